@@ -1,0 +1,35 @@
+#pragma once
+// Generated data for benchmarks: a data folder whose default book holds a long ledger,
+// named sub lists, pre-registered rules and budgets.
+#include <QString>
+#include <QTemporaryDir>
+
+namespace gildfern::bench {
+
+struct bookshape {
+    int items = 100000;
+    int years = 30;
+    int firstyear = 1996;
+    int subs = 200;
+    int rules = 200;
+    bool budgets = true;
+};
+
+class generatedbook {
+public:
+    explicit generatedbook(const bookshape& shape = {});
+    const QString& folder() const { return folder_; } // the program folder
+    QString bookfile() const; // data/Ktempmaster.mdb
+    QString key() const;
+    const bookshape& shape() const { return shape_; }
+
+private:
+    QTemporaryDir dir_;
+    QString folder_;
+    bookshape shape_;
+};
+
+// The sub codes of a generated book, in order.
+QString subcode(int i);
+
+} // namespace gildfern::bench

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian 12), builds, then runs the program, the tests or the benchmarks.
+#   ./gildfern.sh run     build and start the program on the data folder beside it (build/data)
+#   ./gildfern.sh test    build and run every test through ctest
+#   ./gildfern.sh asan    the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./gildfern.sh bench   build and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+mode=${1:-run}
+
+packages=(g++ cmake ninja-build pkg-config libgtest-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev
+  libsqlcipher-dev libxlsxwriter-dev libsodium-dev fonts-nanum poppler-utils python3-openpyxl xvfb xauth)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+build=build
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "$mode" = asan ]; then
+  build=build-asan
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DGILDFERN_SANITIZE=ON)
+fi
+cmake -S . -B "$build" -G Ninja "${flags[@]}"
+cmake --build "$build" -j "$(nproc)"
+
+case "$mode" in
+  run) exec "./$build/gildfern" ;;
+  test | asan)
+    export ASAN_OPTIONS=detect_leaks=0
+    ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" ;;
+  bench) for b in "$build"/bench_*; do "$b"; done ;;
+  *) echo "usage: $0 run|test|asan|bench" >&2; exit 2 ;;
+esac

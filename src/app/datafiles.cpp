@@ -1,0 +1,74 @@
+#include "app/datafiles.h"
+
+#include "platform/db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace gildfern::datafiles {
+
+QString datafolder(const QString& pf) { return pf + QStringLiteral("/data"); }
+QString settingsfile(const QString& pf) { return datafolder(pf) + QStringLiteral("/KVS.mdb"); }
+QString masterfile(const QString& pf) { return datafolder(pf) + QStringLiteral("/Kmaster.mdb"); }
+QString templatefile(const QString& pf) { return datafolder(pf) + QStringLiteral("/Ktemp.mdb"); }
+
+bool validbookname(const QString& filename) {
+    static const QRegularExpression re(QStringLiteral("^master[0-9]*$"));
+    return re.match(filename).hasMatch();
+}
+
+QString bookfile(const QString& pf, const QString& filename) {
+    if (!validbookname(filename)) return QString();
+    return datafolder(pf) + QStringLiteral("/Ktemp") + filename + QStringLiteral(".mdb");
+}
+
+namespace {
+
+QString readschema(const QString& schemadir, const QString& name) {
+    QFile f(schemadir + QLatin1Char('/') + name);
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + f.fileName().toStdString());
+    return QString::fromUtf8(f.readAll());
+}
+
+bool makefile(const QString& path, const QString& schema, const QString& key) {
+    if (QFileInfo::exists(path)) return false;
+    QString tmp = path + QStringLiteral(".part");
+    QFile::remove(tmp);
+    {
+        db::connection c;
+        c.open(tmp, key, true);
+        db::transaction t(c);
+        c.script(schema);
+        t.commit();
+    }
+    if (!QFile::rename(tmp, path)) {
+        QFile::remove(tmp);
+        throw std::runtime_error("cannot rename to " + path.toStdString());
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList make(const QString& schemadir, const QString& pf, const QString& key) {
+    if (!QDir().mkpath(datafolder(pf))) throw std::runtime_error("cannot make " + datafolder(pf).toStdString());
+    const QString book = readschema(schemadir, QStringLiteral("book.sql"));
+    const struct {
+        QString path;
+        QString schema;
+    } files[] = {
+        {settingsfile(pf), readschema(schemadir, QStringLiteral("settings.sql"))},
+        {masterfile(pf), readschema(schemadir, QStringLiteral("master.sql"))},
+        {templatefile(pf), book},
+        {bookfile(pf, QStringLiteral("master")), book},
+    };
+    QStringList made;
+    for (const auto& f : files)
+        if (makefile(f.path, f.schema, key)) made << f.path;
+    return made;
+}
+
+} // namespace gildfern::datafiles

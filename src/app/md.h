@@ -1,0 +1,99 @@
+#pragma once
+// The application state shared by every window and the procedures that open, close and
+// reopen the three data files (master, settings-and-assets, the open account book).
+#include "platform/db.h"
+
+#include <QDate>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace gildfern {
+
+using colour = std::uint32_t; // red + 256 * green + 65536 * blue
+
+// Thrown by the test hook of endprogram(): the program would end here.
+struct programended {
+    int code;
+};
+
+class appstate {
+public:
+    // --- hand-over values, options and signals (declaration order of the original module)
+    int daypagemode = 0;
+    int exitcancel = 0;
+    int bankeditfrom = 0;
+    QString searchflexformat;
+    QString moneyformat;
+    QDate detailfromdate;
+    QDate detailtodate;
+    int autoviewmode = 0;
+    int reportrefresh = 0;
+    int searchfrmmode = 0;
+    QString vernum;
+    std::array<colour, 61> basecolor{};
+    std::array<colour, 101> usercolor{};
+    // The book list in display order; the three describe the same book at each position.
+    std::vector<QString> jangbunames;
+    std::vector<QString> jangbufiles;
+    std::vector<std::int64_t> jangbunums;
+    int jangbuindex = 0;
+    QString jangbuname;
+    int editfrmmode = 0;
+    db::connection jangbuconn;
+    db::connection masterconn;
+    db::connection setupconn;
+    int autocodeview = 0;
+    int inputorder = 0;
+    int codeviewmode = 0;
+    int skipfocus = 0;
+    int jasanfrommain = 0;
+    int cardpayday = 0;
+    std::vector<std::int64_t> settleidx; // keys of the listed unsettled card rows
+    int settlecount = 0;
+    int settlemode = 0;
+    std::vector<std::int64_t> quotaidx;
+    std::vector<std::int64_t> bankidx, cardidx, certiidx, insuridx, realidx;
+    int jasanleft = 0;
+
+    // --- where the program lives; the data folder and gildfern.ini lie beside it
+    QString programfolder;
+
+    // Runs the due check's questions; until the recurring items exist no rule is due.
+    std::function<bool()> isautodue;
+    // Shows the due list modally (set by the window layer).
+    std::function<void()> showautofrmsave;
+
+    // --- procedures
+    static bool fileexist(const QString& path);
+    void opensetupdb();
+    void openmasterdb();
+    void openfirstjangbu();
+    void reopenjangbu();
+    void openjangbu(); // throws db::error on an open failure; the connection stays closed
+    void closejangbu(); // throws db::error when the book connection is not open
+    void closejangbu2();
+    void autocheck(int mode);
+    static void waitms(int ms);
+
+    QString databasekey() const;
+    QString currentbookfile() const; // the file of the book at jangbuindex
+
+    // Back to the state at start-up (connections closed), keeping programfolder.
+    void reset();
+
+private:
+    void openbookat(int position); // steps shared by the book openers
+    [[noreturn]] void bookcorrupt();
+};
+
+// The one state record of the run.
+appstate& md();
+
+// Ends the program (after a failure message). Tests install a hook that throws programended.
+[[noreturn]] void endprogram(int code = 1);
+void setendprogramhook(std::function<void(int)> hook);
+
+} // namespace gildfern

@@ -1,0 +1,35 @@
+#pragma once
+// Date texts and month arithmetic. Texts never depend on the system locale.
+#include <QDate>
+#include <QString>
+
+namespace gildfern::dates {
+
+// "YYYY-MM-DD": the form dates are stored and bound in. Empty for an invalid date or a year
+// outside 1..9999.
+QString ymd(const QDate& d);
+// "YY-MM-DD", two-digit year.
+QString yymmdd(const QDate& d);
+// "YYYY-MM".
+QString yyyymm(const QDate& d);
+// Four-digit year.
+QString yyyy(const QDate& d);
+// Month abbreviation "Jan".."Dec".
+QString mmm(const QDate& d);
+QString mmm(int month); // 1..12, else empty
+
+// Weekday name from the fixed list "Sun".."Sat".
+QString weekdayname(const QDate& d);
+
+// Reads exactly "YYYY-MM-DD"; anything else gives an invalid date.
+QDate fromymd(const QString& text);
+
+// Day `day` (>= 1) of the month, or the month's last day when the month is shorter. The month may
+// run past 12 or below 1 and carries into the year: clampday(2024, 13, 31) is 2025-01-31.
+// Invalid for a day below 1.
+QDate clampday(int year, int month, int day);
+
+// Last day of the month (the first of the next month less one day); the month carries as above.
+QDate lastday(int year, int month);
+
+} // namespace gildfern::dates

@@ -1,0 +1,243 @@
+#include "platform/db.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace gildfern::db {
+
+namespace {
+
+std::string describe(sqlite3* db, int rc, const QString& sql) {
+    std::string m = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (!sql.isEmpty()) m += " [" + sql.toStdString() + "]";
+    return m;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- statement
+
+statement::statement(connection& c, const QString& sql) : conn_(&c), sql_(sql) {
+    if (!c.isopen()) throw error(SQLITE_MISUSE, "connection is not open [" + sql.toStdString() + "]");
+    QByteArray u = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(c.handle(), u.constData(), u.size(), &st_, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string m = describe(c.handle(), rc, sql);
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+        throw error(rc, m);
+    }
+}
+
+statement::statement(statement&& o) noexcept
+    : conn_(o.conn_), st_(o.st_), sql_(std::move(o.sql_)), names_(std::move(o.names_)) {
+    o.st_ = nullptr;
+}
+
+statement::~statement() { sqlite3_finalize(st_); }
+
+void statement::fail(int rc) const { throw error(rc, describe(conn_->handle(), rc, sql_)); }
+
+statement& statement::bindnull(int i) {
+    int rc = sqlite3_bind_null(st_, i);
+    if (rc != SQLITE_OK) fail(rc);
+    return *this;
+}
+
+statement& statement::bind(int i, std::int64_t v) {
+    int rc = sqlite3_bind_int64(st_, i, v);
+    if (rc != SQLITE_OK) fail(rc);
+    return *this;
+}
+
+statement& statement::bind(int i, const QString& v) {
+    if (v.isNull()) return bindnull(i);
+    QByteArray u = v.toUtf8();
+    int rc = sqlite3_bind_text(st_, i, u.constData(), u.size(), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) fail(rc);
+    return *this;
+}
+
+statement& statement::bind(int i, const QDate& v) {
+    if (!v.isValid()) return bindnull(i);
+    return bind(i, v.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+bool statement::next() {
+    int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(st_);
+    fail(rc);
+}
+
+int statement::run() {
+    int rc;
+    while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(st_);
+        fail(rc);
+    }
+    return sqlite3_changes(conn_->handle());
+}
+
+void statement::reset() {
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+}
+
+int statement::columns() const { return sqlite3_column_count(st_); }
+
+QString statement::name(int col) const { return QString::fromUtf8(sqlite3_column_name(st_, col)); }
+
+void statement::buildindex() const {
+    int n = columns();
+    names_.reserve(n);
+    for (int c = 0; c < n; ++c) names_.push_back(name(c));
+}
+
+int statement::index(const QString& field) const {
+    if (names_.empty()) buildindex();
+    // A handful of columns: a scan without allocation beats hashing a lowered copy.
+    for (size_t c = 0; c < names_.size(); ++c)
+        if (names_[c].compare(field, Qt::CaseInsensitive) == 0) return static_cast<int>(c);
+    throw error(SQLITE_RANGE, "no field " + field.toStdString() + " [" + sql_.toStdString() + "]");
+}
+
+int statement::index(const char* field) const {
+    if (names_.empty()) buildindex();
+    const QLatin1String f(field);
+    for (size_t c = 0; c < names_.size(); ++c)
+        if (names_[c].compare(f, Qt::CaseInsensitive) == 0) return static_cast<int>(c);
+    throw error(SQLITE_RANGE, std::string("no field ") + field + " [" + sql_.toStdString() + "]");
+}
+
+bool statement::isnull(int col) const { return sqlite3_column_type(st_, col) == SQLITE_NULL; }
+
+QString statement::text(int col) const {
+    const unsigned char* t = sqlite3_column_text(st_, col);
+    if (!t) return QString();
+    return QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st_, col));
+}
+
+std::int64_t statement::integer(int col) const {
+    if (sqlite3_column_type(st_, col) == SQLITE_FLOAT) return static_cast<std::int64_t>(sqlite3_column_double(st_, col));
+    return sqlite3_column_int64(st_, col);
+}
+
+money statement::amount(int col) const { return money::fromraw(integer(col)); }
+
+std::optional<money> statement::optamount(int col) const {
+    if (isnull(col)) return std::nullopt;
+    return amount(col);
+}
+
+QDate statement::date(int col) const {
+    if (isnull(col)) return QDate();
+    return QDate::fromString(text(col).left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+bool statement::isnull(const QString& f) const { return isnull(index(f)); }
+QString statement::text(const QString& f) const { return text(index(f)); }
+std::int64_t statement::integer(const QString& f) const { return integer(index(f)); }
+money statement::amount(const QString& f) const { return amount(index(f)); }
+std::optional<money> statement::optamount(const QString& f) const { return optamount(index(f)); }
+QDate statement::date(const QString& f) const { return date(index(f)); }
+
+// ---------------------------------------------------------------- connection
+
+connection::~connection() { close(); }
+
+void connection::open(const QString& path, const QString& key, bool create) {
+    close();
+    if (!create && !QFileInfo(path).isFile())
+        throw error(SQLITE_CANTOPEN, "no such file: " + path.toStdString());
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    sqlite3* h = nullptr;
+    QByteArray p = path.toUtf8();
+    int rc = sqlite3_open_v2(p.constData(), &h, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string m = describe(h, rc, QString());
+        sqlite3_close(h);
+        throw error(rc, m + ": " + path.toStdString());
+    }
+    QByteArray k = key.toUtf8();
+    rc = sqlite3_key(h, k.constData(), k.size());
+    // A wrong key or a damaged file shows on the first read of the schema.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master; PRAGMA cache_size=-32768; "
+                             "PRAGMA journal_mode=DELETE;",
+                          nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string m = describe(h, rc, QString());
+        sqlite3_close(h);
+        throw error(rc, m + ": " + path.toStdString());
+    }
+    sqlite3_extended_result_codes(h, 0);
+    db_ = h;
+    path_ = path;
+}
+
+void connection::close() {
+    if (!db_) return;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    path_.clear();
+}
+
+void connection::script(const QString& sql) {
+    if (!db_) throw error(SQLITE_MISUSE, "connection is not open");
+    char* err = nullptr;
+    QByteArray u = sql.toUtf8();
+    int rc = sqlite3_exec(db_, u.constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        std::string m = err ? err : sqlite3_errstr(rc);
+        sqlite3_free(err);
+        throw error(rc, m);
+    }
+}
+
+std::int64_t connection::lastid() const { return sqlite3_last_insert_rowid(db_); }
+int connection::changes() const { return sqlite3_changes(db_); }
+bool connection::intransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+std::string connection::message() const { return db_ ? sqlite3_errmsg(db_) : std::string(); }
+
+void connection::attach(const QString& path, const QString& alias, const QString& key) {
+    if (!QFileInfo(path).isFile()) throw error(SQLITE_CANTOPEN, "no such file: " + path.toStdString());
+    // The alias is an identifier: only our own fixed names are allowed.
+    for (QChar ch : alias)
+        if (!(ch.isLetterOrNumber() && ch.unicode() < 128) && ch != u'_')
+            throw error(SQLITE_MISUSE, "bad alias");
+    exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias), path, key);
+    try {
+        scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(alias));
+    } catch (...) {
+        try {
+            detach(alias);
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void connection::detach(const QString& alias) { exec(QStringLiteral("DETACH DATABASE %1").arg(alias)); }
+
+// ---------------------------------------------------------------- transaction
+
+transaction::transaction(connection& c) : c_(c) { c_.exec(QStringLiteral("BEGIN IMMEDIATE")); }
+
+transaction::~transaction() {
+    if (done_) return;
+    try {
+        c_.exec(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+    }
+}
+
+void transaction::commit() {
+    c_.exec(QStringLiteral("COMMIT"));
+    done_ = true;
+}
+
+} // namespace gildfern::db

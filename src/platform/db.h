@@ -1,0 +1,162 @@
+#pragma once
+// One data layer over the SQLCipher C API: keyed connections, prepared statements with
+// bound values only, rows read by field name, and a transaction guard.
+#include "platform/money.h"
+
+#include <QDate>
+#include <vector>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace gildfern::db {
+
+class error : public std::runtime_error {
+public:
+    error(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+class connection;
+
+// A prepared statement. Values are bound by position (1-based); fields are read by name,
+// without regard to case, from the current row.
+class statement {
+public:
+    statement(connection& c, const QString& sql);
+    statement(statement&& o) noexcept;
+    statement& operator=(statement&&) = delete;
+    statement(const statement&) = delete;
+    ~statement();
+
+    statement& bindnull(int i);
+    statement& bind(int i, std::int64_t v);
+    statement& bind(int i, int v) { return bind(i, static_cast<std::int64_t>(v)); }
+    statement& bind(int i, bool v) { return bind(i, static_cast<std::int64_t>(v ? 1 : 0)); }
+    statement& bind(int i, const QString& v); // a null QString binds Null
+    statement& bind(int i, const char* v) { return bind(i, QString::fromUtf8(v)); }
+    statement& bind(int i, money v) { return bind(i, v.raw()); }
+    statement& bind(int i, const QDate& v); // "YYYY-MM-DD"; an invalid date binds Null
+    statement& bind(int i, std::nullptr_t) { return bindnull(i); }
+    template <class T> statement& bind(int i, const std::optional<T>& v) {
+        return v ? bind(i, *v) : bindnull(i);
+    }
+    template <class... A> statement& bindall(const A&... a) {
+        int i = 0;
+        (bind(++i, a), ...);
+        return *this;
+    }
+
+    // Steps to the next row; false at the end of the set.
+    bool next();
+    // Runs a statement that returns no rows (or ignores them); returns the rows changed.
+    int run();
+    void reset();
+
+    int columns() const;
+    QString name(int col) const;
+    int index(const QString& field) const; // throws when the statement has no such field
+    int index(const char* field) const; // the same for a literal name, without allocation
+
+    bool isnull(const QString& field) const;
+    QString text(const QString& field) const; // Null reads as an empty text
+    std::int64_t integer(const QString& field) const; // Null reads as 0
+    money amount(const QString& field) const; // Null reads as 0
+    std::optional<money> optamount(const QString& field) const;
+    QDate date(const QString& field) const; // Null or unreadable: an invalid date
+
+    // Literal field names (the common case) look up without building a QString.
+    bool isnull(const char* f) const { return isnull(index(f)); }
+    QString text(const char* f) const { return text(index(f)); }
+    std::int64_t integer(const char* f) const { return integer(index(f)); }
+    money amount(const char* f) const { return amount(index(f)); }
+    std::optional<money> optamount(const char* f) const { return optamount(index(f)); }
+    QDate date(const char* f) const { return date(index(f)); }
+
+    bool isnull(int col) const;
+    QString text(int col) const;
+    std::int64_t integer(int col) const;
+    money amount(int col) const;
+    std::optional<money> optamount(int col) const;
+    QDate date(int col) const;
+
+private:
+    void buildindex() const;
+    [[noreturn]] void fail(int rc) const;
+
+    connection* conn_;
+    sqlite3_stmt* st_ = nullptr;
+    QString sql_;
+    mutable std::vector<QString> names_; // field names in column order, read once
+};
+
+class connection {
+public:
+    connection() = default;
+    connection(const connection&) = delete;
+    connection& operator=(const connection&) = delete;
+    ~connection();
+
+    // Opens an existing file with the database key; fails when the file is missing, the key
+    // is wrong or the file is damaged. create = true allows making a new file (build tools).
+    void open(const QString& path, const QString& key, bool create = false);
+    void close();
+    bool isopen() const { return db_ != nullptr; }
+    const QString& path() const { return path_; }
+
+    statement prepare(const QString& sql) { return statement(*this, sql); }
+
+    template <class... A> statement query(const QString& sql, const A&... a) {
+        statement s(*this, sql);
+        s.bindall(a...);
+        return s;
+    }
+    // Runs one writing statement with bound values; returns the rows changed.
+    template <class... A> int exec(const QString& sql, const A&... a) { return query(sql, a...).run(); }
+    // First column of the first row, 0 when there is none or it is Null.
+    template <class... A> std::int64_t scalar(const QString& sql, const A&... a) {
+        statement s = query(sql, a...);
+        return s.next() ? s.integer(0) : 0;
+    }
+    // Runs a script of several statements without values (schema files).
+    void script(const QString& sql);
+
+    std::int64_t lastid() const;
+    int changes() const;
+
+    // A second file on this connection, keyed like the first, named alias in SQL.
+    void attach(const QString& path, const QString& alias, const QString& key);
+    void detach(const QString& alias);
+
+    bool intransaction() const;
+    sqlite3* handle() const { return db_; }
+    std::string message() const;
+
+private:
+    sqlite3* db_ = nullptr;
+    QString path_;
+};
+
+// Begins a transaction; rolls it back on destruction unless commit() ran.
+class transaction {
+public:
+    explicit transaction(connection& c);
+    transaction(const transaction&) = delete;
+    transaction& operator=(const transaction&) = delete;
+    ~transaction();
+    void commit();
+
+private:
+    connection& c_;
+    bool done_ = false;
+};
+
+} // namespace gildfern::db

@@ -1,0 +1,176 @@
+#include "platform/gui/printout.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <algorithm>
+
+namespace gildfern::printout {
+
+namespace {
+
+std::function<bool(QPrinter&)>& dialoghook() {
+    static std::function<bool(QPrinter&)> hook;
+    return hook;
+}
+
+// Below this the printout becomes unreadable; a line wider than the page is then cut.
+constexpr qreal smallestsize = 5;
+
+struct metrics {
+    QFont font;
+    qreal column = 1; // width of one character column, device pixels
+    qreal linespacing = 1;
+    qreal ascent = 0;
+};
+
+metrics measure(QPrinter& printer, qreal size) {
+    metrics m;
+    m.font = QFont(font(size), &printer);
+    const QFontMetricsF fm(m.font, &printer);
+    m.column = std::max<qreal>(fm.horizontalAdvance(u'0'), 1);
+    m.linespacing = fm.lineSpacing();
+    m.ascent = fm.ascent();
+    return m;
+}
+
+std::function<double(const QString&)> widthof(const metrics& m, QPrinter& printer) {
+    return [fm = QFontMetricsF(m.font, &printer), column = m.column](const QString& s) {
+        return fm.horizontalAdvance(s) / column;
+    };
+}
+
+// The document's font size, reduced so that the widest line fits the page width.
+metrics fitted(QPrinter& printer, const printdoc& doc, qreal pagewidth) {
+    metrics m = measure(printer, doc.fontsize);
+    const double widest = widestline(doc, widthof(m, printer)) * m.column;
+    if (widest > pagewidth && widest > 0)
+        m = measure(printer, std::max(smallestsize, doc.fontsize * pagewidth / widest * 0.99));
+    return m;
+}
+
+// The size a picture is printed in: its own size at the printer's resolution, reduced to the
+// page when larger, keeping its aspect ratio.
+QSizeF picturesize(const QImage& image, QPrinter& printer, const QSizeF& page) {
+    const auto dpi = [](int dotspermetre) { return dotspermetre > 0 ? dotspermetre * 0.0254 : 96.0; };
+    QSizeF size(image.width() * printer.logicalDpiX() / dpi(image.dotsPerMeterX()),
+                image.height() * printer.logicalDpiY() / dpi(image.dotsPerMeterY()));
+    if (size.width() > page.width() || size.height() > page.height()) size.scale(page, Qt::KeepAspectRatio);
+    return size;
+}
+
+void drawcopy(QPainter& painter, QPrinter& printer, const printdoc& doc, const metrics& m,
+              const QSizeF& page) {
+    const auto width = widthof(m, printer);
+    painter.setFont(m.font);
+    painter.setPen(Qt::black);
+    qreal y = 0;
+    const auto roomfor = [&](qreal height) {
+        if (y > 0 && y + height > page.height()) {
+            printer.newPage();
+            y = 0;
+        }
+    };
+    for (const auto& it : doc.items()) {
+        if (!it.picture.isNull()) {
+            const QSizeF size = picturesize(it.picture, printer, page);
+            roomfor(size.height());
+            painter.drawImage(QRectF(QPointF(0, y), size), it.picture);
+            y += size.height();
+            continue;
+        }
+        for (const auto& printed : layoutline(it.pieces, width)) {
+            roomfor(m.linespacing);
+            for (const auto& p : printed)
+                if (!p.text.isEmpty())
+                    painter.drawText(QPointF((std::max(p.column, 1) - 1) * m.column, y + m.ascent), p.text);
+            y += m.linespacing;
+        }
+    }
+}
+
+} // namespace
+
+void setdialoghook(std::function<bool(QPrinter&)> hook) {
+    dialoghook() = std::move(hook);
+}
+
+bool choose(QPrinter& printer, QWidget* parent) {
+    if (dialoghook()) return dialoghook()(printer);
+    QPrintDialog dialog(&printer, parent);
+    // Page ranges and selections are not printed: the printout always runs whole.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool render(QPrinter& printer, const printdoc& doc) {
+    // Copies are printed here one by one; the printer must not multiply them again.
+    const int copies = std::max(printer.copyCount(), 1);
+    printer.setCopyCount(1);
+    if (!doc.title.isEmpty()) printer.setDocName(doc.title);
+    const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();
+    const metrics m = fitted(printer, doc, page.width());
+
+    QPainter painter;
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // A PDF file is written anew by each job, so its copies share one job.
+        if (!painter.begin(&printer)) return false;
+        for (int c = 0; c < copies; ++c) {
+            if (c > 0) printer.newPage();
+            drawcopy(painter, printer, doc, m, page);
+        }
+        return painter.end();
+    }
+    for (int c = 0; c < copies; ++c) {
+        if (!painter.begin(&printer)) return false;
+        drawcopy(painter, printer, doc, m, page);
+        if (!painter.end()) return false;
+    }
+    return true;
+}
+
+bool print(const printdoc& doc, QWidget* parent) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (doc.orientation) printer.setPageOrientation(*doc.orientation);
+    if (!choose(printer, parent)) return false;
+    return render(printer, doc);
+}
+
+bool printdirect(const printdoc& doc) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (doc.orientation) printer.setPageOrientation(*doc.orientation);
+    if (dialoghook()) {
+        if (!dialoghook()(printer)) return false;
+    } else if (printer.outputFormat() != QPrinter::NativeFormat || !printer.isValid()) {
+        return false; // no printer installed
+    }
+    printer.setCopyCount(1);
+    return render(printer, doc);
+}
+
+bool topdf(const printdoc& doc, const QString& path, int copies) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    if (doc.orientation) printer.setPageOrientation(*doc.orientation);
+    printer.setCopyCount(copies);
+    return render(printer, doc);
+}
+
+QFont font(qreal pointsize) {
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (!QFontInfo(f).fixedPitch()) {
+        f = QFont(QStringLiteral("DejaVu Sans Mono"));
+        if (!QFontInfo(f).fixedPitch()) f = QFont(QStringLiteral("Monospace"));
+    }
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPointSizeF(pointsize);
+    return f;
+}
+
+} // namespace gildfern::printout

@@ -1,0 +1,68 @@
+#pragma once
+// Exact money: a signed count of ten-thousandths (four decimals), as the data files store it.
+#include <QString>
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+namespace gildfern {
+
+class money {
+  public:
+    static constexpr std::int64_t scale = 10000;
+
+    constexpr money() = default;
+    static constexpr money fromraw(std::int64_t tenthousandths) { return money(tenthousandths); }
+    static constexpr money fromwhole(std::int64_t units) { return money(units * scale); }
+
+    constexpr std::int64_t raw() const { return v_; }
+    constexpr bool iszero() const { return v_ == 0; }
+
+    constexpr money operator+(money o) const { return money(v_ + o.v_); }
+    constexpr money operator-(money o) const { return money(v_ - o.v_); }
+    constexpr money operator-() const { return money(-v_); }
+    constexpr money& operator+=(money o) {
+        v_ += o.v_;
+        return *this;
+    }
+    constexpr money& operator-=(money o) {
+        v_ -= o.v_;
+        return *this;
+    }
+    constexpr auto operator<=>(const money&) const = default;
+
+    // Reads a typed amount: optional sign, digits with optional "," group marks, optional
+    // decimal point with up to four decimals (more are rounded half away from zero).
+    // Blanks around are ignored. Returns nothing for anything else (empty, lone sign, letters,
+    // out of range). A "," must follow a digit but its place is not checked, and "1." or ".5"
+    // are numbers, so a half-typed amount ("1,0" on the way to "1,000") is not refused.
+    static std::optional<money> parse(const QString& text);
+
+    // Formats with a display pattern such as "###,###,###,##0" or "###,###,###,##0.00":
+    // the number of "0"/"#" after the point gives the decimals, a "," in the integer part
+    // groups thousands; rounding is half away from zero.
+    QString format(const QString& pattern) const;
+
+    // Plain text without grouping and without trailing zeros, e.g. "1234.5" (for edit boxes).
+    QString plain() const;
+
+    // Number of decimals a display pattern shows ("###,###,###,##0.00" -> 2).
+    static int decimalsof(const QString& pattern);
+
+    // The value as a pattern with `decimals` decimals (0..4) shows it, rounded half away from
+    // zero. Throws std::overflow_error when the rounded value is out of range.
+    money rounded(int decimals) const;
+
+    // This value split into n equal shares (n != 0), rounded half away from zero to `decimals`
+    // decimals (0..4); e.g. an instalment quota. Throws std::domain_error for n == 0.
+    money divided(int n, int decimals) const;
+
+    // Exact product; throws std::overflow_error when out of range.
+    money operator*(std::int64_t n) const;
+
+  private:
+    constexpr explicit money(std::int64_t v) : v_(v) {}
+    std::int64_t v_ = 0;
+};
+
+} // namespace gildfern

@@ -1,0 +1,169 @@
+#include "app/datafiles.h"
+#include "app/md.h"
+#include "platform/msgbox.h"
+#include "support/datafolder.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace gildfern;
+
+namespace {
+
+// Records the boxes shown and answers each with a fixed button.
+struct recorder : msgbox::responder {
+    std::vector<msgbox::request> seen;
+    msgbox::answer button = msgbox::answer::ok;
+    recorder() { msgbox::setresponder(this); }
+    ~recorder() override { msgbox::setresponder(nullptr); }
+    msgbox::reply respond(const msgbox::request& r) override {
+        seen.push_back(r);
+        return {button, {}};
+    }
+};
+
+struct mdfixture : ::testing::Test {
+    testkit::datafolder data;
+    recorder boxes;
+
+    void addbook(const QString& name, const QString& file, int bigo) {
+        md().masterconn.exec("INSERT INTO jangtable (jangname, FileName, bigo) VALUES (?, ?, ?)", name, file, bigo);
+    }
+    void copybook(const QString& file) {
+        ASSERT_TRUE(QFile::copy(datafiles::templatefile(data.folder()), datafiles::bookfile(data.folder(), file)));
+    }
+    // The book file the open connection reads.
+    QString openfile() const { return md().jangbuconn.path(); }
+};
+
+} // namespace
+
+TEST_F(mdfixture, opensthefirstbookindisplayorder) {
+    data.openmaster();
+    data.adddefaultbook(); // bigo 1
+    copybook("master7");
+    addbook("Travel", "master7", 0); // reordered before the default book
+    md().openfirstjangbu();
+    EXPECT_EQ(openfile(), data.data() + "/Ktempmaster7.mdb");
+    ASSERT_EQ(md().jangbufiles.size(), 1u);
+    EXPECT_EQ(md().jangbunames[0], "Travel");
+    EXPECT_EQ(md().jangbuindex, 0);
+
+    md().jangbufiles = {"master7", "master"};
+    md().jangbuindex = 1;
+    md().reopenjangbu();
+    EXPECT_EQ(openfile(), data.data() + "/Ktempmaster.mdb");
+    md().closejangbu2();
+    EXPECT_FALSE(md().jangbuconn.isopen());
+    EXPECT_THROW(md().closejangbu(), db::error); // closing a closed book is handed back
+    md().jangbuindex = 0;
+    md().openjangbu();
+    EXPECT_EQ(openfile(), data.data() + "/Ktempmaster7.mdb");
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
+TEST_F(mdfixture, missingfilesendtheprogramwiththeirpath) {
+    struct {
+        const char* file;
+        void (*open)();
+    } cases[] = {
+        {"/Kmaster.mdb", [] { md().openmasterdb(); }},
+        {"/KVS.mdb", [] { md().opensetupdb(); }},
+    };
+    for (auto& c : cases) {
+        ASSERT_TRUE(QFile::remove(data.data() + c.file));
+        boxes.seen.clear();
+        EXPECT_THROW(c.open(), programended);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].text, data.data() + c.file + " file does not exist. Program will end!");
+        EXPECT_EQ(boxes.seen[0].title, "Gildfern");
+    }
+}
+
+TEST_F(mdfixture, missingdefaultbookfile) {
+    data.openmaster();
+    data.adddefaultbook();
+    ASSERT_TRUE(QFile::remove(data.data() + "/Ktempmaster.mdb"));
+    EXPECT_THROW(md().openfirstjangbu(), programended);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, data.data() + "/Ktempmaster.mdb file does not exist. Program will end!");
+}
+
+TEST_F(mdfixture, masterwithwrongkeyordamageisadrivererror) {
+    for (auto button : {msgbox::answer::ok, msgbox::answer::cancel}) {
+        QFile::remove(data.data() + "/Kmaster.mdb");
+        {
+            db::connection c; // a master file under another key
+            c.open(data.data() + "/Kmaster.mdb", "OTHER-KEY", true);
+            c.script("CREATE TABLE jangtable (num INTEGER PRIMARY KEY)");
+        }
+        boxes.seen.clear();
+        boxes.button = button;
+        EXPECT_THROW(md().openmasterdb(), programended);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].text, "Microsoft Access Driver is corrupt or MDAC 2.5 is not installed.");
+        EXPECT_EQ(boxes.seen[0].title, "Driver Error");
+        EXPECT_EQ(boxes.seen[0].kind, msgbox::buttons::okcancel);
+        EXPECT_FALSE(md().masterconn.isopen());
+    }
+}
+
+TEST_F(mdfixture, damagedbookisacorruptfile) {
+    data.openmaster();
+    data.adddefaultbook();
+    QFile f(data.data() + "/Ktempmaster.mdb");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray(8192, '\x5a'));
+    f.close();
+    EXPECT_THROW(md().openfirstjangbu(), programended);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, data.data() + "/Ktempmaster.mdb file is a corrupt file.");
+    EXPECT_EQ(boxes.seen[0].title, "DB ERROR");
+}
+
+TEST_F(mdfixture, bookfilenamecannotsteerthepath) {
+    for (const char* bad : {"../Kmaster", "master/../../x", "Master7x", "", "master 7"}) {
+        EXPECT_TRUE(datafiles::bookfile(data.folder(), bad).isEmpty()) << bad;
+    }
+    EXPECT_EQ(datafiles::bookfile(data.folder(), "master12"), data.data() + "/Ktempmaster12.mdb");
+    data.openmaster();
+    addbook("Evil", "../Kmaster", 0);
+    EXPECT_THROW(md().openfirstjangbu(), programended);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].title, "DB ERROR");
+}
+
+TEST_F(mdfixture, duecheckrunsoneveryopeningbutnotoncopyreopen) {
+    int asked = 0, shown = 0;
+    md().isautodue = [&] { return ++asked > 0; };
+    md().showautofrmsave = [&] {
+        EXPECT_EQ(md().autoviewmode, 0);
+        ++shown;
+    };
+    md().autoviewmode = 1;
+    data.openall();
+    EXPECT_EQ(shown, 1);
+    md().reopenjangbu();
+    EXPECT_EQ(shown, 2);
+    md().closejangbu2();
+    md().openjangbu();
+    EXPECT_EQ(shown, 2);
+    md().isautodue = [] { return false; };
+    md().autocheck(0);
+    EXPECT_EQ(shown, 2);
+}
+
+TEST(md, fileexistandwaitms) {
+    EXPECT_FALSE(appstate::fileexist(""));
+    EXPECT_FALSE(appstate::fileexist("/nonexistent/file"));
+    EXPECT_FALSE(appstate::fileexist("/tmp")); // a folder is no file
+    EXPECT_TRUE(appstate::fileexist(QString::fromUtf8(GILDFERN_SCHEMA_DIR) + "/book.sql"));
+    QElapsedTimer t;
+    t.start();
+    appstate::waitms(0);
+    appstate::waitms(-5);
+    EXPECT_LT(t.elapsed(), 50);
+    appstate::waitms(30);
+    EXPECT_GE(t.elapsed(), 30);
+}

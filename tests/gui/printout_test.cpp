@@ -1,0 +1,225 @@
+#include "platform/gui/printout.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace gildfern;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList textlines(const QString& pdf) {
+    return run("pdftotext", {"-layout", pdf, "-"}).split('\n');
+}
+
+QString info(const QString& pdf, const QString& key) {
+    for (const auto& l : run("pdfinfo", {pdf}).split('\n'))
+        if (l.startsWith(key + ":")) return l.mid(key.size() + 1).trimmed();
+    return {};
+}
+
+// "Page size:      841.89 x 595.276 pts (A4)" -> width and height.
+QSizeF pagesize(const QString& pdf) {
+    const auto parts = info(pdf, "Page size").split(' ', Qt::SkipEmptyParts);
+    return parts.size() >= 3 ? QSizeF(parts[0].toDouble(), parts[2].toDouble()) : QSizeF();
+}
+
+struct image {
+    int width = 0, height = 0;
+    double xppi = 0, yppi = 0;
+};
+
+std::vector<image> images(const QString& pdf) {
+    std::vector<image> all;
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    for (const auto& l : run("pdfimages", {"-list", pdf}).split('\n').mid(2)) {
+        const auto f = l.split(' ', Qt::SkipEmptyParts);
+        if (f.size() >= 14 && f[2] == "image")
+            all.push_back({f[3].toInt(), f[4].toInt(), f[12].toDouble(), f[13].toDouble()});
+    }
+    return all;
+}
+
+int lineof(const QStringList& lines, const QString& text) {
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(text)) return i;
+    return -1;
+}
+
+QImage picture(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::darkCyan);
+    img.setDotsPerMeterX(3780); // 96 dpi
+    img.setDotsPerMeterY(3780);
+    return img;
+}
+
+} // namespace
+
+class printout_test : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString pdf(const char* name) { return dir.filePath(name); }
+
+  private slots:
+    void cleanup() { printout::setdialoghook(nullptr); }
+
+    void textatcolumns() {
+        const std::vector<int> stops{0, 10, 30};
+        printdoc doc;
+        doc.title = "Ledger";
+        doc.empty(2).text(2, "Income/Expense from : ").empty();
+        doc.line(stops, {"Num", "Item", "Amount"}).rule(40);
+        // Amounts are right-aligned by the caller, padded to the width of the column.
+        doc.line(stops, {"1", "식비", QString("12,345").rightJustified(10)});
+        doc.line(stops, {"2", "Bus fare", QString("1,250").rightJustified(10)});
+        doc.rule(40);
+        const QString file = pdf("text.pdf");
+        QVERIFY(printout::topdf(doc, file));
+
+        const QStringList lines = textlines(file);
+        const int head = lineof(lines, "Amount"), row1 = lineof(lines, "식비"),
+                  row2 = lineof(lines, "Bus fare");
+        QVERIFY(head >= 0 && row1 > head && row2 > row1);
+        QVERIFY(lineof(lines, "Income/Expense from :") >= 0 && lineof(lines, "Income/Expense from :") < head);
+        // The fields of every row start where the header's words start.
+        QCOMPARE(lines[head].indexOf("Num"), lines[row1].indexOf("1"));
+        QCOMPARE(lines[head].indexOf("Item"), lines[row1].indexOf("식비"));
+        QCOMPARE(lines[head].indexOf("Item"), lines[row2].indexOf("Bus fare"));
+        QCOMPARE(lines[row1].indexOf("12,345") + 6, lines[row2].indexOf("1,250") + 5);
+        QVERIFY(lines[row1].indexOf("12,345") > lines[head].indexOf("Amount"));
+        // The rules: 40 "-" under the header and at the end.
+        const QString rule(40, '-');
+        QCOMPARE(lines[head + 1].trimmed(), rule);
+        QCOMPARE(lines[row2 + 1].trimmed(), rule);
+        QCOMPARE(info(file, "Title"), QString("Ledger"));
+        QCOMPARE(info(file, "Pages"), QString("1"));
+        const QSizeF size = pagesize(file);
+        QVERIFY(size.height() > size.width());
+    }
+
+    void copies() {
+        printdoc doc;
+        doc.text(2, "Search result 3");
+        const QString file = pdf("copies.pdf");
+        QVERIFY(printout::topdf(doc, file, 2));
+        QCOMPARE(info(file, "Pages"), QString("2"));
+        QCOMPARE(textlines(file).filter("Search result 3").size(), 2);
+    }
+
+    void longprintbreakspages() {
+        printdoc doc;
+        doc.text(2, "2024 report");
+        for (int i = 0; i < 150; ++i)
+            doc.line({2, 15}, {QString("row %1").arg(i), "x"});
+        const QString file = pdf("long.pdf");
+        QVERIFY(printout::topdf(doc, file));
+        QVERIFY(info(file, "Pages").toInt() >= 2);
+        const QStringList lines = textlines(file);
+        QCOMPARE(lines.filter("2024 report").size(), 1); // no page header repeats
+        QVERIFY(lineof(lines, "row 149") > lineof(lines, "row 0"));
+    }
+
+    void widelineshrinkstofit() {
+        // The widest yearly line reaches column 180; on a portrait page it must still be read whole.
+        printdoc doc;
+        doc.line({2, 168}, {"Group list", "Total amount"});
+        const QString file = pdf("wide.pdf");
+        QVERIFY(printout::topdf(doc, file));
+        QVERIFY(lineof(textlines(file), "Total amount") >= 0);
+    }
+
+    void orientationfromthedialog_data() {
+        QTest::addColumn<bool>("pickportrait");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("preset kept") << false << true;
+        QTest::newRow("portrait chosen") << true << false;
+    }
+    void orientationfromthedialog() {
+        QFETCH(bool, pickportrait);
+        QFETCH(bool, landscape);
+        const QString file = pdf("dialog.pdf");
+        QFile::remove(file);
+        bool opened = false;
+        printout::setdialoghook([&](QPrinter& p) {
+            opened = true;
+            // The dialog opens on the document's preset.
+            if (p.pageLayout().orientation() != QPageLayout::Landscape) return false;
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(file);
+            if (pickportrait) p.setPageOrientation(QPageLayout::Portrait);
+            return true;
+        });
+        printdoc doc;
+        doc.orientation = QPageLayout::Landscape;
+        doc.text(2, "2024 budget");
+        QVERIFY(printout::print(doc, nullptr));
+        QVERIFY(opened);
+        const QSizeF size = pagesize(file);
+        QVERIFY(!size.isEmpty());
+        QCOMPARE(size.width() > size.height(), landscape);
+    }
+
+    void cancelprintsnothing() {
+        const QString file = pdf("cancel.pdf");
+        printout::setdialoghook([&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(file);
+            return false;
+        });
+        printdoc doc;
+        doc.text(2, "x");
+        QVERIFY(!printout::print(doc, nullptr));
+        QVERIFY(!QFile::exists(file));
+    }
+
+    void picture_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("own size") << 400 << 300;
+        QTest::newRow("larger than the page") << 4000 << 3000;
+    }
+    void picture() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        const QString file = pdf("chart.pdf");
+        printout::setdialoghook([&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(file);
+            p.setPageSize(QPageSize(QPageSize::A4));
+            return true;
+        });
+        printdoc doc;
+        doc.orientation = QPageLayout::Landscape;
+        doc.picture(::picture(width, height));
+        QVERIFY(printout::printdirect(doc));
+
+        const QSizeF page = pagesize(file);
+        QVERIFY(page.width() > page.height());
+        QCOMPARE(info(file, "Pages"), QString("1"));
+        const auto all = images(file);
+        QCOMPARE(all.size(), size_t(1));
+        QCOMPARE(all[0].width, width);
+        QCOMPARE(all[0].height, height);
+        QVERIFY(qAbs(all[0].xppi - all[0].yppi) <= 1); // aspect ratio kept
+        if (width == 400) {
+            QVERIFY(qAbs(all[0].xppi - 96) <= 1);
+        } else {
+            QVERIFY(width / all[0].xppi * 72 <= page.width()); // reduced to the page
+            QVERIFY(height / all[0].yppi * 72 <= page.height());
+            QVERIFY(width / all[0].xppi * 72 > page.width() * 0.8); // and not further
+        }
+    }
+};
+
+QTEST_MAIN(printout_test)
+#include "printout_test.moc"

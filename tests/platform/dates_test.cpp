@@ -1,0 +1,84 @@
+#include "platform/dates.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+namespace dates = gildfern::dates;
+
+TEST(dates, texts) {
+    const QDate d(2003, 6, 1);
+    EXPECT_EQ(dates::ymd(d), "2003-06-01");
+    EXPECT_EQ(dates::yymmdd(d), "03-06-01");
+    EXPECT_EQ(dates::yyyymm(d), "2003-06");
+    EXPECT_EQ(dates::yyyy(d), "2003");
+    EXPECT_EQ(dates::mmm(d), "Jun");
+    EXPECT_EQ(dates::ymd(QDate(999, 12, 31)), "0999-12-31");
+    EXPECT_EQ(dates::yymmdd(QDate(2000, 1, 9)), "00-01-09");
+    for (const QString& s : {dates::ymd(QDate()), dates::yymmdd(QDate()), dates::yyyymm(QDate()),
+                             dates::yyyy(QDate()), dates::mmm(QDate()), dates::weekdayname(QDate())})
+        EXPECT_TRUE(s.isEmpty());
+    EXPECT_TRUE(dates::ymd(QDate(10000, 1, 1)).isEmpty());
+}
+
+TEST(dates, names_ignore_the_locale) {
+    const QLocale before;
+    qputenv("LANG", "ko_KR.UTF-8");
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    ASSERT_NE(QLocale().toString(QDate(2024, 1, 15), QStringLiteral("MMM")), "Jan"); // the switch took
+    const QStringList expect = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int m = 1; m <= 12; ++m) {
+        EXPECT_EQ(dates::mmm(QDate(2024, m, 15)), expect[m - 1]);
+        EXPECT_EQ(dates::mmm(m), expect[m - 1]);
+    }
+    EXPECT_TRUE(dates::mmm(0).isEmpty());
+    EXPECT_TRUE(dates::mmm(13).isEmpty());
+    // 2024-03-03 is a Sunday.
+    const QStringList week = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(dates::weekdayname(QDate(2024, 3, 3 + i)), week[i]);
+    EXPECT_EQ(dates::ymd(QDate(2024, 1, 2)), "2024-01-02");
+    QLocale::setDefault(before);
+}
+
+TEST(dates, fromymd_is_strict) {
+    EXPECT_EQ(dates::fromymd("2024-02-29"), QDate(2024, 2, 29));
+    EXPECT_EQ(dates::fromymd("0999-01-01"), QDate(999, 1, 1));
+    for (const char* bad :
+         {"", "2023-02-29", "2024-13-01", "2024-00-10", "2024-1-01", "2024-01-1", "24-01-01", "2024/01/01",
+          "2024-01-01 ", " 2024-01-01", "2024-01-0a", "+024-01-01", "2024-01-01T00", "0000-01-01"})
+        EXPECT_FALSE(dates::fromymd(QString::fromUtf8(bad)).isValid()) << bad;
+}
+
+TEST(dates, clampday_and_lastday) {
+    struct cc {
+        int y, m, d;
+        QDate want;
+    };
+    const cc cases[] = {
+        {2024, 2, 31, QDate(2024, 2, 29)},  {2023, 2, 31, QDate(2023, 2, 28)},
+        {2024, 2, 29, QDate(2024, 2, 29)},  {2023, 2, 29, QDate(2023, 2, 28)},
+        {1900, 2, 29, QDate(1900, 2, 28)},  {2000, 2, 30, QDate(2000, 2, 29)},
+        {2024, 4, 31, QDate(2024, 4, 30)},  {2024, 1, 14, QDate(2024, 1, 14)},
+        {2024, 1, 1, QDate(2024, 1, 1)},    {2024, 13, 31, QDate(2025, 1, 31)},
+        {2024, 14, 31, QDate(2025, 2, 28)}, {2024, 25, 5, QDate(2026, 1, 5)},
+        {2024, 0, 31, QDate(2023, 12, 31)}, {2024, -1, 30, QDate(2023, 11, 30)},
+        {2024, -12, 1, QDate(2022, 12, 1)}, {2024, 12, 40, QDate(2024, 12, 31)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dates::clampday(c.y, c.m, c.d), c.want) << c.y << "-" << c.m << "-" << c.d;
+    EXPECT_FALSE(dates::clampday(2024, 1, 0).isValid());
+
+    EXPECT_EQ(dates::lastday(2024, 2), QDate(2024, 2, 29));
+    EXPECT_EQ(dates::lastday(2100, 2), QDate(2100, 2, 28));
+    EXPECT_EQ(dates::lastday(2024, 12), QDate(2024, 12, 31));
+    EXPECT_EQ(dates::lastday(2024, 13), QDate(2025, 1, 31));
+    // A monthly schedule on day 31 keeps returning to the 31st after short months.
+    QDate prev(2024, 1, 31);
+    const QDate want[] = {QDate(2024, 2, 29), QDate(2024, 3, 31), QDate(2024, 4, 30), QDate(2024, 5, 31)};
+    for (const QDate& w : want) {
+        prev = dates::clampday(prev.year(), prev.month() + 1, 31);
+        EXPECT_EQ(prev, w);
+    }
+}

@@ -1,0 +1,140 @@
+#include "platform/db.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace gildfern;
+
+namespace {
+
+struct dbfixture : ::testing::Test {
+    QTemporaryDir dir;
+    QString file(const char* n) { return dir.path() + "/" + n; }
+
+    void make(const QString& path, const QString& key, const char* schema) {
+        db::connection c;
+        c.open(path, key, true);
+        c.script(QString::fromUtf8(schema));
+    }
+};
+
+const char* kschema = "CREATE TABLE t (idx INTEGER PRIMARY KEY AUTOINCREMENT, Item TEXT COLLATE NOCASE,"
+                      " suip INTEGER, iday TEXT);";
+
+} // namespace
+
+TEST_F(dbfixture, keyedfileopensonlywithitskey) {
+    make(file("a.mdb"), "K1-KEY", kschema);
+    db::connection c;
+    EXPECT_NO_THROW(c.open(file("a.mdb"), "K1-KEY"));
+    c.close();
+    EXPECT_THROW(c.open(file("a.mdb"), "WRONG"), db::error);
+    EXPECT_FALSE(c.isopen());
+    EXPECT_THROW(c.open(file("missing.mdb"), "K1-KEY"), db::error);
+    EXPECT_FALSE(QFile::exists(file("missing.mdb"))); // opening never creates a file
+
+    QFile junk(file("junk.mdb"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    EXPECT_THROW(c.open(file("junk.mdb"), "K1-KEY"), db::error);
+
+    // The file on disk is not readable as plain SQLite: the key really encrypts it.
+    QFile raw(file("a.mdb"));
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(raw.read(16).startsWith("SQLite format 3"));
+}
+
+TEST_F(dbfixture, boundtextgoesthroughunchanged) {
+    make(file("a.mdb"), "k", kschema);
+    db::connection c;
+    c.open(file("a.mdb"), "k");
+    const QString texts[] = {"it's", "\"quoted\"", "100%", "a_b", "식비 점심", "x'); DROP TABLE t; --",
+                             QString(1000, QChar('w')), QString("tab\tnl\ncr\r")};
+    for (const QString& t : texts) c.exec("INSERT INTO t (Item) VALUES (?)", t);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM t"), 8);
+    int i = 0;
+    db::statement s = c.query("SELECT Item FROM t ORDER BY idx");
+    while (s.next()) EXPECT_EQ(s.text("item"), texts[i++]); // field names without regard to case
+    // LIKE with escaped wildcards finds the literal text only.
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM t WHERE Item LIKE ? ESCAPE '\\'", QString("100\\%")), 1);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM t WHERE Item LIKE ? ESCAPE '\\'", QString("a\\_b")), 1);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM t WHERE Item = ?", QString("IT'S")), 1); // NOCASE column
+}
+
+TEST_F(dbfixture, nullsmoneyanddates) {
+    make(file("a.mdb"), "k", kschema);
+    db::connection c;
+    c.open(file("a.mdb"), "k");
+    c.exec("INSERT INTO t (Item, suip, iday) VALUES (?, ?, ?)", QString(), money::fromraw(123456),
+           QDate(2024, 2, 29));
+    c.exec("INSERT INTO t (Item, suip, iday) VALUES (?, ?, ?)", QString("x"), std::optional<money>(), QDate());
+    EXPECT_EQ(c.lastid(), 2);
+    db::statement s = c.query("SELECT * FROM t ORDER BY idx");
+    ASSERT_TRUE(s.next());
+    EXPECT_TRUE(s.isnull("Item"));
+    EXPECT_EQ(s.text("Item"), QString());
+    EXPECT_EQ(s.amount("suip"), money::fromraw(123456));
+    EXPECT_EQ(s.text("iday"), "2024-02-29");
+    EXPECT_EQ(s.date("iday"), QDate(2024, 2, 29));
+    ASSERT_TRUE(s.next());
+    EXPECT_FALSE(s.optamount("suip").has_value());
+    EXPECT_EQ(s.amount("suip"), money());
+    EXPECT_FALSE(s.date("iday").isValid());
+    EXPECT_FALSE(s.next());
+    EXPECT_THROW(s.text("nosuchfield"), db::error);
+    EXPECT_THROW(c.exec("INSERT INTO nosuchtable VALUES (1)"), db::error);
+}
+
+TEST_F(dbfixture, transactionacrossattachedfilerollsbackboth) {
+    make(file("book.mdb"), "k", kschema);
+    make(file("set.mdb"), "k", "CREATE TABLE s (num INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT NOT NULL);");
+    {
+        db::connection c;
+        c.open(file("book.mdb"), "k");
+        c.attach(file("set.mdb"), "setup", "k");
+        // A statement error in the middle: nothing of either file is kept.
+        try {
+            db::transaction t(c);
+            c.exec("INSERT INTO t (Item) VALUES ('a')");
+            c.exec("INSERT INTO setup.s (v) VALUES ('b')");
+            c.exec("INSERT INTO setup.s (v) VALUES (NULL)"); // NOT NULL fails
+            t.commit();
+            FAIL() << "no error";
+        } catch (const db::error&) {
+        }
+        EXPECT_FALSE(c.intransaction());
+        {
+            db::transaction t(c);
+            c.exec("INSERT INTO t (Item) VALUES ('kept')");
+            c.exec("INSERT INTO setup.s (v) VALUES ('kept')");
+            t.commit();
+        }
+        c.detach("setup");
+        EXPECT_THROW(c.attach(file("set.mdb"), "bad name;", "k"), db::error);
+        EXPECT_THROW(c.attach(file("set.mdb"), "setup", "wrong"), db::error);
+    }
+    db::connection b, s;
+    b.open(file("book.mdb"), "k");
+    s.open(file("set.mdb"), "k");
+    EXPECT_EQ(b.scalar("SELECT count(*) FROM t"), 1);
+    EXPECT_EQ(s.scalar("SELECT count(*) FROM s"), 1);
+    db::statement q = b.query("SELECT Item FROM t");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(0), "kept");
+}
+
+TEST_F(dbfixture, guardrollsbackwhenleftwithoutcommit) {
+    make(file("a.mdb"), "k", kschema);
+    db::connection c;
+    c.open(file("a.mdb"), "k");
+    {
+        db::transaction t(c);
+        c.exec("INSERT INTO t (Item) VALUES ('gone')");
+    }
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM t"), 0);
+    EXPECT_THROW(db::statement(c, "SELEC nonsense"), db::error);
+    c.close();
+    EXPECT_THROW(c.query("SELECT 1"), db::error);
+}
