@@ -62,12 +62,12 @@ using value = std::variant<std::monostate, QString, double, money>;
 
 struct pagesetup {
     enum class orientation { portrait, landscape };
-    std::optional<orientation> orient;                 // unset: the program's default
-    int papersize = 0;                                 // legacy paper number (9 = A4); 0 = default
-    std::optional<double> leftmargin, rightmargin;     // inches
-    std::optional<double> topmargin, bottommargin;     // inches
+    std::optional<orientation> orient;                // unset: the program's default
+    int papersize = 0;                                // legacy paper number (9 = A4); 0 = default
+    std::optional<double> leftmargin, rightmargin;    // inches
+    std::optional<double> topmargin, bottommargin;    // inches
     std::optional<double> headermargin, footermargin; // inches
-    int zoom = 0;                                      // printed size in percent (10..400); 0 = 100
+    int zoom = 0;                                     // printed size in percent (10..400); 0 = 100
     bool centerhorizontally = false;
 };
 constexpr int papera4 = 9;
@@ -84,7 +84,7 @@ class workbook;
 // worksheet; valid while the worksheet lives. Calls on a range whose name was bad do nothing
 // (the failure is recorded in the workbook).
 class range {
-public:
+  public:
     range& setfontsize(double points);
     range& setbold(bool on);
     range& setfontname(const QString& name);
@@ -109,7 +109,7 @@ public:
     bool isall() const { return all; }
     const area& bounds() const { return box; }
 
-private:
+  private:
     friend class worksheet;
     range(worksheet* w, area a, bool whole, bool ok) : ws(w), box(a), all(whole), valid(ok) {}
     template <class F> range& restyle(F change);
@@ -121,7 +121,7 @@ private:
 };
 
 class worksheet {
-public:
+  public:
     const QString& name() const { return name_; }
     void setname(const QString& n) { name_ = n; }
 
@@ -153,7 +153,7 @@ public:
     pagesetup& page() { return page_; }
     const pagesetup& page() const { return page_; }
 
-private:
+  private:
     friend class range;
     friend class workbook;
     friend class writer;
@@ -180,7 +180,7 @@ private:
 };
 
 class workbook {
-public:
+  public:
     // The title names the file that show() writes. The workbook starts with one sheet "Sheet1".
     explicit workbook(QString title = QString());
     workbook(const workbook&) = delete;
@@ -200,7 +200,7 @@ public:
     // Writes a real .xlsx file. Cells of the same look share one format of the file.
     bool save(const QString& path, QString* error) const;
 
-private:
+  private:
     friend class worksheet;
     friend class range;
     friend class writer;

@@ -48,6 +48,29 @@ std::vector<image> images(const QString& pdf) {
     return all;
 }
 
+// The words of a PDF with their boxes, in points.
+struct word {
+    QString text;
+    double left = 0, right = 0;
+};
+
+std::vector<word> words(const QString& pdf) {
+    std::vector<word> all;
+    static const QRegularExpression re(
+        R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+    for (auto m = re.globalMatch(run("pdftotext", {"-bbox", pdf, "-"})); m.hasNext();) {
+        const auto hit = m.next();
+        all.push_back({hit.captured(3), hit.captured(1).toDouble(), hit.captured(2).toDouble()});
+    }
+    return all;
+}
+
+word find(const std::vector<word>& all, const QString& text) {
+    for (const auto& w : all)
+        if (w.text == text) return w;
+    return {};
+}
+
 int lineof(const QStringList& lines, const QString& text) {
     for (int i = 0; i < lines.size(); ++i)
         if (lines[i].contains(text)) return i;
@@ -89,18 +112,29 @@ class printout_test : public QObject {
         const QStringList lines = textlines(file);
         const int head = lineof(lines, "Amount"), row1 = lineof(lines, "식비"),
                   row2 = lineof(lines, "Bus fare");
-        QVERIFY(head >= 0 && row1 > head && row2 > row1);
-        QVERIFY(lineof(lines, "Income/Expense from :") >= 0 && lineof(lines, "Income/Expense from :") < head);
-        // The fields of every row start where the header's words start.
-        QCOMPARE(lines[head].indexOf("Num"), lines[row1].indexOf("1"));
-        QCOMPARE(lines[head].indexOf("Item"), lines[row1].indexOf("식비"));
-        QCOMPARE(lines[head].indexOf("Item"), lines[row2].indexOf("Bus fare"));
-        QCOMPARE(lines[row1].indexOf("12,345") + 6, lines[row2].indexOf("1,250") + 5);
-        QVERIFY(lines[row1].indexOf("12,345") > lines[head].indexOf("Amount"));
-        // The rules: 40 "-" under the header and at the end.
+        QVERIFY(head >= 0 && row1 == head + 2 && row2 == row1 + 1);
+        QCOMPARE(lineof(lines, "Income/Expense from :"), head - 2);
+        QCOMPARE(lines[row1].indexOf("식비"), lines[head].indexOf("Item"));
+        QCOMPARE(lines[row2].indexOf("Bus fare"), lines[head].indexOf("Item"));
         const QString rule(40, '-');
         QCOMPARE(lines[head + 1].trimmed(), rule);
         QCOMPARE(lines[row2 + 1].trimmed(), rule);
+
+        // Every text starts at its column: the offset from the left edge is a whole number of
+        // character widths, the same in the header and in the rows.
+        const auto all = words(file);
+        const word edge = find(all, rule);
+        const double column = (edge.right - edge.left) / 40;
+        QVERIFY(column > 0);
+        const auto at = [&](const QString& text) { return (find(all, text).left - edge.left) / column; };
+        const std::vector<std::pair<QString, double>> starts{
+            {"Income/Expense", 1}, {"Num", 0}, {"Item", 9}, {"Amount", 29}, {"1", 0},
+            {"식비", 9},           {"2", 0},   {"Bus", 9},  {"fare", 13}};
+        for (const auto& [text, expected] : starts)
+            QVERIFY2(qAbs(at(text) - expected) < 0.05, qPrintable(text));
+        // The padded amounts end together at the end of their column.
+        QVERIFY(qAbs((find(all, "12,345").right - edge.left) / column - 39) < 0.05);
+        QVERIFY(qAbs((find(all, "1,250").right - edge.left) / column - 39) < 0.05);
         QCOMPARE(info(file, "Title"), QString("Ledger"));
         QCOMPARE(info(file, "Pages"), QString("1"));
         const QSizeF size = pagesize(file);
@@ -135,7 +169,12 @@ class printout_test : public QObject {
         doc.line({2, 168}, {"Group list", "Total amount"});
         const QString file = pdf("wide.pdf");
         QVERIFY(printout::topdf(doc, file));
-        QVERIFY(lineof(textlines(file), "Total amount") >= 0);
+        const auto all = words(file);
+        const word group = find(all, "Group"), total = find(all, "Total"), amount = find(all, "amount");
+        const double column = (group.right - group.left) / 5;
+        QVERIFY(column > 0);
+        QVERIFY(qAbs((total.left - group.left) / column - 166) < 0.05);
+        QVERIFY(amount.right > total.right && amount.right <= pagesize(file).width());
     }
 
     void orientationfromthedialog_data() {

@@ -1,0 +1,64 @@
+#pragma once
+// Windows of the program: one instance per window class, created (and loaded) on first use,
+// unloaded on close where the window says so; the activation routine runs when a window is
+// shown and when a modal window opened from it closes (never on mere focus changes).
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <typeindex>
+
+namespace gildfern {
+
+class form {
+public:
+    virtual ~form() = default;
+    // Repaints from the user colours and refreshes what the window shows.
+    virtual void activation() {}
+};
+
+namespace forms {
+
+// The single instance of T, made and loaded (constructor) on first use. T derives from QWidget
+// and from form; the instance has no parent and deletes itself on unload.
+template <class T> T& get();
+template <class T> bool loaded();
+// Closes and destroys the single instance of T (the next get() makes a new one).
+template <class T> void unload();
+
+// Shows w modally over the opener; when it closes, the opener's activation runs.
+// The shown window's own activation runs as it opens.
+int showmodal(QDialog& w, form* opener);
+// Shows a window modeless and runs its activation.
+void showmodeless(QWidget& w);
+
+// The form of the active top-level window (the opener of a modal window), or nullptr.
+form* active();
+
+namespace detail {
+QPointer<QWidget>& slot(std::type_index t);
+}
+
+template <class T> T& get() {
+    QPointer<QWidget>& p = detail::slot(typeid(T));
+    if (!p) {
+        T* w = new T();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        p = w;
+    }
+    return *static_cast<T*>(p.data());
+}
+
+template <class T> bool loaded() { return !detail::slot(typeid(T)).isNull(); }
+
+template <class T> void unload() {
+    QPointer<QWidget>& p = detail::slot(typeid(T));
+    if (!p) return;
+    QWidget* w = p.data();
+    p = nullptr; // a get() from here on makes a fresh window
+    w->hide();
+    w->deleteLater();
+}
+
+} // namespace forms
+} // namespace gildfern

@@ -1,0 +1,480 @@
+#include "platform/sheet.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <array>
+#include <unordered_map>
+
+namespace gildfern::sheet {
+
+namespace {
+
+// The limits of the file format itself, not of this program.
+constexpr int maxrows = 1048576;
+constexpr int maxcols = 16384;
+
+// The spreadsheet program's default palette, indexes 1..56.
+constexpr std::array<QRgb, 56> palette = {
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
+    0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF,
+    0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000,
+    0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
+    0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+
+bool asciidigit(QChar ch) {
+    return ch >= u'0' && ch <= u'9';
+}
+
+struct typednumber {
+    double number = 0;
+    QString format;
+};
+
+// What the spreadsheet makes of a typed number; nothing when the text is not one.
+std::optional<typednumber> readnumber(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    bool negative = false;
+    if (i < n && (t[i] == u'-' || t[i] == u'+')) negative = t[i++] == u'-';
+    const qsizetype intstart = i;
+    while (i < n && (asciidigit(t[i]) || t[i] == u','))
+        ++i;
+    QString whole = t.mid(intstart, i - intstart);
+    QString fraction;
+    if (i < n && t[i] == u'.') {
+        const qsizetype fracstart = ++i;
+        while (i < n && asciidigit(t[i]))
+            ++i;
+        fraction = t.mid(fracstart, i - fracstart);
+        if (fraction.isEmpty()) return std::nullopt;
+    }
+    if (i != n || (whole.isEmpty() && fraction.isEmpty())) return std::nullopt;
+
+    const bool grouped = whole.contains(u',');
+    if (grouped) {
+        const QStringList groups = whole.split(u',');
+        if (groups.front().isEmpty() || groups.front().size() > 3) return std::nullopt;
+        for (qsizetype g = 1; g < groups.size(); ++g)
+            if (groups[g].size() != 3) return std::nullopt;
+        whole.remove(u',');
+    }
+    // Leading zeros (zip codes, account numbers) and digits beyond the 15 a number keeps would
+    // be lost: such a text stays text.
+    if (whole.size() > 1 && whole.front() == u'0') return std::nullopt;
+    QString digits = whole + fraction;
+    while (digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    while (!fraction.isEmpty() && digits.endsWith(u'0'))
+        digits.chop(1);
+    if (digits.size() > 15) return std::nullopt;
+
+    bool ok = false;
+    const double v = (whole.isEmpty() ? QStringLiteral("0") : whole)
+                         .append(fraction.isEmpty() ? QString() : u'.' + fraction)
+                         .toDouble(&ok);
+    if (!ok) return std::nullopt;
+    typednumber r;
+    r.number = negative && v != 0 ? -v : v;
+    if (grouped)
+        r.format = QStringLiteral("#,##0") +
+                   (fraction.isEmpty() ? QString() : u'.' + QString(fraction.size(), u'0'));
+    return r;
+}
+
+// "A1" -> (row, col); false for anything else.
+bool readcell(const QString& name, int& row, int& col) {
+    qsizetype i = 0;
+    long long c = 0;
+    while (i < name.size() && name[i].isLetter() && name[i].unicode() < 128) {
+        c = c * 26 + (name[i].toUpper().unicode() - u'A' + 1);
+        if (c > maxcols) return false;
+        ++i;
+    }
+    if (i == 0 || i == name.size()) return false;
+    long long r = 0;
+    for (qsizetype j = i; j < name.size(); ++j) {
+        if (!asciidigit(name[j])) return false;
+        r = r * 10 + (name[j].unicode() - u'0');
+        if (r > maxrows) return false;
+    }
+    if (r < 1) return false;
+    row = int(r);
+    col = int(c);
+    return true;
+}
+
+QString linekey(line l) {
+    return QString::number(int(l));
+}
+
+} // namespace
+
+std::optional<QRgb> legacycolor(int index) {
+    if (index < 1 || index > int(palette.size())) return std::nullopt;
+    return palette[index - 1];
+}
+
+QString style::key() const {
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8%9%10%11%12%13|%14|%15")
+        .arg(QString::number(fontsize, 'g', 17), bold ? QStringLiteral("b") : QString(), fontname,
+             QString::number(fontcolor), QString::number(int(horizontal)), QString::number(int(vertical)),
+             wrap ? QStringLiteral("w") : QString(), linekey(left), linekey(top))
+        .arg(linekey(bottom), linekey(right), linekey(diagonaldown), linekey(diagonalup),
+             QString::number(fill), numberformat);
+}
+
+// ---- range ----
+
+template <class F> range& range::restyle(F change) {
+    if (!valid) return *this;
+    workbook& wb = *ws->book;
+    // Cells of one look at the same place in the range end with the same new look.
+    std::unordered_map<std::uint64_t, std::uint32_t> done;
+    auto apply = [&](std::uint32_t id, unsigned place) {
+        const std::uint64_t k = (std::uint64_t(id) << 4) | place;
+        if (auto it = done.find(k); it != done.end()) return it->second;
+        style s = wb.styleof(id);
+        change(s, place);
+        const std::uint32_t n = wb.intern(s);
+        done.emplace(k, n);
+        return n;
+    };
+    if (all) {
+        ws->defaultid = apply(ws->defaultid, 0);
+        for (auto& [k, c] : ws->cells_)
+            c.styleid = apply(c.styleid, 0);
+        return *this;
+    }
+    for (int r = box.row1; r <= box.row2; ++r)
+        for (int c = box.col1; c <= box.col2; ++c) {
+            const unsigned place = (c == box.col1 ? edge::left : 0) | (c == box.col2 ? edge::right : 0) |
+                                   (r == box.row1 ? edge::top : 0) | (r == box.row2 ? edge::bottom : 0);
+            auto& e = ws->entry(r, c);
+            e.styleid = apply(e.styleid, place);
+        }
+    return *this;
+}
+
+range& range::setfontsize(double points) {
+    if (points < 1 || points > 409) {
+        ws->book->fail(QStringLiteral("Font size %1 is not possible.").arg(points));
+        return *this;
+    }
+    return restyle([&](style& s, unsigned) { s.fontsize = points; });
+}
+range& range::setbold(bool on) {
+    return restyle([&](style& s, unsigned) { s.bold = on; });
+}
+range& range::setfontname(const QString& name) {
+    return restyle([&](style& s, unsigned) { s.fontname = name; });
+}
+range& range::setfontcolor(int colorindex) {
+    return restyle([&](style& s, unsigned) { s.fontcolor = legacycolor(colorindex) ? colorindex : 0; });
+}
+range& range::sethalign(halign a) {
+    return restyle([&](style& s, unsigned) { s.horizontal = a; });
+}
+range& range::setvalign(valign a) {
+    return restyle([&](style& s, unsigned) { s.vertical = a; });
+}
+range& range::setwrap(bool on) {
+    return restyle([&](style& s, unsigned) { s.wrap = on; });
+}
+range& range::setinterior(int colorindex) {
+    return restyle([&](style& s, unsigned) { s.fill = legacycolor(colorindex) ? colorindex : 0; });
+}
+range& range::setnumberformat(const QString& format) {
+    return restyle([&](style& s, unsigned) { s.numberformat = format; });
+}
+
+range& range::setborders(unsigned edges, line l) {
+    return restyle([&](style& s, unsigned place) {
+        // An outer edge applies where the cell lies on that side of the range; an inside line
+        // applies to both cells that share it.
+        if (edges & ((place & edge::left) ? edge::left : edge::insidevertical)) s.left = l;
+        if (edges & ((place & edge::right) ? edge::right : edge::insidevertical)) s.right = l;
+        if (edges & ((place & edge::top) ? edge::top : edge::insidehorizontal)) s.top = l;
+        if (edges & ((place & edge::bottom) ? edge::bottom : edge::insidehorizontal)) s.bottom = l;
+        if (edges & edge::diagonaldown) s.diagonaldown = l;
+        if (edges & edge::diagonalup) s.diagonalup = l;
+    });
+}
+
+range& range::merge() {
+    if (!valid) return *this;
+    if (all) {
+        ws->book->fail(QStringLiteral("All cells of a sheet cannot be merged."));
+        return *this;
+    }
+    if (box.row1 == box.row2 && box.col1 == box.col2) return *this;
+    auto& merges = ws->merges_;
+    std::erase_if(merges, [&](const area& m) {
+        return m.row1 <= box.row2 && box.row1 <= m.row2 && m.col1 <= box.col2 && box.col1 <= m.col2;
+    });
+    value first;
+    for (int r = box.row1; r <= box.row2 && std::holds_alternative<std::monostate>(first); ++r)
+        for (int c = box.col1; c <= box.col2; ++c) {
+            auto it = ws->cells_.find(worksheet::keyof(r, c));
+            if (it != ws->cells_.end() && !std::holds_alternative<std::monostate>(it->second.v)) {
+                first = it->second.v;
+                break;
+            }
+        }
+    const std::uint32_t look = ws->entry(box.row1, box.col1).styleid;
+    for (int r = box.row1; r <= box.row2; ++r)
+        for (int c = box.col1; c <= box.col2; ++c) {
+            auto& e = ws->entry(r, c);
+            e.v = std::monostate();
+            e.styleid = look;
+        }
+    ws->entry(box.row1, box.col1).v = first;
+    merges.push_back(box);
+    return *this;
+}
+
+range& range::setcolumnwidth(double chars) {
+    if (!valid) return *this;
+    if (all || chars < 0 || chars > 255) {
+        ws->book->fail(QStringLiteral("Column width %1 is not possible here.").arg(chars));
+        return *this;
+    }
+    for (int c = box.col1; c <= box.col2; ++c)
+        ws->widths[c] = chars;
+    return *this;
+}
+
+range& range::setrowheight(double points) {
+    if (!valid) return *this;
+    if (all || points < 0 || points > 409) {
+        ws->book->fail(QStringLiteral("Row height %1 is not possible here.").arg(points));
+        return *this;
+    }
+    for (int r = box.row1; r <= box.row2; ++r)
+        ws->heights[r] = points;
+    return *this;
+}
+
+// ---- worksheet ----
+
+bool worksheet::checkcell(int row, int col) {
+    if (row >= 1 && row <= maxrows && col >= 1 && col <= maxcols) return true;
+    book->fail(QStringLiteral("Cell row %1, column %2 lies outside the sheet.").arg(row).arg(col));
+    return false;
+}
+
+worksheet::cellentry& worksheet::entry(int row, int col) {
+    auto [it, added] = cells_.try_emplace(keyof(row, col));
+    if (added) it->second.styleid = defaultid;
+    return it->second;
+}
+
+range worksheet::cell(int row, int col) {
+    const bool ok = checkcell(row, col);
+    return range(this, area{row, col, row, col}, false, ok);
+}
+
+range worksheet::cells(const QString& name) {
+    const QStringList ends = name.trimmed().split(u':');
+    area a;
+    bool ok = ends.size() <= 2 && readcell(ends.front(), a.row1, a.col1);
+    if (ok && ends.size() == 2)
+        ok = readcell(ends.back(), a.row2, a.col2);
+    else if (ok) {
+        a.row2 = a.row1;
+        a.col2 = a.col1;
+    }
+    if (!ok) {
+        book->fail(QStringLiteral("\"%1\" is not a range of the sheet.").arg(name));
+        return range(this, a, false, false);
+    }
+    if (a.row1 > a.row2) std::swap(a.row1, a.row2);
+    if (a.col1 > a.col2) std::swap(a.col1, a.col2);
+    return range(this, a, false, true);
+}
+
+range worksheet::allcells() {
+    return range(this, area{1, 1, maxrows, maxcols}, true, true);
+}
+
+void worksheet::put(int row, int col, value v) {
+    if (!checkcell(row, col)) return;
+    auto& e = entry(row, col);
+    // A line feed in a text makes the cell wrap, as typing one into the spreadsheet does.
+    if (const QString* s = std::get_if<QString>(&v);
+        s && s->contains(u'\n') && !book->styleof(e.styleid).wrap) {
+        style st = book->styleof(e.styleid);
+        st.wrap = true;
+        e.styleid = book->intern(st);
+    }
+    e.v = std::move(v);
+}
+
+void worksheet::settext(int row, int col, const QString& text) {
+    put(row, col, text.startsWith(u'\'') ? text.mid(1) : text);
+}
+
+void worksheet::setvalue(int row, int col, const QString& typed) {
+    if (typed.startsWith(u'\'')) return settext(row, col, typed);
+    const auto number = readnumber(typed);
+    if (!number) return put(row, col, typed);
+    put(row, col, number->number);
+    if (number->format.isEmpty() || !checkcell(row, col)) return;
+    auto& e = entry(row, col);
+    if (!book->styleof(e.styleid).numberformat.isEmpty()) return; // a format set before stays
+    style st = book->styleof(e.styleid);
+    st.numberformat = number->format;
+    e.styleid = book->intern(st);
+}
+
+void worksheet::setvalue(int row, int col, double number) {
+    put(row, col, number);
+}
+void worksheet::setvalue(int row, int col, money amount) {
+    put(row, col, amount);
+}
+
+value worksheet::valueat(int row, int col) const {
+    auto it = cells_.find(keyof(row, col));
+    return it == cells_.end() ? value() : it->second.v;
+}
+
+style worksheet::styleat(int row, int col) const {
+    auto it = cells_.find(keyof(row, col));
+    return book->styleof(it == cells_.end() ? defaultid : it->second.styleid);
+}
+
+const style& worksheet::defaultstyle() const {
+    return book->styleof(defaultid);
+}
+
+std::optional<double> worksheet::columnwidth(int col) const {
+    auto it = widths.find(col);
+    return it == widths.end() ? std::nullopt : std::optional<double>(it->second);
+}
+
+std::optional<double> worksheet::rowheight(int row) const {
+    auto it = heights.find(row);
+    return it == heights.end() ? std::nullopt : std::optional<double>(it->second);
+}
+
+// ---- workbook ----
+
+workbook::workbook(QString title) : title_(std::move(title)) {
+    intern(style());
+    sheets.push_back(std::unique_ptr<worksheet>(new worksheet(this, QStringLiteral("Sheet1"))));
+}
+
+workbook::~workbook() = default;
+
+worksheet& workbook::addsheet(const QString& name) {
+    sheets.push_back(std::unique_ptr<worksheet>(new worksheet(this, name)));
+    return *sheets.back();
+}
+
+std::uint32_t workbook::intern(const style& s) {
+    const QString k = s.key();
+    if (auto it = styleids.constFind(k); it != styleids.constEnd()) return *it;
+    styles.push_back(s);
+    const auto id = std::uint32_t(styles.size() - 1);
+    styleids.insert(k, id);
+    return id;
+}
+
+void workbook::fail(const QString& why) {
+    if (failure_.isEmpty()) failure_ = why;
+}
+
+// ---- hand-over to the spreadsheet program ----
+
+namespace {
+
+std::function<bool(const QString&)>& openerslot() {
+    static std::function<bool(const QString&)> f;
+    return f;
+}
+
+QString& lastfile() {
+    static QString path;
+    return path;
+}
+
+bool desktopopen(const QString& path) {
+    // Without a GUI application there is no desktop to ask.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+// This user's private folder for written workbooks: made once per run, mode 0700, kept after the
+// program ends because the spreadsheet program may still have a file open.
+QString privatefolder(QString* error) {
+    static QString folder;
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || !QFileInfo(base).isDir() || !QFileInfo(base).isWritable()) base = QDir::tempPath();
+    QTemporaryDir dir(base + QStringLiteral("/gildfern-XXXXXX"));
+    if (!dir.isValid()) {
+        if (error)
+            *error = QStringLiteral("No private folder could be made in %1: %2").arg(base, dir.errorString());
+        return QString();
+    }
+    dir.setAutoRemove(false);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    folder = dir.path();
+    return folder;
+}
+
+QString filepart(const QString& title) {
+    QString out;
+    for (QChar ch : title) {
+        if (ch.isLetterOrNumber())
+            out += ch;
+        else if (!out.isEmpty() && !out.endsWith(u'-'))
+            out += u'-';
+        if (out.size() >= 40) break;
+    }
+    while (out.endsWith(u'-'))
+        out.chop(1);
+    return out.isEmpty() ? QStringLiteral("sheet") : out;
+}
+
+} // namespace
+
+void setopener(std::function<bool(const QString& path)> opener) {
+    openerslot() = std::move(opener);
+}
+
+QString lastpath() {
+    return lastfile();
+}
+
+bool show(workbook& wb, QString* error) {
+    const QString folder = privatefolder(error);
+    if (folder.isEmpty()) return false;
+    static int counter = 0;
+    QString path;
+    do {
+        path = QStringLiteral("%1/gildfern-%2-%3.xlsx").arg(folder, filepart(wb.title())).arg(++counter);
+    } while (QFileInfo::exists(path));
+    if (!wb.save(path, error)) {
+        QFile::remove(path); // a fresh name: only a partial file of ours can be there
+        return false;
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    lastfile() = path;
+    const auto& opener = openerslot();
+    if (!(opener ? opener(path) : desktopopen(path))) {
+        if (error) *error = QStringLiteral("No spreadsheet program could open %1.").arg(path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace gildfern::sheet

@@ -1,0 +1,69 @@
+#!/usr/bin/python3
+"""Prints a JSON summary of the first sheet of an .xlsx file, for the workbook tests.
+
+Usage: readxlsx.py FILE
+"""
+import json
+import sys
+
+import openpyxl
+
+
+def colour(c):
+    if c is None:
+        return None
+    if c.type == "rgb":
+        return c.rgb
+    if c.type == "indexed":
+        return "indexed:%d" % c.indexed
+    return "%s:%s" % (c.type, c.value)
+
+
+def side(s):
+    return s.style if s is not None else None
+
+
+def main():
+    book = openpyxl.load_workbook(sys.argv[1])
+    ws = book.worksheets[0]
+    cells = {}
+    for row in ws.iter_rows():
+        for c in row:
+            if c.value is None and not c.has_style:
+                continue
+            fill = c.fill
+            cells[c.coordinate] = {
+                "value": c.value,
+                "type": c.data_type,
+                "size": c.font.sz,
+                "bold": bool(c.font.b),
+                "font": c.font.name,
+                "halign": c.alignment.horizontal,
+                "valign": c.alignment.vertical,
+                "wrap": bool(c.alignment.wrap_text),
+                "left": side(c.border.left),
+                "right": side(c.border.right),
+                "top": side(c.border.top),
+                "bottom": side(c.border.bottom),
+                "fill": colour(fill.fgColor) if fill is not None and fill.fill_type == "solid" else None,
+                "numfmt": c.number_format,
+            }
+    m = ws.page_margins
+    summary = {
+        "sheet": ws.title,
+        "cells": cells,
+        "merged": sorted(str(r) for r in ws.merged_cells.ranges),
+        "widths": {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth},
+        "heights": {str(k): d.height for k, d in ws.row_dimensions.items() if d.height is not None},
+        "orientation": ws.page_setup.orientation,
+        "paper": ws.page_setup.paperSize,
+        "scale": ws.page_setup.scale,
+        "margins": {"left": m.left, "right": m.right, "top": m.top, "bottom": m.bottom,
+                    "header": m.header, "footer": m.footer},
+        "centerh": bool(ws.print_options.horizontalCentered),
+    }
+    json.dump(summary, sys.stdout, default=str)
+
+
+if __name__ == "__main__":
+    main()

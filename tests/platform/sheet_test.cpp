@@ -1,0 +1,278 @@
+#include "platform/cellnames.h"
+#include "platform/sheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace gildfern;
+using namespace gildfern::sheet;
+
+namespace {
+
+// Reads a written file back with Debian's python3 and openpyxl (CI installs both); a missing
+// interpreter or module fails the test instead of skipping it.
+QJsonObject readback(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral(GILDFERN_SOURCE_DIR "/tests/platform/readxlsx.py"), path});
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << "readxlsx.py failed (needs /usr/bin/python3 with openpyxl): "
+                      << p.errorString().toStdString() << "\n"
+                      << p.readAllStandardError().toStdString();
+        return {};
+    }
+    QJsonParseError err;
+    const auto doc = QJsonDocument::fromJson(p.readAllStandardOutput(), &err);
+    EXPECT_EQ(err.error, QJsonParseError::NoError) << err.errorString().toStdString();
+    return doc.object();
+}
+
+struct recordingopener {
+    QStringList opened;
+    bool answer = true;
+    recordingopener() {
+        setopener([this](const QString& path) {
+            opened << path;
+            return answer;
+        });
+    }
+    ~recordingopener() {
+        setopener({});
+        for (const QString& f : opened) {
+            QFile::remove(f);
+            QDir().rmdir(QFileInfo(f).path()); // only when nothing else is left in it
+        }
+    }
+};
+
+// A small sheet laid out the way the exports lay theirs out.
+void fill(workbook& wb) {
+    worksheet& ws = wb.activesheet();
+    ws.allcells().setfontsize(9);
+    const double widths[] = {4, 9, 22, 12, 12, 12, 22};
+    for (int c = 1; c <= 7; ++c)
+        ws.cell(1, c).setcolumnwidth(widths[c - 1]);
+    ws.setvalue(1, 1, QStringLiteral("Test title"));
+    ws.cells(cellrange(1, 1, 7, 1)).sethalign(halign::center).merge();
+    ws.cell(1, 1).setfontsize(16).setrowheight(25);
+    const char* heads[] = {"Num", "Date", "Item", "Income", "Expense", "Balance", "Sub List"};
+    for (int c = 1; c <= 7; ++c)
+        ws.setvalue(2, c, QString::fromUtf8(heads[c - 1]));
+    ws.setvalue(3, 1, QStringLiteral("1"));
+    ws.setvalue(3, 2, QStringLiteral("'07-01-05"));
+    ws.setvalue(3, 3, QStringLiteral("=1+1"));
+    ws.setvalue(3, 4, 1234.5);
+    ws.setvalue(3, 5, money::fromraw(12345678));
+    ws.setvalue(3, 6, QStringLiteral("1,234,567"));
+    ws.settext(3, 7, QStringLiteral("first line\nsecond line"));
+    ws.setvalue(4, 3, QStringLiteral("Total amount"));
+    ws.cells(QStringLiteral("B4:G4")).setinterior(15);
+    ws.cells(cellrange(1, 2, 7, 4))
+        .setborders(edge::diagonaldown | edge::diagonalup, line::none)
+        .setborders(edge::grid, line::hair);
+    pagesetup& p = ws.page();
+    p.orient = pagesetup::orientation::landscape;
+    p.papersize = papera4;
+    p.leftmargin = p.rightmargin = p.topmargin = p.bottommargin = 0.5;
+    p.footermargin = 0.18;
+    p.zoom = 85;
+    p.centerhorizontally = true;
+}
+
+} // namespace
+
+TEST(sheetxlsx, exportlayoutreadsbackfromthewrittenfile) {
+    recordingopener opener;
+    workbook wb(QStringLiteral("Test title"));
+    fill(wb);
+    QString error;
+    ASSERT_TRUE(show(wb, &error)) << error.toStdString();
+    ASSERT_EQ(opener.opened.size(), 1);
+    const QString path = opener.opened.front();
+    EXPECT_EQ(path, lastpath());
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("gildfern-Test-title-")));
+    EXPECT_EQ(QFileInfo(QFileInfo(path).path()).permissions() & QFile::Permissions(0x0077),
+              QFile::Permissions());
+    EXPECT_EQ(QFileInfo(QFileInfo(path).path()).permissions() & QFile::ReadOwner, QFile::ReadOwner);
+
+    const QJsonObject s = readback(path);
+    ASSERT_FALSE(s.isEmpty());
+    const QJsonObject cells = s["cells"].toObject();
+    auto cell = [&](const char* name) { return cells[QLatin1String(name)].toObject(); };
+
+    EXPECT_EQ(s["merged"].toArray(), QJsonArray({"A1:G1"}));
+    EXPECT_EQ(cell("A1")["value"].toString(), "Test title");
+    EXPECT_EQ(cell("A1")["halign"].toString(), "center");
+    EXPECT_EQ(cell("A1")["size"].toDouble(), 16);
+    EXPECT_EQ(cell("A2")["size"].toDouble(), 9);
+
+    struct expecttext {
+        const char* cell;
+        const char* text;
+    };
+    for (auto [name, text] :
+         {expecttext{"B3", "07-01-05"}, expecttext{"C3", "=1+1"}, expecttext{"C4", "Total amount"}}) {
+        EXPECT_EQ(cell(name)["type"].toString(), "s") << name;
+        EXPECT_EQ(cell(name)["value"].toString(), text) << name;
+    }
+    struct expectnumber {
+        const char* cell;
+        double number;
+        const char* format;
+    };
+    for (auto [name, number, format] :
+         {expectnumber{"A3", 1, "General"}, expectnumber{"D3", 1234.5, "General"},
+          expectnumber{"E3", 1234.5678, "General"}, expectnumber{"F3", 1234567, "#,##0"}}) {
+        EXPECT_EQ(cell(name)["type"].toString(), "n") << name;
+        EXPECT_EQ(cell(name)["value"].toDouble(), number) << name;
+        EXPECT_EQ(cell(name)["numfmt"].toString(), format) << name;
+    }
+    EXPECT_TRUE(cell("G3")["wrap"].toBool());
+
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 1; c <= 7; ++c) {
+            const QJsonObject x = cells[makecell(c, r)].toObject();
+            for (const char* sidename : {"left", "right", "top", "bottom"})
+                EXPECT_EQ(x[QLatin1String(sidename)].toString(), "hair")
+                    << makecell(c, r).toStdString() << sidename;
+        }
+    EXPECT_TRUE(cell("A1")["bottom"].isNull());
+    EXPECT_EQ(cell("B4")["fill"].toString(), "FFC0C0C0");
+    EXPECT_EQ(cell("G4")["fill"].toString(), "FFC0C0C0");
+    EXPECT_TRUE(cell("A4")["fill"].isNull());
+    EXPECT_TRUE(cell("B3")["fill"].isNull());
+
+    const QJsonObject widths = s["widths"].toObject();
+    const double expectwidths[] = {4, 9, 22, 12, 12, 12, 22};
+    for (int c = 1; c <= 7; ++c) // the file stores the width with the cell padding added
+        EXPECT_NEAR(widths[cellcol(c)].toDouble(), expectwidths[c - 1], 1.0) << c;
+    EXPECT_EQ(s["heights"].toObject()["1"].toDouble(), 25);
+
+    EXPECT_EQ(s["orientation"].toString(), "landscape");
+    EXPECT_EQ(s["paper"].toInt(), 9);
+    EXPECT_EQ(s["scale"].toInt(), 85);
+    const QJsonObject m = s["margins"].toObject();
+    for (const char* side : {"left", "right", "top", "bottom"})
+        EXPECT_DOUBLE_EQ(m[QLatin1String(side)].toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(m["footer"].toDouble(), 0.18);
+    EXPECT_TRUE(s["centerh"].toBool());
+}
+
+TEST(sheet, typedvaluesbecomewhatthespreadsheetmakesofthem) {
+    struct row {
+        const char* typed;
+        value expect;
+        const char* format;
+    };
+    const row rows[] = {
+        {"'07-01-05", QStringLiteral("07-01-05"), ""},
+        {"'1234", QStringLiteral("1234"), ""},
+        {"=1+1", QStringLiteral("=1+1"), ""},
+        {"1,234", 1234.0, "#,##0"},
+        {"-1,234.50", -1234.5, "#,##0.00"},
+        {"  12.5 ", 12.5, ""},
+        {"0", 0.0, ""},
+        {"0123", QStringLiteral("0123"), ""},
+        {"1234567890123456", QStringLiteral("1234567890123456"), ""},
+        {"1,23", QStringLiteral("1,23"), ""},
+        {"2003-06-01", QStringLiteral("2003-06-01"), ""},
+        {"15 Day", QStringLiteral("15 Day"), ""},
+        {"-", QStringLiteral("-"), ""},
+    };
+    workbook wb;
+    worksheet& ws = wb.activesheet();
+    int r = 0;
+    for (const row& x : rows) {
+        ws.setvalue(++r, 1, QString::fromUtf8(x.typed));
+        EXPECT_EQ(ws.valueat(r, 1), x.expect) << x.typed;
+        EXPECT_EQ(ws.styleat(r, 1).numberformat, QString::fromUtf8(x.format)) << x.typed;
+    }
+    ws.settext(1, 2, QStringLiteral("'"));
+    EXPECT_EQ(ws.valueat(1, 2), value(QString()));
+    EXPECT_TRUE(wb.failure().isEmpty());
+}
+
+TEST(sheet, mergekeepsthefirstvalueandthetopleftlook) {
+    workbook wb;
+    worksheet& ws = wb.activesheet();
+    ws.cell(3, 1).setbold(true);
+    ws.settext(3, 1, QStringLiteral("Income")); // written into the bottom cell before the merge
+    ws.settext(4, 1, QStringLiteral("dropped"));
+    ws.cells(QStringLiteral("A2:A4")).merge();
+    EXPECT_EQ(ws.valueat(2, 1), value(QStringLiteral("Income")));
+    EXPECT_EQ(ws.valueat(3, 1), value());
+    EXPECT_EQ(ws.valueat(4, 1), value());
+    EXPECT_FALSE(ws.styleat(3, 1).bold); // every cell takes A2's look
+    ASSERT_EQ(ws.merges().size(), 1u);
+    EXPECT_EQ(ws.merges().front(), (area{2, 1, 4, 1}));
+}
+
+TEST(sheet, bordersframetheedgesandtheinsidelines) {
+    workbook wb;
+    worksheet& ws = wb.activesheet();
+    ws.cells(QStringLiteral("B2:C3")).setborders(edge::outline, line::thin);
+    ws.cells(QStringLiteral("B5:C6")).setborders(edge::insidevertical | edge::insidehorizontal, line::medium);
+    struct row {
+        int r, c;
+        line left, top, bottom, right;
+    };
+    const line n = line::none, t = line::thin, m = line::medium;
+    const row rows[] = {{2, 2, t, t, n, n}, {3, 3, n, n, t, t}, {5, 2, n, n, m, m}, {6, 3, m, m, n, n}};
+    for (const row& x : rows) {
+        const style s = ws.styleat(x.r, x.c);
+        EXPECT_EQ(s.left, x.left) << x.r << "," << x.c;
+        EXPECT_EQ(s.top, x.top) << x.r << "," << x.c;
+        EXPECT_EQ(s.bottom, x.bottom) << x.r << "," << x.c;
+        EXPECT_EQ(s.right, x.right) << x.r << "," << x.c;
+    }
+}
+
+TEST(sheet, allcellsreachcellswrittenbeforeandafter) {
+    workbook wb;
+    worksheet& ws = wb.activesheet();
+    ws.setvalue(1, 1, QStringLiteral("before"));
+    ws.allcells().setfontsize(10);
+    ws.cell(1, 1).setfontsize(16);
+    ws.setvalue(500000, 3, QStringLiteral("after")); // no row cap of our own
+    EXPECT_EQ(ws.styleat(1, 1).fontsize, 16);
+    EXPECT_EQ(ws.styleat(500000, 3).fontsize, 10);
+    EXPECT_EQ(ws.styleat(7, 7).fontsize, 10);
+    EXPECT_EQ(legacycolor(15), std::optional<QRgb>(0xC0C0C0));
+    EXPECT_EQ(legacycolor(57), std::nullopt);
+}
+
+TEST(sheetxlsx, failuresarereportednotshownassuccess) {
+    {
+        recordingopener opener;
+        workbook wb(QStringLiteral("bad"));
+        wb.activesheet().cells(QStringLiteral("A0:B")).merge();
+        wb.activesheet().cell(1, 0).setbold(true);
+        QString error;
+        EXPECT_FALSE(show(wb, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("A0:B"))) << error.toStdString();
+        EXPECT_TRUE(opener.opened.isEmpty());
+    }
+    {
+        recordingopener opener;
+        opener.answer = false;
+        workbook wb(QStringLiteral("unopened"));
+        wb.activesheet().setvalue(1, 1, QStringLiteral("x"));
+        QString error;
+        EXPECT_FALSE(show(wb, &error));
+        EXPECT_FALSE(error.isEmpty());
+        ASSERT_EQ(opener.opened.size(), 1);
+        EXPECT_TRUE(QFileInfo::exists(opener.opened.front())); // written, only the opening failed
+    }
+    workbook wb;
+    wb.activesheet().setname(QStringLiteral("bad[name]"));
+    QString error;
+    EXPECT_FALSE(wb.save(QDir::tempPath() + QStringLiteral("/gildfern-never-written.xlsx"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + QStringLiteral("/gildfern-never-written.xlsx")));
+}
