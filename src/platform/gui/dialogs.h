@@ -1,0 +1,23 @@
+#pragma once
+// The colour and folder dialogs, each behind a hook that tests set to answer without a window.
+#include <QColor>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace gildfern::dialogs {
+
+// The chosen colour, or nothing when the dialog was cancelled.
+std::optional<QColor> pickcolour(QColor initial, QWidget* parent);
+// The chosen existing folder, or nothing when the dialog was cancelled.
+std::optional<QString> pickfolder(QString start, QWidget* parent);
+
+using colourhook = std::function<std::optional<QColor>(QColor initial)>;
+using folderhook = std::function<std::optional<QString>(QString start)>;
+// An empty hook restores the dialog.
+void setcolourhook(colourhook h);
+void setfolderhook(folderhook h);
+
+} // namespace gildfern::dialogs

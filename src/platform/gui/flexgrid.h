@@ -1,0 +1,229 @@
+#pragma once
+// The program's grid: a table view over its own model, laid out by a header format string
+// ("^" centred, "<" left, ">" right; the blanks after a title set the column width).
+//
+// Row numbering follows the windows' logic: row 0 is the header row (shown in the view's
+// horizontal header), rows 1..rows()-1 are data rows. Model row i is grid row i + 1, and the
+// model's horizontal header data is row 0. Columns below fixedcols() are painted as header
+// cells (fixed colours, never highlighted).
+//
+// Colours are 32-bit values red + 256 * green + 65536 * blue.
+//
+// Batch filling: setredraw(false) stops repainting and defers every structural change; the
+// model is reset once by setredraw(true). A fill of many rows therefore costs one reset.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QTableView>
+#include <QVariant>
+#include <memory>
+
+namespace gildfern {
+
+class flexmodel;
+class flexstyle;
+
+class flexgrid : public QTableView {
+    Q_OBJECT
+  public:
+    explicit flexgrid(QWidget* parent = nullptr);
+    ~flexgrid() override;
+
+    // Colour value <-> QColor.
+    static QColor qcolour(quint32 value);
+    static quint32 colourvalue(const QColor& c);
+    // Design sizes are given in twips; 15 twips make one pixel.
+    static int twips(int t);
+
+    // Layout by header format string: sets the column count, the titles (row 0), each
+    // column's alignment and its width from the title's length including trailing blanks.
+    void setformat(const QString& format);
+    QString format() const { return fmt; }
+
+    int rows() const; // header row included
+    void setrows(int n);
+    int cols() const;
+    void setcols(int n);
+    int fixedcols() const { return nfixedcols; }
+    void setfixedcols(int n);
+
+    // Cell text; row 0 is the column title (without its width blanks).
+    QString text(int row, int col) const;
+    void settext(int row, int col, const QString& t);
+    // Appends a data row; returns its row number.
+    int additem(const QStringList& cells, const QVariant& data = QVariant());
+    // Empties every cell text and every cell's own colours, bold, alignment, editability and
+    // row data; keeps rows, columns, titles, widths and the grid colours.
+    void clear();
+
+    QVariant rowdata(int row) const;
+    void setrowdata(int row, const QVariant& data);
+
+    // Per-cell look. A cell without its own colour reports the grid's colour (the fixed
+    // colours in fixed columns).
+    void setcellbackcolor(int row, int col, quint32 colour);
+    quint32 cellbackcolor(int row, int col) const;
+    void setcellforecolor(int row, int col, quint32 colour);
+    quint32 cellforecolor(int row, int col) const;
+    // Colours columns fromcol..tocol (tocol -1: the last column) of one row.
+    void setrowbackcolor(int row, quint32 colour, int fromcol = 0, int tocol = -1);
+    void setrowforecolor(int row, quint32 colour, int fromcol = 0, int tocol = -1);
+    void setcellbold(int row, int col, bool bold);
+    bool cellbold(int row, int col) const;
+    void setcellalignment(int row, int col, Qt::Alignment a);
+    Qt::Alignment cellalignment(int row, int col) const;
+
+    // Column alignment of data cells (set by the format string).
+    void setcolalignment(int col, Qt::Alignment a);
+    Qt::Alignment colalignment(int col) const;
+    // Alignment of the fixed cells of a column (its header cell, and its data cells when the
+    // column is fixed). Unset, the column alignment applies.
+    void setfixedalignment(int col, Qt::Alignment a);
+    void setfixedalignment(Qt::Alignment a); // every column
+    Qt::Alignment fixedalignment(int col) const;
+
+    // Column width in pixels; 0 hides the column.
+    void setcolwidth(int col, int px);
+    int colwidth(int col) const;
+    // Row height in pixels; row 0 is the header row.
+    void setrowheight(int row, int px);
+    int rowheight(int row) const;
+
+    // Grid colours.
+    void setbackcolor(quint32 c);
+    void setforecolor(quint32 c);
+    void setbackcolorfixed(quint32 c);
+    void setforecolorfixed(quint32 c);
+    void setbackcolorsel(quint32 c);
+    void setforecolorsel(quint32 c);
+    void setbackcolorbkg(quint32 c);
+    void setgridcolor(quint32 c);
+    quint32 backcolor() const { return colours.back; }
+    quint32 forecolor() const { return colours.fore; }
+    quint32 backcolorfixed() const { return colours.fixedback; }
+    quint32 forecolorfixed() const { return colours.fixedfore; }
+    quint32 backcolorsel() const { return colours.selback; }
+    quint32 forecolorsel() const { return colours.selfore; }
+    quint32 backcolorbkg() const { return colours.bkg; }
+    quint32 gridcolor() const { return colours.grid; }
+
+    // Merging: in a merge column, touching cells of equal non-empty text show as one cell.
+    void setmergecol(int col, bool merge);
+    bool mergecol(int col) const;
+    // An explicit merged block with its top-left cell at (row, col).
+    void setspan(int row, int col, int rowspan, int colspan);
+    int rowspanat(int row, int col) const;
+    int colspanat(int row, int col) const;
+    void clearspans();
+
+    void setredraw(bool on);
+    bool redraw() const { return !batch; }
+
+    // Current cell. Row 0 means no data row is current.
+    int row() const { return currow; }
+    int col() const { return curcol; }
+    void setrow(int r);
+    void setcol(int c);
+    void setcurrent(int r, int c);
+    // The selection reaches from the current cell to (rowsel, colsel).
+    int rowsel() const { return selrow; }
+    int colsel() const { return selcol; }
+    void setrowsel(int r);
+    void setcolsel(int c);
+
+    // First data row shown at the top.
+    int toprow() const;
+    void settoprow(int r);
+
+    void sethighlight(bool on);
+    bool highlight() const { return showhighlight; }
+    void setfocusrect(bool on);
+    bool focusrect() const { return showfocusrect; }
+    void setwordwrap(bool on);
+
+    // In-place editing with a line editor; a committed edit emits edited().
+    void seteditable(int col, bool on);
+    void seteditable(int row, int col, bool on);
+    bool iseditable(int row, int col) const;
+    void editcell(int row, int col);
+
+    // The cell's rectangle in this widget's coordinates (row 0: its header section).
+    QRect cellrect(int row, int col) const;
+    // The centre of a data cell in the viewport's coordinates: where a mouse event lands on it.
+    QPoint cellpoint(int row, int col) const;
+
+    // Called from a keypressed() or keytyped() handler: the key goes no further.
+    void swallowkey() { swallowed = true; }
+
+  signals:
+    void clicked(int row, int col);
+    void doubleclicked(int row, int col);
+    void keypressed(int key, Qt::KeyboardModifiers modifiers);
+    void keytyped(const QString& text);
+    void currentchanged(int row, int col); // the current cell changed, by the user or the program
+    void edited(int row, int col, const QString& text);
+    void scrolled();
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void keyboardSearch(const QString& search) override;
+
+  private:
+    friend class flexmodel;
+    friend class flexdelegate;
+
+    struct column {
+        QString title;
+        int chars = 0;  // title length with its blanks: the format width
+        int width = -1; // explicit width in pixels; -1: from chars
+        Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+        Qt::Alignment fixedalign; // empty: align
+        bool merge = false;
+        bool editable = false;
+    };
+    struct span {
+        int row, col, rows, cols;
+    };
+    struct gridcolours {
+        quint32 back = 0xFFFFFF, fore = 0, fixedback = 0xC0C0C0, fixedfore = 0;
+        quint32 selback = 0x6A240A, selfore = 0xFFFFFF, bkg = 0x808080, grid = 0xC0C0C0;
+    };
+
+    void publish();
+    void applywidths();
+    void applyrowheights();
+    void applyspans();
+    void applycurrent();
+    void applypalette();
+    int formatwidth(int chars) const;
+    void movecurrent(int r, int c, bool emitchange);
+    void oncurrentindex(const QModelIndex& now);
+    void repaintcell(int row, int col);
+    void columnschanged();
+    bool incell(int row, int col) const;
+
+    std::unique_ptr<flexmodel> m;
+    flexstyle* style = nullptr;
+    QString fmt;
+    std::vector<column> columns;
+    std::vector<span> spans;
+    gridcolours colours;
+    int nfixedcols = 1;
+    bool batch = false;
+    bool structdirty = false; // rows or columns changed while redraw was off
+    bool mergedirty = false;
+    int currow = 0, curcol = 1, selrow = 0, selcol = 1;
+    bool syncing = false; // the grid itself moves the view's current index
+    bool swallowed = false;
+    bool pressed = false; // a left press on a cell, waiting for its release
+    int pressrow = 0, presscol = 0;
+    bool showhighlight = true;
+    bool showfocusrect = true;
+};
+
+} // namespace gildfern

@@ -1,0 +1,297 @@
+#include "platform/gui/flexgrid.h"
+
+#include "platform/gui/flexparts.h"
+
+#include <QHeaderView>
+#include <algorithm>
+
+// How the grid's cells look: colours, bold, alignment, sizes and merged cells.
+
+namespace gildfern {
+
+// ---- colours of cells ---------------------------------------------------------------------
+
+void flexgrid::repaintcell(int row, int col) {
+    if (batch) return;
+    if (row == 0)
+        emit m->headerDataChanged(Qt::Horizontal, col, col);
+    else
+        m->changed(row - 1, col);
+}
+
+void flexgrid::setcellbackcolor(int row, int col, quint32 colour) {
+    if (!incell(row, col) || row == 0) return;
+    m->attr(row - 1, col).back = colour & 0xFFFFFF;
+    repaintcell(row, col);
+}
+
+quint32 flexgrid::cellbackcolor(int row, int col) const {
+    if (!incell(row, col)) return colours.back;
+    if (row > 0) {
+        const flexmodel::cellattr* a = m->findattr(row - 1, col);
+        if (a && a->back != flexmodel::nocolour) return a->back;
+    }
+    return (row == 0 || col < nfixedcols) ? colours.fixedback : colours.back;
+}
+
+void flexgrid::setcellforecolor(int row, int col, quint32 colour) {
+    if (!incell(row, col) || row == 0) return;
+    m->attr(row - 1, col).fore = colour & 0xFFFFFF;
+    repaintcell(row, col);
+}
+
+quint32 flexgrid::cellforecolor(int row, int col) const {
+    if (!incell(row, col)) return colours.fore;
+    if (row > 0) {
+        const flexmodel::cellattr* a = m->findattr(row - 1, col);
+        if (a && a->fore != flexmodel::nocolour) return a->fore;
+    }
+    return (row == 0 || col < nfixedcols) ? colours.fixedfore : colours.fore;
+}
+
+void flexgrid::setrowbackcolor(int row, quint32 colour, int fromcol, int tocol) {
+    if (tocol < 0 || tocol >= cols()) tocol = cols() - 1;
+    for (int c = std::max(fromcol, 0); c <= tocol; ++c)
+        setcellbackcolor(row, c, colour);
+}
+
+void flexgrid::setrowforecolor(int row, quint32 colour, int fromcol, int tocol) {
+    if (tocol < 0 || tocol >= cols()) tocol = cols() - 1;
+    for (int c = std::max(fromcol, 0); c <= tocol; ++c)
+        setcellforecolor(row, c, colour);
+}
+
+void flexgrid::setcellbold(int row, int col, bool bold) {
+    if (!incell(row, col) || row == 0) return;
+    m->attr(row - 1, col).bold = bold;
+    repaintcell(row, col);
+}
+
+bool flexgrid::cellbold(int row, int col) const {
+    if (!incell(row, col) || row == 0) return false;
+    const flexmodel::cellattr* a = m->findattr(row - 1, col);
+    return a && a->bold;
+}
+
+void flexgrid::setcellalignment(int row, int col, Qt::Alignment a) {
+    if (!incell(row, col)) return;
+    if (row == 0) {
+        setfixedalignment(col, a);
+        return;
+    }
+    m->attr(row - 1, col).align = quint16(a.toInt());
+    repaintcell(row, col);
+}
+
+Qt::Alignment flexgrid::cellalignment(int row, int col) const {
+    if (!incell(row, col)) return Qt::AlignLeft | Qt::AlignVCenter;
+    if (row > 0) {
+        const flexmodel::cellattr* a = m->findattr(row - 1, col);
+        if (a && a->align) return Qt::Alignment(a->align);
+    }
+    if (row == 0 || col < nfixedcols) return fixedalignment(col);
+    return columns[col].align;
+}
+
+void flexgrid::setcolalignment(int col, Qt::Alignment a) {
+    if (col < 0 || col >= cols()) return;
+    columns[col].align = a;
+    if (!batch) m->changedall();
+}
+
+Qt::Alignment flexgrid::colalignment(int col) const {
+    if (col < 0 || col >= cols()) return Qt::AlignLeft | Qt::AlignVCenter;
+    return columns[col].align;
+}
+
+void flexgrid::setfixedalignment(int col, Qt::Alignment a) {
+    if (col < 0 || col >= cols()) return;
+    columns[col].fixedalign = a;
+    if (!batch) {
+        emit m->headerDataChanged(Qt::Horizontal, col, col);
+        if (col < nfixedcols) m->changedall();
+    }
+}
+
+void flexgrid::setfixedalignment(Qt::Alignment a) {
+    for (int c = 0; c < cols(); ++c)
+        setfixedalignment(c, a);
+}
+
+Qt::Alignment flexgrid::fixedalignment(int col) const {
+    if (col < 0 || col >= cols()) return Qt::AlignLeft | Qt::AlignVCenter;
+    return columns[col].fixedalign ? columns[col].fixedalign : columns[col].align;
+}
+
+// ---- sizes --------------------------------------------------------------------------------
+
+int flexgrid::formatwidth(int chars) const {
+    return chars * fontMetrics().averageCharWidth() + 6;
+}
+
+void flexgrid::setcolwidth(int col, int px) {
+    if (col < 0 || col >= cols()) return;
+    columns[col].width = std::max(px, 0);
+    if (!batch) applywidths();
+}
+
+int flexgrid::colwidth(int col) const {
+    if (col < 0 || col >= cols()) return 0;
+    return columns[col].width >= 0 ? columns[col].width : formatwidth(columns[col].chars);
+}
+
+void flexgrid::applywidths() {
+    const int n = std::min(int(columns.size()), m->pcols);
+    for (int c = 0; c < n; ++c) {
+        const int w = colwidth(c);
+        setColumnHidden(c, w == 0);
+        if (w > 0) setColumnWidth(c, w);
+    }
+}
+
+void flexgrid::setrowheight(int row, int px) {
+    px = std::max(px, 0);
+    if (row == 0) {
+        static_cast<flexheader*>(horizontalHeader())->setfixedheight(px);
+        updateGeometries();
+        return;
+    }
+    if (row < 1 || row > m->nrows) return;
+    if (m->heights.empty()) m->heights.assign(m->nrows, -1);
+    m->heights[row - 1] = px;
+    if (!batch) setRowHeight(row - 1, px);
+}
+
+int flexgrid::rowheight(int row) const {
+    if (row == 0) return horizontalHeader()->sizeHint().height();
+    if (row < 1 || row > m->nrows) return 0;
+    if (!m->heights.empty() && m->heights[row - 1] >= 0) return m->heights[row - 1];
+    return verticalHeader()->defaultSectionSize();
+}
+
+void flexgrid::applyrowheights() {
+    if (m->heights.empty()) return;
+    const int n = std::min(int(m->heights.size()), m->prows);
+    for (int r = 0; r < n; ++r)
+        if (m->heights[r] >= 0) setRowHeight(r, m->heights[r]);
+}
+
+void flexgrid::setwordwrap(bool on) {
+    setWordWrap(on);
+}
+
+// ---- colours ------------------------------------------------------------------------------
+
+void flexgrid::applypalette() {
+    QPalette p = palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::Base, qcolour(colours.bkg));
+        p.setColor(g, QPalette::Text, qcolour(colours.fore));
+        p.setColor(g, QPalette::Highlight, qcolour(colours.selback));
+        p.setColor(g, QPalette::HighlightedText, qcolour(colours.selfore));
+    }
+    setPalette(p);
+    style->grid = qcolour(colours.grid);
+    if (!batch) {
+        m->changedall();
+        emit m->headerDataChanged(Qt::Horizontal, 0, std::max(cols() - 1, 0));
+        viewport()->update();
+    }
+}
+
+void flexgrid::setbackcolor(quint32 c) {
+    colours.back = c & 0xFFFFFF;
+    applypalette();
+}
+void flexgrid::setforecolor(quint32 c) {
+    colours.fore = c & 0xFFFFFF;
+    applypalette();
+}
+void flexgrid::setbackcolorfixed(quint32 c) {
+    colours.fixedback = c & 0xFFFFFF;
+    applypalette();
+}
+void flexgrid::setforecolorfixed(quint32 c) {
+    colours.fixedfore = c & 0xFFFFFF;
+    applypalette();
+}
+void flexgrid::setbackcolorsel(quint32 c) {
+    colours.selback = c & 0xFFFFFF;
+    applypalette();
+}
+void flexgrid::setforecolorsel(quint32 c) {
+    colours.selfore = c & 0xFFFFFF;
+    applypalette();
+}
+void flexgrid::setbackcolorbkg(quint32 c) {
+    colours.bkg = c & 0xFFFFFF;
+    applypalette();
+}
+void flexgrid::setgridcolor(quint32 c) {
+    colours.grid = c & 0xFFFFFF;
+    applypalette();
+}
+
+// ---- merging ------------------------------------------------------------------------------
+
+void flexgrid::setmergecol(int col, bool merge) {
+    if (col < 0 || col >= cols()) return;
+    columns[col].merge = merge;
+    mergedirty = true;
+    if (!batch) applyspans();
+}
+
+bool flexgrid::mergecol(int col) const {
+    return col >= 0 && col < cols() && columns[col].merge;
+}
+
+void flexgrid::setspan(int row, int col, int rowspan, int colspan) {
+    if (row < 1 || !incell(row, col)) return;
+    spans.erase(std::remove_if(spans.begin(), spans.end(),
+                               [&](const span& s) { return s.row == row && s.col == col; }),
+                spans.end());
+    if (rowspan > 1 || colspan > 1) spans.push_back({row, col, std::max(rowspan, 1), std::max(colspan, 1)});
+    mergedirty = true;
+    if (!batch) applyspans();
+}
+
+int flexgrid::rowspanat(int row, int col) const {
+    if (row < 1 || !incell(row, col) || row > m->prows || col >= m->pcols) return 1;
+    return rowSpan(row - 1, col);
+}
+
+int flexgrid::colspanat(int row, int col) const {
+    if (row < 1 || !incell(row, col) || row > m->prows || col >= m->pcols) return 1;
+    return columnSpan(row - 1, col);
+}
+
+void flexgrid::clearspans() {
+    spans.clear();
+    mergedirty = true;
+    if (!batch) applyspans();
+}
+
+void flexgrid::applyspans() {
+    mergedirty = false;
+    clearSpans();
+    const int nr = std::min(m->nrows, m->prows), nc = std::min(m->ncols, m->pcols);
+    for (int c = 0; c < nc; ++c) {
+        if (!columns[c].merge) continue;
+        int i = 0;
+        while (i < nr) {
+            const QString& t = m->texts[m->at(i, c)];
+            int j = i + 1;
+            if (!t.isEmpty())
+                while (j < nr && m->texts[m->at(j, c)] == t)
+                    ++j;
+            if (j - i > 1) setSpan(i, c, j - i, 1);
+            i = j;
+        }
+    }
+    for (const span& s : spans) {
+        if (s.row > nr || s.col >= nc) continue;
+        setSpan(s.row - 1, s.col, std::min(s.rows, nr - s.row + 1), std::min(s.cols, nc - s.col));
+    }
+}
+
+} // namespace gildfern

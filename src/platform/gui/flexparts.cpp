@@ -1,0 +1,136 @@
+#include "platform/gui/flexparts.h"
+
+#include "platform/gui/flexgrid.h"
+
+#include <QBrush>
+#include <QLineEdit>
+#include <algorithm>
+
+namespace gildfern {
+
+// ---- model --------------------------------------------------------------------------------
+
+void flexmodel::resize(int rows, int cols) {
+    if (cols != ncols) {
+        const int kr = std::min(rows, nrows), kc = std::min(cols, ncols);
+        std::vector<QString> t(size_t(rows) * size_t(cols));
+        for (int r = 0; r < kr; ++r)
+            for (int c = 0; c < kc; ++c)
+                t[size_t(r) * cols + c] = std::move(texts[at(r, c)]);
+        texts.swap(t);
+        if (!attrs.empty()) {
+            std::vector<cellattr> a(size_t(rows) * size_t(cols));
+            for (int r = 0; r < kr; ++r)
+                for (int c = 0; c < kc; ++c)
+                    a[size_t(r) * cols + c] = attrs[at(r, c)];
+            attrs.swap(a);
+        }
+    } else {
+        // Rows that come back after a shrink start empty.
+        texts.resize(size_t(rows) * size_t(cols));
+        if (!attrs.empty()) attrs.resize(size_t(rows) * size_t(cols));
+    }
+    if (rows < nrows) {
+        rowdata.resize(rows);
+        if (!heights.empty()) heights.resize(rows);
+    } else {
+        rowdata.resize(rows);
+        if (!heights.empty()) heights.resize(rows, -1);
+    }
+    nrows = rows;
+    ncols = cols;
+}
+
+flexmodel::cellattr& flexmodel::attr(int r, int c) {
+    if (attrs.empty()) attrs.resize(size_t(nrows) * size_t(ncols));
+    return attrs[at(r, c)];
+}
+
+void flexmodel::changed(int r, int c) {
+    if (r < prows && c < pcols) emit dataChanged(index(r, c), index(r, c));
+}
+
+void flexmodel::changedall() {
+    if (prows > 0 && pcols > 0) emit dataChanged(index(0, 0), index(prows - 1, pcols - 1));
+}
+
+QVariant flexmodel::data(const QModelIndex& i, int role) const {
+    const int r = i.row(), c = i.column();
+    if (!i.isValid() || r >= nrows || c >= ncols) return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return texts[at(r, c)];
+    case Qt::TextAlignmentRole:
+        return int(g->cellalignment(r + 1, c).toInt());
+    case Qt::BackgroundRole:
+        return QBrush(flexgrid::qcolour(g->cellbackcolor(r + 1, c)));
+    case Qt::ForegroundRole:
+        return QBrush(flexgrid::qcolour(g->cellforecolor(r + 1, c)));
+    case Qt::FontRole:
+        if (const cellattr* a = findattr(r, c); a && a->bold) {
+            QFont f = g->font();
+            f.setBold(true);
+            return f;
+        }
+        return QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant flexmodel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= ncols) return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return g->text(0, section);
+    case Qt::TextAlignmentRole:
+        return int(g->fixedalignment(section).toInt());
+    case Qt::BackgroundRole:
+        return QBrush(flexgrid::qcolour(g->backcolorfixed()));
+    case Qt::ForegroundRole:
+        return QBrush(flexgrid::qcolour(g->forecolorfixed()));
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags flexmodel::flags(const QModelIndex& i) const {
+    if (!i.isValid() || i.row() >= nrows || i.column() >= ncols) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (g->iseditable(i.row() + 1, i.column())) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool flexmodel::setData(const QModelIndex& i, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !i.isValid() || !g->iseditable(i.row() + 1, i.column())) return false;
+    const QString t = value.toString();
+    g->settext(i.row() + 1, i.column(), t);
+    emit g->edited(i.row() + 1, i.column(), t);
+    return true;
+}
+
+// ---- painter ------------------------------------------------------------------------------
+
+flexdelegate::flexdelegate(flexgrid* grid) : QStyledItemDelegate(grid), g(grid) {}
+
+void flexdelegate::initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const {
+    QStyledItemDelegate::initStyleOption(o, i);
+    const bool focusrect = g->showfocusrect && (o->state & QStyle::State_HasFocus);
+    if (!g->showfocusrect) o->state &= ~QStyle::State_HasFocus;
+    // The cell with the focus rectangle shows its own colours; with the rectangle off it is
+    // highlighted with the rest of the selection.
+    if (!g->showhighlight || i.column() < g->nfixedcols || focusrect) o->state &= ~QStyle::State_Selected;
+}
+
+QWidget* flexdelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex& i) const {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QStringLiteral("flexeditor"));
+    e->setFrame(false);
+    e->setAlignment((g->cellalignment(i.row() + 1, i.column()) & Qt::AlignHorizontal_Mask) |
+                    Qt::AlignVCenter);
+    return e;
+}
+
+} // namespace gildfern

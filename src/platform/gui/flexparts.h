@@ -1,0 +1,115 @@
+#pragma once
+// Inner parts of flexgrid: its model, cell painter, header and grid-line style.
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QProxyStyle>
+#include <QStyledItemDelegate>
+#include <vector>
+
+namespace gildfern {
+
+class flexgrid;
+
+// Cell storage of one grid. Data rows only (grid row r is storage row r - 1); texts are kept
+// in one flat array, cell attributes in a second one made on first use. prows/pcols are the
+// sizes the view has been told about: while the grid's redraw is off they lag behind
+// nrows/ncols, and the grid resets the model once when redraw comes back on.
+class flexmodel : public QAbstractTableModel {
+  public:
+    static constexpr quint32 nocolour = 0xFFFFFFFFu;
+    struct cellattr {
+        quint32 back = nocolour;
+        quint32 fore = nocolour;
+        quint16 align = 0; // 0: the column's alignment
+        bool bold = false;
+        bool editable = false;
+    };
+
+    explicit flexmodel(flexgrid* grid) : g(grid) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : prows;
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : pcols;
+    }
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    using QAbstractTableModel::beginInsertColumns;
+    using QAbstractTableModel::beginInsertRows;
+    using QAbstractTableModel::beginRemoveColumns;
+    using QAbstractTableModel::beginRemoveRows;
+    using QAbstractTableModel::beginResetModel;
+    using QAbstractTableModel::endInsertColumns;
+    using QAbstractTableModel::endInsertRows;
+    using QAbstractTableModel::endRemoveColumns;
+    using QAbstractTableModel::endRemoveRows;
+    using QAbstractTableModel::endResetModel;
+
+    size_t at(int r, int c) const { return size_t(r) * size_t(ncols) + size_t(c); }
+    void resize(int rows, int cols);
+    cellattr& attr(int r, int c);
+    const cellattr* findattr(int r, int c) const { return attrs.empty() ? nullptr : &attrs[at(r, c)]; }
+    void changed(int r, int c);
+    void changedall();
+
+    int nrows = 0, ncols = 0; // stored
+    int prows = 0, pcols = 0; // published to the view
+    std::vector<QString> texts;
+    std::vector<cellattr> attrs;
+    std::vector<QVariant> rowdata;
+    std::vector<int> heights; // empty, or one per row (-1: default)
+
+  private:
+    flexgrid* g;
+};
+
+// Paints cells the way the grid control does: no highlight on fixed cells, the focus
+// rectangle and the highlight each switchable.
+class flexdelegate : public QStyledItemDelegate {
+  public:
+    explicit flexdelegate(flexgrid* grid);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+  private:
+    flexgrid* g;
+};
+
+// Header row whose height the program may fix.
+class flexheader : public QHeaderView {
+  public:
+    explicit flexheader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+    void setfixedheight(int px) {
+        fixed = px;
+        updateGeometry();
+    }
+    QSize sizeHint() const override {
+        QSize s = QHeaderView::sizeHint();
+        if (fixed >= 0) s.setHeight(fixed);
+        return s;
+    }
+
+  private:
+    int fixed = -1;
+};
+
+// The application's style with the grid's own line colour.
+class flexstyle : public QProxyStyle {
+  public:
+    explicit flexstyle(QObject* owner) { setParent(owner); }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override {
+        if (hint == QStyle::SH_Table_GridLineColor) return int(grid.rgba());
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+    QColor grid;
+};
+
+} // namespace gildfern

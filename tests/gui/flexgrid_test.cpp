@@ -1,0 +1,387 @@
+#include "platform/gui/flexgrid.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+using gildfern::flexgrid;
+
+namespace {
+
+const QString ledgerformat =
+    "^Num |^Date           |<Item                                |>Income             |>Expense             "
+    "|>Balance             |<Sub List                     ";
+
+} // namespace
+
+class flexgridtest : public QObject {
+    Q_OBJECT
+  private slots:
+    void formatsetscolumns_data();
+    void formatsetscolumns();
+    void widthsfollowtitlelength();
+    void hiddencodecolumn();
+    void batchfillresetsonce();
+    void rowsgrowwithredrawon();
+    void cellroundtrips();
+    void colourvalues_data();
+    void colourvalues();
+    void mergedcolumnandspans();
+    void currentrowrules();
+    void keysreachhandler();
+    void swallowedkeystaysinhandler();
+    void typedcharactersdonotsearch();
+    void mouseclicksgivecell();
+    void inplaceedit();
+};
+
+void flexgridtest::formatsetscolumns_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("align");
+    QTest::newRow("centred") << 1 << "Date" << int(Qt::AlignHCenter);
+    QTest::newRow("left") << 2 << "Item" << int(Qt::AlignLeft);
+    QTest::newRow("right") << 5 << "Balance" << int(Qt::AlignRight);
+    QTest::newRow("last") << 6 << "Sub List" << int(Qt::AlignLeft);
+}
+
+void flexgridtest::formatsetscolumns() {
+    QFETCH(int, col);
+    QFETCH(QString, title);
+    QFETCH(int, align);
+    flexgrid g;
+    g.setformat(ledgerformat);
+    QCOMPARE(g.cols(), 7);
+    QCOMPARE(g.model()->columnCount(), 7);
+    QCOMPARE(g.text(0, col), title);
+    QCOMPARE(g.model()->headerData(col, Qt::Horizontal).toString(), title);
+    QCOMPARE(int(g.colalignment(col) & Qt::AlignHorizontal_Mask), align);
+    // The header cell follows its prefix until the window sets it.
+    QCOMPARE(int(g.fixedalignment(col) & Qt::AlignHorizontal_Mask), align);
+    g.setfixedalignment(Qt::AlignCenter);
+    QCOMPARE(g.model()->headerData(col, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    // Data cells keep the column's alignment.
+    g.setrows(2);
+    QCOMPARE(int(Qt::Alignment(g.model()->data(g.model()->index(0, col), Qt::TextAlignmentRole).toInt()) &
+                 Qt::AlignHorizontal_Mask),
+             align);
+}
+
+void flexgridtest::widthsfollowtitlelength() {
+    flexgrid g;
+    g.setformat(ledgerformat);
+    const int avg = g.fontMetrics().averageCharWidth();
+    // Titles with their blanks: 4, 15, 36, 19, 20, 20, 29 characters.
+    const int chars[] = {4, 15, 36, 19, 20, 20, 29};
+    for (int c = 1; c < 7; ++c)
+        QCOMPARE(g.colwidth(c) - g.colwidth(0), (chars[c] - chars[0]) * avg);
+    QCOMPARE(g.columnWidth(2), g.colwidth(2));
+    g.setcolwidth(3, 40);
+    QCOMPARE(g.colwidth(3), 40);
+    QCOMPARE(g.columnWidth(3), 40);
+}
+
+void flexgridtest::hiddencodecolumn() {
+    flexgrid g;
+    g.setformat("|^Code       |<Group List                                         ");
+    QCOMPARE(g.cols(), 3);
+    QCOMPARE(g.text(0, 0), QString());
+    QCOMPARE(g.text(0, 1), "Code");
+    g.setcolwidth(0, 0);
+    QVERIFY(g.isColumnHidden(0));
+    QCOMPARE(g.colwidth(0), 0);
+    g.setrows(3);
+    g.settext(1, 0, "5");
+    QCOMPARE(g.text(1, 0), "5"); // a hidden column still holds its code
+    g.setcolwidth(0, 30);
+    QVERIFY(!g.isColumnHidden(0));
+}
+
+void flexgridtest::batchfillresetsonce() {
+    flexgrid g;
+    g.setformat(ledgerformat);
+    QAbstractItemModel* m = g.model();
+    QSignalSpy resets(m, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(m, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changes(m, &QAbstractItemModel::dataChanged);
+
+    const int n = 100000;
+    const QDate first(2000, 1, 1);
+    g.setredraw(false);
+    g.setrows(n + 1);
+    for (int r = 1; r <= n; ++r) {
+        g.settext(r, 0, QString::number(r));
+        g.settext(r, 1, first.addDays(r).toString("yyyy-MM-dd"));
+        g.settext(r, 2, "item");
+        g.settext(r, 3, "1,000");
+        g.settext(r, 5, "5,000");
+        g.settext(r, 6, "Food");
+        g.setrowdata(r, first.addDays(r));
+        if (r % 2) g.setrowbackcolor(r, 0xE0E0FF, 1, 6);
+    }
+    // Nothing reaches the view while redraw is off.
+    QCOMPARE(m->rowCount(), 1);
+    QCOMPARE(resets.count(), 0);
+    g.setrow(1);
+    g.setcolsel(5);
+    g.setredraw(true);
+
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(inserts.count(), 0);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(m->rowCount(), n);
+    QCOMPARE(g.rows(), n + 1);
+    QCOMPARE(m->data(m->index(n - 1, 0)).toString(), QString::number(n));
+    QCOMPARE(g.rowdata(n).toDate(), first.addDays(n));
+    QCOMPARE(m->data(m->index(0, 1), Qt::BackgroundRole).value<QBrush>().color(), QColor(0xFF, 0xE0, 0xE0));
+    QCOMPARE(g.row(), 1);
+    QCOMPARE(g.currentIndex(), m->index(0, 1));
+    QVERIFY(g.selectionModel()->isSelected(m->index(0, 5)));
+}
+
+void flexgridtest::rowsgrowwithredrawon() {
+    flexgrid g;
+    g.setformat(ledgerformat);
+    QSignalSpy resets(g.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(g.model(), &QAbstractItemModel::rowsInserted);
+    g.setrows(5001);
+    QCOMPARE(inserts.count(), 1);
+    QCOMPARE(inserts.first().at(2).toInt(), 4999);
+    g.setredraw(false);
+    for (int r = 1; r <= 5000; ++r)
+        g.settext(r, 2, "x");
+    g.setredraw(true);
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(g.model()->data(g.model()->index(4999, 2)).toString(), "x");
+}
+
+void flexgridtest::cellroundtrips() {
+    flexgrid g;
+    g.setformat(ledgerformat);
+    g.setbackcolor(0xFFFFFF);
+    g.setbackcolorfixed(0x808080);
+    g.setrows(4);
+    g.settext(2, 2, "Rent");
+    g.setrowdata(2, QVariant::fromValue<qint64>(1234567890123));
+    g.setcellbackcolor(2, 3, 0xF9F3F9);
+    g.setcellforecolor(2, 3, 0x0000FF);
+    g.setcellbold(2, 4, true);
+    g.setcellalignment(2, 2, Qt::AlignRight | Qt::AlignVCenter);
+
+    QCOMPARE(g.text(2, 2), "Rent");
+    QCOMPARE(g.rowdata(2).toLongLong(), 1234567890123);
+    QCOMPARE(g.cellbackcolor(2, 3), 0xF9F3F9u);
+    QCOMPARE(g.cellbackcolor(2, 2), 0xFFFFFFu); // own colour unset: the grid's
+    QCOMPARE(g.cellbackcolor(2, 0), 0x808080u); // fixed column
+    QCOMPARE(g.cellforecolor(2, 3), 0x0000FFu);
+    QVERIFY(g.cellbold(2, 4));
+    const QModelIndex at = g.model()->index(1, 3);
+    QCOMPARE(g.model()->data(at, Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    QVERIFY(g.model()->data(g.model()->index(1, 4), Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(int(g.cellalignment(2, 2) & Qt::AlignHorizontal_Mask), int(Qt::AlignRight));
+
+    g.clear();
+    QCOMPARE(g.text(2, 2), QString());
+    QVERIFY(!g.rowdata(2).isValid());
+    QCOMPARE(g.cellbackcolor(2, 3), 0xFFFFFFu);
+    QVERIFY(!g.cellbold(2, 4));
+    QCOMPARE(g.text(0, 2), "Item"); // titles stay
+    QCOMPARE(g.rows(), 4);
+
+    QCOMPARE(g.additem({"1", "2024-01-01", "Salary"}, 7), 4);
+    QCOMPARE(g.rows(), 5);
+    QCOMPARE(g.text(4, 2), "Salary");
+    QCOMPARE(g.rowdata(4).toInt(), 7);
+}
+
+void flexgridtest::colourvalues_data() {
+    QTest::addColumn<uint>("value");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("sub-total") << uint(249 + 243 * 256 + 249 * 65536) << QColor(249, 243, 249);
+    QTest::newRow("red") << 255u << QColor(255, 0, 0);
+    QTest::newRow("blue") << uint(192 * 65536) << QColor(0, 0, 192);
+    QTest::newRow("orange") << uint(192 + 64 * 256) << QColor(192, 64, 0);
+}
+
+void flexgridtest::colourvalues() {
+    QFETCH(uint, value);
+    QFETCH(QColor, colour);
+    QCOMPARE(flexgrid::qcolour(value), colour);
+    QCOMPARE(flexgrid::colourvalue(colour), value);
+}
+
+void flexgridtest::mergedcolumnandspans() {
+    flexgrid g;
+    g.setformat("|<Group List   |<Sub List    |>This month  ");
+    g.setrows(7);
+    g.setredraw(false);
+    const char* groups[] = {"Income", "Income", "Income", "Food", "", ""};
+    for (int r = 1; r <= 6; ++r)
+        g.settext(r, 1, groups[r - 1]);
+    g.setmergecol(1, true);
+    g.setspan(5, 2, 1, 2);
+    g.setredraw(true);
+    QCOMPARE(g.rowspanat(1, 1), 3);
+    QCOMPARE(g.rowspanat(4, 1), 1);
+    QCOMPARE(g.rowspanat(5, 1), 1); // empty cells never merge
+    QCOMPARE(g.colspanat(5, 2), 2);
+    QCOMPARE(g.rowspanat(1, 2), 1); // other columns do not merge
+    // With redraw on, a text change re-merges at once.
+    g.settext(4, 1, "Income");
+    QCOMPARE(g.rowspanat(1, 1), 4);
+    g.clear();
+    QCOMPARE(g.rowspanat(1, 1), 1);
+    QCOMPARE(g.colspanat(5, 2), 1);
+}
+
+void flexgridtest::currentrowrules() {
+    flexgrid g;
+    QSignalSpy entered(&g, &flexgrid::currentchanged);
+    g.setformat(ledgerformat);
+    g.setrows(11);
+    QCOMPARE(g.row(), 1); // the control starts on row 1
+    g.setcurrent(5, 2);
+    QCOMPARE(entered.count(), 1);
+    QCOMPARE(entered.last(), (QList<QVariant>{5, 2}));
+    g.setcurrent(5, 2); // no change, no event
+    QCOMPARE(entered.count(), 1);
+    g.setrows(4); // the current row follows a shrink
+    QCOMPARE(g.row(), 3);
+    g.setrows(1);
+    QCOMPARE(g.row(), 0);
+    QVERIFY(!g.currentIndex().isValid());
+    g.setrows(11); // and stays where the shrink left it
+    QCOMPARE(g.row(), 0);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(g.row(), 0); // focus makes no row current
+    g.setcurrent(0, 3);   // the header row may be current, with its column
+    QCOMPARE(g.col(), 3);
+    g.setcurrent(1, 5);
+    g.setcolsel(1);
+    for (int c = 1; c <= 5; ++c)
+        QVERIFY(g.selectionModel()->isSelected(g.model()->index(0, c)));
+    QVERIFY(!g.selectionModel()->isSelected(g.model()->index(0, 6)));
+}
+
+void flexgridtest::keysreachhandler() {
+    flexgrid g;
+    g.setformat(ledgerformat);
+    g.setrows(11);
+    g.setcurrent(3, 2);
+    QList<std::pair<int, int>> got; // key, current row
+    connect(&g, &flexgrid::keypressed, &g, [&](int key, Qt::KeyboardModifiers) {
+        got.append({key, g.row()});
+    });
+    QSignalSpy entered(&g, &flexgrid::currentchanged);
+    QTest::keyClick(&g, Qt::Key_Return);
+    QTest::keyClick(&g, Qt::Key_Delete);
+    QTest::keyClick(&g, Qt::Key_F5);
+    QTest::keyClick(&g, Qt::Key_Down);
+    QCOMPARE(got.size(), 4);
+    QCOMPARE(got[0], std::make_pair(int(Qt::Key_Return), 3));
+    QCOMPARE(got[1], std::make_pair(int(Qt::Key_Delete), 3));
+    QCOMPARE(got[2].first, int(Qt::Key_F5));
+    QCOMPARE(g.row(), 4); // an arrow the handler leaves alone moves the current row
+    QCOMPARE(entered.count(), 1);
+    QCOMPARE(entered.last(), (QList<QVariant>{4, 2}));
+}
+
+void flexgridtest::swallowedkeystaysinhandler() {
+    flexgrid g;
+    g.setformat(ledgerformat);
+    g.setrows(11);
+    g.setcurrent(3, 2);
+    connect(&g, &flexgrid::keypressed, &g, [&](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Down) g.swallowkey();
+    });
+    QTest::keyClick(&g, Qt::Key_Down);
+    QCOMPARE(g.row(), 3);
+    QTest::keyClick(&g, Qt::Key_Up);
+    QCOMPARE(g.row(), 2);
+}
+
+void flexgridtest::typedcharactersdonotsearch() {
+    flexgrid g;
+    g.setformat("|^Code|<Sub List      ");
+    g.setrows(4);
+    const char* codes[] = {"0a", "0b", "1a"};
+    for (int r = 1; r <= 3; ++r) {
+        g.settext(r, 1, codes[r - 1]);
+        g.settext(r, 0, codes[r - 1]);
+    }
+    g.setcurrent(1, 1);
+    QStringList typed;
+    connect(&g, &flexgrid::keytyped, &g, [&](const QString& t) { typed << t; });
+    QTest::keyClicks(&g, "1A");
+    QCOMPARE(typed, (QStringList{"1", "A"}));
+    QCOMPARE(g.row(), 1);
+}
+
+void flexgridtest::mouseclicksgivecell() {
+    flexgrid g;
+    g.resize(900, 400);
+    g.setformat(ledgerformat);
+    g.setrows(6);
+    for (int r = 1; r <= 5; ++r)
+        g.settext(r, 6, r < 4 ? "Food" : "Rent");
+    g.setmergecol(6, true);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QSignalSpy clicks(&g, &flexgrid::clicked);
+    QSignalSpy doubles(&g, &flexgrid::doubleclicked);
+
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellpoint(4, 2));
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.last(), (QList<QVariant>{4, 2}));
+    QCOMPARE(g.row(), 4);
+
+    // Inside a merged block, the row under the mouse becomes current.
+    const QRect block = g.visualRect(g.model()->index(0, 6)).translated(g.viewport()->pos());
+    QVERIFY(block.height() > g.cellrect(2, 6).height());
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellpoint(2, 6));
+    QCOMPARE(clicks.last(), (QList<QVariant>{2, 6}));
+    QCOMPARE(g.row(), 2);
+    QCOMPARE(g.col(), 6);
+
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.cellpoint(3, 1));
+    QCOMPARE(doubles.count(), 1);
+    QCOMPARE(doubles.last(), (QList<QVariant>{3, 1}));
+    QCOMPARE(g.row(), 3);
+}
+
+void flexgridtest::inplaceedit() {
+    flexgrid g;
+    g.resize(900, 400);
+    g.setformat(ledgerformat);
+    g.setrows(4);
+    g.seteditable(5, true);
+    g.seteditable(1, 3, true);
+    QVERIFY(g.iseditable(2, 5));
+    QVERIFY(g.iseditable(1, 3));
+    QVERIFY(!g.iseditable(2, 3));
+    QVERIFY(!g.iseditable(0, 5)); // never the header
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QSignalSpy edits(&g, &flexgrid::edited);
+
+    g.editcell(2, 3); // not editable: nothing opens
+    QVERIFY(!g.findChild<QLineEdit*>("flexeditor"));
+    g.editcell(2, 5);
+    QCOMPARE(g.row(), 2);
+    auto* box = g.findChild<QLineEdit*>("flexeditor");
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    box->selectAll();
+    QTest::keyClicks(box, "1234");
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_COMPARE(edits.count(), 1); // the editor commits from the event loop
+    QCOMPARE(edits.last(), (QList<QVariant>{2, 5, QString("1234")}));
+    QCOMPARE(g.text(2, 5), "1234");
+}
+
+QTEST_MAIN(flexgridtest)
+#include "flexgrid_test.moc"

@@ -1,0 +1,107 @@
+#include "platform/gui/msgboxwindow.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+using namespace gildfern;
+
+namespace {
+
+// Runs act on the modal box once it is shown.
+template <class Box> void whenshown(std::function<void(Box*)> act) {
+    auto* t = new QTimer;
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, [t, act] {
+        if (auto* b = qobject_cast<Box*>(QApplication::activeModalWidget())) {
+            t->stop();
+            t->deleteLater();
+            act(b);
+        }
+    });
+    t->start();
+}
+
+} // namespace
+
+class msgboxtest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { msgbox::installwindowresponder(); }
+    void cleanupTestCase() { msgbox::setresponder(nullptr); }
+    void buttonsandanswers_data();
+    void buttonsandanswers();
+    void inputbox();
+};
+
+void msgboxtest::buttonsandanswers_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<int>("press");
+    QTest::addColumn<int>("expected");
+    using msgbox::answer;
+    using msgbox::buttons;
+    QTest::newRow("ok") << int(buttons::ok) << QStringList{"OK"} << 0 << int(answer::ok);
+    QTest::newRow("ok of ok/cancel") << int(buttons::okcancel) << QStringList{"OK", "Cancel"} << 0
+                                     << int(answer::ok);
+    QTest::newRow("cancel") << int(buttons::okcancel) << QStringList{"OK", "Cancel"} << 1
+                            << int(answer::cancel);
+    QTest::newRow("yes") << int(buttons::yesno) << QStringList{"Yes", "No"} << 0 << int(answer::yes);
+    QTest::newRow("no") << int(buttons::yesno) << QStringList{"Yes", "No"} << 1 << int(answer::no);
+    QTest::newRow("cancel of three") << int(buttons::yesnocancel) << QStringList{"Yes", "No", "Cancel"} << 2
+                                     << int(answer::cancel);
+}
+
+void msgboxtest::buttonsandanswers() {
+    QFETCH(int, kind);
+    QFETCH(QStringList, buttons);
+    QFETCH(int, press);
+    QFETCH(int, expected);
+    QString title, text;
+    QStringList shown;
+    QString defaultbutton;
+    whenshown<QMessageBox>([&](QMessageBox* b) {
+        title = b->windowTitle();
+        text = b->text();
+        for (QAbstractButton* x : b->buttons())
+            shown << x->text().remove('&');
+        defaultbutton = b->defaultButton() ? b->defaultButton()->text().remove('&') : QString();
+        // Buttons in the order the box lays them out is platform-dependent: press by label.
+        for (QAbstractButton* x : b->buttons())
+            if (x->text().remove('&') == buttons[press]) x->click();
+    });
+    msgbox::request r;
+    r.text = "Are you sure you want to delete?";
+    r.title = "Delete";
+    r.kind = msgbox::buttons(kind);
+    const msgbox::answer a = msgbox::show(r);
+    QCOMPARE(int(a), expected);
+    QCOMPARE(title, "Delete");
+    QCOMPARE(text, r.text);
+    shown.sort();
+    buttons.sort();
+    QCOMPARE(shown, buttons);
+    QCOMPARE(defaultbutton,
+             kind == int(msgbox::buttons::ok) || kind == int(msgbox::buttons::okcancel) ? "OK" : "Yes");
+}
+
+void msgboxtest::inputbox() {
+    QString label;
+    whenshown<QInputDialog>([&](QInputDialog* d) {
+        label = d->labelText();
+        QCOMPARE(d->textValue(), "default");
+        d->setTextValue("typed");
+        d->accept();
+    });
+    QCOMPARE(msgbox::input("Name:", QString(), "default"), std::optional<QString>("typed"));
+    QCOMPARE(label, "Name:");
+
+    whenshown<QInputDialog>([](QInputDialog* d) { d->reject(); });
+    QCOMPARE(msgbox::input("Name:"), std::optional<QString>());
+}
+
+QTEST_MAIN(msgboxtest)
+#include "msgbox_test.moc"

@@ -1,0 +1,70 @@
+#include "support/scripted.h"
+
+namespace gildfern::testkit {
+
+scriptedresponder::scriptedresponder() : previous(msgbox::currentresponder()) {
+    msgbox::setresponder(this);
+}
+
+scriptedresponder::~scriptedresponder() {
+    msgbox::setresponder(previous);
+}
+
+scriptedresponder& scriptedresponder::answer(msgbox::answer a) {
+    msgbox::reply r;
+    r.button = a;
+    queue.push_back(r);
+    return *this;
+}
+
+scriptedresponder& scriptedresponder::type(const QString& text) {
+    msgbox::reply r;
+    r.button = msgbox::answer::ok;
+    r.input = text;
+    queue.push_back(r);
+    return *this;
+}
+
+scriptedresponder& scriptedresponder::cancelinput() {
+    return answer(msgbox::answer::cancel);
+}
+
+msgbox::reply scriptedresponder::respond(const msgbox::request& r) {
+    record rec;
+    rec.box = r;
+    if (!queue.empty()) {
+        rec.answered = queue.front();
+        queue.pop_front();
+    } else {
+        rec.scripted = false;
+        if (r.isinput)
+            rec.answered.button = msgbox::answer::cancel;
+        else if (r.kind == msgbox::buttons::yesno || r.kind == msgbox::buttons::yesnocancel)
+            rec.answered.button = msgbox::answer::yes;
+        else
+            rec.answered.button = msgbox::answer::ok;
+    }
+    seen.push_back(rec);
+    return rec.answered;
+}
+
+QStringList scriptedresponder::texts() const {
+    QStringList l;
+    for (const record& r : seen)
+        l << r.box.text;
+    return l;
+}
+
+int scriptedresponder::unscripted() const {
+    int n = 0;
+    for (const record& r : seen)
+        n += r.scripted ? 0 : 1;
+    return n;
+}
+
+void scriptedresponder::clear() {
+    queue.clear();
+    seen.clear();
+}
+
+} // namespace gildfern::testkit

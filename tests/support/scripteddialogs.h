@@ -1,0 +1,43 @@
+#pragma once
+// Answers the colour and folder dialogs in window tests (programs linking the window library).
+// Constructing one sets both hooks; destroying it restores the real dialogs.
+#include "platform/gui/dialogs.h"
+
+#include <deque>
+
+namespace gildfern::testkit {
+
+class scripteddialogs {
+  public:
+    scripteddialogs() {
+        dialogs::setcolourhook([this](QColor initial) {
+            colourinitial.push_back(initial);
+            if (colours.empty()) return std::optional<QColor>();
+            auto c = colours.front();
+            colours.pop_front();
+            return c;
+        });
+        dialogs::setfolderhook([this](QString start) {
+            folderstarts.push_back(start);
+            if (folders.empty()) return std::optional<QString>();
+            auto f = folders.front();
+            folders.pop_front();
+            return f;
+        });
+    }
+    ~scripteddialogs() {
+        dialogs::setcolourhook({});
+        dialogs::setfolderhook({});
+    }
+    scripteddialogs(const scripteddialogs&) = delete;
+    scripteddialogs& operator=(const scripteddialogs&) = delete;
+
+    // Queued answers; nothing queued (or std::nullopt) answers as Cancel.
+    std::deque<std::optional<QColor>> colours;
+    std::deque<std::optional<QString>> folders;
+    // What each call was opened with, in order.
+    std::vector<QColor> colourinitial;
+    std::vector<QString> folderstarts;
+};
+
+} // namespace gildfern::testkit
