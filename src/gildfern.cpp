@@ -1,8 +1,11 @@
-// The program: start-up sequence on the data folder beside the binary.
+// The program: the splash window with its screen test, the password window, then the main
+// window, on the data folder beside the binary.
+#include "app/gui/logo.h"
 #include "app/md.h"
+#include "platform/gui/form.h"
+#include "platform/gui/msgboxwindow.h"
 
 #include <QApplication>
-#include <QLabel>
 
 using namespace gildfern;
 
@@ -10,11 +13,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gildfern"));
     md().programfolder = QCoreApplication::applicationDirPath();
-    md().openmasterdb();
-    md().opensetupdb();
-    QLabel placeholder(QStringLiteral("Gildfern: data files opened from ") + md().programfolder +
-                       QStringLiteral("/data"));
-    placeholder.setWindowTitle(QStringLiteral("Gildfern"));
-    placeholder.show();
+    msgbox::installwindowresponder();
+    // The splash window's load tests the screen; its activation opens the password window,
+    // whose OK shows the main window.
+    forms::showmodeless(forms::get<logo>());
     return app.exec();
 }

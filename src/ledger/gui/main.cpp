@@ -1,13 +1,290 @@
+// The main window's load, activation, close and the wiring of its events and menus.
 #include "ledger/gui/main.h"
+
+#include "app/colours.h"
+#include "app/gui/backupmenu.h"
+#include "app/gui/changpwform.h"
+#include "app/gui/colorfrm.h"
+#include "app/gui/endbackup.h"
+#include "app/gui/paint.h"
+#include "app/md.h"
+#include "books/gui/codeboxes.h"
+#include "books/gui/jangbufrm.h"
+#include "ledger/codelist.h"
+#include "ledger/gui/aboutfrm.h"
+#include "ledger/gui/calbox.h"
+#include "ledger/help.h"
+#include "ledger/mainoptions.h"
+#include "ledger/mainqueries.h"
+#include "platform/cellnames.h"
+#include "platform/clock.h"
+#include "platform/dates.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/gui/numberbox.h"
+#include "platform/msgbox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 
 namespace gildfern {
 
 main::main() {
     setObjectName(QStringLiteral("main"));
-    setWindowTitle(QStringLiteral("Gildfern"));
-    resize(1000, 700);
+    setWindowTitle(ledger::defaultprogramname);
+    buildcontrols();
+    buildmenus();
+    buildkeys();
+    placeinputorder();
+
+    md().skipfocus = 0;
+    codepicked = 0;
+    weekname = {QString(),
+                QStringLiteral("Sun"),
+                QStringLiteral("Mon"),
+                QStringLiteral("Tue"),
+                QStringLiteral("Wed"),
+                QStringLiteral("Thu"),
+                QStringLiteral("Fri"),
+                QStringLiteral("Sat")};
+    mainfirst = 0;
+    resize(flexgrid::twips(15240), flexgrid::twips(10830));
+    setWindowState(Qt::WindowMaximized);
+    flex->setfocusrect(false);
+    flex2->setfocusrect(false);
+
+    // The first book is opened before the window shows; its due check may show the due list.
+    md().openfirstjangbu();
+    comboready = 0;
+    firstcell();
+    const QDate today = clock::today();
+    {
+        const QSignalBlocker b1(DTPicker1), b2(DTPicker2);
+        DTPicker1->setDate(today);
+        DTPicker2->setDate(QDate(today.year(), today.month(), 1));
+    }
+    guarded([&] {
+        sbarchang();
+        for (QLineEdit* t : {Text1, Text2, Text3, Text4}) {
+            paint::back(t, md().basecolor[7]);
+            paint::fore(t, md().basecolor[8]);
+        }
+        ledger::nameincomegroup(md().jangbuconn);
+        jangbuviewcombo();
+        comboready = 1;
+        md().jangbuname = combojangbu->currentText();
+
+        const ledger::mainorder order = ledger::readmainorder(md().masterconn, today);
+        Check1->setChecked(order.sortrecent);
+        Check2->setChecked(order.usepoint);
+        md().moneyformat = ledger::moneypattern(order.usepoint);
+
+        colours::loadcolorset(colours::colourset::calendar);
+        colours::loadcolorset(colours::colourset::assets);
+
+        const ledger::setupoptions o = ledger::readsetup(md().setupconn);
+        programname = o.programname;
+        Check3->setChecked(o.autocodeview != 0);
+        md().autocodeview = o.autocodeview;
+        md().inputorder = o.inputorder;
+        Check4->setChecked(o.inputorder != 0);
+        Check4_click();
+
+        if (ledger::reminderreached(md().setupconn, today)) {
+            md().daypagemode = 0;
+            // The start-up reminder list (officediaryfrmpreview) opens here once the calendar
+            // windows exist.
+        }
+    });
+    connectevents();
+
+    auto* clocktimer = new QTimer(this);
+    connect(clocktimer, &QTimer::timeout, this, &main::updateclock);
+    clocktimer->start(1000);
+    updateclock();
 }
 
-void main::activation() {}
+main::~main() = default;
+
+void main::connectevents() {
+    connect(Check1, &QCheckBox::clicked, this, &main::Check1_click);
+    connect(Check2, &QCheckBox::clicked, this, &main::Check2_click);
+    connect(Check3, &QCheckBox::clicked, this, &main::Check3_click);
+    connect(Check4, &QCheckBox::clicked, this, &main::Check4_click);
+    connect(combojangbu, &QComboBox::currentIndexChanged, this, &main::combojangbu_click);
+    connect(DTPicker1, &QDateEdit::dateChanged, this, &main::DTPicker1_change);
+    connect(DTPicker2, &QDateEdit::dateChanged, this, &main::DTPicker2_change);
+
+    connect(flex, &flexgrid::doubleclicked, this, [this](int row, int) {
+        if (row >= 1) flex_edit();
+    });
+    connect(flex, &flexgrid::keypressed, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            flex->swallowkey();
+            flex_edit();
+        } else if (key == Qt::Key_Delete) {
+            flex->swallowkey();
+            flex_delete();
+        }
+    });
+    connect(flex2, &flexgrid::clicked, this, [this](int, int) { flex2_click(); });
+
+    connect(inputsave, &QPushButton::clicked, this, &main::inputsave_click);
+    for (QLineEdit* t : {Text1, Text2, Text3, Text4})
+        connect(t, &QLineEdit::returnPressed, this, [this, t] { enterkey(t); });
+    numberbox(Text2, numberform::withsign);
+    numberbox(Text3, numberform::withsign);
+    connect(Text4, &QLineEdit::textChanged, this, &main::Text4_change);
+    // The picker's write runs the change step also when the code is the one already there.
+    registercodebox(1, Text4, [this] { Text4_change(); });
+    Text4->installEventFilter(this);
+    connect(Image2, &QToolButton::clicked, this, &main::Image2_click);
+    connect(Image35, &QToolButton::clicked, this, &main::Image35_click);
+    connect(calbox1, &calbox::opencalendar, this, [this] { diarymenu->trigger(); });
+
+    // Buttons that open the bank and card registers with the typed entry.
+    connect(Command1, &QPushButton::clicked, this, [] {
+        // zjasanbank2 opens here (jasanfrommain = 1) once the bank windows exist.
+    });
+    connect(Command2, &QPushButton::clicked, this, [] {
+        // zjasancard2 opens here (jasanfrommain = 1) once the card windows exist.
+    });
+
+    // ---- menus
+    connect(maked, &QAction::triggered, this, &main::Image35_click);
+    connect(makejang2, &QAction::triggered, this,
+            [this] { forms::showmodal(forms::get<jangbufrm>(), this); });
+    connect(changpwmenu, &QAction::triggered, this, [this] { changpwform::showfrom(this); });
+    connect(programnamech, &QAction::triggered, this, &main::programnamech_click);
+    connect(colorchmenu, &QAction::triggered, this, [this] { colorfrm::showfrom(this); });
+    connect(printmenu, &QAction::triggered, this, &main::printmenu_click);
+    connect(backupmenu, &QAction::triggered, this, [this] { backupmenu_Click(this); });
+    connect(howreapair, &QAction::triggered, this, [] { howreapair_Click(); });
+    connect(exit, &QAction::triggered, this, &main::exit_click);
+    connect(searchmenu, &QAction::triggered, this, [this] { Toolbar2_click(4); });
+    connect(chartmenu, &QAction::triggered, this, [this] { Toolbar2_click(5); });
+    connect(help01, &QAction::triggered, this, [] { ledger::openhelp(); });
+    connect(help03, &QAction::triggered, this, &main::connecthomepage);
+    connect(help02, &QAction::triggered, this, [this] { aboutfrm::showfrom(this); });
+    // willsave, willsaveed, the reports, diarymenu, jasan, addressmenu, ilgi and memojang open
+    // the windows of the recurring items, reports, calendar, assets and organizer once they exist.
+}
+
+void main::activation() {
+    guarded([&] {
+        paintcolours();
+        setWindowTitle(programname + QStringLiteral(" Ver") + md().vernum);
+        alldisplaycode();
+        displaygrid();
+        afterstartchange();
+        md().searchfrmmode = 0;
+        daycalview();
+        if (mainfirst == 0) {
+            if (md().inputorder == 1) Text1->setFocus();
+            mainfirst = 1;
+        }
+        const ledger::assetcounts a = ledger::readassetcounts(md().setupconn);
+        Command1->setVisible(a.bank);
+        Command2->setVisible(a.card);
+        if (codepicked == 1 && md().inputorder == 0) setfocustext();
+    });
+}
+
+void main::paintcolours() {
+    const auto& u = md().usercolor;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{centralWidget(), Label7, Frame1, Frame2, Frame3, Label1, Label2,
+                                         Label3, Label4, Label5, Label8, Check1, Check2, Check3, Check4})
+        paint::back(w, u[1]);
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame2, Frame3, Check1, Check2, Check3, Check4})
+        paint::fore(w, u[2]);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label7, Label8, Label1, Label2, Label3, Label4, Label5})
+        paint::fore(w, u[3]);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label13, Label9, Label10, Label11, Label12, yeartext1,
+                                                      yeartext2, yeartext3})
+        paint::back(w, u[4]);
+    for (QLineEdit* t : {yeartext1, yeartext2, yeartext3})
+        paint::fore(t, u[5]);
+    paint::back(Command1, u[6]);
+    paint::back(Command2, u[6]);
+    for (flexgrid* g : {flex, flex2}) {
+        g->setforecolorfixed(u[2]);
+        g->setforecolor(u[3]);
+        g->setbackcolorfixed(u[4]);
+        g->setbackcolor(u[7]);
+        g->setbackcolorbkg(u[7]);
+        g->setgridcolor(u[8]);
+        g->setbackcolorsel(u[9]);
+        g->setforecolorsel(u[10]);
+    }
+    calbox1->paintcolours();
+}
+
+void main::guarded(const std::function<void()>& steps) {
+    try {
+        steps();
+    } catch (const db::error& e) {
+        msgbox::ok(QString::fromStdString(e.what()));
+    }
+}
+
+void main::daycalview() {
+    calbox1->daycalview();
+}
+
+void main::firstcell() {
+    gildfern::firstcell();
+}
+
+QString main::makecell(int nowcol, int nowrow) const {
+    return gildfern::makecell(nowcol, nowrow);
+}
+
+void main::connecthomepage() {
+    ledger::connecthomepage();
+}
+
+void main::updateclock() {
+    const QDateTime now = clock::now();
+    SBarpanel2->setText(dates::ymd(now.date()));
+    SBarpanel3->setText(now.time().toString(QStringLiteral("HH:mm")));
+}
+
+bool main::endrun() {
+    md().exitcancel = 0;
+    endbackup::showfrom(this);
+    if (md().exitcancel == 1) return false;
+    if (md().jangbuconn.isopen()) md().closejangbu();
+    endprogram(0);
+}
+
+void main::exit_click() {
+    endrun();
+}
+
+void main::closeEvent(QCloseEvent* e) {
+    // The exit window decides; Cancel keeps the window open.
+    e->ignore();
+    endrun();
+}
+
+bool main::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text4 && event->type() == QEvent::FocusIn) {
+        // Only a move of the focus inside the window counts, not the window becoming active
+        // again after a message box or another program.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            QMetaObject::invokeMethod(this, &main::Text4_gotfocus, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 } // namespace gildfern

@@ -1,16 +1,185 @@
 #pragma once
-// The main window: the ledger of the open account book.
+// The main window: the ledger of the open account book with its totals, the entry panel with
+// its code list, the account-book switch, the options, the calendar box and the menus that open
+// every other window. It stays open from the login to the end of the run.
+#include "ledger/ledgergrid.h"
 #include "platform/gui/form.h"
 
 #include <QMainWindow>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class QToolButton;
 
 namespace gildfern {
 
+class calbox;
+class flexgrid;
+
 class main : public QMainWindow, public form {
     Q_OBJECT
-public:
-    main();
+  public:
+    main(); // the load
+    ~main() override;
+
+    // Repaints from the user colours and refills the grid, the totals, the code list, the
+    // calendar box and the "Account" and "Card" buttons.
     void activation() override;
+
+    // ---- public procedures used by other windows
+    // Refills the totals strip, the month caption, the ledger grid with its row keys, and the
+    // status bar.
+    void displaygrid();
+    // Rewrites the status bar's day sums for the input date.
+    void sbarchang();
+    // Starts the desktop calculator.
+    void cal_shell();
+    // The code list: the named sub lists starting with the code box's text (the groups when it
+    // is empty), or the named groups.
+    void displaycode();
+    void alldisplaycode();
+    // After a code was picked with "Input Order" unticked: focus Income or Expense by the code.
+    void setfocustext();
+    // Refills the account-book combo and the book list keeping the selected position (or
+    // selecting the first book); either reopens the selected book through combojangbu_click.
+    void jangbuviewcombo();
+    void jangbuviewcombo2();
+    // The book switch. Raised by a change of combojangbu's selection; a window that sets the
+    // selection to the position already selected calls it itself.
+    void combojangbu_click();
+    // The code box's change step; runs on every change of Text4's text (the picker's write
+    // included).
+    void Text4_change();
+    // Redraws the calendar box for its chosen day.
+    void daycalview();
+    // Spreadsheet cell names (column and row from 1).
+    void firstcell();
+    QString makecell(int nowcol, int nowrow) const;
+    // The ledger's spreadsheet export of the listed rows.
+    void make_jangbu_excel();
+    // Opens the maker's home page.
+    void connecthomepage();
+
+    // ---- event steps, callable as the events run them
+    void inputsave_click(); // the save (also F5)
+    void Check1_click();
+    void Check2_click();
+    void Check3_click();
+    void Check4_click();
+    void programnamech_click();
+    void DTPicker1_change();
+    void DTPicker2_change();
+    void flex_delete();              // Delete key and toolbar button 1
+    void flex_edit();                // Enter, double click and toolbar button 2
+    void Toolbar2_click(int button); // buttons 1..6
+    void flex2_click();
+    void Image2_click();  // also F7
+    void Image35_click(); // also F6
+    void printmenu_click();
+    void exit_click();
+
+    // ---- controls
+    QCheckBox* Check1; // "Sort by recent Date"
+    QCheckBox* Check2; // "Use Point"
+    QCheckBox* Check3; // "List Code Menu"
+    QCheckBox* Check4; // "Input Order"
+    QGroupBox* Frame1; // "Input"
+    QGroupBox* Frame2; // "Select Data Input Date"
+    QGroupBox* Frame3; // "Select Account Book"
+    QComboBox* combojangbu;
+    QLabel* Label8;
+    QDateEdit* DTPicker1; // the input date
+    QLabel* Label1;
+    QLabel* Label7;
+    QDateEdit* DTPicker2; // the start date of the ledger grid
+    flexgrid* flex;       // the ledger grid
+    QToolBar* Toolbar2;
+    QLabel* Label13; // the totals strip's background
+    QLabel* Label9;  // "This Month(Apr 2000) "
+    QLabel* Label10;
+    QLabel* Label11;
+    QLabel* Label12;
+    QLineEdit* yeartext1; // month income
+    QLineEdit* yeartext2; // month expense
+    QLineEdit* yeartext3; // current balance
+    QLabel* SBarpanel1;   // status bar panels: day sums, date, time
+    QLabel* SBarpanel2;
+    QLabel* SBarpanel3;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLineEdit* Text1; // Item
+    QLineEdit* Text2; // Income
+    QLineEdit* Text3; // Expense
+    QLineEdit* Text4; // List Code
+    QPushButton* inputsave;
+    QPushButton* Command1; // "Account"
+    QPushButton* Command2; // "Card"
+    QToolButton* Image2;   // opens the list-code picker
+    QToolButton* Image35;  // opens the list-code editor
+    flexgrid* flex2;       // the code list
+    calbox* calbox1;       // the calendar box (Toolbar1, Image3, caltext, caltext2)
+
+    // Menu entries, by their names.
+    QAction *maked, *willsave, *willsaveed, *makejang2, *changpwmenu, *programnamech, *colorchmenu,
+        *printmenu, *backupmenu, *howreapair, *exit;
+    QAction *searchmenu, *chartmenu;
+    QAction *reportview2, *reportview1, *reportview11, *reportview4, *reportview5;
+    QAction *diarymenu, *jasan;
+    QAction *addressmenu, *ilgi, *memojang;
+    QAction *help01, *help03, *help02;
+
+    // ---- form state
+    QString programname;
+    int mainfirst = 0;           // 1 once the first activation has finished
+    int comboready = 0;          // 1 once the load has filled the book combo
+    int codepicked = 0;          // the code box opened the picker on getting the focus
+    std::int64_t editfrmnum = 0; // key handed to the entry editor
+    // The key of the entry on each grid row (index = grid row; entry 0 unused), rebuilt by each
+    // fill.
+    std::vector<std::int64_t> mainidx;
+    std::array<QString, 8> weekname; // 1..7: "Sun".."Sat"
+
+    // The rows the last fill listed, in display order (row k is grid row k + 1).
+    const std::vector<ledger::row>& listed() const { return rows; }
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void buildcontrols();
+    void buildmenus();
+    void buildkeys();
+    void connectevents();
+    void paintcolours();
+    void placeinputorder();
+    void afterstartchange(); // the focus step that follows a change of the start date
+    void enterkey(QLineEdit* box);
+    void Text4_gotfocus();
+    void openpicker();
+    void selectall(QLineEdit* box);
+    bool endrun(); // the exit window; false when the run goes on
+    void updateclock();
+    // Runs a handler's steps; a failing statement is shown instead of ending the run.
+    static void guarded(const std::function<void()>& steps);
+
+    std::vector<ledger::row> rows;
+    QGridLayout* panel = nullptr; // the entry boxes and their labels
 };
 
 } // namespace gildfern

@@ -1,0 +1,201 @@
+#include "app/backup.h"
+
+#include "app/datafiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <filesystem>
+#include <sqlite3.h>
+#include <system_error>
+
+namespace gildfern::backup {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path native(const QString& p) {
+    return fs::path(QFile::encodeName(p).toStdString());
+}
+
+bool isjournal(const QString& name) {
+    return name.endsWith(QLatin1String("-journal"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String("-wal"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String("-shm"), Qt::CaseInsensitive);
+}
+
+bool isdatafile(const QString& name) {
+    return name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive);
+}
+
+// Page copy of a keyed data file into a new file keyed alike; the source is read in one
+// read transaction, so the copy holds one committed state.
+void pagecopy(const QString& from, const QString& to, const QString& key) {
+    db::connection src;
+    src.open(from, key);
+    sqlite3_busy_timeout(src.handle(), 5000); // another process writing: wait for its commit
+    db::connection dst;
+    dst.open(to, key, true);
+    sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
+    if (!b) throw db::error(sqlite3_errcode(dst.handle()), dst.message());
+    const int step = sqlite3_backup_step(b, -1);
+    const int done = sqlite3_backup_finish(b);
+    if (step != SQLITE_DONE) throw db::error(step, "backup step failed");
+    if (done != SQLITE_OK) throw db::error(done, dst.message());
+}
+
+bool passescheck(const QString& path, const QString& key) {
+    db::connection c;
+    c.open(path, key);
+    db::statement s = c.query(QStringLiteral("PRAGMA integrity_check"));
+    return s.next() && s.text(0) == QLatin1String("ok") && !s.next();
+}
+
+// A data file goes to a temporary name first and replaces the older copy only when it
+// passed the check, so a failed backup never spoils an earlier good one.
+bool copydatafile(const QString& from, const QString& to, const QString& key) {
+    const QString part = to + QStringLiteral(".part");
+    std::error_code ec;
+    fs::remove(native(part), ec);
+    try {
+        pagecopy(from, part, key);
+        if (!passescheck(part, key)) throw db::error(SQLITE_CORRUPT, "integrity check failed");
+    } catch (const db::error&) {
+        fs::remove(native(part), ec);
+        return false;
+    }
+    fs::rename(native(part), native(to), ec);
+    if (ec) fs::remove(native(part), ec);
+    return !ec;
+}
+
+bool copyplain(const QString& from, const QString& to) {
+    std::error_code ec;
+    fs::copy_file(native(from), native(to), fs::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
+void copyfolder(const QString& from, const QString& to, const QString& relative, const QString& key,
+                QStringList& failed) {
+    const QFileInfoList list = QDir(from).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& f : list) {
+        const QString name = f.fileName();
+        const QString rel = relative.isEmpty() ? name : relative + QLatin1Char('/') + name;
+        const QString dest = to + QLatin1Char('/') + name;
+        if (f.isDir()) {
+            if (!QDir().mkpath(dest)) {
+                failed << rel;
+                continue;
+            }
+            copyfolder(f.filePath(), dest, rel, key, failed);
+        } else if (isjournal(name)) {
+            continue; // belongs to its data file; a stale one would roll back the copy
+        } else if (isdatafile(name) ? !copydatafile(f.filePath(), dest, key)
+                                    : !copyplain(f.filePath(), dest)) {
+            failed << rel;
+        }
+    }
+}
+
+} // namespace
+
+QString result::failuretext() const {
+    QString t = QStringLiteral("Backup failed!\n\nLocation: ") + target;
+    if (!folderfault.isEmpty()) t += QStringLiteral("\n\n") + folderfault;
+    if (!failed.isEmpty())
+        t += QStringLiteral("\n\nThese files could not be copied or did not pass the check:\n") +
+             failed.join(QLatin1Char('\n'));
+    return t;
+}
+
+result copydata(const QString& programfolder, const QString& target, const QString& key) {
+    result r;
+    r.target = target;
+    const QString source = datafiles::datafolder(programfolder);
+    if (!QFileInfo(source).isDir()) {
+        r.folderfault = QStringLiteral("The data folder ") + source + QStringLiteral(" cannot be read.");
+        return r;
+    }
+    // A target inside the data folder would copy the copy again and again.
+    const QString src = QFileInfo(source).canonicalFilePath() + QLatin1Char('/');
+    const QString tgt = QFileInfo(target).absoluteFilePath() + QLatin1Char('/');
+    const QString tgtreal =
+        QFileInfo(target).exists() ? QFileInfo(target).canonicalFilePath() + QLatin1Char('/') : tgt;
+    if (tgt.startsWith(src) || tgtreal.startsWith(src)) {
+        r.folderfault = QStringLiteral("The backup folder cannot lie inside the data folder ") + source +
+                        QStringLiteral(".");
+        return r;
+    }
+    if (!QFileInfo(target).isDir() && !QDir().mkdir(target)) {
+        r.folderfault = QStringLiteral("The folder ") + target + QStringLiteral(" cannot be created.");
+        return r;
+    }
+    const QString data = QDir(target).filePath(QStringLiteral("data"));
+    if (!QFileInfo(data).isDir() && !QDir().mkdir(data)) {
+        r.folderfault = QStringLiteral("The folder ") + data + QStringLiteral(" cannot be created.");
+        return r;
+    }
+    copyfolder(source, data, QString(), key, r.failed);
+    return r;
+}
+
+QString defaultfolder(const QString& programfolder) {
+    return programfolder + QStringLiteral("/backup");
+}
+
+QString exitfolder(db::connection& setup, const QString& programfolder) {
+    db::transaction t(setup);
+    std::int64_t row = 0;
+    bool found = false, isnull = true;
+    QString folder;
+    {
+        db::statement s =
+            setup.query(QStringLiteral("SELECT rowid AS id, s9 FROM table2 ORDER BY rowid LIMIT 1"));
+        if (s.next()) {
+            found = true;
+            row = s.integer("id");
+            isnull = s.isnull("s9");
+            folder = s.text("s9");
+        }
+    }
+    if (!found || isnull) {
+        folder = defaultfolder(programfolder);
+        if (!found)
+            setup.exec(QStringLiteral("INSERT INTO table2 (num, s9) VALUES (0, ?)"), folder);
+        else
+            setup.exec(QStringLiteral("UPDATE table2 SET s9 = ? WHERE rowid = ?"), folder, row);
+    }
+    t.commit();
+    return folder;
+}
+
+void storeexitfolder(db::connection& setup, const QString& folder) {
+    db::transaction t(setup);
+    const std::int64_t row = setup.scalar(QStringLiteral("SELECT rowid FROM table2 ORDER BY rowid LIMIT 1"));
+    if (row != 0)
+        setup.exec(QStringLiteral("UPDATE table2 SET num = 0, s9 = ? WHERE rowid = ?"), folder, row);
+    else
+        setup.exec(QStringLiteral("INSERT INTO table2 (num, s9) VALUES (0, ?)"), folder);
+    t.commit();
+}
+
+QString menutarget(const QString& picked, const QDate& day) {
+    return QDir(picked).filePath(QStringLiteral("backup") + day.toString(QStringLiteral("yy-MM-dd")));
+}
+
+QString completedtext(const QString& target) {
+    return QStringLiteral("Location: ") + target + QStringLiteral("\n\nBackup completed!");
+}
+
+QString restoretext(const QString& programfolder) {
+    return QStringLiteral("Restoring backup data\n\n\n") +
+           QStringLiteral("1. Exit Gildfern and open Windows Explorer.\n\n") +
+           QStringLiteral("2. Delete the folder situated at [") + datafiles::datafolder(programfolder) +
+           QStringLiteral("].\n\n") +
+           QStringLiteral("3. Copy data folder inside the backup folder(backupYY-MM-DD) to [") +
+           programfolder + QStringLiteral("].\n\n") +
+           QStringLiteral("Restoring is complete. Now you can execute Gildfern.\n");
+}
+
+} // namespace gildfern::backup

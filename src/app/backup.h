@@ -1,0 +1,44 @@
+#pragma once
+// Backups of the data folder: each data file is copied page by page through its own keyed
+// connection (a consistent copy even while the program holds it open), every copy is opened
+// with the key and checked, and only a copy that passes replaces a file of the same name in
+// the target. Other files of the target stay.
+#include "platform/db.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace gildfern::backup {
+
+struct result {
+    QString target;      // the folder that receives data/
+    QString folderfault; // set when the target or its data folder cannot be made or read
+    QStringList failed;  // files (relative to the data folder) not copied or not passing the check
+    bool ok() const { return folderfault.isEmpty() && failed.isEmpty(); }
+    // The message that names what failed.
+    QString failuretext() const;
+};
+
+// Copies programfolder/data, with its files and sub-folders, into target/data. The target is
+// made when missing (one level: its parent must exist). Files named *.mdb are data files:
+// copied through the database layer with key and checked with PRAGMA integrity_check; journal
+// files are left out; any other file is copied as it is.
+result copydata(const QString& programfolder, const QString& target, const QString& key);
+
+// The exit window's default location: programfolder + "/backup".
+QString defaultfolder(const QString& programfolder);
+// The exit window's location from table2 (settings file); the row is added, or its Null
+// location filled, with the default.
+QString exitfolder(db::connection& setup, const QString& programfolder);
+// Stores a picked location in table2 (adds the row when the table is empty).
+void storeexitfolder(db::connection& setup, const QString& folder);
+
+// The menu backup's target: the picked folder + "backup" + the day as YY-MM-DD.
+QString menutarget(const QString& picked, const QDate& day);
+// The message after a menu backup that worked.
+QString completedtext(const QString& target);
+// The instructions for restoring a backup by hand.
+QString restoretext(const QString& programfolder);
+
+} // namespace gildfern::backup

@@ -1,0 +1,136 @@
+#include "app/gui/endbackup.h"
+
+#include "app/backup.h"
+#include "app/colours.h"
+#include "app/gui/paint.h"
+#include "app/md.h"
+#include "platform/gui/dialogs.h"
+#include "platform/msgbox.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace gildfern {
+
+using colours::rgb;
+
+endbackup::endbackup() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("endbackup"));
+    auto button = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        b->setFixedHeight(34);
+        return b;
+    };
+    bendcmm = button("bendcmm", QStringLiteral("Backup"));
+    endcmm = button("endcmm", QStringLiteral("Exit"));
+    cancelcmm = button("cancelcmm", QStringLiteral("Cancel"));
+    Label1 = new QLabel(QStringLiteral("Location:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAutoFillBackground(true);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setReadOnly(true);
+    Text1->installEventFilter(this);
+
+    auto* box = new QGridLayout(this);
+    box->setContentsMargins(8, 8, 8, 8);
+    auto* top = new QHBoxLayout;
+    top->addWidget(bendcmm);
+    top->addWidget(endcmm);
+    top->addWidget(cancelcmm);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Label1);
+    bottom->addWidget(Text1, 1);
+    box->addLayout(top, 0, 0);
+    box->addLayout(bottom, 1, 0);
+    setFixedSize(369, 88); // 5535 x 1320 twips
+
+    connect(bendcmm, &QPushButton::clicked, this, [this] { bendcmm_Click(); });
+    connect(endcmm, &QPushButton::clicked, this, [this] { endcmm_Click(); });
+    connect(cancelcmm, &QPushButton::clicked, this, [this] { cancelcmm_Click(); });
+
+    // Load: centre, read (or create) the location, the box in the button-face colour.
+    paint::centre(this);
+    Text1->setText(backup::exitfolder(md().setupconn, md().programfolder));
+    QPalette p = Text1->palette();
+    p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
+    Text1->setPalette(p);
+}
+
+void endbackup::showfrom(form* opener) {
+    forms::showmodal(forms::get<endbackup>(), opener);
+    forms::unload<endbackup>(); // the next showing reads table2 anew
+}
+
+void endbackup::activation() {
+    paint::back(this, rgb(206, 142, 173));
+    paint::back(Label1, rgb(206, 142, 173));
+    paint::fore(Label1, rgb(156, 28, 82));
+    for (QPushButton* b : {bendcmm, endcmm, cancelcmm})
+        paint::back(b, rgb(140, 182, 206));
+}
+
+bool endbackup::backup() {
+    const backup::result r = backup::copydata(md().programfolder, Text1->text(), md().databasekey());
+    if (!r.ok()) msgbox::ok(r.failuretext());
+    return r.ok();
+}
+
+void endbackup::bendcmm_Click() {
+    // A backup that failed keeps the program open: the user can pick another location, exit
+    // without a backup or cancel.
+    if (!backup()) return;
+    md().exitcancel = 0;
+    endprogram(0);
+}
+
+void endbackup::endcmm_Click() {
+    md().exitcancel = 0;
+    endprogram(0);
+}
+
+void endbackup::cancelcmm_Click() {
+    md().exitcancel = 1;
+    done(0);
+}
+
+void endbackup::Text1_Click() {
+    const std::optional<QString> picked = dialogs::pickfolder(Text1->text(), this);
+    if (!picked || picked->isEmpty()) return;
+    // Stored with a trailing separator, as picked locations are.
+    QString folder = *picked;
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    try {
+        backup::storeexitfolder(md().setupconn, folder);
+    } catch (const db::error&) {
+        return; // the location stays as it was
+    }
+    Text1->setText(folder);
+}
+
+bool endbackup::eventFilter(QObject* o, QEvent* e) {
+    if (o == Text1 && e->type() == QEvent::MouseButtonRelease) {
+        Text1_Click();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void endbackup::keyPressEvent(QKeyEvent* e) {
+    // The window has no keys of its own: it is left through its three buttons.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace gildfern

@@ -1,0 +1,47 @@
+#pragma once
+// The exit window: Backup (copy the data folder to the location kept in table2, then end),
+// Exit (end) and Cancel (exitcancel = 1, back to the program). A click on the location picks
+// another folder. Made anew for each showing.
+#include "platform/gui/form.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace gildfern {
+
+class endbackup : public QDialog, public form {
+    Q_OBJECT
+  public:
+    endbackup();
+    void activation() override;
+
+    // Shows the window modally over the opener. Returns only when the program goes on: after
+    // Cancel (exitcancel = 1), after a backup that failed, or when closed by other means
+    // (exitcancel unchanged). The opener reads md().exitcancel.
+    static void showfrom(form* opener);
+
+    // The folder copy into the location shown in Text1 (the window's procedure `endbackup`;
+    // the class name is taken by the window). True when every file was copied and checked;
+    // otherwise the failure is shown, naming the files.
+    bool backup();
+
+    void bendcmm_Click();
+    void endcmm_Click();
+    void cancelcmm_Click();
+    void Text1_Click();
+
+    QPushButton* bendcmm;
+    QPushButton* endcmm;
+    QPushButton* cancelcmm;
+    QLabel* Label1;
+    QLineEdit* Text1;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+} // namespace gildfern

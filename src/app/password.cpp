@@ -1,0 +1,90 @@
+#include "app/password.h"
+
+#include <sodium.h>
+#include <stdexcept>
+
+namespace gildfern::password {
+
+namespace {
+
+void startsodium() {
+    static const bool ready = sodium_init() >= 0;
+    if (!ready) throw std::runtime_error("libsodium cannot start");
+}
+
+// The first row of gagyebu; tables without a key are addressed by rowid.
+struct firstrow {
+    bool found = false;
+    std::int64_t rowid = 0;
+    bool isnull = true;
+    QString pwd;
+};
+
+firstrow readfirst(db::connection& master) {
+    firstrow r;
+    db::statement s =
+        master.query(QStringLiteral("SELECT rowid AS id, pwd FROM gagyebu ORDER BY rowid LIMIT 1"));
+    if (s.next()) {
+        r.found = true;
+        r.rowid = s.integer("id");
+        r.isnull = s.isnull("pwd");
+        r.pwd = s.text("pwd");
+    }
+    return r;
+}
+
+} // namespace
+
+QString hash(const QString& clear) {
+    startsodium();
+    const QByteArray p = clear.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw std::runtime_error("password hashing ran out of memory");
+    return QString::fromLatin1(out);
+}
+
+bool ishash(const QString& stored) {
+    // A typed password has at most 12 characters; a hash string is far longer.
+    return stored.startsWith(QLatin1String("$argon2")) && stored.size() > 12;
+}
+
+bool matches(const QString& stored, const QString& typed) {
+    if (ishash(stored)) {
+        startsodium();
+        const QByteArray h = stored.toLatin1();
+        const QByteArray p = typed.toUtf8();
+        return crypto_pwhash_str_verify(h.constData(), p.constData(),
+                                        static_cast<unsigned long long>(p.size())) == 0;
+    }
+    return stored.trimmed() == typed; // exact: upper and lower case distinct
+}
+
+outcome login(db::connection& master, const QString& typed, const QString& initial) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty()) return outcome::empty;
+    const firstrow r = readfirst(master);
+    if (!r.found) {
+        const QString first = initial.trimmed();
+        master.exec(QStringLiteral("INSERT INTO gagyebu (pwd) VALUES (?)"), hash(first));
+        return t == first ? outcome::accepted : outcome::refused;
+    }
+    if (r.isnull || !matches(r.pwd, t)) return outcome::refused;
+    if (!ishash(r.pwd))
+        master.exec(QStringLiteral("UPDATE gagyebu SET pwd = ? WHERE rowid = ?"), hash(t), r.rowid);
+    return outcome::accepted;
+}
+
+void change(db::connection& master, const QString& newpassword) {
+    const QString h = hash(newpassword.trimmed());
+    db::transaction tr(master);
+    const firstrow r = readfirst(master);
+    if (r.found)
+        master.exec(QStringLiteral("UPDATE gagyebu SET pwd = ? WHERE rowid = ?"), h, r.rowid);
+    else
+        master.exec(QStringLiteral("INSERT INTO gagyebu (pwd) VALUES (?)"), h);
+    tr.commit();
+}
+
+} // namespace gildfern::password

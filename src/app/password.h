@@ -1,0 +1,32 @@
+#pragma once
+// The login password in gagyebu.pwd (first row only), kept as a salted hash. A clear value
+// found there (older files) is still accepted once and then replaced by its hash.
+#include "platform/db.h"
+
+#include <QString>
+
+namespace gildfern::password {
+
+// A salted hash of the password (libsodium's string form, algorithm and salt included).
+QString hash(const QString& clear);
+// True when a stored value is a hash rather than a clear password.
+bool ishash(const QString& stored);
+// Checks a typed password against a stored hash or clear value (exact, case-sensitive).
+bool matches(const QString& stored, const QString& typed);
+
+enum class outcome {
+    empty,    // nothing typed: not even looked up
+    accepted, // the password is right
+    refused,  // wrong password, or no password is set (Null)
+};
+
+// The login check. typed is trimmed of blanks at both ends. When gagyebu has no row, one is
+// added holding the initial password (hashed), whatever was typed. A clear value that
+// matches is replaced by its hash.
+outcome login(db::connection& master, const QString& typed, const QString& initial);
+
+// Stores a new password (trimmed) in the first row of gagyebu, adding the row when there is
+// none.
+void change(db::connection& master, const QString& newpassword);
+
+} // namespace gildfern::password

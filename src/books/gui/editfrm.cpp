@@ -1,0 +1,272 @@
+#include "books/gui/editfrm.h"
+
+#include "app/colours.h"
+#include "app/gui/paint.h"
+#include "app/md.h"
+#include "books/gui/codeboxes.h"
+#include "books/gui/edithost.h"
+#include "books/gui/mainlink.h"
+#include "books/ledgeritem.h"
+#include "ledger/codelist.h"
+#include "ledger/entry.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/gui/numberbox.h"
+#include "platform/msgbox.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace gildfern {
+
+namespace {
+
+constexpr int editormode = 2; // this window's codeviewmode
+
+const QString groupformat = QStringLiteral("^Code   |<List                            ");
+const QString subformat = QStringLiteral("^Code|<Sub List                            ");
+
+void fillcodegrid(flexgrid* g, const QString& format, const std::vector<ledger::codeentry>& list) {
+    g->setredraw(false);
+    g->clear();
+    g->setformat(format);
+    g->setcols(2);
+    g->setrows(int(list.size()) + 1);
+    for (int k = 0; k < int(list.size()); ++k) {
+        g->settext(k + 1, 0, list[k].code);
+        g->settext(k + 1, 1, list[k].name);
+    }
+    g->setredraw(true);
+}
+
+} // namespace
+
+editfrm::editfrm() {
+    setObjectName(QStringLiteral("editfrm"));
+    setWindowTitle(QStringLiteral("Edit"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    setFixedSize(flexgrid::twips(4575), flexgrid::twips(3015));
+
+    auto label = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    auto box = [this](const char* name) {
+        auto* b = new QLineEdit(this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    Label1 = label("Label1", QStringLiteral("Date:"));
+    DTPicker1 = new QDateEdit(this);
+    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
+    DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DTPicker1->setCalendarPopup(true);
+    Label2 = label("Label2", QStringLiteral("Item(F1):"));
+    Text1 = box("Text1");
+    Text1->setMaxLength(50);
+    Label3 = label("Label3", QStringLiteral("Income(F2):"));
+    Text2 = box("Text2");
+    Label4 = label("Label4", QStringLiteral("Expense(F3):"));
+    Text3 = box("Text3");
+    Label5 = label("Label5", QStringLiteral("Code(F4):"));
+    Text4 = box("Text4");
+    Text4->setMaxLength(2);
+    for (QLineEdit* b : {Text2, Text3, Text4})
+        b->setAlignment(Qt::AlignRight);
+    inputsave = new QPushButton(QStringLiteral("Edit(F5)"), this);
+    inputsave->setObjectName(QStringLiteral("inputsave"));
+
+    auto* form = new QFormLayout;
+    form->addRow(Label1, DTPicker1);
+    form->addRow(Label2, Text1);
+    form->addRow(Label3, Text2);
+    form->addRow(Label4, Text3);
+    form->addRow(Label5, Text4);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(form);
+    all->addWidget(inputsave, 0, Qt::AlignHCenter);
+
+    // Fixed colours: this window does not follow the user colours.
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(9.75);
+    tahoma.setBold(true);
+    for (QLineEdit* b : {Text1, Text2, Text3, Text4}) {
+        b->setFont(tahoma);
+        paint::back(b, colours::rgb(255, 255, 255));
+        paint::fore(b, colours::rgb(128, 128, 255));
+    }
+    for (QLabel* l : {Label1, Label2, Label3, Label4, Label5})
+        paint::fore(l, colours::rgb(0, 0, 192));
+
+    numberbox(Text2, numberform::withsign);
+    numberbox(Text3, numberform::withsign);
+    connect(Text4, &QLineEdit::textChanged, this, [this] { codechanged(); });
+    connect(inputsave, &QPushButton::clicked, this, [this] { save(); });
+    for (QLineEdit* b : {Text1, Text2, Text3, Text4})
+        b->installEventFilter(this);
+    registercodebox(editormode, Text4);
+
+    md().skipfocus = 0;
+    paint::centre(this);
+}
+
+void editfrm::activation() {
+    codeready = 0;
+    const colour back = colours::rgb(244, 250, 255);
+    paint::back(this, back);
+    for (QLabel* l : {Label1, Label2, Label3, Label4, Label5})
+        paint::back(l, back);
+    paint::back(inputsave, md().basecolor[12]);
+    if (md().skipfocus == 0) {
+        vieweditc();
+        md().skipfocus = 1;
+    }
+    codeready = 1;
+    if (md().editfrmmode == 2) displaycode();
+}
+
+void editfrm::vieweditc() {
+    if (md().editfrmmode == 1) {
+        editidx = mainlink::editfrmnum();
+    } else {
+        searchhost& host = currentsearchhost();
+        editidx = host.editfrmnum ? host.editfrmnum() : 0;
+        if (host.showcodelist) host.showcodelist(true);
+    }
+    const std::optional<books::ledgeritem> row = books::loaditem(md().jangbuconn, editidx);
+    if (!row) return;
+    DTPicker1->setDate(row->iday);
+    Text1->setText(row->item);
+    if (row->suip) Text2->setText(row->suip->plain());
+    if (row->jichul) Text3->setText(row->jichul->plain());
+    Text4->setText(row->code);
+}
+
+void editfrm::alldisplaycode() {
+    flexgrid* g = currentsearchhost().flex2;
+    if (g) fillcodegrid(g, groupformat, ledger::grouplist(md().jangbuconn));
+}
+
+void editfrm::displaycode() {
+    if (Text4->text().isEmpty()) {
+        alldisplaycode();
+        return;
+    }
+    flexgrid* g = currentsearchhost().flex2;
+    if (g) fillcodegrid(g, subformat, ledger::sublist(md().jangbuconn, Text4->text()));
+}
+
+void editfrm::codechanged() {
+    const QString text = Text4->text();
+    if (md().editfrmmode == 1) {
+        // The main window's code box and code list follow what is typed here.
+        if (text.isEmpty() || codeready == 1) delivercode(1, text);
+    } else if (md().editfrmmode == 2) {
+        if (codeready == 1) displaycode();
+    }
+}
+
+void editfrm::save() {
+    const ledger::entryinput in{Text1->text(), Text2->text(), Text3->text(), Text4->text()};
+    const ledger::entrycheck c = ledger::checkentry(md().jangbuconn, in);
+    if (!c.ok) {
+        msgbox::ok(c.message);
+        QLineEdit* boxes[] = {Text1, Text2, Text3, Text4};
+        boxes[int(c.focus)]->setFocus();
+        return;
+    }
+    books::ledgeritem item;
+    item.idx = editidx;
+    item.iday = DTPicker1->date();
+    item.item = Text1->text();
+    item.suip = c.suip;
+    item.jichul = c.jichul;
+    item.code = c.code;
+    if (!books::updateitem(md().jangbuconn, item)) {
+        msgbox::ok(QStringLiteral("This item is no longer in the account book; nothing was saved."));
+        reject();
+        return;
+    }
+    if (md().editfrmmode == 1) {
+        mainlink::displaygrid();
+    } else if (md().editfrmmode == 2) {
+        searchhost& host = currentsearchhost();
+        if (md().searchfrmmode != 0) {
+            md().reportrefresh = 1;
+            if (host.displaygrid_detail) host.displaygrid_detail();
+        } else if (host.displaygrid) {
+            host.displaygrid();
+        }
+    }
+    accept();
+}
+
+void editfrm::opencodeview() {
+    showcodeview(editormode, inputsave, this);
+}
+
+void editfrm::done(int r) {
+    QDialog::done(r);
+    if (md().editfrmmode == 2) {
+        searchhost& host = currentsearchhost();
+        if (host.showcodelist) host.showcodelist(false);
+    }
+    forms::unload<editfrm>(); // each opening loads its row afresh
+}
+
+void editfrm::keyPressEvent(QKeyEvent* e) {
+    QLineEdit* boxes[] = {Text1, Text2, Text3, Text4};
+    switch (e->key()) {
+    case Qt::Key_F1:
+    case Qt::Key_F2:
+    case Qt::Key_F3:
+    case Qt::Key_F4: {
+        QLineEdit* b = boxes[e->key() - Qt::Key_F1];
+        if (!b->text().isEmpty()) b->selectAll();
+        b->setFocus();
+        return;
+    }
+    case Qt::Key_F5:
+        save();
+        return;
+    case Qt::Key_F7:
+        opencodeview();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+bool editfrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == Text1)
+                Text2->setFocus();
+            else if (watched == Text2)
+                Text3->setFocus();
+            else if (watched == Text3)
+                Text4->setFocus();
+            else if (watched == Text4)
+                inputsave->setFocus();
+            else
+                return QDialog::eventFilter(watched, event);
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusIn && watched == Text4 && md().autocodeview != 0) {
+        // The picker opens once the focus has settled on the code box.
+        QTimer::singleShot(0, this, [this] {
+            if (Text4->hasFocus()) opencodeview();
+        });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace gildfern

@@ -1,0 +1,297 @@
+#include "books/gui/jangbufrm.h"
+
+#include "app/gui/paint.h"
+#include "app/md.h"
+#include "books/accountbooks.h"
+#include "books/gui/mainlink.h"
+#include "ledger/mainqueries.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/msgbox.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace gildfern {
+
+namespace {
+
+void reportfailure(const db::error& e) {
+    msgbox::ok(QStringLiteral("The account books could not be changed.") + QStringLiteral("\n\n") +
+               QString::fromStdString(e.what()));
+}
+
+// Asks for a book name; nothing when the action is to end (an empty answer, Cancel, or a
+// name that is too long, which is said).
+std::optional<QString> askname(const QString& prompt, const QString& title) {
+    const std::optional<QString> answer = msgbox::input(prompt, title);
+    switch (books::checkname(answer)) {
+    case books::nameresult::cancelled:
+        return std::nullopt;
+    case books::nameresult::toolong:
+        msgbox::ok(books::toolongmessage());
+        return std::nullopt;
+    case books::nameresult::ok:
+        break;
+    }
+    return answer;
+}
+
+} // namespace
+
+jangbufrm::jangbufrm() {
+    setObjectName(QStringLiteral("jangbufrm"));
+    setWindowTitle(QStringLiteral("Account book"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Label8 = new QLabel(QStringLiteral("Registered account book"), Frame1);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    QFont heading(QStringLiteral("Tahoma"), 12);
+    heading.setBold(true);
+    Label8->setFont(heading);
+    janglist = new QListWidget(Frame1);
+    janglist->setObjectName(QStringLiteral("janglist"));
+    QFont listfont(QStringLiteral("Tahoma"));
+    listfont.setPointSizeF(11.25);
+    listfont.setBold(true);
+    janglist->setFont(listfont);
+    Label1 = new QLabel(QStringLiteral("Order"), Frame1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    upcmm = new QToolButton(Frame1);
+    upcmm->setObjectName(QStringLiteral("upcmm"));
+    upcmm->setArrowType(Qt::UpArrow);
+    downcmm = new QToolButton(Frame1);
+    downcmm->setObjectName(QStringLiteral("downcmm"));
+    downcmm->setArrowType(Qt::DownArrow);
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, Frame1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    jangadd = button("jangadd", QStringLiteral("Add"));
+    jangdel = button("jangdel", QStringLiteral("Delete"));
+    jangedit = button("jangedit", QStringLiteral("Change name"));
+    jangcopy = button("jangcopy", QStringLiteral("Copy"));
+    janginit = button("janginit", QStringLiteral("Initialize account data"));
+
+    auto* order = new QVBoxLayout;
+    order->addStretch();
+    order->addWidget(Label1);
+    order->addWidget(upcmm);
+    order->addWidget(downcmm);
+    order->addStretch();
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {jangadd, jangdel, jangedit, jangcopy})
+        buttons->addWidget(b);
+    auto* grid = new QGridLayout(Frame1);
+    grid->addWidget(Label8, 0, 0);
+    grid->addWidget(janglist, 1, 0);
+    grid->addLayout(order, 1, 1);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->addWidget(janginit, 3, 0, 1, 2);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(Frame1);
+    resize(flexgrid::twips(6000), flexgrid::twips(5200));
+
+    connect(janglist, &QListWidget::currentRowChanged, this, [this](int r) {
+        if (r >= 0) janglist_click();
+    });
+    connect(janglist, &QListWidget::itemClicked, this, [this] { janglist_click(); });
+    connect(jangadd, &QPushButton::clicked, this, [this] { jangadd_click(); });
+    connect(jangcopy, &QPushButton::clicked, this, [this] { jangcopy_click(); });
+    connect(jangdel, &QPushButton::clicked, this, [this] { jangdel_click(); });
+    connect(jangedit, &QPushButton::clicked, this, [this] { jangedit_click(); });
+    connect(janginit, &QPushButton::clicked, this, [this] { janginit_click(); });
+    connect(upcmm, &QToolButton::clicked, this, [this] { upcmm_click(); });
+    connect(downcmm, &QToolButton::clicked, this, [this] { downcmm_click(); });
+
+    upcmm->setEnabled(false);
+    downcmm->setEnabled(false);
+    disableedits();
+    paint::centre(this);
+}
+
+void jangbufrm::activation() {
+    const auto& u = md().usercolor;
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Frame1),
+                       static_cast<QWidget*>(Label8), static_cast<QWidget*>(Label1)})
+        paint::back(w, u[1]);
+    paint::fore(Label8, md().basecolor[4]);
+    paint::fore(Label1, md().basecolor[4]);
+    for (QWidget* b :
+         std::initializer_list<QWidget*>{jangadd, jangdel, jangedit, jangcopy, janginit, upcmm, downcmm})
+        paint::back(b, u[6]);
+    paint::fore(janglist, u[2]);
+    viewjangbu();
+}
+
+void jangbufrm::viewjangbu() {
+    const QSignalBlocker hold(janglist); // a refill is no click
+    janglist->clear();
+    booknums.clear();
+    bookfiles.clear();
+    names.clear();
+    for (const ledger::bookentry& b : ledger::readbooks(md().masterconn)) {
+        janglist->addItem(b.name);
+        booknums.push_back(b.num);
+        bookfiles.push_back(b.file);
+        names.push_back(b.name);
+    }
+    janglist->setCurrentRow(-1);
+}
+
+int jangbufrm::selected() const {
+    const int r = janglist->currentRow();
+    return (r >= 0 && r < int(booknums.size()) && janglist->currentItem() &&
+            janglist->currentItem()->isSelected())
+               ? r
+               : -1;
+}
+
+void jangbufrm::disableedits() {
+    for (QPushButton* b : {jangdel, jangedit, jangcopy, janginit})
+        b->setEnabled(false);
+}
+
+void jangbufrm::janglist_click() {
+    const int p = selected();
+    if (p < 0) return;
+    for (QWidget* w : std::initializer_list<QWidget*>{jangedit, jangcopy, janginit, upcmm, downcmm})
+        w->setEnabled(true);
+    // The first book and the default book are never deleted.
+    jangdel->setEnabled(p != 0 && !books::isdefaultbook(bookfiles[p]));
+}
+
+void jangbufrm::jangadd_click() {
+    const auto name = askname(QStringLiteral("Enter the name of account book you want to create!"),
+                              QStringLiteral("Create account book"));
+    if (!name) return;
+    try {
+        const books::makeoutcome out = books::addbook(*name);
+        if (!out.made) msgbox::ok(out.message);
+    } catch (const db::error& e) {
+        reportfailure(e);
+    }
+    viewjangbu();
+    mainlink::jangbuviewcombo();
+}
+
+void jangbufrm::jangcopy_click() {
+    const int p = selected();
+    if (p < 0) return;
+    const auto name =
+        askname(QStringLiteral("Enter the name of the account book!"), QStringLiteral("Copy account book."));
+    if (!name) return;
+    try {
+        const books::makeoutcome out = books::copybook(bookfiles[p], *name);
+        if (!out.made) msgbox::ok(out.message);
+        if (out.reopenfailed) msgbox::ok(books::reopenmessage());
+    } catch (const db::error& e) {
+        reportfailure(e);
+    }
+    viewjangbu();
+    mainlink::jangbuviewcombo();
+    disableedits();
+}
+
+void jangbufrm::jangdel_click() {
+    const int p = selected();
+    if (p <= 0 || books::isdefaultbook(bookfiles[p])) return;
+    const QString text =
+        msgbox::lines({QStringLiteral("Are you sure you want to delete [") + names[p] + QStringLiteral("]?"),
+                       QStringLiteral("Caution: Deleted account book cannot be restored!")});
+    if (msgbox::okcancel(text) != msgbox::answer::ok) return;
+    try {
+        if (books::deletebook(p, booknums[p], bookfiles[p]) == books::deleteresult::filefailed) {
+            msgbox::ok(books::deletefailedmessage());
+            return;
+        }
+    } catch (const db::error& e) {
+        reportfailure(e);
+        return;
+    }
+    viewjangbu();
+    mainlink::jangbuviewcombo2();
+    disableedits();
+}
+
+void jangbufrm::jangedit_click() {
+    const int p = selected();
+    if (p < 0) return;
+    const auto name = askname(QStringLiteral("Enter the new name of the account book!"),
+                              QStringLiteral("Edit account book"));
+    if (!name) return;
+    try {
+        books::renamebook(md().masterconn, booknums[p], *name);
+    } catch (const db::error& e) {
+        reportfailure(e);
+    }
+    viewjangbu();
+    mainlink::jangbuviewcombo();
+    disableedits();
+}
+
+void jangbufrm::janginit_click() {
+    const int p = selected();
+    if (p < 0) return;
+    const QString text = msgbox::lines(
+        {QStringLiteral(" Are you sure you want to delete all data of [") + names[p] + QStringLiteral("]?"),
+         QStringLiteral(
+             "Income/Expense, Sub List, Pre-registered Inc/Exp, Pre-registered data will be deleted."),
+         QStringLiteral("Caution: Deleted account book cannot be restored!")});
+    if (msgbox::okcancel(text) != msgbox::answer::ok) return;
+    // The shared book list follows this list's order, so position p opens this book.
+    md().jangbunames = names;
+    md().jangbufiles = bookfiles;
+    md().jangbunums = booknums;
+    md().jangbuindex = p;
+    md().reopenjangbu();
+    mainlink::sbarchang();
+    mainlink::displaygrid();
+    mainlink::alldisplaycode();
+    try {
+        books::initializebook(md().jangbuconn);
+    } catch (const db::error& e) {
+        reportfailure(e);
+    }
+    mainlink::jangbuviewcombo();
+    disableedits();
+}
+
+void jangbufrm::move(int by) {
+    const int p = selected();
+    if (p < 0) return;
+    const int q = p + by;
+    if (q < 0 || q >= int(booknums.size())) return;
+    try {
+        books::swaporder(md().masterconn, booknums[p], booknums[q]);
+    } catch (const db::error& e) {
+        reportfailure(e);
+        return;
+    }
+    viewjangbu();
+    mainlink::jangbuviewcombo();
+    janglist->setCurrentRow(q); // the moved book stays selected, as a click on it
+}
+
+void jangbufrm::upcmm_click() {
+    move(-1);
+}
+void jangbufrm::downcmm_click() {
+    move(+1);
+}
+
+void jangbufrm::done(int r) {
+    QDialog::done(r);
+    forms::unload<jangbufrm>();
+}
+
+} // namespace gildfern

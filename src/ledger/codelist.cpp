@@ -1,0 +1,60 @@
+#include "ledger/codelist.h"
+
+namespace gildfern::ledger {
+
+const QString groupformat = QStringLiteral("^Code   |<Group List                             ");
+const QString subformat = QStringLiteral("^Code   |<Sub List                                ");
+
+namespace {
+
+std::vector<codeentry> readlist(db::statement& s) {
+    std::vector<codeentry> all;
+    while (s.next())
+        all.push_back({s.text(0), s.text(1)});
+    return all;
+}
+
+} // namespace
+
+QString likeprefix(const QString& prefix) {
+    QString p;
+    p.reserve(prefix.size() + 2);
+    for (QChar c : prefix) {
+        if (c == u'\\' || c == u'%' || c == u'_') p += u'\\';
+        p += c;
+    }
+    return p + u'%';
+}
+
+std::vector<codeentry> grouplist(db::connection& book) {
+    db::statement s = book.query(QStringLiteral("SELECT codekind, \"Desc\" FROM codekindtable "
+                                                "WHERE codekind IS NOT NULL AND \"Desc\" IS NOT NULL "
+                                                "ORDER BY codekind"));
+    return readlist(s);
+}
+
+std::vector<codeentry> sublist(db::connection& book, const QString& prefix) {
+    db::statement s = book.query(QStringLiteral("SELECT code, CodeName FROM codesub "
+                                                "WHERE CodeName IS NOT NULL AND code LIKE ? ESCAPE '\\' "
+                                                "ORDER BY code"),
+                                 likeprefix(prefix));
+    return readlist(s);
+}
+
+std::optional<QString> namedsubcode(db::connection& book, const QString& code) {
+    db::statement s = book.query(
+        QStringLiteral(
+            "SELECT code FROM codesub WHERE code = ? AND CodeName IS NOT NULL ORDER BY rowid LIMIT 1"),
+        code);
+    if (!s.next()) return std::nullopt;
+    return s.text(0);
+}
+
+void nameincomegroup(db::connection& book) {
+    db::transaction t(book);
+    if (book.exec(QStringLiteral("UPDATE codekindtable SET \"Desc\" = 'Income' WHERE codekind = '0'")) == 0)
+        book.exec(QStringLiteral("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('0', 'Income')"));
+    t.commit();
+}
+
+} // namespace gildfern::ledger

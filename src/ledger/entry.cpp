@@ -1,0 +1,78 @@
+#include "ledger/entry.h"
+
+#include "ledger/codelist.h"
+#include "platform/numbercheck.h"
+
+namespace gildfern::ledger {
+
+namespace {
+
+entrycheck fail(const char* message, entrybox focus) {
+    entrycheck c;
+    c.message = QString::fromUtf8(message);
+    c.focus = focus;
+    return c;
+}
+
+} // namespace
+
+QString trimblanks(const QString& text) {
+    qsizetype a = 0, b = text.size();
+    while (a < b && text[a] == u' ')
+        ++a;
+    while (b > a && text[b - 1] == u' ')
+        --b;
+    return text.mid(a, b - a);
+}
+
+entrycheck checkentry(db::connection& book, const entryinput& in) {
+    const QString income = trimblanks(in.income), expense = trimblanks(in.expense);
+    if (trimblanks(in.item).isEmpty()) return fail("Please fill in the Item field!", entrybox::item);
+    if (income.isEmpty() && expense.isEmpty())
+        return fail("Please fill in the Income or the Expense field!", entrybox::expense);
+    if (!income.isEmpty() && !expense.isEmpty())
+        return fail("Please fill in one of the following fields : Income, Expense!", entrybox::expense);
+    if (in.code.size() != 2) return fail("The entered List Code is wrong!", entrybox::code);
+    if (trimblanks(in.code).isEmpty()) return fail("Please fill in the Code List field!", entrybox::code);
+    // The code must name a sub list of the book itself, whatever a list on screen shows.
+    const std::optional<QString> code = namedsubcode(book, in.code);
+    if (!code)
+        return fail("Please fill in the Code List that is currently being used on the field!",
+                    entrybox::code);
+    const bool incomecode = code->startsWith(u'0');
+    if (incomecode && !expense.isEmpty())
+        return fail(
+            "The entered or selected Code List is an Income. Please enter the Code List on the Income field.",
+            entrybox::expense);
+    if (!incomecode && !income.isEmpty())
+        return fail("The entered or selected Code List is an Expense. Please enter the Code List on the "
+                    "Expense field.",
+                    entrybox::income);
+    const bool inincome = !income.isEmpty();
+    const std::optional<money> amount = money::parse(inincome ? income : expense);
+    if (!amount) {
+        entrycheck c;
+        c.message = numbersonly;
+        c.focus = inincome ? entrybox::income : entrybox::expense;
+        return c;
+    }
+    entrycheck c;
+    c.ok = true;
+    c.code = *code;
+    (inincome ? c.suip : c.jichul) = amount;
+    return c;
+}
+
+std::int64_t addentry(db::connection& book, const QDate& day, const entryinput& in,
+                      const entrycheck& checked) {
+    book.exec(
+        QStringLiteral("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)"), day,
+        in.item.isEmpty() ? QString() : in.item, checked.suip, checked.jichul, checked.code);
+    return book.lastid();
+}
+
+bool deleteentry(db::connection& book, std::int64_t idx) {
+    return book.exec(QStringLiteral("DELETE FROM nayegtable WHERE idx = ?"), idx) > 0;
+}
+
+} // namespace gildfern::ledger

@@ -1,0 +1,149 @@
+// The entry panel of the main window: the save with its checks, the Enter chain of both input
+// orders, the code list beside the boxes and the openers of the list-code picker and editor.
+#include "app/md.h"
+#include "books/gui/codeboxes.h"
+#include "books/gui/codefrm.h"
+#include "ledger/codelist.h"
+#include "ledger/entry.h"
+#include "ledger/gui/main.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/msgbox.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace gildfern {
+
+namespace {
+
+void showcodes(flexgrid* g, const QString& format, const std::vector<ledger::codeentry>& list) {
+    const int n = static_cast<int>(list.size());
+    g->setredraw(false);
+    g->clear();
+    g->setformat(format);
+    g->setcols(2);
+    g->setrows(n + 1);
+    g->setfixedalignment(Qt::AlignCenter);
+    for (int k = 1; k <= n; ++k) {
+        g->settext(k, 0, list[k - 1].code);
+        g->settext(k, 1, list[k - 1].name);
+    }
+    g->setredraw(true);
+}
+
+} // namespace
+
+void main::inputsave_click() {
+    const ledger::entryinput in{Text1->text(), Text2->text(), Text3->text(), Text4->text()};
+    guarded([&] {
+        const ledger::entrycheck c = ledger::checkentry(md().jangbuconn, in);
+        if (!c.ok) {
+            msgbox::ok(c.message);
+            QLineEdit* const boxes[] = {Text1, Text2, Text3, Text4};
+            boxes[static_cast<int>(c.focus)]->setFocus();
+            return;
+        }
+        ledger::addentry(md().jangbuconn, DTPicker1->date(), in, c);
+        for (QLineEdit* t : {Text1, Text2, Text3, Text4})
+            t->clear();
+        Text1->setFocus();
+        displaygrid();
+        if (md().inputorder == 1) Text1->setFocus();
+    });
+}
+
+void main::enterkey(QLineEdit* box) {
+    if (md().inputorder == 1) {
+        if (box == Text1)
+            Text2->setFocus();
+        else if (box == Text2)
+            Text3->setFocus();
+        else if (box == Text3)
+            Text4->setFocus();
+        else
+            inputsave->setFocus();
+        return;
+    }
+    if (box == Text1)
+        inputsave->setFocus();
+    else if (box == Text2)
+        Text3->setFocus();
+    else if (box == Text3)
+        Text1->setFocus();
+    else if (Text4->text().isEmpty() || Text4->text().startsWith(u'0'))
+        Text2->setFocus();
+    else
+        Text3->setFocus();
+}
+
+void main::selectall(QLineEdit* box) {
+    if (!box->text().isEmpty()) box->selectAll();
+    box->setFocus();
+}
+
+void main::Text4_change() {
+    guarded([&] {
+        if (Text4->text().isEmpty())
+            alldisplaycode();
+        else
+            displaycode();
+    });
+}
+
+void main::displaycode() {
+    const QString t = Text4->text();
+    if (t.isEmpty()) {
+        alldisplaycode();
+        return;
+    }
+    showcodes(flex2, ledger::subformat, ledger::sublist(md().jangbuconn, t));
+}
+
+void main::alldisplaycode() {
+    showcodes(flex2, ledger::groupformat, ledger::grouplist(md().jangbuconn));
+}
+
+void main::flex2_click() {
+    const int r = flex2->row();
+    if (r < 1) return;
+    const QString code = flex2->text(r, 0);
+    if (Text4->text() == code)
+        Text4_change(); // the same text raises no change of its own
+    else
+        Text4->setText(code);
+}
+
+void main::Image2_click() {
+    Text4->clear();
+    guarded([&] { alldisplaycode(); });
+    openpicker();
+}
+
+void main::Text4_gotfocus() {
+    if (md().autocodeview == 0 || !Text4->hasFocus()) return;
+    codepicked = 1;
+    openpicker();
+}
+
+void main::openpicker() {
+    md().skipfocus = 1;
+    // The picker writes the chosen code into Text4; this window's activation follows its closing.
+    showcodeview(1, inputsave, this);
+}
+
+void main::Image35_click() {
+    forms::showmodal(forms::get<codefrm>(), this);
+}
+
+void main::setfocustext() {
+    if (!Text4->text().isEmpty() && md().inputorder == 0) {
+        if (Text4->text().startsWith(u'0'))
+            Text2->setFocus();
+        else
+            Text3->setFocus();
+    }
+    codepicked = 0;
+}
+
+} // namespace gildfern

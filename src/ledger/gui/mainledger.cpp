@@ -1,0 +1,149 @@
+// The ledger side of the main window: the grid with its totals and status bar, the start and
+// input dates, delete and edit of a listed entry, the ledger toolbar, print and export.
+#include "app/md.h"
+#include "books/gui/editfrm.h"
+#include "ledger/entry.h"
+#include "ledger/gui/main.h"
+#include "ledger/gui/printledger.h"
+#include "ledger/ledgerexport.h"
+#include "platform/dates.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/launcher.h"
+#include "platform/msgbox.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace gildfern {
+
+void main::displaygrid() {
+    db::connection& book = md().jangbuconn;
+    const QString& fmt = md().moneyformat;
+    const QDate from = DTPicker2->date();
+    const ledger::totals t = ledger::readtotals(book, from);
+    Label9->setText(ledger::monthcaption(from));
+    yeartext1->setText(t.monthincome.format(fmt));
+    yeartext2->setText(t.monthexpense.format(fmt));
+    yeartext3->setText(t.balance().format(fmt));
+
+    rows = ledger::readrows(book, from, t.balance(), Check1->isChecked());
+    const int n = static_cast<int>(rows.size());
+    flex->setredraw(false);
+    flex->clear();
+    flex->setformat(ledger::gridformat);
+    flex->setcols(7);
+    flex->setrows(n + 1);
+    flex->setfixedalignment(Qt::AlignCenter);
+    // The keys are rebuilt with every fill, so no row keeps the key of an earlier list.
+    mainidx.assign(static_cast<size_t>(n) + 1, 0);
+    const quint32 band = md().usercolor[12];
+    for (int r = 1; r <= n; ++r) {
+        const ledger::row& e = rows[r - 1];
+        const QStringList cells = ledger::celltexts(e, r, fmt);
+        for (int c = 0; c < 7; ++c)
+            flex->settext(r, c, cells[c]);
+        flex->setrowdata(r, QVariant::fromValue(e.idx));
+        mainidx[r] = e.idx;
+        if (e.band) flex->setrowbackcolor(r, band, 1, 6);
+    }
+    if (n > 0) {
+        flex->setrow(1);
+        flex->setcolsel(1);
+    }
+    flex->setredraw(true);
+    // Also with nothing listed: the day sums must not stay from the last list.
+    sbarchang();
+}
+
+void main::sbarchang() {
+    const QDate d = DTPicker1->date();
+    SBarpanel1->setText(ledger::sbartext(d, ledger::readdaysums(md().jangbuconn, d), md().moneyformat));
+}
+
+void main::DTPicker1_change() {
+    try {
+        sbarchang();
+    } catch (const db::error&) {
+    }
+}
+
+void main::DTPicker2_change() {
+    // A failure here ends the handler quietly.
+    try {
+        displaygrid();
+        afterstartchange();
+    } catch (const db::error&) {
+    }
+}
+
+void main::afterstartchange() {
+    if (md().skipfocus == 1) {
+        md().skipfocus = 0; // the focus stays where the picker left it
+        return;
+    }
+    if (md().inputorder == 1) Text1->setFocus();
+}
+
+void main::flex_delete() {
+    const int r = flex->row();
+    if (r < 1 || r >= static_cast<int>(mainidx.size())) return;
+    const QString text = msgbox::lines(
+        {QStringLiteral("Num:") + flex->text(r, 0), QStringLiteral("Date:") + flex->text(r, 1),
+         QStringLiteral("Item:") + flex->text(r, 2), QStringLiteral("Are you sure you want to delete?")});
+    if (msgbox::okcancel(text, QStringLiteral("Delete")) != msgbox::answer::ok) return;
+    const std::int64_t key = mainidx[r];
+    guarded([&] {
+        ledger::deleteentry(md().jangbuconn, key);
+        displaygrid();
+    });
+}
+
+void main::flex_edit() {
+    const int r = flex->row();
+    if (r < 1 || r >= static_cast<int>(mainidx.size())) return;
+    md().editfrmmode = 1;
+    editfrmnum = mainidx[r];
+    forms::showmodal(forms::get<editfrm>(), this);
+}
+
+void main::Toolbar2_click(int button) {
+    switch (button) {
+    case 1:
+        flex_delete();
+        break;
+    case 2:
+        flex_edit();
+        break;
+    case 3:
+        if (flex->row() >= 1) make_jangbu_excel();
+        break;
+    case 4:
+        md().searchfrmmode = 0;
+        // The search window searchfrm opens here (this window hides first) once it exists.
+        break;
+    case 5:
+        // The chart window chartfrm opens here (this window hides first) once it exists.
+        break;
+    case 6:
+        cal_shell();
+        break;
+    default:
+        break;
+    }
+}
+
+void main::cal_shell() {
+    launcher::calculator();
+}
+
+void main::make_jangbu_excel() {
+    ledger::make_jangbu_excel(rows, DTPicker2->date(), md().moneyformat);
+}
+
+void main::printmenu_click() {
+    ledger::printledger(rows, md().moneyformat, this);
+}
+
+} // namespace gildfern

@@ -1,0 +1,129 @@
+// The options of the main window, its program name and the account-book switch.
+#include "app/md.h"
+#include "ledger/gui/main.h"
+#include "ledger/mainoptions.h"
+#include "ledger/mainqueries.h"
+#include "platform/clock.h"
+#include "platform/msgbox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace gildfern {
+
+namespace {
+
+void storeorder(bool sort, bool point) {
+    ledger::storemainorder(md().masterconn, {sort, point}, clock::today());
+}
+
+} // namespace
+
+void main::Check1_click() {
+    if (mainfirst == 0) return;
+    guarded([&] {
+        displaygrid();
+        if (md().inputorder == 1) Text1->setFocus();
+        storeorder(Check1->isChecked(), Check2->isChecked());
+    });
+}
+
+void main::Check2_click() {
+    if (mainfirst == 0) return;
+    guarded([&] {
+        md().moneyformat = ledger::moneypattern(Check2->isChecked());
+        displaygrid();
+        storeorder(Check1->isChecked(), Check2->isChecked());
+    });
+}
+
+void main::Check3_click() {
+    const int v = Check3->isChecked() ? 1 : 0;
+    guarded([&] { ledger::storeautocodeview(md().setupconn, v); });
+    md().autocodeview = v;
+}
+
+void main::Check4_click() {
+    const int v = Check4->isChecked() ? 1 : 0;
+    guarded([&] { ledger::storeinputorder(md().setupconn, v); });
+    md().inputorder = v;
+    placeinputorder();
+}
+
+void main::placeinputorder() {
+    // With "Input Order" unticked the Item row and the List Code row trade places.
+    const bool itemfirst = md().inputorder == 1;
+    const int itemrow = itemfirst ? 0 : 3, coderow = itemfirst ? 3 : 0;
+    panel->addWidget(Label2, itemrow, 0);
+    panel->addWidget(Text1, itemrow, 1);
+    panel->addWidget(Label3, 1, 0);
+    panel->addWidget(Text2, 1, 1);
+    panel->addWidget(Label4, 2, 0);
+    panel->addWidget(Text3, 2, 1);
+    panel->addWidget(Label5, coderow, 0);
+    panel->addWidget(Text4, coderow, 1);
+    QLineEdit* const chain[] = {itemfirst ? Text1 : Text4, Text2, Text3, itemfirst ? Text4 : Text1};
+    for (int i = 0; i + 1 < 4; ++i)
+        setTabOrder(chain[i], chain[i + 1]);
+}
+
+void main::programnamech_click() {
+    guarded([&] {
+        if (const auto name = ledger::changeprogramname(md().setupconn, programname)) {
+            programname = *name;
+            setWindowTitle(programname + QStringLiteral(" Ver") + md().vernum);
+        }
+    });
+}
+
+void main::jangbuviewcombo() {
+    const int keep = std::max(combojangbu->currentIndex(), 0);
+    const std::vector<ledger::bookentry> books = ledger::readbooks(md().masterconn);
+    {
+        const QSignalBlocker block(combojangbu);
+        combojangbu->clear();
+        md().jangbunames.clear();
+        md().jangbufiles.clear();
+        md().jangbunums.clear();
+        for (const ledger::bookentry& b : books) {
+            combojangbu->addItem(b.name);
+            md().jangbunames.push_back(b.name);
+            md().jangbufiles.push_back(b.file);
+            md().jangbunums.push_back(b.num);
+        }
+        combojangbu->setCurrentIndex(keep < combojangbu->count() ? keep : 0);
+    }
+    // Selecting a position switches to the book there, also when it is the position it was.
+    combojangbu_click();
+    md().jangbuindex = combojangbu->currentIndex();
+}
+
+void main::jangbuviewcombo2() {
+    {
+        const QSignalBlocker block(combojangbu);
+        combojangbu->setCurrentIndex(-1); // no position to keep: the first book is selected
+    }
+    jangbuviewcombo();
+}
+
+void main::combojangbu_click() {
+    if (comboready == 0) {
+        md().jangbuindex = 0;
+        return;
+    }
+    if (combojangbu->currentIndex() < 0) return;
+    guarded([&] {
+        md().jangbuindex = combojangbu->currentIndex();
+        md().jangbuname = combojangbu->currentText();
+        md().reopenjangbu();
+        displaygrid();
+        alldisplaycode();
+        for (QLineEdit* t : {Text1, Text2, Text3, Text4})
+            t->clear();
+    });
+}
+
+} // namespace gildfern

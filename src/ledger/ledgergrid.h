@@ -1,0 +1,65 @@
+#pragma once
+// The ledger of the open account book as the main window lists it: the entries from a start
+// date on with their running balance and date bands, the totals below the list and the day
+// sums of the status bar. Everything is computed from the stored amounts; the display pattern
+// only formats.
+#include "platform/db.h"
+#include "platform/money.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace gildfern::ledger {
+
+// Column titles and widths of the ledger grid.
+extern const QString gridformat;
+
+struct totals {
+    money allincome, allexpense;     // the whole book
+    money monthincome, monthexpense; // the calendar month of the start date
+    money balance() const { return allincome - allexpense; }
+};
+
+// The sums of the whole book and of the calendar month of `from` (December rolls into January).
+totals readtotals(db::connection& book, const QDate& from);
+
+// "This Month(Apr 2000) ": the caption of the month strip.
+QString monthcaption(const QDate& from);
+
+struct row {
+    std::int64_t idx = 0;
+    QString day; // "YYYY-MM-DD" as stored
+    QString item;
+    std::optional<money> suip, jichul;
+    money balance;     // the book's balance after this entry
+    QString codename;  // empty when the code has no named sub list
+    bool band = false; // on a date band that takes the band colour
+
+    QDate date() const;
+};
+
+// Every entry dated on or after `from`, in display order: newest first when `newestfirst`, else
+// oldest first. Within a day the entry added last counts as the newer one. `balance` is the
+// current balance of the whole book (the balance after the newest entry). Entries whose code
+// has no sub list are listed too, with an empty name. One statement, read once.
+std::vector<row> readrows(db::connection& book, const QDate& from, money balance, bool newestfirst);
+
+// The seven cell texts of a grid row: number, date, item, income, expense, balance, sub list.
+QStringList celltexts(const row& r, int num, const QString& moneyformat);
+
+// The statement readrows runs, for comparisons (benchmarks).
+QString rowsql();
+
+struct daysums {
+    money income, expense;
+};
+daysums readdaysums(db::connection& book, const QDate& day);
+
+// The text of the status bar's first panel for a day.
+QString sbartext(const QDate& day, const daysums& sums, const QString& moneyformat);
+
+} // namespace gildfern::ledger

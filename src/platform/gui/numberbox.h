@@ -1,0 +1,13 @@
+#pragma once
+// Hooks the number check to a text box: on every change of its text (typed, pasted or set by
+// the program) a refused text shows "Please use numbers only!", then the box is emptied and
+// takes the focus.
+#include "platform/numbercheck.h"
+
+class QLineEdit;
+
+namespace gildfern {
+
+void numberbox(QLineEdit* box, numberform form);
+
+} // namespace gildfern

@@ -1,0 +1,206 @@
+// The rule window's entry frame: the save with its checks, edit mode, the code list and the
+// list-code picker.
+#include "app/md.h"
+#include "books/gui/codeboxes.h"
+#include "ledger/codelist.h"
+#include "platform/clock.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/msgbox.h"
+#include "recurring/gui/autofrm.h"
+#include "recurring/ruleeditor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace gildfern {
+
+namespace {
+
+constexpr int rulesmode = 3; // this window's codeviewmode
+
+void fillcodes(flexgrid* g, const std::vector<ledger::codeentry>& list) {
+    g->setredraw(false);
+    g->clear();
+    g->setformat(recurring::codeformat);
+    g->setcols(2);
+    g->setrows(int(list.size()) + 1);
+    g->setfixedalignment(Qt::AlignCenter);
+    for (int k = 0; k < int(list.size()); ++k) {
+        g->settext(k + 1, 0, list[k].code);
+        g->settext(k + 1, 1, list[k].name);
+    }
+    g->setredraw(true);
+}
+
+void failed(const QString& what, const std::exception& e) {
+    msgbox::ok(what + QStringLiteral("\n\n") + QString::fromStdString(e.what()));
+}
+
+} // namespace
+
+void autofrm::emptyboxes() {
+    for (QLineEdit* b : {Text1, Text2, Text3, Text4})
+        b->clear();
+    Text5->clear();
+}
+
+void autofrm::inputsave_click() {
+    const recurring::ruleinput in{Text1->text(),
+                                  Text2->text(),
+                                  Text3->text(),
+                                  Text4->text(),
+                                  Combo1->currentIndex() + 1,
+                                  Picker1->date(),
+                                  Picker2->date(),
+                                  Check1->isChecked(),
+                                  Text5->toPlainText()};
+    try {
+        const recurring::rulecheck c = recurring::checkrule(md().jangbuconn, in);
+        if (!c.ok) {
+            msgbox::ok(c.message);
+            QLineEdit* boxes[] = {Text1, Text2, Text3, Text4};
+            if (c.focus != recurring::rulebox::none) boxes[int(c.focus)]->setFocus();
+            return;
+        }
+        if (recurring::saverule(md().jangbuconn, in, c, clock::today(), autoeditmode == 1 ? editnum : 0) == 0)
+            msgbox::ok(
+                QStringLiteral("This pre-registered item is no longer in the account book; nothing was "
+                               "saved."));
+        emptyboxes();
+        Text1->setFocus();
+        displaygrid();
+    } catch (const std::exception& e) {
+        failed(QStringLiteral("The pre-registered item could not be saved."), e);
+        return;
+    }
+    if (autoeditmode == 1) noedit();
+}
+
+void autofrm::editflex() {
+    autoeditmode = 1;
+    Frame1->setTitle(QStringLiteral("Edit Pre-registered Inc/Exp"));
+    inputsave->setText(QStringLiteral("Edit(F5)"));
+    Text1->setFocus();
+    editnum = currentrule();
+    // Nothing typed earlier stays in a box whose field is empty.
+    emptyboxes();
+    std::optional<recurring::rule> r;
+    try {
+        r = recurring::loadrule(md().jangbuconn, editnum);
+    } catch (const std::exception& e) {
+        failed(QStringLiteral("The pre-registered item could not be read."), e);
+    }
+    if (!r) {
+        noedit();
+        return;
+    }
+    if (r->stday.isValid()) Picker1->setDate(r->stday);
+    if (r->endday.isValid()) Picker2->setDate(r->endday);
+    Text1->setText(r->item);
+    if (r->suip) Text2->setText(r->suip->plain());
+    if (r->jichul) Text3->setText(r->jichul->plain());
+    Combo1->setCurrentIndex(std::clamp(r->autoday, 1, 31) - 1);
+    const bool noend = r->inputtype != 1;
+    if (Check1->isChecked() != noend) {
+        Check1->setChecked(noend);
+        Check1_click();
+    }
+    Text5->setPlainText(r->bigo);
+    Text4->setText(r->code);
+}
+
+void autofrm::noedit() {
+    autoeditmode = 0;
+    editnum = 0;
+    Frame1->setTitle(QStringLiteral("Add Pre-registered Inc/Exp"));
+    inputsave->setText(QStringLiteral("Add(F5)"));
+    emptyboxes();
+    Text1->setFocus();
+}
+
+void autofrm::displaycode() {
+    if (Text4->text().isEmpty()) {
+        alldisplaycode();
+        return;
+    }
+    fillcodes(flex2, ledger::sublist(md().jangbuconn, Text4->text()));
+}
+
+void autofrm::alldisplaycode() {
+    fillcodes(flex2, ledger::grouplist(md().jangbuconn));
+}
+
+void autofrm::Text4_change() {
+    try {
+        displaycode();
+    } catch (const std::exception& e) {
+        failed(QStringLiteral("The list codes could not be read."), e);
+    }
+}
+
+void autofrm::flex2_click() {
+    const int r = flex2->row();
+    if (r >= 1) Text4->setText(flex2->text(r, 0));
+}
+
+void autofrm::Label6_click() {
+    Text4->clear();
+    Text4_change();
+    opencodeview();
+}
+
+void autofrm::opencodeview() {
+    showcodeview(rulesmode, inputsave, this);
+}
+
+void autofrm::Check1_click() {
+    Picker2->setEnabled(!Check1->isChecked());
+}
+
+bool autofrm::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) break;
+        if (watched == Text1)
+            Text2->setFocus();
+        else if (watched == Text2)
+            Text3->setFocus();
+        else if (watched == Text3)
+            Text4->setFocus();
+        else if (watched == Text4)
+            inputsave->setFocus();
+        else
+            break;
+        return true;
+    }
+    case QEvent::FocusIn:
+        if (watched == Text4 && md().autocodeview != 0) {
+            // The picker opens once the focus has settled on the code box.
+            QTimer::singleShot(0, this, [this] {
+                if (Text4->hasFocus()) opencodeview();
+            });
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == Label6) {
+            Label6_click();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace gildfern

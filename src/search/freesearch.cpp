@@ -1,0 +1,181 @@
+#include "search/freesearch.h"
+
+#include "platform/dates.h"
+#include "platform/numbercheck.h"
+
+namespace gildfern::search {
+
+const QString gridformat = QStringLiteral(
+    "^Num    |^Date            |<Item                                       |>Income                 "
+    "|>Expense                 |<Sub List                            ");
+const QString reverseddates = QStringLiteral("Starting date must be the same or before the ending date.");
+const QString nooption = QStringLiteral("No search option found");
+
+namespace {
+
+// The text for a LIKE pattern with ESCAPE '\': its own "%", "_" and "\" match literally.
+QString escaped(const QString& text) {
+    QString p;
+    p.reserve(text.size() + 4);
+    for (QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_') p += u'\\';
+        p += c;
+    }
+    return p;
+}
+
+const char* opof(comparison c) {
+    switch (c) {
+    case comparison::exact:
+        return "=";
+    case comparison::atleast:
+        return ">=";
+    case comparison::atmost:
+        return "<=";
+    case comparison::greater:
+        return ">";
+    case comparison::smaller:
+        return "<";
+    }
+    return "=";
+}
+
+} // namespace
+
+QStringList comparisonentries() {
+    return {QStringLiteral("Exact amount"), QStringLiteral("Same or greater amount"),
+            QStringLiteral("Same or smaller amount"), QStringLiteral("Greater amount"),
+            QStringLiteral("Smaller amount")};
+}
+
+prepared preparesearch(const options& o, bool newestfirst) {
+    prepared p;
+    if (o.usedate && o.to < o.from) {
+        p.refused = refusal::reverseddates;
+        return p;
+    }
+    // The pieces in the order date, code, item, amount.
+    QStringList pieces;
+    if (o.usedate) {
+        pieces << QStringLiteral("(A.iday >= ? AND A.iday <= ?)");
+        p.values.push_back(o.from);
+        p.values.push_back(o.to);
+    }
+    if (o.usecode) {
+        if (!o.subcode.isEmpty()) {
+            pieces << QStringLiteral("A.code = ?");
+            p.values.push_back(o.subcode);
+        } else {
+            pieces << QStringLiteral("A.code LIKE ? ESCAPE '\\'");
+            p.values.push_back(escaped(o.group) + u'%');
+        }
+    }
+    if (!o.item.isEmpty()) {
+        pieces << QStringLiteral("A.Item LIKE ? ESCAPE '\\'");
+        p.values.push_back(u'%' + escaped(o.item) + u'%');
+    }
+    if (!o.amount.isEmpty()) {
+        const std::optional<money> amount = money::parse(o.amount);
+        if (!amount) {
+            p.refused = refusal::badamount;
+            p.values.clear();
+            return p;
+        }
+        const QString op = QString::fromLatin1(opof(o.cmp));
+        switch (o.kind) {
+        case amountkind::income:
+            pieces << QStringLiteral("A.suip ") + op + QStringLiteral(" ?");
+            p.values.push_back(*amount);
+            break;
+        case amountkind::expense:
+            pieces << QStringLiteral("A.jichul ") + op + QStringLiteral(" ?");
+            p.values.push_back(*amount);
+            break;
+        case amountkind::both:
+            pieces << QStringLiteral("(A.suip ") + op + QStringLiteral(" ? OR A.jichul ") + op +
+                          QStringLiteral(" ?)");
+            p.values.push_back(*amount);
+            p.values.push_back(*amount);
+            break;
+        }
+    }
+    if (pieces.isEmpty()) {
+        p.refused = refusal::nooption;
+        return p;
+    }
+    p.sql = QStringLiteral("SELECT A.idx, A.iday, A.Item, A.suip, A.jichul, B.CodeName "
+                           "FROM nayegtable AS A, codesub AS B WHERE A.code = B.code AND ") +
+            pieces.join(QStringLiteral(" AND ")) +
+            (newestfirst ? QStringLiteral(" ORDER BY A.iday DESC, A.Item ASC, A.idx ASC")
+                         : QStringLiteral(" ORDER BY A.iday ASC, A.Item ASC, A.idx ASC"));
+    return p;
+}
+
+result runsearch(db::connection& book, const options& o, bool newestfirst) {
+    const prepared p = preparesearch(o, newestfirst);
+    result r;
+    r.refused = p.refused;
+    if (p.refused != refusal::none) return r;
+    db::statement s = book.prepare(p.sql);
+    for (std::size_t i = 0; i < p.values.size(); ++i)
+        std::visit([&](const auto& v) { s.bind(int(i) + 1, v); }, p.values[i]);
+    while (s.next()) {
+        founditem f;
+        f.idx = s.integer(0);
+        f.iday = dates::fromymd(s.text(1));
+        f.item = s.text(2);
+        f.suip = s.optamount(3);
+        f.jichul = s.optamount(4);
+        f.codename = s.text(5);
+        r.rows.push_back(std::move(f));
+    }
+    return r;
+}
+
+QString refusalmessage(refusal r) {
+    switch (r) {
+    case refusal::reverseddates:
+        return reverseddates;
+    case refusal::nooption:
+        return nooption;
+    case refusal::badamount:
+        return numbersonly;
+    case refusal::none:
+        break;
+    }
+    return {};
+}
+
+QString heading(std::size_t found) {
+    return QStringLiteral("Search result  (found :") + QString::number(found) + u')';
+}
+
+totals sumof(const std::vector<founditem>& rows) {
+    totals t;
+    for (const founditem& f : rows) {
+        if (f.suip) t.income += *f.suip;
+        if (f.jichul) t.expense += *f.jichul;
+    }
+    return t;
+}
+
+std::vector<QStringList> gridrows(const std::vector<founditem>& rows, const QString& moneyformat) {
+    std::vector<QStringList> out;
+    if (rows.empty()) return out;
+    out.reserve(rows.size() + 1);
+    const auto amount = [&](const std::optional<money>& m) { return m ? m->format(moneyformat) : QString(); };
+    int r = 0;
+    for (const founditem& f : rows)
+        out.push_back(
+            {QString::number(++r), dates::ymd(f.iday), f.item, amount(f.suip), amount(f.jichul), f.codename});
+    const totals t = sumof(rows);
+    out.push_back({QString(), QString(), QStringLiteral("Total amount"), t.income.format(moneyformat),
+                   t.expense.format(moneyformat), QString()});
+    return out;
+}
+
+bool deleteitem(db::connection& book, std::int64_t idx) {
+    return book.exec(QStringLiteral("DELETE FROM nayegtable WHERE idx = ?"), idx) > 0;
+}
+
+} // namespace gildfern::search

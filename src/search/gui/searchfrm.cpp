@@ -1,0 +1,356 @@
+// The search window's load, activation, free search, row actions and closing.
+#include "search/gui/searchfrm.h"
+
+#include "app/gui/paint.h"
+#include "app/md.h"
+#include "books/gui/editfrm.h"
+#include "books/gui/edithost.h"
+#include "platform/clock.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/gui/printout.h"
+#include "platform/launcher.h"
+#include "platform/msgbox.h"
+#include "search/codelists.h"
+#include "search/gui/chartfrm.h"
+#include "search/gui/mainaccess.h"
+#include "search/searchout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+#include <algorithm>
+
+namespace gildfern {
+
+namespace {
+
+// A failing statement in a handler is shown, not left to end the run.
+template <class F> void guarded(F f) {
+    try {
+        f();
+    } catch (const db::error& e) {
+        msgbox::ok(QString::fromStdString(e.what()));
+    }
+}
+
+} // namespace
+
+searchfrm::searchfrm() {
+    setObjectName(QStringLiteral("searchfrm"));
+    setWindowTitle(QStringLiteral("Search"));
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    buildcontrols();
+    buildkeys();
+    connectevents();
+    resize(flexgrid::twips(15240), flexgrid::twips(10830));
+
+    md().searchflexformat = search::gridformat;
+    paint::centre(this);
+    setWindowState(Qt::WindowMaximized);
+    flex->setfocusrect(false);
+    flex2->setfocusrect(false);
+    searchready = 0;
+
+    const QDate today = clock::today();
+    Picker2->setDate(today);
+    Picker1->setDate(QDate(today.year(), today.month(), 1));
+    guarded([&] { Combo1->addItems(search::groupentries(md().jangbuconn)); });
+    Combo1->setCurrentIndex(0);
+    Combo1_click();
+
+    flex->clear();
+    flex->setformat(md().searchflexformat);
+    flex->setcols(6);
+    flex->setrows(1);
+    flex->setfixedalignment(Qt::AlignCenter);
+    Combo3->addItems(search::comparisonentries());
+    Combo3->setCurrentIndex(0);
+    searchready = 1;
+    flex->setcol(5);
+    flex->setcolsel(1);
+
+    // The entry editor reaches this window through the search host while it is open from here.
+    searchhost host;
+    host.editfrmnum = [this] { return editfrmnum; };
+    host.flex2 = flex2;
+    host.showcodelist = [this](bool on) { showcodelist(on); };
+    host.displaygrid = [this] { displaygrid(); };
+    host.displaygrid_detail = [this] { displaygrid_detail(); };
+    setsearchhost(std::move(host));
+}
+
+searchfrm::~searchfrm() {
+    if (currentsearchhost().flex2 == flex2) setsearchhost({});
+}
+
+void searchfrm::openfrommain(QWidget* mainwindow) {
+    md().searchfrmmode = 0;
+    if (mainwindow) mainwindow->hide();
+    forms::showmodeless(forms::get<searchfrm>());
+}
+
+void searchfrm::activation() {
+    paintcolours();
+    setWindowTitle(QStringLiteral("Search"));
+    if (md().searchfrmmode != 0) {
+        setWindowTitle(QStringLiteral("Search result"));
+        displaygrid_detail();
+    }
+}
+
+void searchfrm::paintcolours() {
+    const auto& u = md().usercolor;
+    paint::back(this, u[1]);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label7, chdate, chcode, Label4, Label5, Label9}) {
+        paint::back(w, u[1]);
+        paint::fore(w, u[3]);
+    }
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{SOp1, SOp2, SOp3, Label1, Label2, Label3, Label6, Label8})
+        paint::back(w, u[1]);
+    for (QGroupBox* f : {Frame1, Frame2, Frame3, Frame4}) {
+        paint::back(f, u[1]);
+        paint::fore(f, u[2]);
+    }
+    for (flexgrid* g : {flex, flex2}) {
+        g->setforecolorfixed(u[2]);
+        g->setbackcolorfixed(u[4]);
+        g->setbackcolor(u[7]);
+        g->setforecolor(u[3]);
+        g->setgridcolor(u[8]);
+        g->setbackcolorbkg(u[7]);
+        g->setbackcolorsel(u[9]);
+        g->setforecolorsel(u[10]);
+    }
+    paint::back(Command1, u[6]);
+}
+
+search::options searchfrm::readoptions() const {
+    search::options o;
+    o.usedate = chdate->isChecked();
+    o.from = Picker1->date();
+    o.to = Picker2->date();
+    o.usecode = chcode->isChecked();
+    const int g = std::max(Combo1->currentIndex(), 0);
+    o.group = search::codealphabet.mid(g, 1);
+    const int k = Combo2->currentIndex();
+    if (k >= 1 && k < int(sublistcodes.size())) o.subcode = sublistcodes[std::size_t(k)];
+    o.item = searchtxt->text();
+    o.amount = searchtxt2->text();
+    o.kind = SOp1->isChecked()   ? search::amountkind::income
+             : SOp3->isChecked() ? search::amountkind::both
+                                 : search::amountkind::expense;
+    o.cmp = search::comparison(std::clamp(Combo3->currentIndex(), 0, 4));
+    return o;
+}
+
+void searchfrm::Combo1_click() {
+    if (searchready == 1) chcode->setChecked(true);
+    Combo2->clear();
+    Combo2->addItem(QStringLiteral("Select all Sub list"));
+    sublistcodes.assign(1, QString());
+    const int g = std::max(Combo1->currentIndex(), 0);
+    guarded([&] {
+        for (const search::namedcode& c :
+             search::namedsubs(md().jangbuconn, search::codealphabet.mid(g, 1))) {
+            sublistcodes.push_back(c.code);
+            Combo2->addItem(search::subentry(c));
+        }
+    });
+    Combo2->setCurrentIndex(0);
+}
+
+void searchfrm::Combo2_click() {
+    if (searchready == 1) chcode->setChecked(true);
+}
+
+void searchfrm::Command1_click() {
+    displaygrid();
+}
+
+void searchfrm::displaygrid() {
+    guarded([&] {
+        search::result r = search::runsearch(md().jangbuconn, readoptions(), searchmain::sortrecent());
+        if (r.refused != search::refusal::none) {
+            msgbox::ok(search::refusalmessage(r.refused));
+            if (r.refused == search::refusal::badamount) {
+                searchtxt2->clear();
+                searchtxt2->setFocus();
+            }
+            return;
+        }
+        listed = std::move(r.rows);
+        showlist(listed, search::heading(listed.size()));
+    });
+}
+
+void searchfrm::showlist(const std::vector<search::founditem>& rows, const QString& heading) {
+    const std::vector<QStringList> texts = search::gridrows(rows, md().moneyformat);
+    flex->setredraw(false);
+    flex->clear();
+    flex->setformat(md().searchflexformat.isEmpty() ? search::gridformat : md().searchflexformat);
+    flex->setcols(6);
+    flex->setrows(rows.empty() ? 1 : int(rows.size()) + 2);
+    flex->setfixedalignment(Qt::AlignCenter);
+    Label7->setText(heading);
+    searchidx.assign(rows.size() + 1, 0);
+    for (std::size_t r = 0; r < texts.size(); ++r)
+        for (int c = 0; c < 6; ++c)
+            flex->settext(int(r) + 1, c, texts[r][c]);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        searchidx[r + 1] = rows[r].idx;
+    if (!rows.empty()) flex->setrowbackcolor(int(rows.size()) + 1, md().basecolor[1], 1, 5);
+    flex->setredraw(true);
+    if (!rows.empty()) {
+        flex->setcurrent(1, 5);
+        flex->setfocusrect(false);
+        flex->setcolsel(1);
+    }
+}
+
+bool searchfrm::itemrow(int r) const {
+    return r >= 1 && r < flex->rows() - 1 && r < int(searchidx.size());
+}
+
+void searchfrm::flexkey(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        flex->swallowkey();
+        flex_edit();
+    } else if (key == Qt::Key_Delete) {
+        flex->swallowkey();
+        flex_delete();
+    }
+}
+
+void searchfrm::flex_edit() {
+    const int r = flex->row();
+    if (!itemrow(r)) return;
+    md().editfrmmode = 2;
+    editfrmnum = searchidx[std::size_t(r)];
+    forms::showmodal(forms::get<editfrm>(), this);
+}
+
+void searchfrm::flex_delete() {
+    const int r = flex->row();
+    if (!itemrow(r)) return;
+    const QString text = msgbox::lines(
+        {QStringLiteral("Num:") + flex->text(r, 0), QStringLiteral("Date:") + flex->text(r, 1),
+         QStringLiteral("Item:") + flex->text(r, 2), QStringLiteral("Are you sure you want to delete?")});
+    if (msgbox::okcancel(text, QStringLiteral("Delete")) != msgbox::answer::ok) return;
+    const std::int64_t idx = searchidx[std::size_t(r)];
+    guarded([&] {
+        search::deleteitem(md().jangbuconn, idx);
+        refreshafterdelete(idx);
+    });
+}
+
+void searchfrm::refreshafterdelete(std::int64_t idx) {
+    if (md().searchfrmmode != 0) {
+        md().reportrefresh = 1;
+        displaygrid_detail();
+        return;
+    }
+    // The list follows the options as they are set now; when they no longer make a search,
+    // the deleted item still leaves the list and its totals.
+    search::result r = search::runsearch(md().jangbuconn, readoptions(), searchmain::sortrecent());
+    if (r.refused == search::refusal::none) {
+        listed = std::move(r.rows);
+    } else {
+        std::erase_if(listed, [idx](const search::founditem& f) { return f.idx == idx; });
+    }
+    showlist(listed, search::heading(listed.size()));
+}
+
+void searchfrm::Toolbar2_click(int button) {
+    switch (button) {
+    case 1:
+        flex_delete();
+        break;
+    case 2:
+        flex_edit();
+        break;
+    case 3:
+        if (flex->row() >= 1) make_search_excel();
+        break;
+    case 4:
+        if (md().searchfrmmode != 0) {
+            forms::showmodal(forms::get<chartfrm>(), this);
+        } else {
+            hide(); // stays loaded with its options and list
+            chartfrm::openmodeless();
+        }
+        break;
+    case 5:
+        launcher::calculator();
+        break;
+    default:
+        break;
+    }
+}
+
+std::vector<QStringList> searchfrm::gridtexts() const {
+    std::vector<QStringList> rows;
+    for (int r = 0; r < flex->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 6; ++c)
+            cells << flex->text(r, c);
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+void searchfrm::make_search_excel() {
+    search::make_search_excel(gridtexts());
+}
+
+void searchfrm::printmenu_click() {
+    if (flex->rows() < 2) {
+        msgbox::ok(search::nothingtoprint);
+        return;
+    }
+    std::vector<QStringList> rows = gridtexts();
+    rows.erase(rows.begin());
+    printout::print(search::printdocument(Label7->text(), rows), this);
+}
+
+void searchfrm::showcodelist(bool on) {
+    Label9->setVisible(on);
+    flex2->setVisible(on);
+    for (QGroupBox* f : {Frame2, Frame3, Frame4})
+        f->setVisible(!on);
+}
+
+void searchfrm::exit_click() {
+    reject();
+}
+
+void searchfrm::done(int r) {
+    QDialog::done(r);
+    const bool freesearch = md().searchfrmmode == 0;
+    if (forms::loaded<searchfrm>() && &forms::get<searchfrm>() == this) forms::unload<searchfrm>();
+    if (freesearch) searchmain::show();
+}
+
+bool searchfrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == searchtxt || watched == searchtxt2)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            !static_cast<QLineEdit*>(watched)->text().isEmpty()) {
+            Command1->setFocus();
+            return true;
+        }
+    } else if (event->type() == QEvent::Hide &&
+               std::find(calendars.begin(), calendars.end(), watched) != calendars.end()) {
+        chdate->setChecked(true);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace gildfern

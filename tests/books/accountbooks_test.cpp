@@ -1,0 +1,154 @@
+#include "app/datafiles.h"
+#include "books/accountbooks.h"
+#include "ledger/mainqueries.h"
+#include "support/datafolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace gildfern;
+using namespace gildfern::books;
+
+namespace {
+
+struct booksfixture : ::testing::Test {
+    testkit::datafolder data;
+    db::connection& master() { return md().masterconn; }
+    void SetUp() override { data.openall(); }
+
+    QString file(const QString& filename) { return datafiles::bookfile(data.folder(), filename); }
+    QStringList datafolderfiles() { return QDir(data.data()).entryList(QDir::Files, QDir::Name); }
+    std::int64_t books() { return master().scalar("SELECT count(*) FROM jangtable"); }
+};
+
+} // namespace
+
+TEST(booknames, ruleacceptsonetotwentyfivecharactersastyped) {
+    EXPECT_EQ(checkname(std::nullopt), nameresult::cancelled);
+    EXPECT_EQ(checkname(QString()), nameresult::cancelled);
+    EXPECT_EQ(checkname(QString(25, u'x')), nameresult::ok);
+    EXPECT_EQ(checkname(QString(26, u'x')), nameresult::toolong);
+    EXPECT_EQ(checkname(QStringLiteral(" ")), nameresult::ok);
+}
+
+TEST_F(booksfixture, addmakesthenextrowanditsfilefromthetemplate) {
+    master().exec("INSERT INTO jangtable (FileName, jangname, bigo) VALUES ('temp2', 'Gone', 2)");
+    master().exec("DELETE FROM jangtable WHERE num = 2"); // numbers are never reused
+    auto out = addbook("Travel");
+    ASSERT_TRUE(out.made) << out.message.toStdString();
+    EXPECT_EQ(out.num, 3);
+    auto list = ledger::readbooks(master());
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].file, "master3");
+    EXPECT_EQ(list[1].name, "Travel");
+    EXPECT_EQ(master().scalar("SELECT bigo FROM jangtable WHERE num = 3"), 3);
+    EXPECT_TRUE(QFile::exists(file("master3")));
+    db::connection c; // the new file is a working book
+    c.open(file("master3"), data.key());
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM nayegtable"), 0);
+}
+
+TEST_F(booksfixture, afailedfilecopyleavesneitherrownorfile) {
+    const QStringList before = datafolderfiles();
+    // A file already standing at the new book's name is neither overwritten nor adopted.
+    QFile stray(file("master2"));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.write("not ours");
+    stray.close();
+    auto out = addbook("Travel");
+    EXPECT_FALSE(out.made);
+    EXPECT_EQ(out.message, "The account book file could not be copied. No account book was created.");
+    EXPECT_EQ(books(), 1);
+    QFile::remove(file("master2"));
+    EXPECT_EQ(datafolderfiles(), before);
+
+    // A missing template.
+    ASSERT_TRUE(QFile::rename(datafiles::templatefile(data.folder()), data.data() + "/elsewhere"));
+    EXPECT_FALSE(addbook("Travel").made);
+    EXPECT_EQ(books(), 1);
+    EXPECT_FALSE(QFile::exists(file("master2")));
+    EXPECT_FALSE(QFile::exists(file("master2") + ".part"));
+    EXPECT_FALSE(master().intransaction());
+}
+
+TEST_F(booksfixture, copycopiestheopenbookandopensitagain) {
+    md().jangbuconn.exec("INSERT INTO codesub VALUES ('1a', 'Milk')");
+    md().jangbufiles = {"master"};
+    auto out = copybook("master", "Copy");
+    ASSERT_TRUE(out.made);
+    EXPECT_FALSE(out.reopenfailed);
+    EXPECT_TRUE(md().jangbuconn.isopen());
+    EXPECT_EQ(md().jangbuconn.path(), file("master"));
+    db::connection c;
+    c.open(file("master2"), data.key());
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM codesub WHERE CodeName = 'Milk'"), 1);
+
+    // A source name that is no book file name is refused and nothing is made.
+    out = copybook("../Kmaster", "Bad");
+    EXPECT_FALSE(out.made);
+    EXPECT_EQ(books(), 2);
+    EXPECT_TRUE(md().jangbuconn.isopen());
+}
+
+TEST_F(booksfixture, deleteremovesrowandfilebutneverthedefaultbook) {
+    ASSERT_TRUE(addbook("A").made);
+    ASSERT_TRUE(addbook("B").made);
+    swaporder(master(), 1, 2); // the default book now stands at position 1
+    auto list = ledger::readbooks(master());
+    ASSERT_EQ(list[1].file, "master");
+    EXPECT_EQ(deletebook(1, list[1].num, list[1].file), deleteresult::refused);
+    EXPECT_EQ(deletebook(0, list[0].num, list[0].file), deleteresult::refused);
+    EXPECT_EQ(books(), 3);
+
+    EXPECT_EQ(deletebook(2, 3, "master3"), deleteresult::deleted);
+    EXPECT_EQ(books(), 2);
+    EXPECT_FALSE(QFile::exists(file("master3")));
+    EXPECT_FALSE(QFile::exists(file("master3") + ".deleted"));
+}
+
+TEST_F(booksfixture, deletethatcannotremovethefilekeepstherow) {
+    ASSERT_TRUE(addbook("A").made);
+    ASSERT_TRUE(addbook("B").made);
+    // The aside name is taken by a folder, so the file cannot be moved out of the way.
+    ASSERT_TRUE(QDir().mkpath(file("master3") + ".deleted/x"));
+    EXPECT_EQ(deletebook(2, 3, "master3"), deleteresult::filefailed);
+    EXPECT_EQ(books(), 3);
+    EXPECT_TRUE(QFile::exists(file("master3")));
+    EXPECT_FALSE(master().intransaction());
+}
+
+TEST_F(booksfixture, renameinitializeandswap) {
+    ASSERT_TRUE(addbook("A").made);
+    renamebook(master(), 2, "Trip 2024");
+    EXPECT_EQ(ledger::readbooks(master())[1].name, "Trip 2024");
+
+    swaporder(master(), 1, 2);
+    auto list = ledger::readbooks(master());
+    EXPECT_EQ(list[0].num, 2);
+    EXPECT_EQ(list[1].num, 1);
+
+    md().jangbuconn.script(R"(
+        INSERT INTO nayegtable (iday, Item, jichul, code) VALUES ('2024-01-01', 'x', 1, '1a');
+        INSERT INTO codekindtable VALUES ('0', 'Income');
+        INSERT INTO codesub VALUES ('1a', 'Milk');
+        INSERT INTO regtable VALUES ('2024-01-01', '1a', NULL, 1, '1a');
+        INSERT INTO myautoin (code) VALUES ('1a');
+        INSERT INTO myautode (janum, code) VALUES (1, '1a');
+    )");
+    const char* tables[] = {"nayegtable", "codekindtable", "codesub", "regtable", "myautoin", "myautode"};
+    md().jangbuconn.exec(
+        "CREATE TEMP TRIGGER nodelete BEFORE DELETE ON main.codesub BEGIN SELECT RAISE(ABORT, 'x'); END");
+    EXPECT_THROW(initializebook(md().jangbuconn), db::error);
+    for (const char* t : tables)
+        EXPECT_EQ(md().jangbuconn.scalar(QString("SELECT count(*) FROM %1").arg(t)), 1) << t;
+    md().jangbuconn.exec("DROP TRIGGER nodelete");
+    initializebook(md().jangbuconn);
+    for (const char* t : tables)
+        EXPECT_EQ(md().jangbuconn.scalar(QString("SELECT count(*) FROM %1").arg(t)), 0) << t;
+
+    master().exec("CREATE TEMP TRIGGER noswap BEFORE UPDATE ON main.jangtable WHEN new.num = 1 "
+                  "BEGIN SELECT RAISE(ABORT, 'x'); END");
+    EXPECT_THROW(swaporder(master(), 2, 1), db::error);
+    EXPECT_EQ(ledger::readbooks(master())[0].num, 2); // the first half of the swap was undone
+}

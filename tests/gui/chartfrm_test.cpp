@@ -1,0 +1,240 @@
+#include "app/colours.h"
+#include "ledger/gui/main.h"
+#include "platform/clock.h"
+#include "platform/gui/printout.h"
+#include "search/gui/chartdraw.h"
+#include "search/gui/chartfrm.h"
+#include "support/datafolder.h"
+#include "support/scripted.h"
+
+#include <QAction>
+#include <QAreaSeries>
+#include <QBarSeries>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace gildfern;
+
+class chartfrmtest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testkit::datafolder> data;
+    std::unique_ptr<testkit::scriptedresponder> boxes;
+    QTemporaryDir dir;
+
+    chartfrm& open() {
+        chartfrm& w = forms::get<chartfrm>();
+        forms::showmodeless(w);
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&w)); }();
+        return w;
+    }
+    static void choose(QComboBox* c, int i) {
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+
+  private slots:
+    void init() {
+        data = std::make_unique<testkit::datafolder>();
+        boxes = std::make_unique<testkit::scriptedresponder>();
+        clock::settoday(QDate(2024, 3, 15));
+        data->openall();
+        colours::fillbasecolor();
+        md().searchfrmmode = 0;
+        md().jangbuconn.script(R"(
+            INSERT INTO codekindtable VALUES ('0', 'Income'), ('1', 'Food'), ('2', 'Car');
+            INSERT INTO codesub VALUES ('0a', 'Salary'), ('1a', 'Lunch'), ('1b', 'Dinner');
+            INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES
+              ('2024-01-25', 'pay', 25000000000, NULL, '0a'),
+              ('2024-03-01', 'lunch', NULL, 120000, '1a'),
+              ('2024-03-31', 'dinner', NULL, 300000, '1b'),
+              ('2024-05-02', 'fuel', NULL, 70000, '2a');
+        )");
+    }
+    void cleanup() {
+        printout::setdialoghook(nullptr);
+        forms::unload<chartfrm>();
+        forms::unload<main>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        boxes.reset();
+        data.reset();
+        clock::reset();
+    }
+
+    void loadandfirstdraw() {
+        chartfrm& w = open();
+        QCOMPARE(w.windowTitle(), QString("Chart Analysis"));
+        QCOMPARE(w.Combo4->count(), 33);
+        QCOMPARE(w.Combo4->itemText(0), QString("2001"));
+        QCOMPARE(w.Combo4->itemText(32), QString("2033"));
+        QCOMPARE(w.Combo4->currentText(), QString("2024"));
+        QCOMPARE(w.Combo5->currentText(), QString("Mar"));
+        QVERIFY(!w.Combo5->isEnabled() && !w.ox1->isChecked());
+        QCOMPARE(w.Combo3->count(), 11);
+        QCOMPARE(w.Combo3->currentText(), QString("2D Line Chart"));
+
+        // Every activation draws all groups by month.
+        QCOMPARE(w.Combo1->count(), 4);
+        QCOMPARE(w.Combo1->itemText(1), QString("(0) Income"));
+        QCOMPARE(w.graphmode, 1);
+        QCOMPARE(w.Combo2->itemText(0), QString("View all"));
+        QCOMPARE(w.Combo2->count(), 4);
+        QCOMPARE(w.shown().title, QString("2024 Analyze Sub List"));
+        QCOMPARE(w.shown().series.size(), std::size_t(3));
+        QCOMPARE(w.shown().series[1].values[2], money::fromwhole(42)); // lunch and dinner of March
+        QCOMPARE(w.chart1->chart()->series().size(), 3);
+        QCOMPARE(w.chart1->chart()->title(), QString("2024 Analyze Sub List"));
+        // Each value is written at its point, in full.
+        QCOMPARE(w.painter().pointlabels(), 3 * 12);
+    }
+
+    void groupsublistsanddays() {
+        chartfrm& w = open();
+        choose(w.Combo1, 2); // (1) Food
+        QCOMPARE(w.graphmode, 2);
+        QCOMPARE(w.Combo2->count(), 3);
+        QCOMPARE(w.Combo2->itemText(2), QString("(1b) Dinner"));
+        choose(w.Combo2, 2);
+        QCOMPARE(w.shown().title, QString("Analyze 2024 (1b) Dinner"));
+        QCOMPARE(w.shown().series.size(), std::size_t(1));
+        QCOMPARE(w.shown().series[0].values[2], money::fromwhole(30));
+
+        // Ticking "Month:" enables the month and draws nothing until the next draw.
+        w.ox1->click();
+        QVERIFY(w.Combo5->isEnabled());
+        QCOMPARE(w.shown().title, QString("Analyze 2024 (1b) Dinner"));
+
+        // A choice of series after a draw by month keeps showing the months.
+        choose(w.Combo2, 1);
+        QCOMPARE(w.shown().rowlabels.size(), 12);
+        QCOMPARE(w.shown().rowlabels[0], QString("1  Mon"));
+
+        w.Command1->click();
+        QCOMPARE(w.shown().title, QString("Analyze 2024 3"));
+        QCOMPARE(w.shown().rowlabels.size(), 31);
+        QCOMPARE(w.shown().series[1].values[30], money::fromwhole(30));
+        choose(w.Combo5, 1);
+        choose(w.Combo1, 0);
+        QCOMPARE(w.graphmode, 1);
+        QCOMPARE(w.shown().rowlabels.size(), 29);
+        QCOMPARE(w.shown().title, QString("Analyze 2024 2"));
+    }
+
+    void everycharttyperenders_data() {
+        QTest::addColumn<int>("type");
+        for (int i = 0; i < 11; ++i)
+            QTest::newRow(qPrintable(search::graphtypes()[std::size_t(i)].text)) << i;
+    }
+    void everycharttyperenders() {
+        QFETCH(int, type);
+        chartfrm& w = open();
+        choose(w.Combo3, type);
+        const auto& t = search::graphtypes()[std::size_t(type)];
+        const QList<QAbstractSeries*> all = w.chart1->chart()->series();
+        QVERIFY(!all.isEmpty());
+        int bars = 0, lines = 0, areas = 0, pies = 0;
+        for (QAbstractSeries* s : all) {
+            bars += qobject_cast<QBarSeries*>(s) != nullptr;
+            lines += qobject_cast<QLineSeries*>(s) != nullptr;
+            areas += qobject_cast<QAreaSeries*>(s) != nullptr;
+            pies += qobject_cast<QPieSeries*>(s) != nullptr;
+        }
+        switch (t.family) {
+        case search::chartfamily::line:
+        case search::chartfamily::step:
+            QCOMPARE(lines, 3);
+            QCOMPARE(w.painter().pointlabels(), 36);
+            break;
+        case search::chartfamily::area:
+            QCOMPARE(areas, 3);
+            break;
+        case search::chartfamily::bar:
+            QCOMPARE(bars, 1);
+            QCOMPARE(qobject_cast<QBarSeries*>(all[0])->count(), 3);
+            QVERIFY(qobject_cast<QBarSeries*>(all[0])->isLabelsVisible());
+            break;
+        case search::chartfamily::combination:
+            QCOMPARE(bars, 1);
+            QCOMPARE(lines, 1);
+            break;
+        case search::chartfamily::pie:
+            QCOMPARE(pies, 1);
+            QCOMPARE(qobject_cast<QPieSeries*>(all[0])->count(), 3);
+            break;
+        }
+        const QImage grabbed = w.chart1->grab().toImage();
+        QVERIFY(!grabbed.isNull() && grabbed.width() > 100);
+        // A later draw keeps the type.
+        choose(w.Combo2, 1);
+        QCOMPARE(w.Combo3->currentIndex(), type);
+    }
+
+    void escapehidesandkeepsthechoices() {
+        main& m = forms::get<main>();
+        m.show();
+        chartfrm::openfrommain(&m);
+        QVERIFY(!m.isVisible());
+        chartfrm& w = forms::get<chartfrm>();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Combo4->setCurrentIndex(10); // 2011
+        w.ox1->click();
+        choose(w.Combo3, 1);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(forms::loaded<chartfrm>() && !w.isVisible());
+        QVERIFY(m.isVisible());
+
+        chartfrm::openfrommain(&m);
+        QCOMPARE(&forms::get<chartfrm>(), &w);
+        QCOMPARE(w.Combo4->currentText(), QString("2011"));
+        QVERIFY(w.ox1->isChecked());
+        QCOMPARE(w.Combo3->currentIndex(), 1);
+        QCOMPARE(w.shown().title, QString("Analyze 2011 3")); // all groups drawn again, by day
+
+        w.findChild<QAction*>("exit")->trigger();
+        QVERIFY(!forms::loaded<chartfrm>());
+        QVERIFY(m.isVisible());
+        QCOMPARE(forms::get<chartfrm>().Combo4->currentText(), QString("2024")); // loaded afresh
+    }
+
+    void printsthechartonalandscapepage() {
+        const QString file = dir.filePath("chart.pdf");
+        printout::setdialoghook([&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(file);
+            return true;
+        });
+        chartfrm& w = open();
+        w.findChild<QAction*>("chartprint")->trigger();
+        QCOMPARE(boxes->count(), 0);
+        QProcess info;
+        info.start("pdfinfo", {file});
+        QVERIFY(info.waitForFinished(-1));
+        const QString text = QString::fromUtf8(info.readAllStandardOutput());
+        QRegularExpression size(R"(Page size:\s+([\d.]+) x ([\d.]+))");
+        const auto m = size.match(text);
+        QVERIFY2(m.hasMatch(), qPrintable(text));
+        QVERIFY(m.captured(1).toDouble() > m.captured(2).toDouble());
+        QProcess images;
+        images.start("pdfimages", {"-list", file});
+        QVERIFY(images.waitForFinished(-1));
+        QVERIFY(QString::fromUtf8(images.readAllStandardOutput()).count('\n') >=
+                3); // header lines + a picture
+
+        // Without a printer nothing is said.
+        printout::setdialoghook([](QPrinter&) { return false; });
+        w.PrintChart();
+        QCOMPARE(boxes->count(), 0);
+    }
+};
+
+QTEST_MAIN(chartfrmtest)
+#include "chartfrm_test.moc"

@@ -1,0 +1,179 @@
+#include "books/gui/codefrm.h"
+#include "ledger/gui/main.h"
+#include "platform/clock.h"
+#include "platform/gui/flexgrid.h"
+#include "support/datafolder.h"
+#include "support/scripted.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+using namespace gildfern;
+
+class codefrmtest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testkit::datafolder> data;
+    std::unique_ptr<testkit::scriptedresponder> boxes;
+
+    db::connection& book() { return md().jangbuconn; }
+    std::int64_t count(const char* sql) { return book().scalar(QString::fromLatin1(sql)); }
+
+    codefrm& open() {
+        codefrm& w = forms::get<codefrm>();
+        w.show();
+        w.activation();
+        return w;
+    }
+    // Selects a name cell of the group grid as the user does.
+    static void entergroup(codefrm& w, int row) {
+        QTest::mouseClick(w.flex->viewport(), Qt::LeftButton, {}, w.flex->cellpoint(row, 1));
+    }
+    static void clicksub(codefrm& w, int row) {
+        QTest::mouseClick(w.flex2->viewport(), Qt::LeftButton, {}, w.flex2->cellpoint(row, 1));
+    }
+
+  private slots:
+    void init() {
+        data = std::make_unique<testkit::datafolder>();
+        boxes = std::make_unique<testkit::scriptedresponder>();
+        data->openall();
+        clock::settoday(QDate(2024, 1, 20));      // the ledger lists January 2024 onwards
+        book().exec("DELETE FROM codekindtable"); // a book whose income group has no row
+    }
+    void cleanup() {
+        forms::unload<codefrm>();
+        forms::unload<main>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        boxes.reset();
+        data.reset();
+        clock::reset();
+    }
+
+    void openingnamestheincomegroup() {
+        codefrm& w = open();
+        QCOMPARE(count("SELECT count(*) FROM codekindtable WHERE codekind = '0' AND \"Desc\" = 'Income'"), 1);
+        QCOMPARE(w.flex->rows(), 37);
+        QCOMPARE(w.flex->text(36, 0), QString("z"));
+        QCOMPARE(w.flex->text(1, 1), QString("Income"));
+        QCOMPARE(w.flex->cellbackcolor(1, 0), md().basecolor[15]);
+        QCOMPARE(w.flex2->text(1, 0), QString("00"));
+        QCOMPARE(w.flex2->text(36, 0), QString("0z"));
+        QCOMPARE(w.Label8->text(), QString("Num:0 Income"));
+        QVERIFY(!w.edit->isVisibleTo(&w) && !w.edit2->isVisibleTo(&w) && !w.bigcodedel->isVisibleTo(&w));
+
+        entergroup(w, 1); // the income group opens its first sub list instead of its name
+        QVERIFY(!w.edit->isVisibleTo(&w));
+        QVERIFY(w.edit2->isVisibleTo(&w));
+        QCOMPARE(w.flex2->row(), 1);
+    }
+
+    void namingagroupthenitssublists() {
+        codefrm& w = open();
+        entergroup(w, 4); // group "3", free
+        QVERIFY(w.edit->isVisibleTo(&w));
+        QVERIFY(!w.bigcodedel->isVisibleTo(&w));
+        QCOMPARE(w.Label8->text(), QString("Num:3 "));
+        QTest::keyClick(w.edit, Qt::Key_Return); // empty: nothing, the box stays
+        QVERIFY(w.edit->isVisibleTo(&w));
+        QTest::keyClicks(w.edit, " Home ");
+        QTest::keyClick(w.edit, Qt::Key_Return);
+        QCOMPARE(count("SELECT count(*) FROM codekindtable WHERE codekind = '3' AND \"Desc\" = ' Home '"), 1);
+        QCOMPARE(w.flex->text(4, 1), QString(" Home "));
+        QVERIFY(!w.edit->isVisibleTo(&w));
+        QVERIFY(w.edit2->isVisibleTo(&w)); // on to the group's first sub list
+        QCOMPARE(w.flex2->row(), 1);
+
+        QTest::keyClicks(w.edit2, "  Rent ");
+        QTest::keyClick(w.edit2, Qt::Key_Return);
+        QCOMPARE(count("SELECT count(*) FROM codesub WHERE code = '30' AND CodeName = 'Rent'"), 1);
+        QCOMPARE(w.flex2->row(), 2); // the box moves down a row
+        QVERIFY(w.edit2->isVisibleTo(&w));
+        QVERIFY(w.edit2->text().isEmpty());
+
+        w.flex2->setcurrent(36, 1);
+        clicksub(w, 36);
+        QTest::keyClicks(w.edit2, "Last");
+        QTest::keyClick(w.edit2, Qt::Key_Return);
+        QCOMPARE(count("SELECT count(*) FROM codesub WHERE code = '3z'"), 1);
+        QVERIFY(!w.edit2->isVisibleTo(&w)); // the last row closes the box
+        QVERIFY(!w.inputsave->isVisibleTo(&w));
+
+        // The group cannot go while its sub lists are named.
+        entergroup(w, 4);
+        QVERIFY(w.bigcodedel->isVisibleTo(&w));
+        QCOMPARE(w.bigcodedel->text(), QString("Del [ Home ]"));
+        w.bigcodedel->click();
+        QCOMPARE(boxes->lasttext(), QString("[Rent] Sub List found, Cannot Delete."));
+        QCOMPARE(count("SELECT count(*) FROM codekindtable WHERE codekind = '3'"), 1);
+
+        QTest::keyClicks(w.edit, "unsaved");
+        QTest::keyClick(w.edit, Qt::Key_Escape); // Esc closes at once, whatever a box holds
+        QVERIFY(!forms::loaded<codefrm>());
+        QCOMPARE(count("SELECT count(*) FROM codekindtable WHERE \"Desc\" = 'unsaved'"), 0);
+    }
+
+    void deleteandmovecascadeandrefreshmain() {
+        main& m = forms::get<main>();
+        book().script(R"(
+            INSERT INTO codekindtable VALUES ('1', 'Food'), ('2', 'Car');
+            INSERT INTO codesub VALUES ('1a', 'Milk'), ('1b', 'Bread'), ('2a', 'Fuel');
+            INSERT INTO nayegtable (iday, Item, jichul, code) VALUES ('2024-01-02', 'milk', 20000, '1a'),
+                                                                   ('2024-01-03', 'bread', 30000, '1b');
+            INSERT INTO regtable VALUES ('2024-01-01', '1a', NULL, 50000, '1a');
+        )");
+        codefrm& w = open();
+        entergroup(w, 2);
+        clicksub(w, 11); // 1a
+        QCOMPARE(w.inputsav->text(), QString("Move [Milk]"));
+        QCOMPARE(w.inputsave->text(), QString("Del [Milk]"));
+        QCOMPARE(w.sodelcode, QString("1a"));
+
+        boxes->type("0a");
+        w.inputsav->click();
+        QCOMPARE(boxes->lasttext(),
+                 QString("The Sub List Code number [0a] is a Sub List Code that is not in use."));
+        QCOMPARE(boxes->records()[0].box.title, QString("Move"));
+        QCOMPARE(count("SELECT count(*) FROM nayegtable WHERE code = '1a'"), 1);
+
+        boxes->type("2a");
+        w.inputsav->click();
+        QCOMPARE(boxes->lasttext(), QString("Changes to the Sub List code has been made."));
+        QCOMPARE(count("SELECT count(*) FROM nayegtable WHERE code = '2a'"), 1);
+        QCOMPARE(count("SELECT count(*) FROM regtable WHERE code = '2a'"), 1);
+        QVERIFY(!w.inputsav->isVisibleTo(&w) && !w.edit2->isVisibleTo(&w));
+
+        clicksub(w, 12); // 1b
+        boxes->answer(msgbox::answer::cancel);
+        w.inputsave->click();
+        QCOMPARE(boxes->lasttitle(), QString("Delete Sub List"));
+        QCOMPARE(count("SELECT count(*) FROM codesub WHERE code = '1b'"), 1);
+        QCOMPARE(m.flex->text(1, 2), QString("bread")); // main's ledger lists both items
+        boxes->answer(msgbox::answer::ok);
+        w.inputsave->click();
+        QCOMPARE(count("SELECT count(*) FROM codesub WHERE code = '1b'"), 0);
+        QCOMPARE(count("SELECT count(*) FROM nayegtable WHERE code = '1b'"), 0);
+        QVERIFY(w.flex2->text(12, 1).isEmpty());
+        QCOMPARE(m.flex->text(1, 2), QString("milk")); // main reopened the book and refilled
+    }
+
+    void emptygroupisdeleted() {
+        book().exec("INSERT INTO codekindtable VALUES ('5', 'Spare')");
+        codefrm& w = open();
+        entergroup(w, 6);
+        QCOMPARE(w.bidelcode, QString("5"));
+        boxes->answer(msgbox::answer::ok);
+        w.bigcodedel->click();
+        QCOMPARE(boxes->lasttext(), QString("Are You Sure?"));
+        QCOMPARE(boxes->lasttitle(), QString("Delete Group List"));
+        QCOMPARE(count("SELECT count(*) FROM codekindtable WHERE codekind = '5'"), 0);
+        QVERIFY(w.flex->text(6, 1).isEmpty());
+        QVERIFY(!w.bigcodedel->isVisibleTo(&w));
+    }
+};
+
+QTEST_MAIN(codefrmtest)
+#include "codefrm_test.moc"

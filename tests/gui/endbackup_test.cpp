@@ -1,0 +1,139 @@
+#include "app/datafiles.h"
+#include "app/gui/backupmenu.h"
+#include "app/gui/endbackup.h"
+#include "platform/clock.h"
+#include "support/datafolder.h"
+#include "support/scripted.h"
+#include "support/scripteddialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace gildfern;
+
+namespace {
+
+struct opened {
+    testkit::datafolder data;
+    testkit::scriptedresponder boxes;
+    testkit::scripteddialogs dialogs;
+    QTemporaryDir out;
+    opened() { data.openmaster(); }
+};
+
+// Runs press and tells whether the program ended.
+template <class F> bool ends(F press) {
+    try {
+        press();
+    } catch (const programended&) {
+        return true;
+    }
+    return false;
+}
+
+bool checkedcopy(const QString& folder, const QString& key) {
+    for (const char* f : {"KVS.mdb", "Kmaster.mdb", "Ktemp.mdb", "Ktempmaster.mdb"}) {
+        db::connection c;
+        c.open(folder + "/data/" + f, key);
+        db::statement s = c.query("PRAGMA integrity_check");
+        if (!s.next() || s.text(0) != "ok") return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class endbackuptest : public QObject {
+    Q_OBJECT
+  private slots:
+    void cleanup() {
+        forms::unload<endbackup>();
+        clock::reset();
+    }
+
+    void cancelkeepstheprogramrunning() {
+        opened o;
+        md().exitcancel = 0;
+        QTimer::singleShot(0, [] { QTest::mouseClick(forms::get<endbackup>().cancelcmm, Qt::LeftButton); });
+        endbackup::showfrom(nullptr);
+        QCOMPARE(md().exitcancel, 1);
+        QVERIFY(!forms::loaded<endbackup>());
+        QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM table2 WHERE num = 0 AND s9 = ?",
+                                       o.data.folder() + "/backup"),
+                 1); // the first showing made the row
+        QCOMPARE(o.boxes.count(), 0);
+    }
+
+    void exitandbackupend() {
+        opened o;
+        md().exitcancel = 1;
+        endbackup& w = forms::get<endbackup>();
+        QCOMPARE(w.Text1->text(), o.data.folder() + "/backup");
+        QVERIFY(ends([&] { w.endcmm_Click(); }));
+        QCOMPARE(md().exitcancel, 0);
+        QVERIFY(!QDir(o.data.folder() + "/backup").exists());
+
+        md().exitcancel = 1;
+        QVERIFY(ends([&] { w.bendcmm_Click(); }));
+        QCOMPARE(md().exitcancel, 0);
+        QVERIFY(checkedcopy(o.data.folder() + "/backup", o.data.key()));
+        QCOMPARE(o.boxes.count(), 0);
+    }
+
+    void failedbackupstaysopen() {
+        opened o;
+        QFile f(o.out.path() + "/afile");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        md().setupconn.exec("INSERT INTO table2 (num, s9) VALUES (0, ?)", o.out.path() + "/afile");
+        md().exitcancel = 0;
+        endbackup& w = forms::get<endbackup>();
+        w.show();
+        QVERIFY(!ends([&] { QTest::mouseClick(w.bendcmm, Qt::LeftButton); })); // no end: safe to click
+        QVERIFY(w.isVisible());
+        QCOMPARE(o.boxes.count(), 1);
+        QVERIFY(o.boxes.lasttext().startsWith("Backup failed!\n\nLocation: " + o.out.path() + "/afile"));
+
+        // Another location picked through the box, stored with a trailing separator; Cancel
+        // in the dialog changes nothing.
+        o.dialogs.folders.push_back(std::nullopt);
+        QTest::mouseClick(w.Text1, Qt::LeftButton);
+        QCOMPARE(w.Text1->text(), o.out.path() + "/afile");
+        o.dialogs.folders.push_back(o.out.path());
+        QTest::mouseClick(w.Text1, Qt::LeftButton);
+        QCOMPARE(o.dialogs.folderstarts.back(), o.out.path() + "/afile");
+        QCOMPARE(w.Text1->text(), o.out.path() + "/");
+        QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM table2 WHERE s9 = ?", o.out.path() + "/"), 1);
+        QVERIFY(ends([&] { w.bendcmm_Click(); }));
+        QVERIFY(checkedcopy(o.out.path(), o.data.key()));
+    }
+
+    void menubackup() {
+        opened o;
+        clock::settoday(QDate(2025, 1, 5));
+        o.dialogs.folders = {std::nullopt, o.out.path(), o.out.path() + "/missing/parent"};
+        QVERIFY(!backupmenu_Click(nullptr)); // Cancel: quietly nothing
+        QCOMPARE(o.boxes.count(), 0);
+        QCOMPARE(o.dialogs.folderstarts.back(), QDir::homePath());
+
+        QVERIFY(backupmenu_Click(nullptr));
+        const QString target = o.out.path() + "/backup25-01-05";
+        QCOMPARE(o.boxes.lasttext(), "Location: " + target + "\n\nBackup completed!");
+        QVERIFY(checkedcopy(target, o.data.key()));
+
+        QVERIFY(!backupmenu_Click(nullptr)); // a failure says so
+        QVERIFY(o.boxes.lasttext().startsWith("Backup failed!"));
+
+        howreapair_Click();
+        QVERIFY(
+            o.boxes.lasttext().contains("2. Delete the folder situated at [" + o.data.folder() + "/data]."));
+        QVERIFY(o.boxes.lasttext().contains("backup folder(backupYY-MM-DD) to [" + o.data.folder() + "]."));
+    }
+};
+
+QTEST_MAIN(endbackuptest)
+#include "endbackup_test.moc"

@@ -1,0 +1,138 @@
+#include "app/colours.h"
+#include "app/gui/frmLogin.h"
+#include "app/gui/paint.h"
+#include "app/password.h"
+#include "ledger/gui/main.h"
+#include "support/datafolder.h"
+#include "support/scripted.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace gildfern;
+
+namespace {
+
+// The stored pwd of the first gagyebu row: "(none)" without a row, "(null)" for Null.
+QString storedpwd() {
+    db::statement s = md().masterconn.query("SELECT pwd FROM gagyebu ORDER BY rowid LIMIT 1");
+    if (!s.next()) return "(none)";
+    return s.isnull("pwd") ? "(null)" : s.text("pwd");
+}
+
+} // namespace
+
+class frmLogintest : public QObject {
+    Q_OBJECT
+  private slots:
+    void cleanup() {
+        forms::unload<gildfern::main>();
+        forms::unload<frmLogin>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void loadpreparesthedatafiles() {
+        testkit::datafolder data;
+        testkit::scriptedresponder boxes;
+        for (int start = 0; start < 2; ++start) { // a second start adds nothing
+            frmLogin& w = forms::get<frmLogin>();
+            QCOMPARE(md().vernum, QString("3.6"));
+            QCOMPARE(md().basecolor[7], colours::rgb(240, 248, 255));
+            QCOMPARE(w.txtPassword->palette().color(QPalette::Base), paint::qcolour(md().basecolor[7]));
+            QCOMPARE(md().masterconn.scalar("SELECT count(*) FROM jangtable"), 1);
+            QCOMPARE(md().masterconn.scalar("SELECT count(*) FROM jangtable WHERE FileName='master' AND "
+                                            "jangname='Sample' AND bigo=num"),
+                     1);
+            QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM usercolor1 WHERE \"Desc\"='1'"), 1);
+            QCOMPARE(md().usercolor[5], colours::rgb(0, 0, 255));
+            QCOMPARE(w.windowTitle(), QString("Password"));
+            QCOMPARE(w.txtPassword->maxLength(), 12);
+            QVERIFY(w.cmdOK->isDefault());
+            forms::unload<frmLogin>();
+            md().reset();
+        }
+        QCOMPARE(boxes.count(), 0);
+    }
+
+    void road_data() {
+        QTest::addColumn<QString>("stored"); // "(none)", "(null)", a clear value or "#hash:<pw>"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("first start") << "(none)"
+                                     << "6045" << true;
+        QTest::newRow("first start, blanks around") << "(none)"
+                                                    << "  6045 " << true;
+        QTest::newRow("first start, wrong") << "(none)"
+                                            << "6046" << false;
+        QTest::newRow("hash") << "#hash:Pw7"
+                              << "Pw7" << true;
+        QTest::newRow("hash, other case") << "#hash:Pw7"
+                                          << "pw7" << false;
+        QTest::newRow("clear value migrates") << "abc"
+                                              << "abc" << true;
+        QTest::newRow("null accepts nothing") << "(null)"
+                                              << "6045" << false;
+        QTest::newRow("blank entry ignored") << "abc"
+                                             << "   " << false;
+    }
+    void road() {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, opens);
+        testkit::datafolder data;
+        testkit::scriptedresponder boxes;
+        data.openmaster();
+        if (stored == "(null)")
+            md().masterconn.exec("INSERT INTO gagyebu (pwd) VALUES (NULL)");
+        else if (stored.startsWith("#hash:"))
+            md().masterconn.exec("INSERT INTO gagyebu (pwd) VALUES (?)", password::hash(stored.mid(6)));
+        else if (stored != "(none)")
+            md().masterconn.exec("INSERT INTO gagyebu (pwd) VALUES (?)", stored);
+        md().reset(); // the login's load opens the files itself
+
+        frmLogin& w = forms::get<frmLogin>();
+        forms::showmodeless(w);
+        QTest::keyClicks(w.txtPassword, typed);
+        QTest::keyClick(w.txtPassword, Qt::Key_Return); // Enter presses OK
+        const QString trimmed = typed.trimmed();
+        QCOMPARE(w.txtPassword->text(), trimmed);
+        QCOMPARE(forms::loaded<gildfern::main>(), opens);
+        QCOMPARE(w.isVisible(), !opens);
+        if (opens) {
+            QVERIFY(forms::get<gildfern::main>().isVisible());
+            QVERIFY(password::ishash(storedpwd()));
+            QVERIFY(password::matches(storedpwd(), trimmed));
+            QCOMPARE(boxes.count(), 0);
+        } else if (trimmed.isEmpty()) {
+            QCOMPARE(boxes.count(), 0);
+            QCOMPARE(storedpwd(), stored); // not even looked up
+        } else {
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(boxes.lasttext(), QString("Wrong password. Please try again"));
+            QCOMPARE(boxes.lasttitle(), QString("Log in"));
+            QCOMPARE(w.txtPassword->selectedText(), trimmed); // the next keystroke replaces it
+            QCOMPARE(w.focusWidget(), w.txtPassword);
+            if (stored == "(none)") QVERIFY(password::matches(storedpwd(), "6045"));
+            if (stored == "(null)") QCOMPARE(storedpwd(), QString("(null)"));
+        }
+    }
+
+    void escendstheprogram() {
+        testkit::datafolder data;
+        testkit::scriptedresponder boxes;
+        frmLogin& w = forms::get<frmLogin>();
+        forms::showmodeless(w);
+        bool ended = false;
+        try {
+            w.reject(); // where the dialog's Esc key and close box lead
+        } catch (const programended&) {
+            ended = true;
+        }
+        QVERIFY(ended);
+        QVERIFY(!forms::loaded<gildfern::main>());
+    }
+};
+
+QTEST_MAIN(frmLogintest)
+#include "frmLogin_test.moc"

@@ -1,0 +1,181 @@
+#include "app/datafiles.h"
+#include "books/gui/jangbufrm.h"
+#include "ledger/gui/main.h"
+#include "platform/clock.h"
+#include "platform/gui/flexgrid.h"
+#include "support/datafolder.h"
+#include "support/scripted.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+using namespace gildfern;
+
+class jangbufrmtest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testkit::datafolder> data;
+    std::unique_ptr<testkit::scriptedresponder> boxes;
+
+    std::int64_t books() { return md().masterconn.scalar("SELECT count(*) FROM jangtable"); }
+    QString file(const QString& name) { return datafiles::bookfile(data->folder(), name); }
+    QStringList combo() {
+        QStringList l;
+        QComboBox* c = forms::get<main>().combojangbu;
+        for (int i = 0; i < c->count(); ++i)
+            l << c->itemText(i);
+        return l;
+    }
+    QStringList listed(jangbufrm& w) {
+        QStringList l;
+        for (int i = 0; i < w.janglist->count(); ++i)
+            l << w.janglist->item(i)->text();
+        return l;
+    }
+    jangbufrm& open() {
+        forms::get<main>();
+        jangbufrm& w = forms::get<jangbufrm>();
+        w.show();
+        w.activation();
+        return w;
+    }
+    void add(jangbufrm& w, const QString& name) {
+        boxes->type(name);
+        w.jangadd->click();
+    }
+
+  private slots:
+    void init() {
+        data = std::make_unique<testkit::datafolder>();
+        boxes = std::make_unique<testkit::scriptedresponder>();
+        clock::settoday(QDate(2024, 1, 20));
+        data->openmaster();
+        data->adddefaultbook();
+    }
+    void cleanup() {
+        forms::unload<jangbufrm>();
+        forms::unload<main>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        boxes.reset();
+        data.reset();
+        clock::reset();
+    }
+
+    void addnamesandthecombofollows() {
+        jangbufrm& w = open();
+        QVERIFY(!w.jangdel->isEnabled() && !w.upcmm->isEnabled());
+        add(w, QString(26, u'x'));
+        QCOMPARE(boxes->lasttext(),
+                 QString("Please type less than 25 characters for the name of the account book."));
+        boxes->cancelinput();
+        w.jangadd->click();
+        QCOMPARE(books(), 1);
+        QCOMPARE(boxes->records().back().box.title, QString("Create account book"));
+
+        add(w, QString(25, u'y'));
+        add(w, " Trip ");
+        QCOMPARE(listed(w), (QStringList{"Sample", QString(25, u'y'), " Trip "}));
+        QCOMPARE(combo(), listed(w));
+        QVERIFY(QFile::exists(file("master3")));
+
+        w.janglist->setCurrentRow(2);
+        boxes->type("Holiday");
+        w.jangedit->click();
+        QCOMPARE(listed(w).last(), QString("Holiday"));
+        QCOMPARE(combo().last(), QString("Holiday"));
+        QVERIFY(!w.jangedit->isEnabled());
+    }
+
+    void afailedcopysayssoandleavesnothing() {
+        jangbufrm& w = open();
+        QVERIFY(QFile::rename(datafiles::templatefile(data->folder()), data->data() + "/moved"));
+        add(w, "Trip");
+        QCOMPARE(boxes->lasttext(),
+                 QString("The account book file could not be copied. No account book was created."));
+        QCOMPARE(books(), 1);
+        QVERIFY(!QFile::exists(file("master2")));
+        QCOMPARE(combo(), QStringList{"Sample"});
+    }
+
+    void copyoftheopenbookkeepsitopen() {
+        main& m = forms::get<main>();
+        md().jangbuconn.exec("INSERT INTO codesub VALUES ('1a', 'Milk')");
+        jangbufrm& w = open();
+        w.janglist->setCurrentRow(0);
+        boxes->type("Copy");
+        w.jangcopy->click();
+        QCOMPARE(listed(w), (QStringList{"Sample", "Copy"}));
+        QVERIFY(md().jangbuconn.isopen());
+        QCOMPARE(md().jangbuconn.path(), file("master"));
+        QCOMPARE(m.combojangbu->currentIndex(), 0);
+        db::connection c;
+        c.open(file("master2"), data->key());
+        QCOMPARE(c.scalar("SELECT count(*) FROM codesub"), 1);
+        QVERIFY(!w.jangcopy->isEnabled());
+    }
+
+    void deleteprotectsthedefaultbookwhereveritstands() {
+        jangbufrm& w = open();
+        add(w, "A");
+        add(w, "B");
+        w.janglist->setCurrentRow(0);
+        QVERIFY(!w.jangdel->isEnabled());
+        QVERIFY(w.downcmm->isEnabled());
+        w.downcmm->click(); // the default book moves to position 1
+        QCOMPARE(listed(w), (QStringList{"A", "Sample", "B"}));
+        QCOMPARE(w.janglist->currentRow(), 1);
+        QVERIFY(!w.jangdel->isEnabled());
+        w.jangdel_click(); // refused even when called
+        QCOMPARE(books(), 3);
+        QCOMPARE(combo(), listed(w));
+        QCOMPARE(md().jangbuconn.path(), file("master2")); // main opened the book now at its position
+
+        w.janglist->setCurrentRow(2);
+        QVERIFY(w.jangdel->isEnabled());
+        boxes->answer(msgbox::answer::ok);
+        w.jangdel->click();
+        QCOMPARE(
+            boxes->lasttext(),
+            QString(
+                "Are you sure you want to delete [B]?\n\nCaution: Deleted account book cannot be restored!"));
+        QCOMPARE(books(), 2);
+        QVERIFY(!QFile::exists(file("master3")));
+        QCOMPARE(combo(), (QStringList{"A", "Sample"}));
+        QCOMPARE(forms::get<main>().combojangbu->currentIndex(), 0);
+
+        w.janglist->setCurrentRow(0);
+        w.upcmm->click(); // nothing above the first book
+        QCOMPARE(listed(w), (QStringList{"A", "Sample"}));
+    }
+
+    void initializeemptiesthechosenbook() {
+        main& m = forms::get<main>();
+        jangbufrm& w = open();
+        add(w, "Other");
+        {
+            db::connection c;
+            c.open(file("master2"), data->key());
+            c.exec("INSERT INTO nayegtable (iday, Item, jichul, code) VALUES ('2024-01-05', 'x', 1, '1a')");
+            c.exec("INSERT INTO codesub VALUES ('1a', 'Milk')");
+        }
+        md().jangbuconn.exec("INSERT INTO codesub VALUES ('1a', 'Milk')");
+        w.janglist->setCurrentRow(1);
+        boxes->answer(msgbox::answer::ok);
+        w.janginit->click();
+        QVERIFY(boxes->lasttext().startsWith(" Are you sure you want to delete all data of [Other]?\n\n"));
+        QCOMPARE(m.combojangbu->currentIndex(), 0);
+        QCOMPARE(md().jangbuconn.path(), file("master")); // main is back on its own book
+        QCOMPARE(md().jangbuconn.scalar("SELECT count(*) FROM codesub"), 1);
+        db::connection c;
+        c.open(file("master2"), data->key());
+        QCOMPARE(c.scalar("SELECT count(*) FROM nayegtable"), 0);
+        QCOMPARE(c.scalar("SELECT count(*) FROM codesub"), 0);
+    }
+};
+
+QTEST_MAIN(jangbufrmtest)
+#include "jangbufrm_test.moc"

@@ -1,0 +1,476 @@
+#include "app/colours.h"
+#include "app/datafiles.h"
+#include "app/gui/endbackup.h"
+#include "books/gui/codeviewfrm.h"
+#include "books/gui/editfrm.h"
+#include "ledger/gui/main.h"
+#include "platform/clock.h"
+#include "platform/gui/flexgrid.h"
+#include "support/datafolder.h"
+#include "support/scripted.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QtTest>
+#include <memory>
+
+using namespace gildfern;
+using gildfern::main;
+
+namespace {
+
+// A data folder whose default book has the codes 0a Salary, 1a Food, 2a Rent and the options
+// "List Code Menu" off and "Input Order" as given.
+struct session {
+    testkit::datafolder data;
+    testkit::scriptedresponder boxes;
+
+    explicit session(int inputorder = 1) {
+        clock::settoday(QDate(2000, 5, 10));
+        data.openall();
+        colours::fillbasecolor();
+        colours::loadcolorset(colours::colourset::general);
+        md().vernum = "3.6";
+        book().exec("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('1', 'Living'), ('2', 'Home')");
+        book().exec(
+            "INSERT INTO codesub (code, CodeName) VALUES ('0a', 'Salary'), ('1a', 'Food'), ('1b', 'Drinks'), "
+            "('2a', 'Rent')");
+        md().setupconn.exec("INSERT INTO setupval (s5, s6, s7) VALUES ('Gildfern', 0, ?)", inputorder);
+    }
+    ~session() {
+        forms::unload<gildfern::main>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        clock::reset();
+    }
+    static db::connection& book() { return md().jangbuconn; }
+    static void add(const char* day, const char* item, std::int64_t suip, std::int64_t jichul,
+                    const char* code) {
+        book().exec("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)",
+                    QDate::fromString(day, Qt::ISODate), item,
+                    suip ? std::optional<money>(money::fromwhole(suip)) : std::nullopt,
+                    jichul ? std::optional<money>(money::fromwhole(jichul)) : std::nullopt, code);
+    }
+    main& open() {
+        main& m = forms::get<gildfern::main>();
+        forms::showmodeless(m);
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&m)); }();
+        return m;
+    }
+};
+
+QStringList column(const flexgrid* g, int col) {
+    QStringList l;
+    for (int r = 1; r < g->rows(); ++r)
+        l << g->text(r, col);
+    return l;
+}
+
+// Runs f on the modal window of type T as soon as it is shown.
+template <class T> void whenmodal(std::function<void(T&)> f) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, f] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            f(*w);
+        }
+    });
+    poll->start(10);
+}
+
+// Picks a sub code in the list-code picker.
+void pick(const QString& group) {
+    whenmodal<codeviewfrm>([group](codeviewfrm& p) {
+        p.editbigcode = group;
+        p.smallcode();
+        p.flex2->setrow(1);
+        p.returnv();
+    });
+}
+
+// The control that has (or, while another window is active, will get back) the focus.
+QString focused() {
+    QWidget* w = forms::get<gildfern::main>().focusWidget();
+    return w ? w->objectName() : QString();
+}
+
+} // namespace
+
+class maintest : public QObject {
+    Q_OBJECT
+  private slots:
+    void saveroad_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("income");
+        QTest::addColumn<QString>("expense");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message"); // empty: saved
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("1 item") << " "
+                                << ""
+                                << "5"
+                                << "1a"
+                                << "Please fill in the Item field!"
+                                << "Text1";
+        QTest::newRow("2 no amount") << "Lunch"
+                                     << ""
+                                     << ""
+                                     << "1a"
+                                     << "Please fill in the Income or the Expense field!"
+                                     << "Text3";
+        QTest::newRow("3 both") << "Lunch"
+                                << "5"
+                                << "5"
+                                << "1a"
+                                << "Please fill in one of the following fields : Income, Expense!"
+                                << "Text3";
+        QTest::newRow("4 one char") << "Lunch"
+                                    << ""
+                                    << "5"
+                                    << "1"
+                                    << "The entered List Code is wrong!"
+                                    << "Text4";
+        QTest::newRow("5 blanks") << "Lunch"
+                                  << ""
+                                  << "5"
+                                  << "  "
+                                  << "Please fill in the Code List field!"
+                                  << "Text4";
+        QTest::newRow("6 not in use")
+            << "Lunch"
+            << ""
+            << "5"
+            << "1z"
+            << "Please fill in the Code List that is currently being used on the field!"
+            << "Text4";
+        QTest::newRow("7 income code") << "Pay"
+                                       << ""
+                                       << "5"
+                                       << "0a"
+                                       << "The entered or selected Code List is an Income. Please enter the "
+                                          "Code List on the Income field."
+                                       << "Text3";
+        QTest::newRow("8 expense code") << "Lunch"
+                                        << "5"
+                                        << ""
+                                        << "1a"
+                                        << "The entered or selected Code List is an Expense. Please enter "
+                                           "the Code List on the Expense field."
+                                        << "Text2";
+        QTest::newRow("lone sign") << "Lunch"
+                                   << ""
+                                   << "-"
+                                   << "1a"
+                                   << "Please use numbers only!"
+                                   << "Text3";
+        QTest::newRow("saved") << "Lunch"
+                               << ""
+                               << "50"
+                               << "1a"
+                               << ""
+                               << "Text1";
+    }
+    void saveroad() {
+        QFETCH(QString, item);
+        QFETCH(QString, income);
+        QFETCH(QString, expense);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        session s;
+        main& m = s.open();
+        m.Text1->setText(item);
+        m.Text2->setText(income);
+        m.Text3->setText(expense);
+        m.Text4->setText(code);
+        QTest::keyClick(m.Check1, Qt::Key_F5); // F5 saves wherever the focus is
+        QCOMPARE(focused(), focus);
+        const auto stored = session::book().scalar("SELECT count(*) FROM nayegtable");
+        if (!message.isEmpty()) {
+            QCOMPARE(s.boxes.lasttext(), message);
+            QCOMPARE(s.boxes.lasttitle(), QString("Gildfern"));
+            QCOMPARE(stored, 0);
+            QCOMPARE(m.Text1->text(), item); // a failed check changes nothing but the focus
+            return;
+        }
+        QCOMPARE(s.boxes.count(), 0);
+        QCOMPARE(stored, 1);
+        for (QLineEdit* t : {m.Text1, m.Text2, m.Text3, m.Text4})
+            QVERIFY(t->text().isEmpty());
+        QCOMPARE(m.flex->rows(), 2);
+        QCOMPARE(m.flex->text(1, 2), QString("Lunch"));
+        QCOMPARE(m.flex->text(1, 5), QString("-50"));
+        QCOMPARE(m.flex2->text(0, 1), QString("Group List"));
+        QCOMPARE(m.SBarpanel1->text(), QString("         2000-05-10      Income : 0     Expense : 50"));
+    }
+
+    // Income 1000 and expense 300 in all; from the start date: expense 50, income 200, expense 50.
+    void balancesinbothorders() {
+        session s;
+        session::add("2000-04-01", "old in", 800, 0, "0a");
+        session::add("2000-04-02", "old out", 0, 200, "1a");
+        session::add("2000-05-01", "third", 0, 50, "1a");
+        session::add("2000-05-02", "second", 200, 0, "0a");
+        session::add("2000-05-03", "newest", 0, 50, "9z"); // no sub list: listed, empty name
+        main& m = s.open();
+        QCOMPARE(column(m.flex, 5), QStringList({"700", "750", "550"}));
+        QCOMPARE(column(m.flex, 6), QStringList({"", "Salary", "Food"}));
+        QTest::mouseClick(m.Check1, Qt::LeftButton);
+        QCOMPARE(column(m.flex, 5), QStringList({"550", "750", "700"}));
+        QCOMPARE(column(m.flex, 0), QStringList({"1", "2", "3"}));
+        QCOMPARE(column(m.flex, 2), QStringList({"third", "second", "newest"}));
+        QCOMPARE(m.mainidx.size(), size_t(4));
+        QCOMPARE(m.mainidx[3], m.listed()[2].idx);
+        QCOMPARE(m.yeartext3->text(), QString("700"));
+        db::statement order = md().masterconn.query("SELECT readok FROM iljungt WHERE Memo = 'mainorder'");
+        QVERIFY(order.next());
+        QCOMPARE(order.text(0), QString("0")); // sort unticked, no decimals
+    }
+
+    void datebands() {
+        session s;
+        for (const char* d : {"2000-05-01", "2000-05-02", "2000-05-03", "2000-05-03"})
+            session::add(d, "x", 0, 1, "1a");
+        main& m = s.open();
+        const quint32 band = md().usercolor[12], plain = m.flex->backcolor();
+        QVERIFY(band != plain);
+        for (int r = 1; r <= 4; ++r)
+            for (int c = 1; c <= 6; ++c)
+                QCOMPARE(m.flex->cellbackcolor(r, c), r == 3 ? band : plain);
+        QVERIFY(m.flex->cellbackcolor(3, 0) != band);
+    }
+
+    void deleteandcancel() {
+        session s;
+        session::add("2000-05-10", "Lunch", 0, 30, "1a");
+        main& m = s.open();
+        QCOMPARE(m.SBarpanel1->text(), QString("         2000-05-10      Income : 0     Expense : 30"));
+        m.flex->setFocus();
+        m.flex->setrow(1);
+        s.boxes.answer(msgbox::answer::cancel);
+        QTest::keyClick(m.flex, Qt::Key_Delete);
+        QCOMPARE(s.boxes.lasttext(),
+                 QString("Num:1\n\nDate:2000-05-10\n\nItem:Lunch\n\nAre you sure you want to delete?"));
+        QCOMPARE(s.boxes.lasttitle(), QString("Delete"));
+        QCOMPARE(session::book().scalar("SELECT count(*) FROM nayegtable"), 1);
+        s.boxes.answer(msgbox::answer::ok);
+        m.Toolbar2->actions().at(0)->trigger();
+        QCOMPARE(session::book().scalar("SELECT count(*) FROM nayegtable"), 0);
+        QCOMPARE(m.flex->rows(), 1);
+        QVERIFY(m.mainidx.size() <= 1);
+        // The status bar follows also when nothing is listed any more.
+        QCOMPARE(m.SBarpanel1->text(), QString("         2000-05-10      Income : 0     Expense : 0"));
+        const int shown = s.boxes.count();
+        QTest::keyClick(m.flex, Qt::Key_Delete); // no data row: nothing asked
+        QCOMPARE(s.boxes.count(), shown);
+    }
+
+    void totalsrollintojanuary() {
+        session s;
+        session::add("2000-11-30", "a", 1, 0, "0a");
+        session::add("2000-12-01", "b", 10, 0, "0a");
+        session::add("2000-12-31", "c", 0, 100, "1a");
+        session::add("2001-01-01", "d", 1000, 0, "0a");
+        main& m = s.open();
+        m.DTPicker2->setDate(QDate(2000, 12, 15));
+        QCOMPARE(m.Label9->text(), QString("This Month(Dec 2000) "));
+        QCOMPARE(m.yeartext1->text(), QString("10"));
+        QCOMPARE(m.yeartext2->text(), QString("100"));
+        QCOMPARE(m.yeartext3->text(), QString("911"));
+        QCOMPARE(column(m.flex, 1), QStringList({"2001-01-01", "2000-12-31"}));
+        m.DTPicker1->setDate(QDate(2000, 12, 31));
+        QCOMPARE(m.SBarpanel1->text(), QString("         2000-12-31      Income : 0     Expense : 100"));
+    }
+
+    void optionspersist() {
+        session s;
+        session::add("2000-05-10", "x", 0, 5, "1a");
+        {
+            main& m = s.open();
+            QCOMPARE(m.windowTitle(), QString("Gildfern Ver3.6"));
+            QVERIFY(m.Text1->y() < m.Text4->y());
+            QTest::mouseClick(m.Check2, Qt::LeftButton);
+            QCOMPARE(m.flex->text(1, 4), QString("5.00"));
+            QTest::mouseClick(m.Check3, Qt::LeftButton);
+            QTest::mouseClick(m.Check4, Qt::LeftButton);
+            QCOMPARE(md().inputorder, 0);
+            QTRY_VERIFY(m.Text4->y() < m.Text1->y());
+            s.boxes.type("Home budget");
+            m.programnamech->trigger();
+            QCOMPARE(m.windowTitle(), QString("Home budget Ver3.6"));
+        }
+        forms::unload<gildfern::main>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        md().moneyformat.clear();
+        main& m = s.open();
+        QVERIFY(m.Check1->isChecked());
+        QVERIFY(m.Check2->isChecked());
+        QVERIFY(m.Check3->isChecked());
+        QVERIFY(!m.Check4->isChecked());
+        QCOMPARE(md().autocodeview, 1);
+        QCOMPARE(md().moneyformat, QString("###,###,###,##0.00"));
+        QCOMPARE(m.windowTitle(), QString("Home budget Ver3.6"));
+    }
+
+    void enterchain_data() {
+        QTest::addColumn<int>("inputorder");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("path");
+        QTest::newRow("item first") << 1 << ""
+                                    << "Text1" << QStringList({"Text2", "Text3", "Text4", "inputsave"});
+        QTest::newRow("code first, income")
+            << 0 << "0a"
+            << "Text4" << QStringList({"Text2", "Text3", "Text1", "inputsave"});
+        QTest::newRow("code first, empty") << 0 << ""
+                                           << "Text4" << QStringList({"Text2"});
+        QTest::newRow("code first, expense") << 0 << "1a"
+                                             << "Text4" << QStringList({"Text3", "Text1", "inputsave"});
+    }
+    void enterchain() {
+        QFETCH(int, inputorder);
+        QFETCH(QString, code);
+        QFETCH(QString, start);
+        QFETCH(QStringList, path);
+        session s(inputorder);
+        main& m = s.open();
+        m.Text1->setText("Lunch");
+        m.Text3->setText("7");
+        m.Text4->setText(code);
+        m.findChild<QWidget*>(start)->setFocus();
+        for (const QString& next : path) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(focused(), next);
+        }
+        if (code == "1a" && inputorder == 1) { // Enter on the button saves
+            QTest::keyClick(m.inputsave, Qt::Key_Return);
+            QCOMPARE(session::book().scalar("SELECT count(*) FROM nayegtable"), 1);
+        }
+    }
+
+    void codelistfollowsthecodebox() {
+        session s;
+        main& m = s.open();
+        QCOMPARE(column(m.flex2, 0), QStringList({"0", "1", "2"}));
+        QCOMPARE(column(m.flex2, 1), QStringList({"Income", "Living", "Home"}));
+        m.flex2->setrow(2);
+        m.flex2_click();
+        QCOMPARE(m.Text4->text(), QString("1"));
+        QCOMPARE(m.flex2->text(0, 1), QString("Sub List"));
+        QCOMPARE(column(m.flex2, 0), QStringList({"1a", "1b"}));
+        m.flex2->setrow(2);
+        m.flex2_click();
+        QCOMPARE(m.Text4->text(), QString("1b"));
+        QCOMPARE(column(m.flex2, 0), QStringList({"1b"}));
+        m.Text4->setText("9");
+        QCOMPARE(m.flex2->rows(), 1);
+        QTest::keyClick(m.Text1, Qt::Key_F4);
+        QCOMPARE(focused(), QString("Text4"));
+        QVERIFY(m.Text4->hasSelectedText());
+    }
+
+    // F7: the code box is emptied, the picker writes the code, and the focus stays on the save
+    // button, so Enter saves.
+    void pickerfromf7() {
+        session s;
+        main& m = s.open();
+        m.Text1->setText("Lunch");
+        m.Text3->setText("12");
+        m.Text4->setText("2");
+        pick("1");
+        QTest::keyClick(m.Text1, Qt::Key_F7);
+        QCOMPARE(m.Text4->text(), QString("1a"));
+        QCOMPARE(md().skipfocus, 0);
+        QCOMPARE(focused(), QString("inputsave"));
+        QCOMPARE(m.flex2->text(0, 1), QString("Group List")); // the activation lists the groups again
+        QTest::keyClick(m.inputsave, Qt::Key_Return);
+        QCOMPARE(session::book().scalar("SELECT count(*) FROM nayegtable WHERE code = '1a'"), 1);
+    }
+
+    // "List Code Menu" ticked, "Input Order" unticked: the code box opens the picker when it gets
+    // the focus, and after the pick the focus goes to the box of the code's kind.
+    void pickerfromcodebox() {
+        session s(0);
+        md().setupconn.exec("UPDATE setupval SET s6 = 1");
+        main& m = s.open();
+        pick("0");
+        m.Text4->setFocus();
+        QTRY_COMPARE(m.Text4->text(), QString("0a"));
+        QTRY_COMPARE(focused(), QString("Text2"));
+        QCOMPARE(m.codepicked, 0);
+    }
+
+    void enteropenstheeditor() {
+        session s;
+        session::add("2000-05-09", "Bus", 0, 3, "1a");
+        main& m = s.open();
+        QString loaded;
+        whenmodal<editfrm>([&loaded](editfrm& e) {
+            loaded = e.Text1->text();
+            e.reject();
+        });
+        m.flex->setFocus();
+        QTest::keyClick(m.flex, Qt::Key_Return);
+        QCOMPARE(loaded, QString("Bus"));
+        QCOMPARE(md().editfrmmode, 1);
+        QCOMPARE(m.editfrmnum, m.mainidx[1]);
+    }
+
+    void bookswitchemptiestheboxes() {
+        session s;
+        session::add("2000-05-10", "in sample", 0, 5, "1a");
+        QVERIFY(QFile::copy(datafiles::templatefile(s.data.folder()),
+                            datafiles::bookfile(s.data.folder(), "master2")));
+        md().masterconn.exec(
+            "INSERT INTO jangtable (jangname, FileName, bigo) VALUES ('Travel', 'master2', 2)");
+        main& m = s.open();
+        QCOMPARE(m.combojangbu->count(), 2);
+        m.Text1->setText("half typed");
+        m.combojangbu->setCurrentIndex(1);
+        QCOMPARE(md().jangbuindex, 1);
+        QCOMPARE(md().jangbuname, QString("Travel"));
+        QCOMPARE(m.flex->rows(), 1);
+        QVERIFY(m.Text1->text().isEmpty());
+        QCOMPARE(m.flex2->rows(), 1); // a new book has no named group yet
+        m.jangbuviewcombo();          // keeps the position and reopens that book
+        QCOMPARE(m.combojangbu->currentIndex(), 1);
+        m.jangbuviewcombo2();
+        QCOMPARE(m.combojangbu->currentIndex(), 0);
+        QCOMPARE(m.flex->text(1, 2), QString("in sample"));
+    }
+
+    void activationshowsshortcutbuttons() {
+        session s;
+        main& m = s.open();
+        QVERIFY(!m.Command1->isVisible());
+        md().setupconn.exec("INSERT INTO bankinfo (bankname) VALUES ('B')");
+        m.activation();
+        QVERIFY(m.Command1->isVisible());
+        QVERIFY(!m.Command2->isVisible());
+        QCOMPARE(md().searchfrmmode, 0);
+    }
+
+    void printneedsrows() {
+        session s;
+        main& m = s.open();
+        m.printmenu->trigger();
+        QCOMPARE(s.boxes.lasttext(), QString("No data available to print!"));
+    }
+
+    void exitcancelkeepsthewindow() {
+        session s;
+        main& m = s.open();
+        QTimer::singleShot(0, [] { QTest::mouseClick(forms::get<endbackup>().cancelcmm, Qt::LeftButton); });
+        m.close();
+        QVERIFY(m.isVisible());
+        QCOMPARE(md().exitcancel, 1);
+    }
+};
+
+QTEST_MAIN(maintest)
+#include "main_test.moc"

@@ -1,0 +1,410 @@
+#include "app/colours.h"
+#include "books/gui/editfrm.h"
+#include "books/gui/edithost.h"
+#include "ledger/gui/main.h"
+#include "platform/clock.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/gui/printout.h"
+#include "platform/sheet.h"
+#include "search/gui/chartfrm.h"
+#include "search/gui/searchfrm.h"
+#include "support/datafolder.h"
+#include "support/scripted.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+using namespace gildfern;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct word {
+    QString text;
+    double left = 0, right = 0;
+};
+
+std::vector<word> words(const QString& pdf) {
+    std::vector<word> all;
+    static const QRegularExpression re(
+        R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+    for (auto m = re.globalMatch(run("pdftotext", {"-bbox", pdf, "-"})); m.hasNext();) {
+        const auto hit = m.next();
+        all.push_back({hit.captured(3), hit.captured(1).toDouble(), hit.captured(2).toDouble()});
+    }
+    return all;
+}
+
+QStringList column(const flexgrid* g, int col) {
+    QStringList l;
+    for (int r = 1; r < g->rows(); ++r)
+        l << g->text(r, col);
+    return l;
+}
+
+// Runs f once the modal window opened next is up; closes any modal window f leaves open.
+template <class F> void whenmodal(F f) {
+    QTimer::singleShot(0, [f] {
+        f(QApplication::activeModalWidget());
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+}
+
+} // namespace
+
+class searchfrmtest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testkit::datafolder> data;
+    std::unique_ptr<testkit::scriptedresponder> boxes;
+    QTemporaryDir dir;
+
+    db::connection& book() { return md().jangbuconn; }
+
+    searchfrm& open() {
+        searchfrm& w = forms::get<searchfrm>();
+        forms::showmodeless(w);
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&w)); }();
+        return w;
+    }
+    // Every item of March 2024, newest first.
+    searchfrm& searchmarch() {
+        searchfrm& w = open();
+        w.chdate->setChecked(true);
+        w.Picker1->setDate(QDate(2024, 3, 1));
+        w.Picker2->setDate(QDate(2024, 3, 31));
+        QTest::keyClick(&w, Qt::Key_F5);
+        return w;
+    }
+
+  private slots:
+    void init() {
+        data = std::make_unique<testkit::datafolder>();
+        boxes = std::make_unique<testkit::scriptedresponder>();
+        clock::settoday(QDate(2024, 3, 15));
+        data->openall();
+        colours::fillbasecolor();
+        md().moneyformat = "###,###,###,##0";
+        md().searchfrmmode = 0;
+        md().reportrefresh = 0;
+        md().autocodeview = 0;
+        book().script(R"(
+            INSERT INTO codekindtable VALUES ('0', 'Income'), ('1', 'Food');
+            INSERT INTO codesub VALUES ('0a', 'Salary'), ('1a', 'Lunch'), ('1b', 'Dinner');
+            INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES
+              ('2024-03-01', 'Lunch', NULL, 120000, '1a'),
+              ('2024-03-02', 'Dinner', NULL, 300000, '1b'),
+              ('2024-03-05', 'Salary', 30000000, NULL, '0a'),
+              ('2024-02-20', 'Old lunch', NULL, 80000, '1a');
+        )");
+    }
+    void cleanup() {
+        printout::setdialoghook(nullptr);
+        sheet::setopener({});
+        forms::unload<editfrm>();
+        forms::unload<chartfrm>();
+        forms::unload<searchfrm>();
+        forms::unload<main>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        setsearchhost({});
+        boxes.reset();
+        data.reset();
+        clock::reset();
+    }
+
+    void loadstate() {
+        searchfrm& w = open();
+        QCOMPARE(w.windowTitle(), QString("Search"));
+        QCOMPARE(md().searchflexformat, search::gridformat);
+        QCOMPARE(w.Label7->text(), QString("search result"));
+        QVERIFY(!w.chdate->isChecked() && !w.chcode->isChecked() && w.SOp2->isChecked());
+        QCOMPARE(w.Picker1->date(), QDate(2024, 3, 1));
+        QCOMPARE(w.Picker2->date(), QDate(2024, 3, 15));
+        QCOMPARE(w.Combo1->count(), 36);
+        QCOMPARE(w.Combo1->itemText(1), QString("1 Food"));
+        QCOMPARE(w.Combo2->count(), 2); // "Select all Sub list" and group 0's Salary
+        QCOMPARE(w.Combo2->itemText(1), QString("Salary(0a)"));
+        QCOMPARE(w.Combo3->currentText(), QString("Exact amount"));
+        QCOMPARE(w.flex->rows(), 1);
+        QCOMPARE(w.flex->text(0, 5), QString("Sub List"));
+        QVERIFY(!w.flex2->isVisible() && !w.Label9->isVisible() && w.Frame3->isVisible());
+    }
+
+    void keysandchoicestickoptions() {
+        searchfrm& w = open();
+        w.Command1->setFocus();
+        QTest::keyClick(&w, Qt::Key_F1);
+        QVERIFY(w.chdate->isChecked());
+        QTest::keyClick(&w, Qt::Key_F3);
+        QVERIFY(w.chcode->isChecked());
+        QVERIFY(w.Command1->hasFocus()); // F1 and F3 move no focus
+        w.searchtxt->setText("abc");
+        QTest::keyClick(&w, Qt::Key_F2);
+        QVERIFY(w.searchtxt->hasFocus());
+        QCOMPARE(w.searchtxt->selectedText(), QString("abc"));
+        QTest::keyClick(&w, Qt::Key_F4);
+        QVERIFY(w.searchtxt2->hasFocus());
+
+        // Enter in a filled box moves to the search button without searching.
+        QTest::keyClick(w.searchtxt, Qt::Key_Return);
+        QVERIFY(w.Command1->hasFocus());
+        QCOMPARE(w.flex->rows(), 1);
+
+        w.chcode->setChecked(false);
+        w.Combo1->setCurrentIndex(1);
+        emit w.Combo1->activated(1);
+        QVERIFY(w.chcode->isChecked());
+        QCOMPARE(w.Combo2->count(), 3);
+        QCOMPARE(w.Combo2->itemText(2), QString("Dinner(1b)"));
+        w.chcode->setChecked(false);
+        emit w.Combo2->activated(0);
+        QVERIFY(w.chcode->isChecked());
+
+        w.chdate->setChecked(false);
+        w.Picker1->setDate(QDate(2024, 1, 1)); // typing a date ticks nothing
+        QVERIFY(!w.chdate->isChecked());
+        QWidget* popup = w.Picker1->calendarWidget()->window();
+        popup->show();
+        popup->hide();
+        QVERIFY(w.chdate->isChecked());
+
+        // A refused amount is emptied as it is typed.
+        QTest::keyClicks(w.searchtxt2, "1a");
+        QVERIFY(w.searchtxt2->text().isEmpty());
+        QCOMPARE(boxes->lasttext(), QString("Please use numbers only!"));
+    }
+
+    void searchfillsthegrid() {
+        searchfrm& w = searchmarch();
+        QCOMPARE(w.Label7->text(), QString("Search result  (found :3)"));
+        QCOMPARE(w.flex->rows(), 5);
+        QCOMPARE(column(w.flex, 2), QStringList({"Salary", "Dinner", "Lunch", "Total amount"}));
+        QCOMPARE(column(w.flex, 0), QStringList({"1", "2", "3", ""}));
+        QCOMPARE(column(w.flex, 3), QStringList({"3,000", "", "", "3,000"}));
+        QCOMPARE(column(w.flex, 4), QStringList({"", "30", "12", "42"}));
+        QCOMPARE(w.flex->cellbackcolor(4, 1), md().basecolor[1]);
+        QCOMPARE(w.flex->cellbackcolor(4, 5), md().basecolor[1]);
+        QCOMPARE(w.flex->row(), 1);
+        QCOMPARE(w.flex->col(), 5);
+        QCOMPARE(w.searchidx.size(), std::size_t(4));
+        QCOMPARE(book().query("SELECT Item FROM nayegtable WHERE idx = ?", w.searchidx[3]).next(), true);
+        QCOMPARE(book().scalar("SELECT jichul FROM nayegtable WHERE idx = ?", w.searchidx[3]), 120000);
+
+        // Refused searches leave the list as it was.
+        w.Picker2->setDate(QDate(2024, 2, 1));
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(boxes->lasttext(), QString("Starting date must be the same or before the ending date."));
+        w.chdate->setChecked(false);
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(boxes->lasttext(), QString("No search option found"));
+        QCOMPARE(w.flex->rows(), 5);
+        QCOMPARE(w.Label7->text(), QString("Search result  (found :3)"));
+
+        // Nothing found: the titles alone.
+        w.searchtxt->setText("nothing like this");
+        w.Command1->click();
+        QCOMPARE(w.flex->rows(), 1);
+        QCOMPARE(w.Label7->text(), QString("Search result  (found :0)"));
+    }
+
+    void sortfollowsthemainwindow() {
+        main& m = forms::get<main>();
+        m.Check1->setChecked(false);
+        searchfrm& w = searchmarch();
+        QCOMPARE(column(w.flex, 2), QStringList({"Lunch", "Dinner", "Salary", "Total amount"}));
+        m.Check1->setChecked(true); // the list on screen keeps its order until the next search
+        QCOMPARE(w.flex->text(1, 2), QString("Lunch"));
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(w.flex->text(1, 2), QString("Salary"));
+    }
+
+    void deleteasksandrefreshes() {
+        searchfrm& w = searchmarch();
+        w.flex->setrow(2);
+        boxes->answer(msgbox::answer::cancel);
+        w.findChild<QAction*>("Toolbar2_1")->trigger();
+        QCOMPARE(boxes->lasttitle(), QString("Delete"));
+        QCOMPARE(boxes->lasttext(),
+                 QString("Num:2\n\nDate:2024-03-02\n\nItem:Dinner\n\nAre you sure you want to delete?"));
+        QCOMPARE(w.flex->rows(), 5);
+
+        boxes->answer(msgbox::answer::ok);
+        QTest::keyClick(w.flex, Qt::Key_Delete);
+        QCOMPARE(column(w.flex, 2), QStringList({"Salary", "Lunch", "Total amount"}));
+        QCOMPARE(w.flex->text(3, 4), QString("12"));
+        QCOMPARE(book().scalar("SELECT count(*) FROM nayegtable WHERE Item = 'Dinner'"), 0);
+
+        // With the options cleared since, the deleted item still leaves the list and the totals.
+        w.chdate->setChecked(false);
+        w.flex->setrow(2);
+        const int before = boxes->count();
+        boxes->answer(msgbox::answer::ok);
+        w.findChild<QAction*>("Toolbar2_1")->trigger();
+        QCOMPARE(boxes->count(), before + 1); // the confirmation only
+        QCOMPARE(column(w.flex, 2), QStringList({"Salary", "Total amount"}));
+        QCOMPARE(w.flex->text(2, 4), QString("0"));
+        QCOMPARE(w.Label7->text(), QString("Search result  (found :1)"));
+
+        // The total row and the titles are no item rows.
+        w.flex->setrow(2);
+        w.findChild<QAction*>("Toolbar2_1")->trigger();
+        QTest::keyClick(w.flex, Qt::Key_Return);
+        QCOMPARE(boxes->count(), before + 1);
+        QVERIFY(!forms::loaded<editfrm>());
+    }
+
+    void editfromthelistrefreshesit() {
+        searchfrm& w = searchmarch();
+        w.flex->setrow(3); // Lunch
+        bool codelistshown = false;
+        whenmodal([&](QWidget* modal) {
+            auto* e = qobject_cast<editfrm*>(modal);
+            QVERIFY(e);
+            codelistshown = w.flex2->isVisible() && !w.Frame2->isVisible() && !w.Frame4->isVisible();
+            QCOMPARE(e->Text1->text(), QString("Lunch"));
+            e->Text1->setText("Brunch");
+            e->inputsave->click();
+        });
+        QTest::keyClick(w.flex, Qt::Key_Return);
+        QCOMPARE(md().editfrmmode, 2);
+        QVERIFY(codelistshown);
+        QCOMPARE(column(w.flex, 2), QStringList({"Salary", "Dinner", "Brunch", "Total amount"}));
+        QVERIFY(!w.flex2->isVisible() && w.Frame2->isVisible() && w.Frame4->isVisible());
+        QCOMPARE(w.editfrmnum, w.searchidx[3]);
+    }
+
+    void printsthegridatthestops() {
+        searchfrm& w = open();
+        w.printmenu_click();
+        QCOMPARE(boxes->lasttext(), QString("There is no data to print!"));
+
+        const QString file = dir.filePath("search.pdf");
+        printout::setdialoghook([&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(file);
+            return true;
+        });
+        searchmarch();
+        w.findChild<QAction*>("printmenu")->trigger();
+        const QString text = run("pdftotext", {"-layout", file, "-"});
+        QCOMPARE(text.count(QString(108, '-')), 2);
+        const QStringList lines = text.split('\n');
+        int head = -1;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains("Expense")) head = i;
+        QVERIFY(head > 1);
+        QVERIFY(lines[head - 2].contains(QRegularExpression(R"(Search result\s+\(found :3\))")));
+        QVERIFY(lines[head + 2].contains("Salary") && lines[head + 5].contains("Total amount"));
+
+        const auto all = words(file);
+        const auto first = [&](const QString& t) {
+            for (const word& x : all)
+                if (x.text == t) return x;
+            return word{};
+        };
+        const word rule = first(QString(108, '-'));
+        const double col = (rule.right - rule.left) / 108;
+        const std::vector<std::pair<QString, double>> starts{
+            {"Num", 1},  {"Date", 9},   {"Item", 24},      {"Income", 54}, {"Expense", 69},
+            {"Sub", 84}, {"3,000", 54}, {"2024-03-05", 9}, {"Dinner", 24}};
+        for (const auto& [t, offset] : starts)
+            QVERIFY2(qAbs((first(t).left - rule.left) / col - offset) < 0.1, qPrintable(t));
+    }
+
+    void exportsthegrid() {
+        QStringList opened;
+        sheet::setopener([&](const QString& path) {
+            opened << path;
+            return true;
+        });
+        searchfrm& w = open();
+        w.findChild<QAction*>("Toolbar2_3")->trigger(); // nothing listed: nothing happens
+        QVERIFY(opened.isEmpty());
+        searchmarch();
+        w.findChild<QAction*>("Toolbar2_3")->trigger();
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(boxes->lasttext(), QString("Please save your Excel file first, then press OK!"));
+        for (const QString& f : opened)
+            QFile::remove(f);
+    }
+
+    void freesearchhidesandshowsthemainwindow() {
+        main& m = forms::get<main>();
+        m.show();
+        md().searchfrmmode = 5;
+        searchfrm::openfrommain(&m);
+        QCOMPARE(md().searchfrmmode, 0);
+        QVERIFY(!m.isVisible());
+        searchfrm& w = forms::get<searchfrm>();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+
+        // The chart hides the search window; closing the chart shows the main window.
+        w.searchtxt->setText("Lunch");
+        w.findChild<QAction*>("Toolbar2_4")->trigger();
+        QVERIFY(!w.isVisible() && forms::loaded<searchfrm>());
+        QVERIFY(forms::get<chartfrm>().isVisible());
+        forms::get<chartfrm>().findChild<QAction*>("exit")->trigger();
+        QVERIFY(m.isVisible());
+        QVERIFY(!w.isVisible());
+
+        // Opened again, it is as it was left.
+        searchfrm::openfrommain(&m);
+        QCOMPARE(&forms::get<searchfrm>(), &w);
+        QCOMPARE(w.searchtxt->text(), QString("Lunch"));
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!forms::loaded<searchfrm>());
+        QVERIFY(m.isVisible());
+    }
+
+    void drilldownmode() {
+        main& m = forms::get<main>();
+        m.hide();
+        searchfrm& w = searchmarch();
+        md().searchfrmmode = 3;
+        w.activation();
+        QCOMPARE(w.windowTitle(), QString("Search result"));
+        w.flex->setrow(1);
+        boxes->answer(msgbox::answer::ok);
+        w.findChild<QAction*>("Toolbar2_1")->trigger();
+        QCOMPARE(md().reportrefresh, 1);
+
+        // The chart opens modal over it; Esc closes the chart and leaves this window up.
+        whenmodal([](QWidget* modal) {
+            QVERIFY(qobject_cast<chartfrm*>(modal));
+            QTest::keyClick(modal, Qt::Key_Escape);
+        });
+        w.Toolbar2_click(4);
+        QVERIFY(!forms::loaded<chartfrm>());
+        QVERIFY(w.isVisible());
+
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!forms::loaded<searchfrm>());
+        QVERIFY(!m.isVisible()); // the report that opened it comes back, not the main window
+    }
+};
+
+QTEST_MAIN(searchfrmtest)
+#include "searchfrm_test.moc"

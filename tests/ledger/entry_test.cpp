@@ -1,0 +1,106 @@
+#include "ledger/codelist.h"
+#include "ledger/entry.h"
+#include "support/datafolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace gildfern;
+using ledger::entrybox;
+
+namespace {
+
+struct entryfixture : ::testing::Test {
+    testkit::datafolder data;
+    db::connection& book() { return md().jangbuconn; }
+    void SetUp() override {
+        data.openall();
+        book().exec("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('1', 'Living'), ('2', NULL)");
+        book().exec(
+            "INSERT INTO codesub (code, CodeName) VALUES ('0a', 'Salary'), ('1a', 'Food'), ('1b', NULL), "
+            "('1_', 'Odd')");
+    }
+};
+
+struct checkcase {
+    const char *item, *income, *expense, *code;
+    const char* message; // nullptr: passes
+    entrybox focus;
+};
+
+const checkcase cases[] = {
+    {"", "", "5", "1a", "Please fill in the Item field!", entrybox::item},
+    {"   ", "", "5", "1a", "Please fill in the Item field!", entrybox::item},
+    {"Lunch", " ", "", "1a", "Please fill in the Income or the Expense field!", entrybox::expense},
+    {"Lunch", "5", "5", "1a", "Please fill in one of the following fields : Income, Expense!",
+     entrybox::expense},
+    {"Lunch", "", "5", "1", "The entered List Code is wrong!", entrybox::code},
+    {"Lunch", "", "5", " 1a", "The entered List Code is wrong!", entrybox::code},
+    {"Lunch", "", "5", "  ", "Please fill in the Code List field!", entrybox::code},
+    {"Lunch", "", "5", "1z", "Please fill in the Code List that is currently being used on the field!",
+     entrybox::code},
+    {"Lunch", "", "5", "1b", "Please fill in the Code List that is currently being used on the field!",
+     entrybox::code},
+    {"Lunch", "", "5", "1%", "Please fill in the Code List that is currently being used on the field!",
+     entrybox::code},
+    {"Lunch", "", "5", "0a",
+     "The entered or selected Code List is an Income. Please enter the Code List on the Income field.",
+     entrybox::expense},
+    {"Lunch", "5", "", "1a",
+     "The entered or selected Code List is an Expense. Please enter the Code List on the Expense field.",
+     entrybox::income},
+    {"Lunch", "", "-", "1a", "Please use numbers only!", entrybox::expense},
+    {"Pay", "+", "", "0a", "Please use numbers only!", entrybox::income},
+    {"Lunch", "", "50", "1A", nullptr, entrybox::item},
+};
+
+} // namespace
+
+TEST_F(entryfixture, checksruninorder) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + "|" + c.income + "|" + c.expense + "|" + c.code);
+        const auto r = ledger::checkentry(book(), {c.item, c.income, c.expense, c.code});
+        EXPECT_EQ(r.ok, c.message == nullptr);
+        if (c.message) {
+            EXPECT_EQ(r.message, QString(c.message));
+            EXPECT_EQ(r.focus, c.focus);
+        }
+    }
+}
+
+TEST_F(entryfixture, saveaddsonerowanddeleteremovesit) {
+    const ledger::entryinput in{"  Lunch", "", "1,234.5", "1A"};
+    const auto checked = ledger::checkentry(book(), in);
+    ASSERT_TRUE(checked.ok);
+    const auto idx = ledger::addentry(book(), QDate(2003, 6, 1), in, checked);
+    db::statement s =
+        book().query("SELECT iday, Item, suip, jichul, code FROM nayegtable WHERE idx = ?", idx);
+    ASSERT_TRUE(s.next());
+    EXPECT_EQ(s.text("iday"), "2003-06-01");
+    EXPECT_EQ(s.text("Item"), "  Lunch");
+    EXPECT_TRUE(s.isnull("suip"));
+    EXPECT_EQ(s.amount("jichul"), *money::parse("1234.5"));
+    EXPECT_EQ(s.text("code"), "1a"); // the stored spelling of the sub list
+    EXPECT_TRUE(ledger::deleteentry(book(), idx));
+    EXPECT_EQ(book().scalar("SELECT count(*) FROM nayegtable"), 0);
+}
+
+TEST_F(entryfixture, codelistsshownamedcodesonly) {
+    auto codes = [](const std::vector<ledger::codeentry>& l) {
+        QStringList c;
+        for (const auto& e : l)
+            c << e.code + "=" + e.name;
+        return c;
+    };
+    ledger::nameincomegroup(book());
+    EXPECT_EQ(codes(ledger::grouplist(book())), QStringList({"0=Income", "1=Living"}));
+    book().exec("UPDATE codekindtable SET \"Desc\" = 'Earnings' WHERE codekind = '0'");
+    ledger::nameincomegroup(book());
+    EXPECT_EQ(
+        book().scalar("SELECT count(*) FROM codekindtable WHERE codekind = '0' AND \"Desc\" = 'Income'"), 1);
+
+    EXPECT_EQ(codes(ledger::sublist(book(), "1")), QStringList({"1_=Odd", "1a=Food"}));
+    EXPECT_EQ(codes(ledger::sublist(book(), "1A")), QStringList({"1a=Food"}));
+    EXPECT_EQ(codes(ledger::sublist(book(), "1_")), QStringList({"1_=Odd"})); // "_" taken literally
+    EXPECT_TRUE(ledger::sublist(book(), "%").empty());
+    EXPECT_TRUE(ledger::sublist(book(), "'").empty());
+}

@@ -1,0 +1,29 @@
+#include "platform/numbercheck.h"
+#include "support/scripted.h"
+
+#include <gtest/gtest.h>
+
+using namespace gildfern;
+
+TEST(numbercheck, twoforms) {
+    struct {
+        const char* text;
+        bool withsign, plain;
+    } const cases[] = {
+        {"", true, true},      {"-", true, false},    {"+", true, false},
+        {"-5", true, true},    {"+5", true, true},    {"1,234.50", true, true},
+        {"-a", false, false},  {"--5", false, false}, {"5-", false, false},
+        {"abc", false, false}, {"1e5", false, false}, {"99999999999999999", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(isnumbertext(c.text, numberform::withsign), c.withsign);
+        EXPECT_EQ(isnumbertext(c.text, numberform::plain), c.plain);
+    }
+    testkit::scriptedresponder boxes;
+    EXPECT_TRUE(numbercheck("-", numberform::withsign));
+    EXPECT_EQ(boxes.count(), 0);
+    EXPECT_FALSE(numbercheck("-", numberform::plain));
+    EXPECT_EQ(boxes.lasttext(), "Please use numbers only!");
+    EXPECT_EQ(boxes.lasttitle(), "Gildfern");
+}
