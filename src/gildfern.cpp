@@ -4,6 +4,7 @@
 #include "app/md.h"
 #include "platform/gui/form.h"
 #include "platform/gui/msgboxwindow.h"
+#include "recurring/gui/installrecurring.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Gildfern"));
     md().programfolder = QCoreApplication::applicationDirPath();
     msgbox::installwindowresponder();
+    installrecurring();
     // The splash window's load tests the screen; its activation opens the password window,
     // whose OK shows the main window.
     forms::showmodeless(forms::get<logo>());

@@ -190,7 +190,7 @@ QString completedtext(const QString& target) {
 
 QString restoretext(const QString& programfolder) {
     return QStringLiteral("Restoring backup data\n\n\n") +
-           QStringLiteral("1. Exit Gildfern and open Windows Explorer.\n\n") +
+           QStringLiteral("1. Exit Gildfern and open your file manager.\n\n") +
            QStringLiteral("2. Delete the folder situated at [") + datafiles::datafolder(programfolder) +
            QStringLiteral("].\n\n") +
            QStringLiteral("3. Copy data folder inside the backup folder(backupYY-MM-DD) to [") +

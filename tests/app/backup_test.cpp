@@ -97,7 +97,7 @@ TEST_F(backupfixture, exitlocationrowandmenutarget) {
     EXPECT_EQ(backup::menutarget("/media/usb/", QDate(2024, 5, 31)), "/media/usb/backup24-05-31");
     EXPECT_EQ(backup::completedtext("/t"), "Location: /t\n\nBackup completed!");
     EXPECT_EQ(backup::restoretext("/opt/gf"),
-              "Restoring backup data\n\n\n1. Exit Gildfern and open Windows Explorer.\n\n"
+              "Restoring backup data\n\n\n1. Exit Gildfern and open your file manager.\n\n"
               "2. Delete the folder situated at [/opt/gf/data].\n\n"
               "3. Copy data folder inside the backup folder(backupYY-MM-DD) to [/opt/gf].\n\n"
               "Restoring is complete. Now you can execute Gildfern.\n");

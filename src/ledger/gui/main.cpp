@@ -22,6 +22,8 @@
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/numberbox.h"
 #include "platform/msgbox.h"
+#include "recurring/gui/autofrm.h"
+#include "recurring/gui/autofrmsave.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -174,8 +176,13 @@ void main::connectevents() {
     connect(help01, &QAction::triggered, this, [] { ledger::openhelp(); });
     connect(help03, &QAction::triggered, this, &main::connecthomepage);
     connect(help02, &QAction::triggered, this, [this] { aboutfrm::showfrom(this); });
-    // willsave, willsaveed, the reports, diarymenu, jasan, addressmenu, ilgi and memojang open
-    // the windows of the recurring items, reports, calendar, assets and organizer once they exist.
+    connect(willsave, &QAction::triggered, this, [this] {
+        autofrm::showfrom(this); // modal; this window's activation runs when it closes
+        md().autocheck(0);
+    });
+    connect(willsaveed, &QAction::triggered, this, [this] { autofrmsave::showview(this); });
+    // The reports, diarymenu, jasan, addressmenu, ilgi and memojang open the windows of the
+    // reports, calendar, assets and organizer once they exist.
 }
 
 void main::activation() {

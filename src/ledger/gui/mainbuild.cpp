@@ -76,6 +76,7 @@ void main::buildcontrols() {
 
     flex = named(new flexgrid(central), "flex");
     flex->setformat(ledger::gridformat);
+    flex->setfitwidth(true);
     flex->setrows(1);
 
     Label13 = named(new QLabel(central), "Label13");
@@ -113,6 +114,8 @@ void main::buildcontrols() {
     strip->addWidget(yeartext2);
     strip->addWidget(Label11);
     strip->addWidget(yeartext3);
+    // A label sizes itself by its own text; the strip's boxes need the layout's height.
+    Label13->setMinimumHeight(strip->sizeHint().height());
 
     auto* top = new QHBoxLayout;
     top->addWidget(Label7);

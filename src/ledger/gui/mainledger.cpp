@@ -10,6 +10,8 @@
 #include "platform/gui/flexgrid.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
+#include "search/gui/chartfrm.h"
+#include "search/gui/searchfrm.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -120,11 +122,10 @@ void main::Toolbar2_click(int button) {
         if (flex->row() >= 1) make_jangbu_excel();
         break;
     case 4:
-        md().searchfrmmode = 0;
-        // The search window searchfrm opens here (this window hides first) once it exists.
+        searchfrm::openfrommain(this); // free search; this window hides while it is open
         break;
     case 5:
-        // The chart window chartfrm opens here (this window hides first) once it exists.
+        chartfrm::openfrommain(this);
         break;
     case 6:
         cal_shell();

@@ -84,6 +84,9 @@ class flexgrid : public QTableView {
 
     // Column width in pixels; 0 hides the column.
     void setcolwidth(int col, int px);
+    // Shrinks the columns in proportion when together they are wider than the grid, so a
+    // window narrower than its design still shows every column.
+    void setfitwidth(bool on);
     int colwidth(int col) const;
     // Row height in pixels; row 0 is the header row.
     void setrowheight(int row, int px);
@@ -166,6 +169,7 @@ class flexgrid : public QTableView {
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -215,6 +219,7 @@ class flexgrid : public QTableView {
     gridcolours colours;
     int nfixedcols = 1;
     bool batch = false;
+    bool fitwidth = false;
     bool structdirty = false; // rows or columns changed while redraw was off
     bool mergedirty = false;
     int currow = 0, curcol = 1, selrow = 0, selcol = 1;

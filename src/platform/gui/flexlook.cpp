@@ -142,11 +142,26 @@ int flexgrid::colwidth(int col) const {
 
 void flexgrid::applywidths() {
     const int n = std::min(int(columns.size()), m->pcols);
+    int total = 0;
+    for (int c = 0; c < n; ++c)
+        total += colwidth(c);
+    const int room = viewport()->width();
+    const double scale = (fitwidth && room > 0 && total > room) ? double(room) / total : 1.0;
     for (int c = 0; c < n; ++c) {
         const int w = colwidth(c);
         setColumnHidden(c, w == 0);
-        if (w > 0) setColumnWidth(c, w);
+        if (w > 0) setColumnWidth(c, std::max(1, int(w * scale)));
     }
+}
+
+void flexgrid::setfitwidth(bool on) {
+    fitwidth = on;
+    applywidths();
+}
+
+void flexgrid::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    if (fitwidth && !batch) applywidths();
 }
 
 void flexgrid::setrowheight(int row, int px) {
