@@ -35,6 +35,13 @@ case "$mode" in
   test | asan)
     export ASAN_OPTIONS=detect_leaks=0
     ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" ;;
-  bench) for b in "$build"/bench_*; do "$b"; done ;;
+  bench)
+    # One program per source; the window benchmarks in bench/gui/ are named bench_gui_*.
+    for src in bench/*.cpp bench/gui/*.cpp; do
+      [ -f "$src" ] || continue
+      name=$(basename "$src" .cpp)
+      case "$src" in bench/gui/*) name=gui_$name ;; esac
+      if [ -x "./$build/bench_$name" ]; then "./$build/bench_$name"; else echo "bench_$name was not built" >&2; fi
+    done ;;
   *) echo "usage: $0 run|test|asan|bench" >&2; exit 2 ;;
 esac

@@ -1,28 +1,16 @@
-// The ledger list of the main window on a book of 100,000 items, listed from its first date:
-// the row building (one statement, running balance and date bands in the same pass) and the
-// cell texts, each next to the bare SQL of the same rows read in the same run.
+// The main window's grid fill on a book of 100,000 items: the totals strip, the rows with their
+// running balance and date bands, the cell texts and the status bar's day sums, listed from the
+// book's first date and from one month before its last date. The bare side runs the same four
+// statements over the same rows with direct sqlite3 calls in the same run.
+#include "common/bare.h"
 #include "common/genbook.h"
+#include "common/gridfill.h"
 #include "common/timing.h"
-#include "ledger/ledgergrid.h"
 #include "ledger/mainoptions.h"
-#include "platform/db.h"
 
 #include <QElapsedTimer>
-#include <sqlite3.h>
-#include <vector>
 
 using namespace gildfern;
-
-namespace {
-
-struct barerow {
-    std::int64_t idx;
-    QString iday, item;
-    std::int64_t suip, jichul;
-    QString codename;
-};
-
-} // namespace
 
 int main() {
     QElapsedTimer g;
@@ -32,51 +20,29 @@ int main() {
 
     db::connection c;
     c.open(book.bookfile(), book.key());
-    QDate from;
+    QDate first, last;
     {
-        db::statement s = c.query(QStringLiteral("SELECT min(iday) FROM nayegtable"));
+        db::statement s = c.query(QStringLiteral("SELECT min(iday), max(iday) FROM nayegtable"));
         s.next();
-        from = s.date(0);
+        first = s.date(0);
+        last = s.date(1);
     }
-
-    const QByteArray sql = ledger::rowsql().toUtf8();
-    const QByteArray fromtext = from.toString(Qt::ISODate).toUtf8();
     sqlite3* h = c.handle();
-    std::vector<barerow> bare;
-    auto readbare = [&] {
-        bare.clear();
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, sql.constData(), sql.size(), &st, nullptr);
-        sqlite3_bind_text(st, 1, fromtext.constData(), fromtext.size(), SQLITE_TRANSIENT);
-        auto txt = [&](int i) {
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                     sqlite3_column_bytes(st, i));
-        };
-        while (sqlite3_step(st) == SQLITE_ROW)
-            bare.push_back({sqlite3_column_int64(st, 0), txt(1), txt(2), sqlite3_column_int64(st, 3),
-                            sqlite3_column_int64(st, 4), txt(5)});
-        sqlite3_finalize(st);
+
+    bench::filledgrid filled;
+    std::vector<bench::bare::gridrow> bare;
+    struct start {
+        const char* what;
+        QDate from;
     };
-    const double baresql = bench::medianms(readbare);
-
-    std::vector<ledger::row> rows;
-    const double built = bench::medianms([&] {
-        const ledger::totals t = ledger::readtotals(c, from);
-        rows = ledger::readrows(c, from, t.balance(), true);
-    });
-    if (rows.size() != bare.size() || rows.empty()) return 1;
-    bench::report("displaygrid rows from the first date", built, baresql);
-
-    std::vector<QStringList> texts;
-    const double withtexts = bench::medianms([&] {
-        const ledger::totals t = ledger::readtotals(c, from);
-        rows = ledger::readrows(c, from, t.balance(), true);
-        texts.clear();
-        texts.reserve(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i)
-            texts.push_back(ledger::celltexts(rows[i], int(i) + 1, ledger::wholepattern));
-    });
-    bench::report("displaygrid rows and cell texts", withtexts, baresql);
-    std::printf("rows listed: %zu\n", rows.size());
+    const start starts[] = {{"grid fill from the first date (all items)", first},
+                            {"grid fill from one month back", last.addMonths(-1)}};
+    for (const start& s : starts) {
+        bench::compare(
+            s.what, [&] { bench::fillgrid(c, s.from, last, ledger::wholepattern, filled); },
+            [&] { bench::bare::grid(h, s.from, last, bare); });
+        if (filled.rows.size() != bare.size() || filled.rows.empty()) return 1;
+        std::printf("  rows listed: %zu\n", filled.rows.size());
+    }
     return 0;
 }

@@ -1,65 +1,17 @@
-// The pre-registered items on a generated book (100,000 ledger items, 200 rules started over 30
-// years, none posted yet): the due check, the due list with every missed month, and the posting
-// of 12 missed months for each of the 200 rules in one transaction, each next to the bare SQL
-// of the same statements in the same run.
+// The pre-registered items on the generated book (100,000 ledger items, 200 rules started over
+// 30 years, posted up to ten years ago): the due check the program runs when it opens a book, the due list
+// with every missed month that follows it, and the posting of 12 missed months for each of the
+// 200 rules in one transaction. The bare side runs the same statements with direct sqlite3 calls
+// in the same run.
+#include "common/bare.h"
 #include "common/genbook.h"
 #include "common/timing.h"
-#include "platform/db.h"
 #include "recurring/duerule.h"
 #include "recurring/posting.h"
 
 #include <QElapsedTimer>
-#include <algorithm>
-#include <sqlite3.h>
-#include <vector>
 
 using namespace gildfern;
-
-namespace {
-
-struct bare {
-    sqlite3* h;
-    sqlite3_stmt* prepare(const char* sql) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
-        return st;
-    }
-    static void text(sqlite3_stmt* st, int i, const QByteArray& t) {
-        sqlite3_bind_text(st, i, t.constData(), t.size(), SQLITE_TRANSIENT);
-    }
-    void exec(const char* sql) { sqlite3_exec(h, sql, nullptr, nullptr, nullptr); }
-};
-
-const char* const rulesql =
-    "SELECT A.num, A.autoday, A.Item, A.suip, A.jichul, A.code, A.InputType, A.stday, A.endday, A.bigo, "
-    "B.CodeName FROM myautoin AS A, codesub AS B WHERE A.code = B.code ORDER BY A.autoday ASC, A.num ASC";
-
-// The rule statement, then one statement per rule (a count, or the entries of the rule).
-void rulesthenper(bare& b, const char* perrule, const QByteArray& today) {
-    std::vector<std::pair<sqlite3_int64, QByteArray>> rules;
-    sqlite3_stmt* st = b.prepare(rulesql);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        rules.emplace_back(sqlite3_column_int64(st, 0),
-                           QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 7))));
-    sqlite3_finalize(st);
-    sqlite3_stmt* per = b.prepare(perrule);
-    for (const auto& r : rules) {
-        sqlite3_reset(per);
-        sqlite3_bind_int64(per, 1, r.first);
-        bare::text(per, 2, r.second);
-        if (sqlite3_bind_parameter_count(per) >= 3) bare::text(per, 3, today);
-        while (sqlite3_step(per) == SQLITE_ROW) {
-        }
-    }
-    sqlite3_finalize(per);
-}
-
-double median(std::vector<double> t) {
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
-} // namespace
 
 int main() {
     QElapsedTimer g;
@@ -70,27 +22,40 @@ int main() {
 
     db::connection c;
     c.open(book.bookfile(), book.key());
-    bare b{c.handle()};
+    sqlite3* h = c.handle();
     const QDate today(book.shape().firstyear + book.shape().years, 1, 10);
-    const QByteArray todaytext = today.toString(Qt::ISODate).toUtf8();
+    // The rules were posted up to ten years ago and missed since, so the due list compares
+    // each month with generated entries and lists the rest.
+    {
+        std::vector<recurring::listentry> old = recurring::duelist(c, today);
+        std::erase_if(old, [&](const recurring::listentry& e) { return e.day >= today.addYears(-10); });
+        std::printf("posted %d entries up to ten years ago\n", recurring::postdue(c, old));
+    }
 
     bool due = false;
-    const double check = bench::medianms([&] { due = recurring::isautodue(c, today); });
-    const double checkbare = bench::medianms([&] {
-        rulesthenper(b, "SELECT count(*) FROM myautode WHERE janum = ? AND iday >= ? AND iday <= ?",
-                     todaytext);
-    });
-    bench::report("isautodue (200 rules)", check, checkbare);
+    bench::compare(
+        "due check (isautodue, 200 rules)", [&] { due = recurring::isautodue(c, today); },
+        [&] { bench::bare::duecheck(h, today); });
 
     std::vector<recurring::listentry> list;
-    const double listed = bench::medianms([&] { list = recurring::duelist(c, today); });
-    const double listbare = bench::medianms([&] {
-        rulesthenper(b, "SELECT count(*) FROM myautode WHERE janum = ? AND iday >= ? AND iday <= ?",
-                     todaytext);
-        rulesthenper(b, "SELECT iday FROM myautode WHERE janum = ? AND iday >= ? ORDER BY iday", todaytext);
-    });
-    bench::report("duelist with every missed month", listed, listbare);
-    std::printf("due: %s, entries listed: %zu\n", due ? "yes" : "no", list.size());
+    bench::compare(
+        "due list with every missed month", [&] { list = recurring::duelist(c, today); },
+        [&] {
+            // The due check's statements, then each rule's generated days.
+            bench::bare::duecheck(h, today);
+            bench::bare::stmt rules(h, "SELECT A.num, A.stday FROM myautoin AS A, codesub AS B "
+                                       "WHERE A.code = B.code ORDER BY A.autoday ASC, A.num ASC");
+            bench::bare::stmt days(h,
+                                   "SELECT iday FROM myautode WHERE janum = ? AND iday >= ? ORDER BY iday");
+            std::vector<QString> read;
+            while (rules.step()) {
+                days.reset().bind(1, rules.integer(0)).bind(2, rules.text(1).toUtf8());
+                read.clear();
+                while (days.step())
+                    read.push_back(days.text(0));
+            }
+        });
+    std::printf("  due: %s, entries listed: %zu\n", due ? "yes" : "no", list.size());
 
     // Twelve missed months for every rule: started on January 1, no end date, listed on December 31.
     const QDate yearend(today.year() - 1, 12, 31);
@@ -98,53 +63,51 @@ int main() {
     const std::vector<recurring::listentry> twelve = recurring::duelist(c, yearend);
     const std::int64_t lastitem = c.scalar(QStringLiteral("SELECT max(idx) FROM nayegtable"));
     auto undo = [&] {
-        c.exec(QStringLiteral("DELETE FROM myautode"));
+        c.exec(QStringLiteral("DELETE FROM myautode WHERE iday >= ?"), QDate(yearend.year(), 1, 1));
         c.exec(QStringLiteral("DELETE FROM nayegtable WHERE idx > ?"), lastitem);
+    };
+    auto barepost = [&] {
+        bench::bare::exec(h, "BEGIN IMMEDIATE");
+        bench::bare::stmt done(h,
+                               "SELECT 1 FROM myautode WHERE janum = ? AND iday >= ? AND iday < ? LIMIT 1");
+        bench::bare::stmt made(
+            h, "INSERT INTO myautode (janum, iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?, ?)");
+        bench::bare::stmt item(
+            h, "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)");
+        for (const recurring::listentry& e : twelve) {
+            const QByteArray day = bench::bare::ymd(e.day), it = e.item.toUtf8(), code = e.code.toUtf8();
+            done.reset()
+                .bind(1, e.num)
+                .bind(2, bench::bare::ymd(e.windowbegin))
+                .bind(3, bench::bare::ymd(e.windowend));
+            if (done.step()) continue;
+            auto amounts = [&](bench::bare::stmt& st, int at) {
+                e.suip ? st.bind(at, e.suip->raw()) : st.bindnull(at);
+                e.jichul ? st.bind(at + 1, e.jichul->raw()) : st.bindnull(at + 1);
+            };
+            made.reset().bind(1, e.num).bind(2, day).bind(3, it);
+            amounts(made, 4);
+            made.bind(6, code).run();
+            item.reset().bind(1, day).bind(2, it);
+            amounts(item, 3);
+            item.bind(5, code).run();
+        }
+        bench::bare::exec(h, "COMMIT");
     };
     std::vector<double> runs, bareruns;
     int posted = 0;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i <= 7; ++i) {
         undo();
-        QElapsedTimer t;
-        t.start();
-        posted = recurring::postdue(c, twelve);
-        runs.push_back(t.nsecsElapsed() / 1e6);
-
+        const double a = bench::timedms([&] { posted = recurring::postdue(c, twelve); });
         undo();
-        t.restart();
-        b.exec("BEGIN");
-        sqlite3_stmt* made = b.prepare(
-            "INSERT INTO myautode (janum, iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?, ?)");
-        sqlite3_stmt* item =
-            b.prepare("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)");
-        for (const recurring::listentry& e : twelve) {
-            const QByteArray day = e.day.toString(Qt::ISODate).toUtf8(), it = e.item.toUtf8(),
-                             code = e.code.toUtf8();
-            auto amounts = [&](sqlite3_stmt* st, int at) {
-                e.suip ? sqlite3_bind_int64(st, at, e.suip->raw()) : sqlite3_bind_null(st, at);
-                e.jichul ? sqlite3_bind_int64(st, at + 1, e.jichul->raw()) : sqlite3_bind_null(st, at + 1);
-            };
-            sqlite3_reset(made);
-            sqlite3_bind_int64(made, 1, e.num);
-            bare::text(made, 2, day);
-            bare::text(made, 3, it);
-            amounts(made, 4);
-            bare::text(made, 6, code);
-            sqlite3_step(made);
-            sqlite3_reset(item);
-            bare::text(item, 1, day);
-            bare::text(item, 2, it);
-            amounts(item, 3);
-            bare::text(item, 5, code);
-            sqlite3_step(item);
-        }
-        sqlite3_finalize(made);
-        sqlite3_finalize(item);
-        b.exec("COMMIT");
-        bareruns.push_back(t.nsecsElapsed() / 1e6);
+        const double b = bench::timedms(barepost);
+        if (i == 0) continue; // warm-up
+        runs.push_back(a);
+        bareruns.push_back(b);
     }
     undo();
-    bench::report("postdue: 12 months x 200 rules, one transaction", median(runs), median(bareruns));
-    std::printf("entries posted: %d (listed %zu)\n", posted, twelve.size());
+    bench::report("posting 12 missed months x 200 rules (postdue)", bench::median(runs),
+                  bench::median(bareruns));
+    std::printf("  entries posted: %d (listed %zu)\n", posted, twelve.size());
     return posted == int(twelve.size()) && posted > 0 ? 0 : 1;
 }

@@ -1,27 +1,25 @@
-// The free search on a book of 100,000 items, by a date range of ten years and a text within the
-// item: the search through the data layer with its cell texts, next to the bare SQL of the same
-// statement and values read in the same run.
+// The free search on the generated book (100,000 items): by a date range of ten years, and by a
+// text within the item over the whole book. Each search is timed with the grid texts and the
+// total row of its result window, next to the bare SQL of the same statement and values read
+// with direct sqlite3 calls in the same run.
+#include "common/bare.h"
 #include "common/genbook.h"
 #include "common/timing.h"
 #include "ledger/mainoptions.h"
-#include "platform/dates.h"
-#include "platform/db.h"
 #include "search/freesearch.h"
 
 #include <QElapsedTimer>
-#include <sqlite3.h>
-#include <vector>
+#include <variant>
 
 using namespace gildfern;
 
 namespace {
 
-struct barerow {
-    std::int64_t idx;
-    QString iday, item;
-    std::int64_t suip, jichul;
-    QString codename;
-};
+// The searches here bind texts and dates only.
+QByteArray bound(const search::bindvalue& v) {
+    if (const QString* s = std::get_if<QString>(&v)) return s->toUtf8();
+    return bench::bare::ymd(std::get<QDate>(v));
+}
 
 } // namespace
 
@@ -34,48 +32,45 @@ int main() {
     db::connection c;
     c.open(book.bookfile(), book.key());
 
-    search::options o;
-    o.usedate = true;
-    o.from = QDate(2010, 1, 1);
-    o.to = QDate(2019, 12, 31);
-    o.item = QStringLiteral("99");
-    const search::prepared p = search::preparesearch(o, true);
-    if (p.refused != search::refusal::none) return 1;
-
-    // The same statement with the same values, bound and read with bare sqlite3 calls.
-    const QByteArray sql = p.sql.toUtf8();
-    const QByteArray from = dates::ymd(o.from).toUtf8(), to = dates::ymd(o.to).toUtf8();
-    const QByteArray pattern = QStringLiteral("%99%").toUtf8();
-    std::vector<barerow> bare;
-    auto readbare = [&] {
-        bare.clear();
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(c.handle(), sql.constData(), sql.size(), &st, nullptr);
-        sqlite3_bind_text(st, 1, from.constData(), from.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, to.constData(), to.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 3, pattern.constData(), pattern.size(), SQLITE_TRANSIENT);
-        auto txt = [&](int i) {
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                     sqlite3_column_bytes(st, i));
-        };
-        while (sqlite3_step(st) == SQLITE_ROW)
-            bare.push_back({sqlite3_column_int64(st, 0), txt(1), txt(2), sqlite3_column_int64(st, 3),
-                            sqlite3_column_int64(st, 4), txt(5)});
-        sqlite3_finalize(st);
+    search::options bydate;
+    bydate.usedate = true;
+    bydate.from = QDate(2010, 1, 1);
+    bydate.to = QDate(2019, 12, 31);
+    search::options bytext;
+    bytext.item = QStringLiteral("99");
+    struct kind {
+        const char* what;
+        search::options o;
     };
-    const double baresql = bench::medianms(readbare);
+    for (const kind& k :
+         {kind{"search by date range (10 years)", bydate}, kind{"search by item text", bytext}}) {
+        const search::prepared p = search::preparesearch(k.o, true);
+        if (p.refused != search::refusal::none || p.values.empty()) return 1;
+        std::vector<QByteArray> values;
+        for (const search::bindvalue& v : p.values)
+            values.push_back(bound(v));
+        const QByteArray sql = p.sql.toUtf8();
 
-    search::result r;
-    const double searched = bench::medianms([&] { r = search::runsearch(c, o, true); });
-    if (r.rows.size() != bare.size() || r.rows.empty()) return 1;
-    bench::report("search by date range and item text", searched, baresql);
-
-    std::vector<QStringList> texts;
-    const double withtexts = bench::medianms([&] {
-        r = search::runsearch(c, o, true);
-        texts = search::gridrows(r.rows, ledger::wholepattern);
-    });
-    bench::report("search and its grid texts with the total", withtexts, baresql);
-    std::printf("items found: %zu\n", r.rows.size());
+        search::result r;
+        std::vector<QStringList> texts;
+        std::vector<bench::bare::gridrow> bare;
+        bench::compare(
+            k.what,
+            [&] {
+                r = search::runsearch(c, k.o, true);
+                texts = search::gridrows(r.rows, ledger::wholepattern);
+            },
+            [&] {
+                bare.clear();
+                bench::bare::stmt s(c.handle(), sql);
+                for (std::size_t i = 0; i < values.size(); ++i)
+                    s.bind(int(i) + 1, values[i]);
+                while (s.step())
+                    bare.push_back(
+                        {s.integer(0), s.integer(3), s.integer(4), s.text(1), s.text(2), s.text(5)});
+            });
+        if (r.rows.size() != bare.size() || r.rows.empty()) return 1;
+        std::printf("  items found: %zu\n", r.rows.size());
+    }
     return 0;
 }

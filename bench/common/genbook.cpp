@@ -15,7 +15,9 @@ const QString alphabet = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz");
 }
 
 // Eight sub lists per group: group "0" (income) first, then the expense groups.
-QString subcode(int i) { return QString(alphabet[i / 8]) + alphabet[1 + i % 8]; }
+QString subcode(int i) {
+    return QString(alphabet[i / 8]) + alphabet[1 + i % 8];
+}
 
 generatedbook::generatedbook(const bookshape& shape) : shape_(shape) {
     if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
@@ -33,10 +35,12 @@ generatedbook::generatedbook(const bookshape& shape) : shape_(shape) {
 
     const int groups = (shape.subs + 7) / 8;
     {
-        db::statement g = c.prepare(QStringLiteral("INSERT INTO codekindtable (codekind, \"Desc\") VALUES (?, ?)"));
+        db::statement g =
+            c.prepare(QStringLiteral("INSERT INTO codekindtable (codekind, \"Desc\") VALUES (?, ?)"));
         for (int k = 0; k < groups; ++k) {
             g.reset();
-            g.bindall(QString(alphabet[k]), k == 0 ? QStringLiteral("Income") : QStringLiteral("Group %1").arg(k));
+            g.bindall(QString(alphabet[k]),
+                      k == 0 ? QStringLiteral("Income") : QStringLiteral("Group %1").arg(k));
             g.run();
         }
         db::statement s = c.prepare(QStringLiteral("INSERT INTO codesub (code, CodeName) VALUES (?, ?)"));
@@ -51,8 +55,8 @@ generatedbook::generatedbook(const bookshape& shape) : shape_(shape) {
     const qint64 days = first.daysTo(QDate(shape.firstyear + shape.years, 1, 1));
     auto amount = [&] { return money::fromwhole(static_cast<std::int64_t>(1000 + rnd() % 500000)); };
     {
-        db::statement s =
-            c.prepare(QStringLiteral("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)"));
+        db::statement s = c.prepare(
+            QStringLiteral("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)"));
         for (int i = 0; i < shape.items; ++i) {
             const QString code = subcode(static_cast<int>(rnd() % shape.subs));
             const bool income = code[0] == QLatin1Char('0');
@@ -64,9 +68,9 @@ generatedbook::generatedbook(const bookshape& shape) : shape_(shape) {
         }
     }
     {
-        db::statement s = c.prepare(QStringLiteral(
-            "INSERT INTO myautoin (autoday, Item, suip, jichul, code, InputType, stday, endday, bigo, regday) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        db::statement s = c.prepare(QStringLiteral("INSERT INTO myautoin (autoday, Item, suip, jichul, code, "
+                                                   "InputType, stday, endday, bigo, regday) "
+                                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         for (int i = 0; i < shape.rules; ++i) {
             const QString code = subcode(static_cast<int>(rnd() % shape.subs));
             const bool income = code[0] == QLatin1Char('0');
@@ -81,8 +85,8 @@ generatedbook::generatedbook(const bookshape& shape) : shape_(shape) {
         }
     }
     if (shape.budgets) {
-        db::statement s =
-            c.prepare(QStringLiteral("INSERT INTO regtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)"));
+        db::statement s = c.prepare(
+            QStringLiteral("INSERT INTO regtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)"));
         for (int y = 0; y < shape.years; ++y)
             for (int m = 1; m <= 12; ++m)
                 for (int i = 0; i < shape.subs; ++i) {
@@ -98,7 +102,11 @@ generatedbook::generatedbook(const bookshape& shape) : shape_(shape) {
     t.commit();
 }
 
-QString generatedbook::bookfile() const { return datafiles::bookfile(folder_, QStringLiteral("master")); }
-QString generatedbook::key() const { return config::databasepassword(folder_); }
+QString generatedbook::bookfile() const {
+    return datafiles::bookfile(folder_, QStringLiteral("master"));
+}
+QString generatedbook::key() const {
+    return config::databasepassword(folder_);
+}
 
 } // namespace gildfern::bench

@@ -16,14 +16,14 @@ struct bookshape {
 };
 
 class generatedbook {
-public:
+  public:
     explicit generatedbook(const bookshape& shape = {});
     const QString& folder() const { return folder_; } // the program folder
-    QString bookfile() const; // data/Ktempmaster.mdb
+    QString bookfile() const;                         // data/Ktempmaster.mdb
     QString key() const;
     const bookshape& shape() const { return shape_; }
 
-private:
+  private:
     QTemporaryDir dir_;
     QString folder_;
     bookshape shape_;

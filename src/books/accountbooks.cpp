@@ -3,8 +3,10 @@
 #include "app/datafiles.h"
 #include "app/md.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace gildfern::books {
 
@@ -37,10 +39,32 @@ QString copyfailed() {
     return QStringLiteral("The account book file could not be copied. No account book was created.");
 }
 
+// A run cut off between a book file and its row (the program killed, the power gone) leaves a
+// file that no row names: a make puts its file in place just before it commits the row, a
+// delete removes the file just after it committed the row's removal. Such a file carries a key
+// no larger than the next one to be given out, and keys are never reused, so no other book
+// can have held that name; it goes, with any temporary of a make. Book files of larger keys
+// are not this program's doing and stay.
+void sweepleftovers(db::connection& m) {
+    static const QRegularExpression re(QStringLiteral("^Ktemp(master([1-9][0-9]{0,17}))\\.mdb(\\.part)?$"));
+    const std::int64_t next =
+        m.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'jangtable'")) + 1;
+    const QDir data(datafiles::datafolder(pf()));
+    for (const QString& f : data.entryList(QDir::Files)) {
+        const QRegularExpressionMatch k = re.match(f);
+        if (!k.hasMatch() || k.captured(2).toLongLong() > next) continue;
+        const bool temporary = k.capturedLength(3) > 0;
+        if (temporary ||
+            m.scalar(QStringLiteral("SELECT count(*) FROM jangtable WHERE FileName = ?"), k.captured(1)) == 0)
+            QFile::remove(data.filePath(f));
+    }
+}
+
 // The new row and its file: the row is committed only once the file stands in place.
 makeoutcome makebook(const QString& source, const QString& name) {
     db::connection& m = md().masterconn;
     makeoutcome out;
+    sweepleftovers(m);
     db::transaction t(m);
     m.exec(
         QStringLiteral("INSERT INTO jangtable (FileName, jangname, bigo) VALUES ('temp', 'Sample', NULL)"));
@@ -118,24 +142,28 @@ QString reopenmessage() {
 deleteresult deletebook(int position, std::int64_t num, const QString& filename) {
     if (position <= 0 || isdefaultbook(filename)) return deleteresult::refused;
     db::connection& m = md().masterconn;
-    db::transaction t(m);
+    sweepleftovers(m);
+    struct {
+        QString jangname;
+        std::optional<std::int64_t> bigo;
+    } row;
+    {
+        db::statement s = m.query(QStringLiteral("SELECT jangname, bigo FROM jangtable WHERE num = ?"), num);
+        if (!s.next()) return deleteresult::deleted;
+        row.jangname = s.text(0);
+        if (!s.isnull(1)) row.bigo = s.integer(1);
+    }
+    // The row goes first and the file after it: cut off in between, a file without a row stays
+    // (swept at the next add, copy or delete), never a row without its file.
     m.exec(QStringLiteral("DELETE FROM jangtable WHERE num = ?"), num);
     // No path is built from a name that is not "master" + digits: such a row has no file.
     const QString file = datafiles::bookfile(pf(), filename);
-    const QString aside = file + QStringLiteral(".deleted");
-    const bool hasfile = !file.isEmpty() && QFileInfo::exists(file);
-    if (hasfile) {
-        // Moved aside first, so that a failed commit can put it back.
-        QFile::remove(aside);
-        if (!QFile::rename(file, aside)) return deleteresult::filefailed; // the row is rolled back
+    if (!file.isEmpty() && QFileInfo::exists(file) && !QFile::remove(file)) {
+        // The file stays, so its row comes back as it was.
+        m.exec(QStringLiteral("INSERT INTO jangtable (num, FileName, jangname, bigo) VALUES (?, ?, ?, ?)"),
+               num, filename, row.jangname, row.bigo);
+        return deleteresult::filefailed;
     }
-    try {
-        t.commit();
-    } catch (...) {
-        if (hasfile) QFile::rename(aside, file);
-        throw;
-    }
-    if (hasfile) QFile::remove(aside);
     return deleteresult::deleted;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The account books: rows of jangtable in the master file, one data file each. The files
 // are made and removed together with their rows so that a failure leaves no row without its
-// file and no file without its row. Everything here works on md(): its program folder, its
-// master connection and, for a copy, its book connection.
+// file and no file without its row; a run cut off in between (killed, power gone) can leave
+// only a file without a row, which the next add, copy or delete removes. Everything here works
+// on md(): its program folder, its master connection and, for a copy, its book connection.
 #include "platform/db.h"
 
 #include <QString>
@@ -40,7 +41,8 @@ QString reopenmessage();
 
 enum class deleteresult { refused, deleted, filefailed };
 // Deletes the book at display position `position` with the given num and file name: its
-// row and its file, or neither. Position 0 and the default book are refused.
+// row and its file, or neither (a file that cannot be removed gets its row back).
+// Position 0 and the default book are refused.
 deleteresult deletebook(int position, std::int64_t num, const QString& filename);
 QString deletefailedmessage();
 

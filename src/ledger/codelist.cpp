@@ -17,13 +17,7 @@ std::vector<codeentry> readlist(db::statement& s) {
 } // namespace
 
 QString likeprefix(const QString& prefix) {
-    QString p;
-    p.reserve(prefix.size() + 2);
-    for (QChar c : prefix) {
-        if (c == u'\\' || c == u'%' || c == u'_') p += u'\\';
-        p += c;
-    }
-    return p + u'%';
+    return db::likeliteral(prefix) + u'%';
 }
 
 std::vector<codeentry> grouplist(db::connection& book) {

@@ -1,6 +1,7 @@
 #include "platform/dates.h"
 
 #include <array>
+#include <optional>
 
 namespace gildfern::dates {
 
@@ -10,15 +11,32 @@ constexpr std::array<const char*, 12> months = {"Jan", "Feb", "Mar", "Apr", "May
                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr std::array<const char*, 7> weekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-bool writable(const QDate& d) {
-    return d.isValid() && d.year() >= 1 && d.year() <= 9999;
+struct parts {
+    int y = 0, m = 0, d = 0;
+};
+
+// The year, month and day of a date that can be written (year 1..9999), read in one step.
+std::optional<parts> writable(const QDate& d) {
+    if (!d.isValid()) return std::nullopt;
+    parts p;
+    d.getDate(&p.y, &p.m, &p.d);
+    if (p.y < 1 || p.y > 9999) return std::nullopt;
+    return p;
 }
 
-QString two(int v) {
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+// Zero-padded digits written straight into the text: date texts are made for every row of a
+// list and every month of a rule. Each writes its digits and moves p past them.
+void put2(QChar*& p, int v) {
+    p[0] = QChar(u'0' + v / 10);
+    p[1] = QChar(u'0' + v % 10);
+    p += 2;
 }
-QString four(int v) {
-    return QStringLiteral("%1").arg(v, 4, 10, QLatin1Char('0'));
+void put4(QChar*& p, int v) {
+    put2(p, v / 100);
+    put2(p, v % 100);
+}
+void dash(QChar*& p) {
+    *p++ = u'-';
 }
 
 int digit(QChar c) {
@@ -28,23 +46,49 @@ int digit(QChar c) {
 } // namespace
 
 QString ymd(const QDate& d) {
-    if (!writable(d)) return {};
-    return four(d.year()) + u'-' + two(d.month()) + u'-' + two(d.day());
+    const auto p = writable(d);
+    if (!p) return {};
+    QString t(10, Qt::Uninitialized);
+    QChar* c = t.data();
+    put4(c, p->y);
+    dash(c);
+    put2(c, p->m);
+    dash(c);
+    put2(c, p->d);
+    return t;
 }
 
 QString yymmdd(const QDate& d) {
-    if (!writable(d)) return {};
-    return two(d.year() % 100) + u'-' + two(d.month()) + u'-' + two(d.day());
+    const auto p = writable(d);
+    if (!p) return {};
+    QString t(8, Qt::Uninitialized);
+    QChar* c = t.data();
+    put2(c, p->y % 100);
+    dash(c);
+    put2(c, p->m);
+    dash(c);
+    put2(c, p->d);
+    return t;
 }
 
 QString yyyymm(const QDate& d) {
-    if (!writable(d)) return {};
-    return four(d.year()) + u'-' + two(d.month());
+    const auto p = writable(d);
+    if (!p) return {};
+    QString t(7, Qt::Uninitialized);
+    QChar* c = t.data();
+    put4(c, p->y);
+    dash(c);
+    put2(c, p->m);
+    return t;
 }
 
 QString yyyy(const QDate& d) {
-    if (!writable(d)) return {};
-    return four(d.year());
+    const auto p = writable(d);
+    if (!p) return {};
+    QString t(4, Qt::Uninitialized);
+    QChar* c = t.data();
+    put4(c, p->y);
+    return t;
 }
 
 QString mmm(int month) {
@@ -87,9 +131,13 @@ QDate clampday(int year, int month, int day) {
         --y;
     }
     if (y < -2000000000LL || y > 2000000000LL) return {};
-    const QDate first(static_cast<int>(y), static_cast<int>(m) + 1, 1);
-    if (!first.isValid()) return {};
-    return QDate(first.year(), first.month(), day < first.daysInMonth() ? day : first.daysInMonth());
+    const int yy = static_cast<int>(y), mm = static_cast<int>(m) + 1;
+    if (!QDate::isValid(yy, mm, 1)) return {};
+    // The month's length from the year and month directly: due dates are computed for every
+    // month of every rule, and each QDate part read converts the day number back.
+    static constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int last = lengths[mm - 1] + (mm == 2 && QDate::isLeapYear(yy) ? 1 : 0);
+    return QDate(yy, mm, day < last ? day : last);
 }
 
 QDate lastday(int year, int month) {

@@ -1,5 +1,7 @@
 #include "platform/db.h"
 
+#include "platform/dates.h"
+
 #include <QFileInfo>
 #include <sqlite3.h>
 
@@ -60,7 +62,9 @@ statement& statement::bind(int i, const QString& v) {
 
 statement& statement::bind(int i, const QDate& v) {
     if (!v.isValid()) return bindnull(i);
-    return bind(i, v.toString(QStringLiteral("yyyy-MM-dd")));
+    // dates::ymd writes the same text for years 1..9999 without Qt's format parser.
+    const QString t = dates::ymd(v);
+    return bind(i, t.isEmpty() ? v.toString(QStringLiteral("yyyy-MM-dd")) : t);
 }
 
 bool statement::next() {
@@ -135,7 +139,10 @@ std::optional<money> statement::optamount(int col) const {
 
 QDate statement::date(int col) const {
     if (isnull(col)) return QDate();
-    return QDate::fromString(text(col).left(10), QStringLiteral("yyyy-MM-dd"));
+    const QString t = text(col).left(10);
+    // The stored form "YYYY-MM-DD" is read directly; Qt's format parser (slow) reads the rest.
+    const QDate d = dates::fromymd(t);
+    return d.isValid() ? d : QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
 }
 
 bool statement::isnull(const QString& f) const { return isnull(index(f)); }
@@ -238,6 +245,18 @@ transaction::~transaction() {
 void transaction::commit() {
     c_.exec(QStringLiteral("COMMIT"));
     done_ = true;
+}
+
+// ---------------------------------------------------------------- LIKE patterns
+
+QString likeliteral(const QString& text) {
+    QString p;
+    p.reserve(text.size() + 4);
+    for (QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_') p += u'\\';
+        p += c;
+    }
+    return p;
 }
 
 } // namespace gildfern::db

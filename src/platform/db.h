@@ -159,4 +159,8 @@ private:
     bool done_ = false;
 };
 
+// The text with "%", "_" and "\" escaped, so that in a LIKE pattern written with ESCAPE '\'
+// (and bound as a value) it matches only itself.
+QString likeliteral(const QString& text);
+
 } // namespace gildfern::db

@@ -30,17 +30,32 @@ listentry fromrule(const rule& r) {
 }
 
 // The generated entries' days of one rule from a day on, ascending ("YYYY-MM-DD" texts order
-// as the days do).
-std::vector<QString> entrydays(db::connection& book, std::int64_t num, const QDate& from) {
-    db::statement s = book.query(
-        QStringLiteral("SELECT iday FROM myautode WHERE janum = ? AND iday >= ? ORDER BY iday"), num, from);
+// as the days do). s is the prepared statement of entrydaysql.
+const QString entrydaysql =
+    QStringLiteral("SELECT iday FROM myautode WHERE janum = ? AND iday >= ? ORDER BY iday");
+
+std::vector<QString> entrydays(db::statement& s, std::int64_t num, const QDate& from) {
+    s.reset();
+    s.bindall(num, from);
     std::vector<QString> days;
     while (s.next())
         days.push_back(s.text(0));
+    s.reset();
     return days;
 }
 
 } // namespace
+
+listentry readgeneratedrow(const db::statement& s) {
+    listentry e;
+    e.day = s.date(0);
+    e.item = s.text(1);
+    e.suip = s.optamount(2);
+    e.jichul = s.optamount(3);
+    e.code = s.text(4);
+    e.codename = s.text(5);
+    return e;
+}
 
 QString pattern(const QString& moneyformat) {
     return moneyformat.isEmpty() ? ledger::wholepattern : moneyformat;
@@ -54,28 +69,45 @@ std::vector<listentry> duelist(db::connection& book, const QDate& today) {
         spans.push_back(spanof(r, today));
         duecounts.push_back(autoduecount(spans.back(), r.autoday));
     }
+    // Both statements are prepared once for all rules.
+    madecounter made(book);
+    db::statement daysof = book.prepare(entrydaysql);
     std::vector<listentry> out;
     for (size_t i = 0; i < rules.size(); ++i) {
         const rule& r = rules[i];
         const int due = duecounts[i];
-        if (madecount(book, r.num, spans[i]) >= due) continue; // not short: not walked at all
+        if (made(r.num, spans[i]) >= due) continue; // not short: not walked at all
         // The first month is the start month when its due date is not before the start date.
         const QDate start = spans[i].start;
         QDate begin = duedate(start.year(), start.month(), r.autoday) >= start ? start : firstofnext(start);
-        QDate end = firstofnext(begin);
-        const std::vector<QString> days = entrydays(book, r.num, begin);
+        const std::vector<QString> days = entrydays(daysof, r.num, begin);
+        // The windows ascend, so the search for each starts where the last one ended, and each
+        // window's end text is the next one's begin text. The month is stepped as numbers: a
+        // long-missed rule has hundreds of months.
+        auto at = days.begin();
+        QString begintext = dates::ymd(begin);
+        int y = 0, m = 0, d = 0;
+        begin.getDate(&y, &m, &d);
         for (int k = 1; k <= due; ++k) {
-            const auto at = std::lower_bound(days.begin(), days.end(), dates::ymd(begin));
-            const bool done = at != days.end() && *at < dates::ymd(end);
+            const int ny = m == 12 ? y + 1 : y, nm = m == 12 ? 1 : m + 1;
+            const QDate end(ny, nm, 1);
+            bool done = false;
+            if (at != days.end()) { // past the last generated day no later month is done
+                QString endtext = dates::ymd(end);
+                at = std::lower_bound(at, days.end(), begintext);
+                done = at != days.end() && *at < endtext;
+                begintext = std::move(endtext);
+            }
             if (!done) {
                 listentry e = fromrule(r);
-                e.day = duedate(begin.year(), begin.month(), r.autoday);
+                e.day = duedate(y, m, r.autoday);
                 e.windowbegin = begin;
                 e.windowend = end;
                 out.push_back(std::move(e));
             }
             begin = end;
-            end = firstofnext(begin);
+            y = ny;
+            m = nm;
         }
     }
     return out;
@@ -83,24 +115,19 @@ std::vector<listentry> duelist(db::connection& book, const QDate& today) {
 
 std::vector<listentry> laterthismonth(db::connection& book, const QDate& today) {
     db::statement s = book.query(
-        QStringLiteral("SELECT A.num, A.autoday, A.Item, A.suip, A.jichul, A.code, A.bigo, B.CodeName "
+        QStringLiteral("SELECT A.num, A.autoday, A.Item, A.suip, A.jichul, A.code, A.InputType, A.stday, "
+                       "A.endday, A.bigo, B.CodeName "
                        "FROM myautoin AS A, codesub AS B WHERE A.code = B.code AND A.autoday > ? "
                        "AND A.stday <= ? AND (A.InputType = 0 OR A.endday >= ?) "
                        "ORDER BY A.autoday ASC, A.num ASC"),
         today.day(), today, today);
     std::vector<listentry> out;
     while (s.next()) {
-        const QDate dueday = duedate(today.year(), today.month(), int(s.integer(1)));
+        const rule r = readrule(s);
+        const QDate dueday = duedate(today.year(), today.month(), r.autoday);
         if (!dueday.isValid() || dueday.day() <= today.day()) continue;
-        listentry e;
-        e.num = s.integer(0);
+        listentry e = fromrule(r);
         e.day = dueday;
-        e.item = s.text(2);
-        e.suip = s.optamount(3);
-        e.jichul = s.optamount(4);
-        e.code = s.text(5);
-        e.bigo = s.text(6);
-        e.codename = s.text(7);
         out.push_back(std::move(e));
     }
     return out;
@@ -115,16 +142,8 @@ std::vector<listentry> monthentries(db::connection& book, const QDate& anyday) {
             "ORDER BY A.iday ASC"),
         first, first.addMonths(1));
     std::vector<listentry> out;
-    while (s.next()) {
-        listentry e;
-        e.day = s.date(0);
-        e.item = s.text(1);
-        e.suip = s.optamount(2);
-        e.jichul = s.optamount(3);
-        e.code = s.text(4);
-        e.codename = s.text(5);
-        out.push_back(std::move(e));
-    }
+    while (s.next())
+        out.push_back(readgeneratedrow(s));
     return out;
 }
 

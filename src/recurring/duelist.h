@@ -20,6 +20,10 @@ struct listentry {
     QDate windowbegin, windowend;
 };
 
+// A generated entry from a statement whose columns are iday, Item, suip, jichul, code and
+// CodeName, in that order (num stays 0).
+listentry readgeneratedrow(const db::statement& s);
+
 // The header format string of both grids of the due-list window.
 extern const QString listformat;
 

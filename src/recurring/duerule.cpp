@@ -12,6 +12,22 @@ int monthindex(const QDate& d) {
 
 } // namespace
 
+rule readrule(const db::statement& s) {
+    rule r;
+    r.num = s.integer(0);
+    r.autoday = int(s.integer(1));
+    r.item = s.text(2);
+    r.suip = s.optamount(3);
+    r.jichul = s.optamount(4);
+    r.code = s.text(5);
+    r.inputtype = int(s.integer(6));
+    r.stday = s.date(7);
+    r.endday = s.date(8);
+    r.bigo = s.text(9);
+    if (s.columns() > 10) r.codename = s.text(10);
+    return r;
+}
+
 QDate duedate(int year, int month, int autoday) {
     return dates::clampday(year, month, autoday);
 }
@@ -40,28 +56,25 @@ std::vector<rule> readrules(db::connection& book) {
         "B.CodeName FROM myautoin AS A, codesub AS B WHERE A.code = B.code "
         "ORDER BY A.autoday ASC, A.num ASC"));
     std::vector<rule> all;
-    while (s.next()) {
-        rule r;
-        r.num = s.integer(0);
-        r.autoday = int(s.integer(1));
-        r.item = s.text(2);
-        r.suip = s.optamount(3);
-        r.jichul = s.optamount(4);
-        r.code = s.text(5);
-        r.inputtype = int(s.integer(6));
-        r.stday = s.date(7);
-        r.endday = s.date(8);
-        r.bigo = s.text(9);
-        r.codename = s.text(10);
-        all.push_back(std::move(r));
-    }
+    while (s.next())
+        all.push_back(readrule(s));
     return all;
 }
 
+madecounter::madecounter(db::connection& book)
+    : st_(book.prepare(
+          QStringLiteral("SELECT count(*) FROM myautode WHERE janum = ? AND iday >= ? AND iday <= ?"))) {}
+
+std::int64_t madecounter::operator()(std::int64_t num, const span& s) {
+    st_.reset();
+    st_.bindall(num, s.start, s.end);
+    const std::int64_t n = st_.next() ? st_.integer(0) : 0;
+    st_.reset();
+    return n;
+}
+
 std::int64_t madecount(db::connection& book, std::int64_t num, const span& s) {
-    return book.scalar(
-        QStringLiteral("SELECT count(*) FROM myautode WHERE janum = ? AND iday >= ? AND iday <= ?"), num,
-        s.start, s.end);
+    return madecounter(book)(num, s);
 }
 
 bool isautodue(db::connection& book, const QDate& today) {
@@ -72,9 +85,10 @@ bool isautodue(db::connection& book, const QDate& today) {
         const span s = spanof(r, today);
         due.emplace_back(s, autoduecount(s, r.autoday));
     }
+    madecounter made(book);
     bool short_ = false;
     for (size_t i = 0; i < rules.size(); ++i)
-        if (madecount(book, rules[i].num, due[i].first) < due[i].second) short_ = true;
+        if (made(rules[i].num, due[i].first) < due[i].second) short_ = true;
     return short_;
 }
 

@@ -34,6 +34,11 @@ struct rule {
     QString codename;
 };
 
+// A rule from a statement whose first columns are num, autoday, Item, suip, jichul, code,
+// InputType, stday, endday and bigo, in that order; a CodeName in the eleventh column, when the
+// statement has one, is the sub list's name.
+rule readrule(const db::statement& s);
+
 // The rule's due date in a month: day autoday, or the month's last day when it is shorter.
 QDate duedate(int year, int month, int autoday);
 
@@ -56,6 +61,16 @@ std::vector<rule> readrules(db::connection& book);
 
 // The generated entries of a rule dated inside the span.
 std::int64_t madecount(db::connection& book, std::int64_t num, const span& s);
+
+// madecount for many rules: the statement is prepared once, not once per rule.
+class madecounter {
+  public:
+    explicit madecounter(db::connection& book);
+    std::int64_t operator()(std::int64_t num, const span& s);
+
+  private:
+    db::statement st_;
+};
 
 // True when some rule of the book has fewer generated entries in its span than due dates.
 // Every rule is examined. Throws db::error or badrule on a failure.

@@ -69,18 +69,7 @@ std::optional<rule> loadrule(db::connection& book, std::int64_t num) {
                                   "endday, bigo FROM myautoin WHERE num = ?"),
                    num);
     if (!s.next()) return std::nullopt;
-    rule r;
-    r.num = s.integer(0);
-    r.autoday = int(s.integer(1));
-    r.item = s.text(2);
-    r.suip = s.optamount(3);
-    r.jichul = s.optamount(4);
-    r.code = s.text(5);
-    r.inputtype = int(s.integer(6));
-    r.stday = s.date(7);
-    r.endday = s.date(8);
-    r.bigo = s.text(9);
-    return r;
+    return readrule(s);
 }
 
 } // namespace gildfern::recurring

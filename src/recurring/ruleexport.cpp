@@ -1,8 +1,7 @@
 #include "recurring/ruleexport.h"
 
 #include "ledger/ledgerexport.h"
-#include "platform/cellnames.h"
-#include "platform/msgbox.h"
+#include "platform/sheetlayout.h"
 
 namespace gildfern::recurring {
 
@@ -12,14 +11,7 @@ void fillautoexcel(sheet::workbook& wb, const QString& title, const std::vector<
     using namespace sheet;
     constexpr int ncols = 9;
     worksheet& ws = wb.activesheet();
-    ws.allcells().setfontsize(9);
-    const double widths[ncols] = {4, 9, 16, 11, 11, 10, 10, 10, 14};
-    for (int c = 1; c <= ncols; ++c)
-        ws.cell(1, c).setcolumnwidth(widths[c - 1]);
-
-    ws.settext(1, 1, title);
-    ws.cells(cellrange(1, 1, ncols, 1)).sethalign(halign::center).merge();
-    ws.cell(1, 1).setfontsize(16);
+    titledlist(ws, title, {4, 9, 16, 11, 11, 10, 10, 10, 14});
 
     // Typed in as the grid shows them; a leading "'" keeps the start and end dates as text.
     const int nrows = int(gridrows.size());
@@ -31,28 +23,13 @@ void fillautoexcel(sheet::workbook& wb, const QString& title, const std::vector<
             ws.setvalue(r + 2, c + 1, textmark ? QStringLiteral("'") + t : t);
         }
 
-    ws.cells(cellrange(1, 2, ncols, nrows + 1))
-        .setborders(edge::diagonaldown | edge::diagonalup, line::none)
-        .setborders(edge::grid, line::hair);
-
-    pagesetup& page = ws.page();
-    page.leftmargin = 0.33;
-    page.rightmargin = 0.33;
-    page.topmargin = 0.5;
-    page.bottommargin = 0.49;
+    framelist(ws, ncols, nrows + 1, 0.33);
 }
 
 bool make_auto_excel(const QString& title, const std::vector<QStringList>& gridrows) {
     sheet::workbook wb(title);
     fillautoexcel(wb, title, gridrows);
-    QString error;
-    if (!sheet::show(wb, &error)) {
-        if (error.isEmpty()) error = wb.failure();
-        msgbox::ok(QStringLiteral("The Excel file could not be opened: ") + error);
-        return false;
-    }
-    msgbox::ok(ledger::excelsaved);
-    return true;
+    return sheet::showlist(wb, ledger::excelsaved);
 }
 
 } // namespace gildfern::recurring

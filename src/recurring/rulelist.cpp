@@ -40,14 +40,8 @@ generatedlist readgenerated(db::connection& book, std::int64_t num) {
                                   "ORDER BY A.iday DESC, A.janum DESC"),
                    num);
     while (s.next()) {
-        listentry e;
+        listentry e = readgeneratedrow(s);
         e.num = num;
-        e.day = s.date(0);
-        e.item = s.text(1);
-        e.suip = s.optamount(2);
-        e.jichul = s.optamount(3);
-        e.code = s.text(4);
-        e.codename = s.text(5);
         g.rows.push_back(std::move(e));
     }
     return g;

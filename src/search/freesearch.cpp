@@ -13,17 +13,6 @@ const QString nooption = QStringLiteral("No search option found");
 
 namespace {
 
-// The text for a LIKE pattern with ESCAPE '\': its own "%", "_" and "\" match literally.
-QString escaped(const QString& text) {
-    QString p;
-    p.reserve(text.size() + 4);
-    for (QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_') p += u'\\';
-        p += c;
-    }
-    return p;
-}
-
 const char* opof(comparison c) {
     switch (c) {
     case comparison::exact:
@@ -67,12 +56,19 @@ prepared preparesearch(const options& o, bool newestfirst) {
             p.values.push_back(o.subcode);
         } else {
             pieces << QStringLiteral("A.code LIKE ? ESCAPE '\\'");
-            p.values.push_back(escaped(o.group) + u'%');
+            p.values.push_back(db::likeliteral(o.group) + u'%');
         }
     }
     if (!o.item.isEmpty()) {
-        pieces << QStringLiteral("A.Item LIKE ? ESCAPE '\\'");
-        p.values.push_back(u'%' + escaped(o.item) + u'%');
+        if (o.item.contains(QChar(0))) {
+            // LIKE reads a text only up to a NUL, so a pasted NUL would cut the pattern short;
+            // instr compares whole texts, and lower() folds the letters LIKE ignores the case of.
+            pieces << QStringLiteral("instr(lower(A.Item), lower(?)) > 0");
+            p.values.push_back(o.item);
+        } else {
+            pieces << QStringLiteral("A.Item LIKE ? ESCAPE '\\'");
+            p.values.push_back(u'%' + db::likeliteral(o.item) + u'%');
+        }
     }
     if (!o.amount.isEmpty()) {
         const std::optional<money> amount = money::parse(o.amount);

@@ -1,7 +1,6 @@
 #include "search/searchout.h"
 
-#include "platform/cellnames.h"
-#include "platform/msgbox.h"
+#include "platform/sheetlayout.h"
 
 #include <algorithm>
 
@@ -39,14 +38,7 @@ printdoc printdocument(const QString& heading, const std::vector<QStringList>& r
 void fillsearchexcel(sheet::workbook& wb, const std::vector<QStringList>& rows) {
     using namespace sheet;
     worksheet& ws = wb.activesheet();
-    ws.allcells().setfontsize(9);
-    const double widths[ncols] = {5, 14, 25, 13, 13, 23};
-    for (int c = 1; c <= ncols; ++c)
-        ws.cell(1, c).setcolumnwidth(widths[c - 1]);
-
-    ws.settext(1, 1, exporttitle);
-    ws.cells(cellrange(1, 1, ncols, 1)).sethalign(halign::center).merge();
-    ws.cell(1, 1).setfontsize(16);
+    titledlist(ws, exporttitle, {5, 14, 25, 13, 13, 23});
 
     // Typed in as the grid shows them: a leading "'" keeps the date and the sub-list name as
     // text, the amounts become numbers the way typed input does.
@@ -58,28 +50,13 @@ void fillsearchexcel(sheet::workbook& wb, const std::vector<QStringList>& rows) 
         }
 
     const int lastrow = int(rows.size()) + 1;
-    ws.cells(cellrange(1, 2, ncols, std::max(lastrow, 2)))
-        .setborders(edge::diagonaldown | edge::diagonalup, line::none)
-        .setborders(edge::grid, line::hair);
-
-    pagesetup& page = ws.page();
-    page.leftmargin = 0.55;
-    page.rightmargin = 0.33;
-    page.topmargin = 0.5;
-    page.bottommargin = 0.49;
+    framelist(ws, ncols, std::max(lastrow, 2), 0.55);
 }
 
 bool make_search_excel(const std::vector<QStringList>& rows) {
     sheet::workbook wb(exporttitle);
     fillsearchexcel(wb, rows);
-    QString error;
-    if (!sheet::show(wb, &error)) {
-        if (error.isEmpty()) error = wb.failure();
-        msgbox::ok(QStringLiteral("The Excel file could not be opened: ") + error);
-        return false;
-    }
-    msgbox::ok(excelsaved);
-    return true;
+    return sheet::showlist(wb, excelsaved);
 }
 
 } // namespace gildfern::search

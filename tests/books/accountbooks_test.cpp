@@ -18,7 +18,6 @@ struct booksfixture : ::testing::Test {
     void SetUp() override { data.openall(); }
 
     QString file(const QString& filename) { return datafiles::bookfile(data.folder(), filename); }
-    QStringList datafolderfiles() { return QDir(data.data()).entryList(QDir::Files, QDir::Name); }
     std::int64_t books() { return master().scalar("SELECT count(*) FROM jangtable"); }
 };
 
@@ -50,26 +49,39 @@ TEST_F(booksfixture, addmakesthenextrowanditsfilefromthetemplate) {
 }
 
 TEST_F(booksfixture, afailedfilecopyleavesneitherrownorfile) {
-    const QStringList before = datafolderfiles();
-    // A file already standing at the new book's name is neither overwritten nor adopted.
-    QFile stray(file("master2"));
-    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
-    stray.write("not ours");
-    stray.close();
-    auto out = addbook("Travel");
-    EXPECT_FALSE(out.made);
-    EXPECT_EQ(out.message, "The account book file could not be copied. No account book was created.");
-    EXPECT_EQ(books(), 1);
-    QFile::remove(file("master2"));
-    EXPECT_EQ(datafolderfiles(), before);
-
     // A missing template.
     ASSERT_TRUE(QFile::rename(datafiles::templatefile(data.folder()), data.data() + "/elsewhere"));
-    EXPECT_FALSE(addbook("Travel").made);
+    const auto out = addbook("Travel");
+    EXPECT_FALSE(out.made);
+    EXPECT_EQ(out.message, "The account book file could not be copied. No account book was created.");
     EXPECT_EQ(books(), 1);
     EXPECT_FALSE(QFile::exists(file("master2")));
     EXPECT_FALSE(QFile::exists(file("master2") + ".part"));
     EXPECT_FALSE(master().intransaction());
+}
+
+// A run cut off between a book file and its row leaves a file no row names: an add or copy at the
+// next key's name (with perhaps its temporary), a delete at an old key's name. The next add,
+// copy or delete removes them; a file beyond the next key is not the program's and stays.
+TEST_F(booksfixture, leftoversofacutoffrunaresweptatthenextuse) {
+    ASSERT_TRUE(addbook("A").made);
+    ASSERT_TRUE(addbook("B").made);
+    master().exec("DELETE FROM jangtable WHERE num = 2"); // the delete of A, cut off after its commit
+    for (const QString& f : {file("master4"), file("master4") + ".part", file("master9")}) {
+        QFile stray(f);
+        ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+        stray.write("left behind");
+    }
+    const auto out = addbook("C");
+    ASSERT_TRUE(out.made) << out.message.toStdString();
+    EXPECT_EQ(out.num, 4);
+    EXPECT_FALSE(QFile::exists(file("master2")));
+    EXPECT_FALSE(QFile::exists(file("master4") + ".part"));
+    EXPECT_TRUE(QFile::exists(file("master3")));
+    EXPECT_TRUE(QFile::exists(file("master9")));
+    db::connection c; // the new file is the template's copy, not what was left there
+    c.open(file("master4"), data.key());
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM nayegtable"), 0);
 }
 
 TEST_F(booksfixture, copycopiestheopenbookandopensitagain) {
@@ -110,10 +122,16 @@ TEST_F(booksfixture, deleteremovesrowandfilebutneverthedefaultbook) {
 TEST_F(booksfixture, deletethatcannotremovethefilekeepstherow) {
     ASSERT_TRUE(addbook("A").made);
     ASSERT_TRUE(addbook("B").made);
-    // The aside name is taken by a folder, so the file cannot be moved out of the way.
-    ASSERT_TRUE(QDir().mkpath(file("master3") + ".deleted/x"));
+    // A folder stands at the book file's name, so it cannot be removed.
+    ASSERT_TRUE(QFile::remove(file("master3")));
+    ASSERT_TRUE(QDir().mkpath(file("master3") + "/x"));
     EXPECT_EQ(deletebook(2, 3, "master3"), deleteresult::filefailed);
     EXPECT_EQ(books(), 3);
+    const auto list = ledger::readbooks(master()); // the row is back as it was, in its place
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[2].num, 3);
+    EXPECT_EQ(list[2].name, "B");
+    EXPECT_EQ(list[2].file, "master3");
     EXPECT_TRUE(QFile::exists(file("master3")));
     EXPECT_FALSE(master().intransaction());
 }

@@ -8,19 +8,19 @@
 #include "recurring/gui/autofrmsave.h"
 #include "recurring/gui/installrecurring.h"
 #include "support/datafolder.h"
+#include "support/readback.h"
 #include "support/scripted.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -108,6 +108,21 @@ class autofrm_test : public QObject {
         QCOMPARE(w.flex->rows(), 1);
         QCOMPARE(w.Frame2->title(), QString("Pre-registered Inc/Exp Detail"));
         QCOMPARE(rowtexts(w.flex2, 1), QStringList({"0", "Income"})); // the group list
+    }
+
+    // The window's keys reach it before its controls, whichever control has the focus.
+    void functionkeysbeforethecontrols() {
+        autofrm& w = window();
+        w.Text4->setText("1a");
+        w.Combo1->setFocus();
+        QTest::keyClick(w.Combo1, Qt::Key_F4); // a drop-down list would open itself on F4
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(w.Text4->hasFocus());
+        QCOMPARE(w.Text4->selectedText(), QString("1a"));
+        testkit::scriptedresponder boxes;
+        w.Picker1->setFocus();
+        QTest::keyClick(w.Picker1, Qt::Key_F5);
+        QCOMPARE(boxes.texts(), QStringList{"Please fill in the Item field"});
     }
 
     void theroadofmonthlyrent() {
@@ -249,40 +264,30 @@ class autofrm_test : public QObject {
     void theexportreadsback() {
         autofrm& w = window();
         addmonthlyrent(w);
-        QStringList opened;
-        sheet::setopener([&](const QString& path) {
-            opened << path;
-            return true;
-        });
+        testkit::recordingopener opener;
         testkit::scriptedresponder boxes;
         w.flex->setrow(0);
         w.Toolbar1_click(3); // the header row: nothing
-        QVERIFY(opened.isEmpty());
+        QVERIFY(opener.opened.isEmpty());
         w.flex->setrow(2);
         w.Toolbar1_click(3);
-        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opener.opened.size(), 1);
         QCOMPARE(boxes.texts(), QStringList{"Please save your Excel file first, then press OK!"});
 
-        QProcess p;
-        p.start("/usr/bin/python3", {GILDFERN_SOURCE_DIR "/tests/platform/readxlsx.py", opened.front()});
-        QVERIFY(p.waitForFinished(120000));
-        QCOMPARE(p.exitCode(), 0);
-        const QJsonObject s = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-        const QJsonObject cells = s["cells"].toObject();
-        auto cell = [&](const char* name) { return cells[QLatin1String(name)].toObject(); };
+        const testkit::xlsxsheet s = testkit::readxlsx(opener.opened.front());
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
         QCOMPARE(s["merged"].toArray(), QJsonArray({"A1:I1"}));
-        QCOMPARE(cell("A1")["value"].toString(), QString("Pre registered Inc/Exp List"));
-        QCOMPARE(cell("A1")["size"].toDouble(), 16.0);
-        QCOMPARE(cell("B2")["value"].toString(), QString("Applying Date"));
-        QCOMPARE(cell("B3")["value"].toString(), QString("31 Day"));
-        QCOMPARE(cell("E3")["value"].toDouble(), 500000.0);
-        QCOMPARE(cell("G3")["value"].toString(), QString("2024-01-15"));
-        QCOMPARE(cell("G3")["type"].toString(), QString("s"));
-        QCOMPARE(cell("H3")["value"].toString(), QString("No end date"));
-        QCOMPARE(cell("C4")["value"].toString(), QString("Total amount"));
-        QCOMPARE(cell("I4")["bottom"].toString(), QString("hair"));
+        QCOMPARE(s.cell("A1")["value"].toString(), QString("Pre registered Inc/Exp List"));
+        QCOMPARE(s.cell("A1")["size"].toDouble(), 16.0);
+        QCOMPARE(s.cell("B2")["value"].toString(), QString("Applying Date"));
+        QCOMPARE(s.cell("B3")["value"].toString(), QString("31 Day"));
+        QCOMPARE(s.cell("E3")["value"].toDouble(), 500000.0);
+        QCOMPARE(s.cell("G3")["value"].toString(), QString("2024-01-15"));
+        QCOMPARE(s.cell("G3")["type"].toString(), QString("s"));
+        QCOMPARE(s.cell("H3")["value"].toString(), QString("No end date"));
+        QCOMPARE(s.cell("C4")["value"].toString(), QString("Total amount"));
+        QCOMPARE(s.cell("I4")["bottom"].toString(), QString("hair"));
         QCOMPARE(s["margins"].toObject()["left"].toDouble(), 0.33);
-        QFile::remove(opened.front());
     }
 };
 

@@ -52,6 +52,10 @@ class codeviewfrmtest : public QObject {
         QCOMPARE(w.flex->colwidth(0), 0);
         QCOMPARE(w.flex2->rows(), 2); // the income group's sub lists
         QCOMPARE(w.flex2->text(1, 1), QString("0a"));
+        // Every title of the group grid is centred; the sub grid's name title keeps its "<".
+        QCOMPARE(w.flex->fixedalignment(2) & Qt::AlignHorizontal_Mask, Qt::Alignment(Qt::AlignHCenter));
+        QCOMPARE(w.flex2->fixedalignment(1) & Qt::AlignHorizontal_Mask, Qt::Alignment(Qt::AlignHCenter));
+        QCOMPARE(w.flex2->fixedalignment(2) & Qt::AlignHorizontal_Mask, Qt::Alignment(Qt::AlignLeft));
         QVERIFY(w.mline1->isVisibleTo(&w));
         QVERIFY(!w.mline2->isVisibleTo(&w));
         QCOMPARE(w.focusWidget(), w.flex);

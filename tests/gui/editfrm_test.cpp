@@ -129,6 +129,21 @@ class editfrmtest : public QObject {
         QVERIFY(forms::loaded<editfrm>());
     }
 
+    void enterchainsthroughtheboxesandnevermissaves() {
+        forms::get<main>().editfrmnum = milk;
+        editfrm& w = open(1);
+        retype(w.Text1, "cheese");
+        w.DTPicker1->setFocus();
+        QTest::keyClick(w.DTPicker1, Qt::Key_Return); // the date is no box of the chain: nothing
+        QVERIFY(forms::loaded<editfrm>());
+        QTest::keyClick(w.Text1, Qt::Key_Return);
+        QCOMPARE(w.focusWidget(), w.Text2);
+        QTest::keyClick(w.Text4, Qt::Key_Return); // to the button, without a save
+        QCOMPARE(w.focusWidget(), w.inputsave);
+        QCOMPARE(book().scalar("SELECT count(*) FROM nayegtable WHERE Item = 'milk'"), 1);
+        QVERIFY(forms::loaded<editfrm>());
+    }
+
     void pickercodereachestheeditorandmain() {
         main& m = forms::get<main>();
         m.editfrmnum = milk;

@@ -106,6 +106,7 @@ class endbackuptest : public QObject {
         o.dialogs.folders.push_back(o.out.path());
         QTest::mouseClick(w.Text1, Qt::LeftButton);
         QCOMPARE(o.dialogs.folderstarts.back(), o.out.path() + "/afile");
+        QCOMPARE(o.dialogs.foldertitles.back(), QString("Please select the folder you want to backup"));
         QCOMPARE(w.Text1->text(), o.out.path() + "/");
         QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM table2 WHERE s9 = ?", o.out.path() + "/"), 1);
         QVERIFY(ends([&] { w.bendcmm_Click(); }));
@@ -119,6 +120,7 @@ class endbackuptest : public QObject {
         QVERIFY(!backupmenu_Click(nullptr)); // Cancel: quietly nothing
         QCOMPARE(o.boxes.count(), 0);
         QCOMPARE(o.dialogs.folderstarts.back(), QDir::homePath());
+        QCOMPARE(o.dialogs.foldertitles.back(), QString("Select the folder you want to backup"));
 
         QVERIFY(backupmenu_Click(nullptr));
         const QString target = o.out.path() + "/backup25-01-05";

@@ -462,6 +462,37 @@ class maintest : public QObject {
         QCOMPARE(s.boxes.lasttext(), QString("No data available to print!"));
     }
 
+    // F1..F3 reach the window from any control, with or without Shift, Ctrl or Alt held.
+    void functionkeysfromanycontrol_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("grid F1") << "flex" << int(Qt::Key_F1) << int(Qt::NoModifier) << "Text1";
+        QTest::newRow("grid F2") << "flex" << int(Qt::Key_F2) << int(Qt::NoModifier) << "Text2";
+        QTest::newRow("combo F3 shift")
+            << "combojangbu" << int(Qt::Key_F3) << int(Qt::ShiftModifier) << "Text3";
+        QTest::newRow("date F2 ctrl")
+            << "DTPicker1" << int(Qt::Key_F2) << int(Qt::ControlModifier) << "Text2";
+        QTest::newRow("memo F1 shift+ctrl")
+            << "caltext2" << int(Qt::Key_F1) << int(Qt::ShiftModifier | Qt::ControlModifier) << "Text1";
+        QTest::newRow("box F3 alt") << "Text1" << int(Qt::Key_F3) << int(Qt::AltModifier) << "Text3";
+    }
+    void functionkeysfromanycontrol() {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(int, held);
+        QFETCH(QString, to);
+        session s;
+        main& m = s.open();
+        auto* w = m.findChild<QWidget*>(from);
+        QVERIFY(w);
+        w->setFocus();
+        QTRY_COMPARE(focused(), from);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(held));
+        QCOMPARE(focused(), to);
+    }
+
     void exitcancelkeepsthewindow() {
         session s;
         main& m = s.open();

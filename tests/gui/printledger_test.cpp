@@ -1,41 +1,15 @@
 #include "ledger/gui/printledger.h"
 #include "platform/gui/printout.h"
+#include "support/readback.h"
 #include "support/scripted.h"
 
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace gildfern;
 
 namespace {
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-struct word {
-    QString text;
-    double left = 0, right = 0, top = 0;
-};
-
-// The words of the PDF with their boxes, in reading order.
-std::vector<word> words(const QString& pdf) {
-    std::vector<word> all;
-    static const QRegularExpression re(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
-    for (auto m = re.globalMatch(run("pdftotext", {"-bbox", pdf, "-"})); m.hasNext();) {
-        const auto hit = m.next();
-        all.push_back({hit.captured(4), hit.captured(1).toDouble(), hit.captured(3).toDouble(),
-                       hit.captured(2).toDouble()});
-    }
-    return all;
-}
 
 std::vector<ledger::row> tworows() {
     std::vector<ledger::row> rows(2);
@@ -74,7 +48,7 @@ class printledger_test : public QObject {
         QCOMPARE(boxes.count(), 0);
 
         // Two copies, each the full layout on a page of its own.
-        const QString text = run("pdftotext", {"-layout", file, "-"});
+        const QString text = testkit::output("pdftotext", {"-layout", file, "-"});
         QCOMPARE(text.count("Income/Expense from :"), 2);
         QCOMPARE(text.count(QString(108, '-')), 4);
         const QStringList pages = text.split('\f', Qt::SkipEmptyParts);
@@ -91,13 +65,9 @@ class printledger_test : public QObject {
 
         // Each text starts at its stop: counted in character widths from the rule's start
         // (column 1), the stops 2, 10, 25, 55, 70, 85 and 100 lie 1, 9, 24, 54, 69, 84 and 99 on.
-        const auto all = words(file);
-        const auto first = [&](const QString& t) {
-            for (const word& w : all)
-                if (w.text == t) return w;
-            return word{};
-        };
-        const word rule = first(QString(108, '-'));
+        const auto all = testkit::pdfwords(file);
+        const auto first = [&](const QString& t) { return testkit::firstword(all, t); };
+        const testkit::pdfword rule = first(QString(108, '-'));
         const double column = (rule.right - rule.left) / 108;
         QVERIFY(column > 0);
         const std::vector<std::pair<QString, double>> starts{

@@ -1,7 +1,7 @@
 #include "platform/gui/printout.h"
+#include "support/readback.h"
 
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -9,19 +9,12 @@ using namespace gildfern;
 
 namespace {
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 QStringList textlines(const QString& pdf) {
-    return run("pdftotext", {"-layout", pdf, "-"}).split('\n');
+    return testkit::output("pdftotext", {"-layout", pdf, "-"}).split('\n');
 }
 
 QString info(const QString& pdf, const QString& key) {
-    for (const auto& l : run("pdfinfo", {pdf}).split('\n'))
+    for (const auto& l : testkit::output("pdfinfo", {pdf}).split('\n'))
         if (l.startsWith(key + ":")) return l.mid(key.size() + 1).trimmed();
     return {};
 }
@@ -40,35 +33,12 @@ struct image {
 std::vector<image> images(const QString& pdf) {
     std::vector<image> all;
     // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
-    for (const auto& l : run("pdfimages", {"-list", pdf}).split('\n').mid(2)) {
+    for (const auto& l : testkit::output("pdfimages", {"-list", pdf}).split('\n').mid(2)) {
         const auto f = l.split(' ', Qt::SkipEmptyParts);
         if (f.size() >= 14 && f[2] == "image")
             all.push_back({f[3].toInt(), f[4].toInt(), f[12].toDouble(), f[13].toDouble()});
     }
     return all;
-}
-
-// The words of a PDF with their boxes, in points.
-struct word {
-    QString text;
-    double left = 0, right = 0;
-};
-
-std::vector<word> words(const QString& pdf) {
-    std::vector<word> all;
-    static const QRegularExpression re(
-        R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
-    for (auto m = re.globalMatch(run("pdftotext", {"-bbox", pdf, "-"})); m.hasNext();) {
-        const auto hit = m.next();
-        all.push_back({hit.captured(3), hit.captured(1).toDouble(), hit.captured(2).toDouble()});
-    }
-    return all;
-}
-
-word find(const std::vector<word>& all, const QString& text) {
-    for (const auto& w : all)
-        if (w.text == text) return w;
-    return {};
 }
 
 int lineof(const QStringList& lines, const QString& text) {
@@ -122,19 +92,21 @@ class printout_test : public QObject {
 
         // Every text starts at its column: the offset from the left edge is a whole number of
         // character widths, the same in the header and in the rows.
-        const auto all = words(file);
-        const word edge = find(all, rule);
+        const auto all = testkit::pdfwords(file);
+        const testkit::pdfword edge = testkit::firstword(all, rule);
         const double column = (edge.right - edge.left) / 40;
         QVERIFY(column > 0);
-        const auto at = [&](const QString& text) { return (find(all, text).left - edge.left) / column; };
+        const auto at = [&](const QString& text) {
+            return (testkit::firstword(all, text).left - edge.left) / column;
+        };
         const std::vector<std::pair<QString, double>> starts{
             {"Income/Expense", 1}, {"Num", 0}, {"Item", 9}, {"Amount", 29}, {"1", 0},
             {"식비", 9},           {"2", 0},   {"Bus", 9},  {"fare", 13}};
         for (const auto& [text, expected] : starts)
             QVERIFY2(qAbs(at(text) - expected) < 0.05, qPrintable(text));
         // The padded amounts end together at the end of their column.
-        QVERIFY(qAbs((find(all, "12,345").right - edge.left) / column - 39) < 0.05);
-        QVERIFY(qAbs((find(all, "1,250").right - edge.left) / column - 39) < 0.05);
+        QVERIFY(qAbs((testkit::firstword(all, "12,345").right - edge.left) / column - 39) < 0.05);
+        QVERIFY(qAbs((testkit::firstword(all, "1,250").right - edge.left) / column - 39) < 0.05);
         QCOMPARE(info(file, "Title"), QString("Ledger"));
         QCOMPARE(info(file, "Pages"), QString("1"));
         const QSizeF size = pagesize(file);
@@ -169,8 +141,10 @@ class printout_test : public QObject {
         doc.line({2, 168}, {"Group list", "Total amount"});
         const QString file = pdf("wide.pdf");
         QVERIFY(printout::topdf(doc, file));
-        const auto all = words(file);
-        const word group = find(all, "Group"), total = find(all, "Total"), amount = find(all, "amount");
+        const auto all = testkit::pdfwords(file);
+        const testkit::pdfword group = testkit::firstword(all, "Group"),
+                               total = testkit::firstword(all, "Total"),
+                               amount = testkit::firstword(all, "amount");
         const double column = (group.right - group.left) / 5;
         QVERIFY(column > 0);
         QVERIFY(qAbs((total.left - group.left) / column - 166) < 0.05);

@@ -9,6 +9,7 @@
 #include "search/gui/chartfrm.h"
 #include "search/gui/searchfrm.h"
 #include "support/datafolder.h"
+#include "support/readback.h"
 #include "support/scripted.h"
 
 #include <QAction>
@@ -17,12 +18,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -34,29 +33,6 @@
 using namespace gildfern;
 
 namespace {
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(-1) || p.exitCode() != 0) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-struct word {
-    QString text;
-    double left = 0, right = 0;
-};
-
-std::vector<word> words(const QString& pdf) {
-    std::vector<word> all;
-    static const QRegularExpression re(
-        R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
-    for (auto m = re.globalMatch(run("pdftotext", {"-bbox", pdf, "-"})); m.hasNext();) {
-        const auto hit = m.next();
-        all.push_back({hit.captured(3), hit.captured(1).toDouble(), hit.captured(2).toDouble()});
-    }
-    return all;
-}
 
 QStringList column(const flexgrid* g, int col) {
     QStringList l;
@@ -308,7 +284,7 @@ class searchfrmtest : public QObject {
         });
         searchmarch();
         w.findChild<QAction*>("printmenu")->trigger();
-        const QString text = run("pdftotext", {"-layout", file, "-"});
+        const QString text = testkit::output("pdftotext", {"-layout", file, "-"});
         QCOMPARE(text.count(QString(108, '-')), 2);
         const QStringList lines = text.split('\n');
         int head = -1;
@@ -318,13 +294,9 @@ class searchfrmtest : public QObject {
         QVERIFY(lines[head - 2].contains(QRegularExpression(R"(Search result\s+\(found :3\))")));
         QVERIFY(lines[head + 2].contains("Salary") && lines[head + 5].contains("Total amount"));
 
-        const auto all = words(file);
-        const auto first = [&](const QString& t) {
-            for (const word& x : all)
-                if (x.text == t) return x;
-            return word{};
-        };
-        const word rule = first(QString(108, '-'));
+        const auto all = testkit::pdfwords(file);
+        const auto first = [&](const QString& t) { return testkit::firstword(all, t); };
+        const testkit::pdfword rule = first(QString(108, '-'));
         const double col = (rule.right - rule.left) / 108;
         const std::vector<std::pair<QString, double>> starts{
             {"Num", 1},  {"Date", 9},   {"Item", 24},      {"Income", 54}, {"Expense", 69},
@@ -334,20 +306,14 @@ class searchfrmtest : public QObject {
     }
 
     void exportsthegrid() {
-        QStringList opened;
-        sheet::setopener([&](const QString& path) {
-            opened << path;
-            return true;
-        });
+        testkit::recordingopener opener;
         searchfrm& w = open();
         w.findChild<QAction*>("Toolbar2_3")->trigger(); // nothing listed: nothing happens
-        QVERIFY(opened.isEmpty());
+        QVERIFY(opener.opened.isEmpty());
         searchmarch();
         w.findChild<QAction*>("Toolbar2_3")->trigger();
-        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opener.opened.size(), 1);
         QCOMPARE(boxes->lasttext(), QString("Please save your Excel file first, then press OK!"));
-        for (const QString& f : opened)
-            QFile::remove(f);
     }
 
     void freesearchhidesandshowsthemainwindow() {

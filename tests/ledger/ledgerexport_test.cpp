@@ -1,13 +1,9 @@
 #include "ledger/ledgerexport.h"
+#include "support/readback.h"
 #include "support/scripted.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace gildfern;
@@ -35,34 +31,6 @@ std::vector<ledger::row> threerows() {
     rows[2].balance = money::fromwhole(1234417);
     return rows;
 }
-
-// Reads a written file back with Debian's python3 and openpyxl.
-QJsonObject readback(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral(GILDFERN_SOURCE_DIR "/tests/platform/readxlsx.py"), path});
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << "readxlsx.py failed: " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
-
-struct recordingopener {
-    QStringList opened;
-    bool answer = true;
-    recordingopener() {
-        sheet::setopener([this](const QString& path) {
-            opened << path;
-            return answer;
-        });
-    }
-    ~recordingopener() {
-        sheet::setopener({});
-        for (const QString& f : opened)
-            QFile::remove(f);
-    }
-};
 
 TEST(ledgerexport, layoutofthesheet) {
     sheet::workbook wb;
@@ -113,33 +81,31 @@ TEST(ledgerexport, layoutofthesheet) {
 }
 
 TEST(ledgerexport, writtenfilereadsbackandthemessagefollows) {
-    recordingopener opener;
+    testkit::recordingopener opener;
     testkit::scriptedresponder boxes;
     ASSERT_TRUE(ledger::make_jangbu_excel(threerows(), from, wholes));
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_EQ(boxes.texts(), QStringList{ledger::excelsaved});
     EXPECT_EQ(boxes.lasttitle(), QStringLiteral("Gildfern"));
 
-    const QJsonObject s = readback(opener.opened.front());
-    ASSERT_FALSE(s.isEmpty());
-    const QJsonObject cells = s["cells"].toObject();
-    auto cell = [&](const char* name) { return cells[QLatin1String(name)].toObject(); };
+    const testkit::xlsxsheet s = testkit::readxlsx(opener.opened.front());
+    ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();
     EXPECT_EQ(s["merged"].toArray(), QJsonArray({"A1:G1"}));
-    EXPECT_EQ(cell("A1")["value"].toString(), QStringLiteral("Income/Expense detail (2003-06-01 ~ )"));
-    EXPECT_EQ(cell("A1")["size"].toDouble(), 16);
-    EXPECT_EQ(cell("B3")["value"].toString(), QStringLiteral("2003-06-03"));
-    EXPECT_EQ(cell("B3")["type"].toString(), QStringLiteral("s"));
-    EXPECT_EQ(cell("C3")["value"].toString(), QStringLiteral("=1+1"));
-    EXPECT_EQ(cell("C3")["type"].toString(), QStringLiteral("s"));
-    EXPECT_EQ(cell("G3")["value"].toString(), QStringLiteral("0123"));
-    EXPECT_EQ(cell("D4")["value"].toDouble(), 200);
-    EXPECT_EQ(cell("D4")["type"].toString(), QStringLiteral("n"));
-    EXPECT_EQ(cell("F3")["value"].toDouble(), 1234567);
-    EXPECT_EQ(cell("C5")["value"].toString(), QStringLiteral("식비"));
-    EXPECT_EQ(cell("C5")["size"].toDouble(), 9);
+    EXPECT_EQ(s.cell("A1")["value"].toString(), QStringLiteral("Income/Expense detail (2003-06-01 ~ )"));
+    EXPECT_EQ(s.cell("A1")["size"].toDouble(), 16);
+    EXPECT_EQ(s.cell("B3")["value"].toString(), QStringLiteral("2003-06-03"));
+    EXPECT_EQ(s.cell("B3")["type"].toString(), QStringLiteral("s"));
+    EXPECT_EQ(s.cell("C3")["value"].toString(), QStringLiteral("=1+1"));
+    EXPECT_EQ(s.cell("C3")["type"].toString(), QStringLiteral("s"));
+    EXPECT_EQ(s.cell("G3")["value"].toString(), QStringLiteral("0123"));
+    EXPECT_EQ(s.cell("D4")["value"].toDouble(), 200);
+    EXPECT_EQ(s.cell("D4")["type"].toString(), QStringLiteral("n"));
+    EXPECT_EQ(s.cell("F3")["value"].toDouble(), 1234567);
+    EXPECT_EQ(s.cell("C5")["value"].toString(), QStringLiteral("식비"));
+    EXPECT_EQ(s.cell("C5")["size"].toDouble(), 9);
     for (const char* name : {"A2", "G5", "D4"})
         for (const char* side : {"left", "right", "top", "bottom"})
-            EXPECT_EQ(cell(name)[side].toString(), QStringLiteral("hair")) << name << " " << side;
+            EXPECT_EQ(s.cell(name)[side].toString(), QStringLiteral("hair")) << name << " " << side;
     const QJsonObject widths = s["widths"].toObject();
     const double want[] = {4, 9, 22, 12, 12, 12, 22}; // the file adds the cell padding
     for (int c = 0; c < 7; ++c)
@@ -150,7 +116,7 @@ TEST(ledgerexport, writtenfilereadsbackandthemessagefollows) {
 }
 
 TEST(ledgerexport, afailureissaidnotthesavemessage) {
-    recordingopener opener;
+    testkit::recordingopener opener;
     opener.answer = false; // no spreadsheet program takes the file
     testkit::scriptedresponder boxes;
     EXPECT_FALSE(ledger::make_jangbu_excel(threerows(), from, wholes));
@@ -160,7 +126,7 @@ TEST(ledgerexport, afailureissaidnotthesavemessage) {
 }
 
 TEST(ledgerexport, nothinglistednothingdone) {
-    recordingopener opener;
+    testkit::recordingopener opener;
     testkit::scriptedresponder boxes;
     EXPECT_FALSE(ledger::make_jangbu_excel({}, from, wholes));
     EXPECT_EQ(boxes.count(), 0);

@@ -1,55 +1,18 @@
 #include "platform/cellnames.h"
 #include "platform/sheet.h"
+#include "support/readback.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace gildfern;
 using namespace gildfern::sheet;
 
 namespace {
-
-// Reads a written file back with Debian's python3 and openpyxl (CI installs both); a missing
-// interpreter or module fails the test instead of skipping it.
-QJsonObject readback(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral(GILDFERN_SOURCE_DIR "/tests/platform/readxlsx.py"), path});
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << "readxlsx.py failed (needs /usr/bin/python3 with openpyxl): "
-                      << p.errorString().toStdString() << "\n"
-                      << p.readAllStandardError().toStdString();
-        return {};
-    }
-    QJsonParseError err;
-    const auto doc = QJsonDocument::fromJson(p.readAllStandardOutput(), &err);
-    EXPECT_EQ(err.error, QJsonParseError::NoError) << err.errorString().toStdString();
-    return doc.object();
-}
-
-struct recordingopener {
-    QStringList opened;
-    bool answer = true;
-    recordingopener() {
-        setopener([this](const QString& path) {
-            opened << path;
-            return answer;
-        });
-    }
-    ~recordingopener() {
-        setopener({});
-        for (const QString& f : opened) {
-            QFile::remove(f);
-            QDir().rmdir(QFileInfo(f).path()); // only when nothing else is left in it
-        }
-    }
-};
 
 // A small sheet laid out the way the exports lay theirs out.
 void fill(workbook& wb) {
@@ -88,7 +51,7 @@ void fill(workbook& wb) {
 } // namespace
 
 TEST(sheetxlsx, exportlayoutreadsbackfromthewrittenfile) {
-    recordingopener opener;
+    testkit::recordingopener opener;
     workbook wb(QStringLiteral("Test title"));
     fill(wb);
     QString error;
@@ -101,16 +64,14 @@ TEST(sheetxlsx, exportlayoutreadsbackfromthewrittenfile) {
               QFile::Permissions());
     EXPECT_EQ(QFileInfo(QFileInfo(path).path()).permissions() & QFile::ReadOwner, QFile::ReadOwner);
 
-    const QJsonObject s = readback(path);
-    ASSERT_FALSE(s.isEmpty());
-    const QJsonObject cells = s["cells"].toObject();
-    auto cell = [&](const char* name) { return cells[QLatin1String(name)].toObject(); };
+    const testkit::xlsxsheet s = testkit::readxlsx(path);
+    ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();
 
     EXPECT_EQ(s["merged"].toArray(), QJsonArray({"A1:G1"}));
-    EXPECT_EQ(cell("A1")["value"].toString(), "Test title");
-    EXPECT_EQ(cell("A1")["halign"].toString(), "center");
-    EXPECT_EQ(cell("A1")["size"].toDouble(), 16);
-    EXPECT_EQ(cell("A2")["size"].toDouble(), 9);
+    EXPECT_EQ(s.cell("A1")["value"].toString(), "Test title");
+    EXPECT_EQ(s.cell("A1")["halign"].toString(), "center");
+    EXPECT_EQ(s.cell("A1")["size"].toDouble(), 16);
+    EXPECT_EQ(s.cell("A2")["size"].toDouble(), 9);
 
     struct expecttext {
         const char* cell;
@@ -118,8 +79,8 @@ TEST(sheetxlsx, exportlayoutreadsbackfromthewrittenfile) {
     };
     for (auto [name, text] :
          {expecttext{"B3", "07-01-05"}, expecttext{"C3", "=1+1"}, expecttext{"C4", "Total amount"}}) {
-        EXPECT_EQ(cell(name)["type"].toString(), "s") << name;
-        EXPECT_EQ(cell(name)["value"].toString(), text) << name;
+        EXPECT_EQ(s.cell(name)["type"].toString(), "s") << name;
+        EXPECT_EQ(s.cell(name)["value"].toString(), text) << name;
     }
     struct expectnumber {
         const char* cell;
@@ -129,24 +90,24 @@ TEST(sheetxlsx, exportlayoutreadsbackfromthewrittenfile) {
     for (auto [name, number, format] :
          {expectnumber{"A3", 1, "General"}, expectnumber{"D3", 1234.5, "General"},
           expectnumber{"E3", 1234.5678, "General"}, expectnumber{"F3", 1234567, "#,##0"}}) {
-        EXPECT_EQ(cell(name)["type"].toString(), "n") << name;
-        EXPECT_EQ(cell(name)["value"].toDouble(), number) << name;
-        EXPECT_EQ(cell(name)["numfmt"].toString(), format) << name;
+        EXPECT_EQ(s.cell(name)["type"].toString(), "n") << name;
+        EXPECT_EQ(s.cell(name)["value"].toDouble(), number) << name;
+        EXPECT_EQ(s.cell(name)["numfmt"].toString(), format) << name;
     }
-    EXPECT_TRUE(cell("G3")["wrap"].toBool());
+    EXPECT_TRUE(s.cell("G3")["wrap"].toBool());
 
     for (int r = 2; r <= 4; ++r)
         for (int c = 1; c <= 7; ++c) {
-            const QJsonObject x = cells[makecell(c, r)].toObject();
+            const QJsonObject x = s.cell(makecell(c, r));
             for (const char* sidename : {"left", "right", "top", "bottom"})
                 EXPECT_EQ(x[QLatin1String(sidename)].toString(), "hair")
                     << makecell(c, r).toStdString() << sidename;
         }
-    EXPECT_TRUE(cell("A1")["bottom"].isNull());
-    EXPECT_EQ(cell("B4")["fill"].toString(), "FFC0C0C0");
-    EXPECT_EQ(cell("G4")["fill"].toString(), "FFC0C0C0");
-    EXPECT_TRUE(cell("A4")["fill"].isNull());
-    EXPECT_TRUE(cell("B3")["fill"].isNull());
+    EXPECT_TRUE(s.cell("A1")["bottom"].isNull());
+    EXPECT_EQ(s.cell("B4")["fill"].toString(), "FFC0C0C0");
+    EXPECT_EQ(s.cell("G4")["fill"].toString(), "FFC0C0C0");
+    EXPECT_TRUE(s.cell("A4")["fill"].isNull());
+    EXPECT_TRUE(s.cell("B3")["fill"].isNull());
 
     const QJsonObject widths = s["widths"].toObject();
     const double expectwidths[] = {4, 9, 22, 12, 12, 12, 22};
@@ -249,7 +210,7 @@ TEST(sheet, allcellsreachcellswrittenbeforeandafter) {
 
 TEST(sheetxlsx, failuresarereportednotshownassuccess) {
     {
-        recordingopener opener;
+        testkit::recordingopener opener;
         workbook wb(QStringLiteral("bad"));
         wb.activesheet().cells(QStringLiteral("A0:B")).merge();
         wb.activesheet().cell(1, 0).setbold(true);
@@ -259,7 +220,7 @@ TEST(sheetxlsx, failuresarereportednotshownassuccess) {
         EXPECT_TRUE(opener.opened.isEmpty());
     }
     {
-        recordingopener opener;
+        testkit::recordingopener opener;
         opener.answer = false;
         workbook wb(QStringLiteral("unopened"));
         wb.activesheet().setvalue(1, 1, QStringLiteral("x"));

@@ -1,11 +1,9 @@
 #include "search/searchout.h"
+#include "support/readback.h"
 #include "support/scripted.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace gildfern;
@@ -20,33 +18,6 @@ std::vector<QStringList> grid() {
             {"3", "2024-01-05", "식비", "", "7", ""},
             {"", "", "Total amount", "3,000", "1,241", ""}};
 }
-
-QJsonObject readback(const QString& path) {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral(GILDFERN_SOURCE_DIR "/tests/platform/readxlsx.py"), path});
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << "readxlsx.py failed: " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
-
-struct recordingopener {
-    QStringList opened;
-    bool answer = true;
-    recordingopener() {
-        sheet::setopener([this](const QString& path) {
-            opened << path;
-            return answer;
-        });
-    }
-    ~recordingopener() {
-        sheet::setopener({});
-        for (const QString& f : opened)
-            QFile::remove(f);
-    }
-};
 
 } // namespace
 
@@ -130,34 +101,32 @@ TEST(searchout, longlistsgettheirbordersdowntothetotalrow) {
 }
 
 TEST(searchout, exportreadsbackandthemessagefollows) {
-    recordingopener opener;
+    testkit::recordingopener opener;
     testkit::scriptedresponder boxes;
     ASSERT_TRUE(search::make_search_excel(grid()));
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_EQ(boxes.texts(), QStringList{search::excelsaved});
 
-    const QJsonObject s = readback(opener.opened.front());
-    ASSERT_FALSE(s.isEmpty());
-    const QJsonObject cells = s["cells"].toObject();
-    auto cell = [&](const char* name) { return cells[QLatin1String(name)].toObject(); };
+    const testkit::xlsxsheet s = testkit::readxlsx(opener.opened.front());
+    ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();
     EXPECT_EQ(s["merged"].toArray(), QJsonArray({"A1:F1"}));
-    EXPECT_EQ(cell("A1")["value"].toString(), QStringLiteral("Search result"));
-    EXPECT_EQ(cell("B3")["value"].toString(), QStringLiteral("2024-03-01"));
-    EXPECT_EQ(cell("B3")["type"].toString(), QStringLiteral("s"));
-    EXPECT_EQ(cell("F3")["value"].toString(), QStringLiteral("0123"));
-    EXPECT_EQ(cell("F3")["type"].toString(), QStringLiteral("s"));
-    EXPECT_EQ(cell("E3")["value"].toDouble(), 1234);
-    EXPECT_EQ(cell("E3")["type"].toString(), QStringLiteral("n"));
-    EXPECT_EQ(cell("C5")["value"].toString(), QStringLiteral("식비"));
+    EXPECT_EQ(s.cell("A1")["value"].toString(), QStringLiteral("Search result"));
+    EXPECT_EQ(s.cell("B3")["value"].toString(), QStringLiteral("2024-03-01"));
+    EXPECT_EQ(s.cell("B3")["type"].toString(), QStringLiteral("s"));
+    EXPECT_EQ(s.cell("F3")["value"].toString(), QStringLiteral("0123"));
+    EXPECT_EQ(s.cell("F3")["type"].toString(), QStringLiteral("s"));
+    EXPECT_EQ(s.cell("E3")["value"].toDouble(), 1234);
+    EXPECT_EQ(s.cell("E3")["type"].toString(), QStringLiteral("n"));
+    EXPECT_EQ(s.cell("C5")["value"].toString(), QStringLiteral("식비"));
     for (const char* name : {"A2", "F6"})
         for (const char* side : {"left", "right", "top", "bottom"})
-            EXPECT_EQ(cell(name)[side].toString(), QStringLiteral("hair")) << name << " " << side;
+            EXPECT_EQ(s.cell(name)[side].toString(), QStringLiteral("hair")) << name << " " << side;
     EXPECT_EQ(s["margins"].toObject()["left"].toDouble(), 0.55);
     EXPECT_EQ(s["margins"].toObject()["right"].toDouble(), 0.33);
 }
 
 TEST(searchout, afailedexportsayswhat) {
-    recordingopener opener;
+    testkit::recordingopener opener;
     opener.answer = false;
     testkit::scriptedresponder boxes;
     EXPECT_FALSE(search::make_search_excel(grid()));

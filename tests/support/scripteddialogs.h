@@ -17,8 +17,9 @@ class scripteddialogs {
             colours.pop_front();
             return c;
         });
-        dialogs::setfolderhook([this](QString start) {
+        dialogs::setfolderhook([this](QString start, QString title) {
             folderstarts.push_back(start);
+            foldertitles.push_back(title);
             if (folders.empty()) return std::optional<QString>();
             auto f = folders.front();
             folders.pop_front();
@@ -38,6 +39,7 @@ class scripteddialogs {
     // What each call was opened with, in order.
     std::vector<QColor> colourinitial;
     std::vector<QString> folderstarts;
+    std::vector<QString> foldertitles;
 };
 
 } // namespace gildfern::testkit

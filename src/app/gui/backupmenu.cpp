@@ -12,7 +12,8 @@ namespace gildfern {
 
 bool backupmenu_Click(QWidget* parent) {
     // The dialog starts in the user's home folder, where a desktop user may write.
-    const std::optional<QString> picked = dialogs::pickfolder(QDir::homePath(), parent);
+    const std::optional<QString> picked =
+        dialogs::pickfolder(QDir::homePath(), parent, QStringLiteral("Select the folder you want to backup"));
     if (!picked || picked->isEmpty()) return false;
     const QString target = backup::menutarget(*picked, clock::today());
     const backup::result r = backup::copydata(md().programfolder, target, md().databasekey());

@@ -103,7 +103,8 @@ void endbackup::cancelcmm_Click() {
 }
 
 void endbackup::Text1_Click() {
-    const std::optional<QString> picked = dialogs::pickfolder(Text1->text(), this);
+    const std::optional<QString> picked = dialogs::pickfolder(
+        Text1->text(), this, QStringLiteral("Please select the folder you want to backup"));
     if (!picked || picked->isEmpty()) return;
     // Stored with a trailing separator, as picked locations are.
     QString folder = *picked;

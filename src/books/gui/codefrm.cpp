@@ -8,6 +8,7 @@
 #include "books/gui/mainlink.h"
 #include "books/listcodes.h"
 #include "platform/gui/flexgrid.h"
+#include "platform/gui/textlimit.h"
 #include "platform/msgbox.h"
 
 #include <QGroupBox>
@@ -46,7 +47,7 @@ QPushButton* button(QWidget* parent, const char* name) {
 QLineEdit* floatingbox(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(listcodes::maxname);
+    limitlength(e, listcodes::maxname);
     e->setFixedHeight(flexgrid::twips(270));
     e->hide();
     return e;

@@ -31,14 +31,15 @@ int lastmatch(const flexgrid* g, int pos, QChar ch) {
     return found;
 }
 
-void fill(flexgrid* g, const QString& format, const std::vector<ledger::codeentry>& list) {
+// The first `centred` title cells are centred; the others keep the alignment of the format.
+void fill(flexgrid* g, const QString& format, int centred, const std::vector<ledger::codeentry>& list) {
     g->setredraw(false);
     g->clear();
     g->setformat(format);
     g->setcols(3);
     g->setrows(int(list.size()) + 1);
     g->setcolwidth(0, 0);
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < centred; ++c)
         g->setfixedalignment(c, Qt::AlignCenter);
     for (int k = 0; k < int(list.size()); ++k) {
         g->settext(k + 1, 0, list[k].code);
@@ -119,12 +120,12 @@ void codeviewfrm::activation() {
 }
 
 void codeviewfrm::bigcode() {
-    fill(flex, groupformat, ledger::grouplist(md().jangbuconn));
+    fill(flex, groupformat, 3, ledger::grouplist(md().jangbuconn));
     grouprow = flex->row();
 }
 
 void codeviewfrm::smallcode() {
-    fill(flex2, subformat, ledger::sublist(md().jangbuconn, editbigcode));
+    fill(flex2, subformat, 2, ledger::sublist(md().jangbuconn, editbigcode)); // the name title stays left
 }
 
 void codeviewfrm::returnv() {

@@ -5,12 +5,15 @@
 #include "app/md.h"
 #include "books/gui/codeboxes.h"
 #include "books/gui/edithost.h"
+#include "books/gui/entrypanel.h"
 #include "books/gui/mainlink.h"
 #include "books/ledgeritem.h"
 #include "ledger/codelist.h"
 #include "ledger/entry.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/numberbox.h"
+#include "platform/gui/textlimit.h"
 #include "platform/msgbox.h"
 
 #include <QDateEdit>
@@ -19,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace gildfern {
@@ -30,19 +32,6 @@ constexpr int editormode = 2; // this window's codeviewmode
 
 const QString groupformat = QStringLiteral("^Code   |<List                            ");
 const QString subformat = QStringLiteral("^Code|<Sub List                            ");
-
-void fillcodegrid(flexgrid* g, const QString& format, const std::vector<ledger::codeentry>& list) {
-    g->setredraw(false);
-    g->clear();
-    g->setformat(format);
-    g->setcols(2);
-    g->setrows(int(list.size()) + 1);
-    for (int k = 0; k < int(list.size()); ++k) {
-        g->settext(k + 1, 0, list[k].code);
-        g->settext(k + 1, 1, list[k].name);
-    }
-    g->setredraw(true);
-}
 
 } // namespace
 
@@ -64,13 +53,10 @@ editfrm::editfrm() {
         return b;
     };
     Label1 = label("Label1", QStringLiteral("Date:"));
-    DTPicker1 = new QDateEdit(this);
-    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
-    DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DTPicker1->setCalendarPopup(true);
+    DTPicker1 = datepicker(this, "DTPicker1");
     Label2 = label("Label2", QStringLiteral("Item(F1):"));
     Text1 = box("Text1");
-    Text1->setMaxLength(50);
+    limitlength(Text1, 50);
     Label3 = label("Label3", QStringLiteral("Income(F2):"));
     Text2 = box("Text2");
     Label4 = label("Label4", QStringLiteral("Expense(F3):"));
@@ -151,7 +137,7 @@ void editfrm::vieweditc() {
 
 void editfrm::alldisplaycode() {
     flexgrid* g = currentsearchhost().flex2;
-    if (g) fillcodegrid(g, groupformat, ledger::grouplist(md().jangbuconn));
+    if (g) fillcodelist(g, groupformat, ledger::grouplist(md().jangbuconn), false);
 }
 
 void editfrm::displaycode() {
@@ -160,7 +146,7 @@ void editfrm::displaycode() {
         return;
     }
     flexgrid* g = currentsearchhost().flex2;
-    if (g) fillcodegrid(g, subformat, ledger::sublist(md().jangbuconn, Text4->text()));
+    if (g) fillcodelist(g, subformat, ledger::sublist(md().jangbuconn, Text4->text()), false);
 }
 
 void editfrm::codechanged() {
@@ -222,22 +208,18 @@ void editfrm::done(int r) {
 }
 
 void editfrm::keyPressEvent(QKeyEvent* e) {
-    QLineEdit* boxes[] = {Text1, Text2, Text3, Text4};
+    if (selectboxbykey(e->key(), Text1, Text2, Text3, Text4)) return;
     switch (e->key()) {
-    case Qt::Key_F1:
-    case Qt::Key_F2:
-    case Qt::Key_F3:
-    case Qt::Key_F4: {
-        QLineEdit* b = boxes[e->key() - Qt::Key_F1];
-        if (!b->text().isEmpty()) b->selectAll();
-        b->setFocus();
-        return;
-    }
     case Qt::Key_F5:
         save();
         return;
     case Qt::Key_F7:
         opencodeview();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Only F5 and the button itself save: Enter elsewhere (the date) presses no default button.
+        e->accept();
         return;
     default:
         QDialog::keyPressEvent(e);
@@ -247,24 +229,11 @@ void editfrm::keyPressEvent(QKeyEvent* e) {
 bool editfrm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == Text1)
-                Text2->setFocus();
-            else if (watched == Text2)
-                Text3->setFocus();
-            else if (watched == Text3)
-                Text4->setFocus();
-            else if (watched == Text4)
-                inputsave->setFocus();
-            else
-                return QDialog::eventFilter(watched, event);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            focusnext(watched, {Text1, Text2, Text3, Text4, inputsave}))
             return true;
-        }
-    } else if (event->type() == QEvent::FocusIn && watched == Text4 && md().autocodeview != 0) {
-        // The picker opens once the focus has settled on the code box.
-        QTimer::singleShot(0, this, [this] {
-            if (Text4->hasFocus()) opencodeview();
-        });
+    } else if (event->type() == QEvent::FocusIn && watched == Text4) {
+        openwhensettled(Text4, this, [this] { opencodeview(); });
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The user colours of the list grids of the list-code windows.
+// The user colours of the list grids (the ledger, the search result, the code lists and the
+// rule window's lists).
 #include "app/md.h"
 #include "platform/gui/flexgrid.h"
 

@@ -9,6 +9,8 @@
 #include "app/gui/paint.h"
 #include "app/md.h"
 #include "books/gui/codeboxes.h"
+#include "books/gui/edithost.h"
+#include "books/gui/gridcolours.h"
 #include "books/gui/jangbufrm.h"
 #include "ledger/codelist.h"
 #include "ledger/gui/aboutfrm.h"
@@ -19,6 +21,7 @@
 #include "platform/cellnames.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
+#include "platform/guarded.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/numberbox.h"
 #include "platform/msgbox.h"
@@ -129,13 +132,8 @@ void main::connectevents() {
         if (row >= 1) flex_edit();
     });
     connect(flex, &flexgrid::keypressed, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            flex->swallowkey();
-            flex_edit();
-        } else if (key == Qt::Key_Delete) {
-            flex->swallowkey();
-            flex_delete();
-        }
+        itemlistkey(
+            flex, key, [this] { flex_edit(); }, [this] { flex_delete(); });
     });
     connect(flex2, &flexgrid::clicked, this, [this](int, int) { flex2_click(); });
 
@@ -222,25 +220,9 @@ void main::paintcolours() {
         paint::fore(t, u[5]);
     paint::back(Command1, u[6]);
     paint::back(Command2, u[6]);
-    for (flexgrid* g : {flex, flex2}) {
-        g->setforecolorfixed(u[2]);
-        g->setforecolor(u[3]);
-        g->setbackcolorfixed(u[4]);
-        g->setbackcolor(u[7]);
-        g->setbackcolorbkg(u[7]);
-        g->setgridcolor(u[8]);
-        g->setbackcolorsel(u[9]);
-        g->setforecolorsel(u[10]);
-    }
+    paintlistgrid(flex);
+    paintlistgrid(flex2);
     calbox1->paintcolours();
-}
-
-void main::guarded(const std::function<void()>& steps) {
-    try {
-        steps();
-    } catch (const db::error& e) {
-        msgbox::ok(QString::fromStdString(e.what()));
-    }
 }
 
 void main::daycalview() {
@@ -266,7 +248,8 @@ void main::updateclock() {
 }
 
 bool main::endrun() {
-    md().exitcancel = 0;
+    // exitcancel keeps the exit window's last answer: closing that window by other means
+    // after a Cancel keeps the program running.
     endbackup::showfrom(this);
     if (md().exitcancel == 1) return false;
     if (md().jangbuconn.isopen()) md().closejangbu();

@@ -172,11 +172,8 @@ class main : public QMainWindow, public form {
     void enterkey(QLineEdit* box);
     void Text4_gotfocus();
     void openpicker();
-    void selectall(QLineEdit* box);
     bool endrun(); // the exit window; false when the run goes on
     void updateclock();
-    // Runs a handler's steps; a failing statement is shown instead of ending the run.
-    static void guarded(const std::function<void()>& steps);
 
     std::vector<ledger::row> rows;
     QGridLayout* panel = nullptr; // the entry boxes and their labels

@@ -1,9 +1,12 @@
 // The main window's controls, menus and keys, laid out in the arrangement of the design: the
 // ledger with its toolbar and totals on the left, the book, date and entry frames on the right.
+#include "books/gui/entrypanel.h"
 #include "ledger/gui/calbox.h"
 #include "ledger/gui/main.h"
 #include "ledger/ledgergrid.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
+#include "platform/gui/textlimit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,11 +30,6 @@ namespace gildfern {
 
 namespace {
 
-template <class T> T* named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QAction* entry(QMenu* menu, const char* caption, const char* name) {
     QAction* a = menu->addAction(QString::fromUtf8(caption));
     a->setObjectName(QString::fromLatin1(name));
@@ -45,13 +43,6 @@ QFont tahoma(bool bold) {
     return f;
 }
 
-QDateEdit* picker(QWidget* parent, const char* name) {
-    auto* d = named(new QDateEdit(parent), name);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
-}
-
 } // namespace
 
 void main::buildcontrols() {
@@ -62,7 +53,7 @@ void main::buildcontrols() {
     Check1 = named(new QCheckBox(QStringLiteral("Sort by recent Date"), central), "Check1");
     Check1->setChecked(true);
     Label7 = named(new QLabel(QStringLiteral("Income/Expense from : "), central), "Label7");
-    DTPicker2 = picker(central, "DTPicker2");
+    DTPicker2 = datepicker(central, "DTPicker2");
     Toolbar2 = named(new QToolBar(central), "Toolbar2");
     Toolbar2->setIconSize(QSize(20, 20));
     const QStyle::StandardPixmap icons[] = {QStyle::SP_TrashIcon,          QStyle::SP_FileDialogDetailedView,
@@ -150,7 +141,7 @@ void main::buildcontrols() {
 
     Frame2 = named(new QGroupBox(QStringLiteral("Select Data Input Date"), central), "Frame2");
     Label1 = named(new QLabel(QStringLiteral("Date:"), Frame2), "Label1");
-    DTPicker1 = picker(Frame2, "DTPicker1");
+    DTPicker1 = datepicker(Frame2, "DTPicker1");
     auto* f2 = new QHBoxLayout(Frame2);
     f2->addWidget(Label1);
     f2->addWidget(DTPicker1, 1);
@@ -164,7 +155,7 @@ void main::buildcontrols() {
     Text2 = named(new QLineEdit(Frame1), "Text2");
     Text3 = named(new QLineEdit(Frame1), "Text3");
     Text4 = named(new QLineEdit(Frame1), "Text4");
-    Text1->setMaxLength(50);
+    limitlength(Text1, 50);
     Text4->setMaxLength(2);
     for (QLineEdit* t : {Text2, Text3, Text4})
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -285,17 +276,27 @@ void main::buildmenus() {
 }
 
 void main::buildkeys() {
-    // The function keys reach the window whatever control has the focus.
+    // The function keys reach the window whatever control has the focus, and Shift, Ctrl or Alt
+    // held with them change nothing.
     auto key = [this](Qt::Key k, auto handler) {
-        auto* s = new QShortcut(QKeySequence(k), this);
+        QList<QKeySequence> keys;
+        for (int held = 0; held < 8; ++held) {
+            Qt::KeyboardModifiers m;
+            m.setFlag(Qt::ShiftModifier, held & 1);
+            m.setFlag(Qt::ControlModifier, held & 2);
+            m.setFlag(Qt::AltModifier, held & 4);
+            keys << QKeySequence(QKeyCombination(m, k));
+        }
+        auto* s = new QShortcut(this);
+        s->setKeys(keys);
         s->setContext(Qt::WindowShortcut);
         s->setAutoRepeat(false);
         connect(s, &QShortcut::activated, this, handler);
     };
-    key(Qt::Key_F1, [this] { selectall(Text1); });
-    key(Qt::Key_F2, [this] { selectall(Text2); });
-    key(Qt::Key_F3, [this] { selectall(Text3); });
-    key(Qt::Key_F4, [this] { selectall(Text4); });
+    key(Qt::Key_F1, [this] { selectbox(Text1); });
+    key(Qt::Key_F2, [this] { selectbox(Text2); });
+    key(Qt::Key_F3, [this] { selectbox(Text3); });
+    key(Qt::Key_F4, [this] { selectbox(Text4); });
     key(Qt::Key_F5, [this] { inputsave_click(); });
     key(Qt::Key_F6, [this] { Image35_click(); });
     key(Qt::Key_F7, [this] { Image2_click(); });

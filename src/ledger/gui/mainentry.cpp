@@ -3,9 +3,11 @@
 #include "app/md.h"
 #include "books/gui/codeboxes.h"
 #include "books/gui/codefrm.h"
+#include "books/gui/entrypanel.h"
 #include "ledger/codelist.h"
 #include "ledger/entry.h"
 #include "ledger/gui/main.h"
+#include "platform/guarded.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
 
@@ -14,25 +16,6 @@
 #include <QPushButton>
 
 namespace gildfern {
-
-namespace {
-
-void showcodes(flexgrid* g, const QString& format, const std::vector<ledger::codeentry>& list) {
-    const int n = static_cast<int>(list.size());
-    g->setredraw(false);
-    g->clear();
-    g->setformat(format);
-    g->setcols(2);
-    g->setrows(n + 1);
-    g->setfixedalignment(Qt::AlignCenter);
-    for (int k = 1; k <= n; ++k) {
-        g->settext(k, 0, list[k - 1].code);
-        g->settext(k, 1, list[k - 1].name);
-    }
-    g->setredraw(true);
-}
-
-} // namespace
 
 void main::inputsave_click() {
     const ledger::entryinput in{Text1->text(), Text2->text(), Text3->text(), Text4->text()};
@@ -55,14 +38,7 @@ void main::inputsave_click() {
 
 void main::enterkey(QLineEdit* box) {
     if (md().inputorder == 1) {
-        if (box == Text1)
-            Text2->setFocus();
-        else if (box == Text2)
-            Text3->setFocus();
-        else if (box == Text3)
-            Text4->setFocus();
-        else
-            inputsave->setFocus();
+        focusnext(box, {Text1, Text2, Text3, Text4, inputsave});
         return;
     }
     if (box == Text1)
@@ -75,11 +51,6 @@ void main::enterkey(QLineEdit* box) {
         Text2->setFocus();
     else
         Text3->setFocus();
-}
-
-void main::selectall(QLineEdit* box) {
-    if (!box->text().isEmpty()) box->selectAll();
-    box->setFocus();
 }
 
 void main::Text4_change() {
@@ -97,11 +68,11 @@ void main::displaycode() {
         alldisplaycode();
         return;
     }
-    showcodes(flex2, ledger::subformat, ledger::sublist(md().jangbuconn, t));
+    fillcodelist(flex2, ledger::subformat, ledger::sublist(md().jangbuconn, t), true);
 }
 
 void main::alldisplaycode() {
-    showcodes(flex2, ledger::groupformat, ledger::grouplist(md().jangbuconn));
+    fillcodelist(flex2, ledger::groupformat, ledger::grouplist(md().jangbuconn), true);
 }
 
 void main::flex2_click() {

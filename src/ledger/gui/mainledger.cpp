@@ -2,11 +2,13 @@
 // input dates, delete and edit of a listed entry, the ledger toolbar, print and export.
 #include "app/md.h"
 #include "books/gui/editfrm.h"
+#include "books/gui/edithost.h"
 #include "ledger/entry.h"
 #include "ledger/gui/main.h"
 #include "ledger/gui/printledger.h"
 #include "ledger/ledgerexport.h"
 #include "platform/dates.h"
+#include "platform/guarded.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
@@ -91,10 +93,7 @@ void main::afterstartchange() {
 void main::flex_delete() {
     const int r = flex->row();
     if (r < 1 || r >= static_cast<int>(mainidx.size())) return;
-    const QString text = msgbox::lines(
-        {QStringLiteral("Num:") + flex->text(r, 0), QStringLiteral("Date:") + flex->text(r, 1),
-         QStringLiteral("Item:") + flex->text(r, 2), QStringLiteral("Are you sure you want to delete?")});
-    if (msgbox::okcancel(text, QStringLiteral("Delete")) != msgbox::answer::ok) return;
+    if (!confirmitemdelete(flex, r)) return;
     const std::int64_t key = mainidx[r];
     guarded([&] {
         ledger::deleteentry(md().jangbuconn, key);

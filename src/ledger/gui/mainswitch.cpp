@@ -4,6 +4,7 @@
 #include "ledger/mainoptions.h"
 #include "ledger/mainqueries.h"
 #include "platform/clock.h"
+#include "platform/guarded.h"
 #include "platform/msgbox.h"
 
 #include <QCheckBox>

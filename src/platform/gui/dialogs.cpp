@@ -17,9 +17,9 @@ std::optional<QColor> pickcolour(QColor initial, QWidget* parent) {
     return c;
 }
 
-std::optional<QString> pickfolder(QString start, QWidget* parent) {
-    if (foldercall) return foldercall(start);
-    const QString f = QFileDialog::getExistingDirectory(parent, QString(), start);
+std::optional<QString> pickfolder(QString start, QWidget* parent, const QString& title) {
+    if (foldercall) return foldercall(start, title);
+    const QString f = QFileDialog::getExistingDirectory(parent, title, start);
     if (f.isEmpty()) return std::nullopt;
     return f;
 }

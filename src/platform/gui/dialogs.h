@@ -11,11 +11,12 @@ namespace gildfern::dialogs {
 
 // The chosen colour, or nothing when the dialog was cancelled.
 std::optional<QColor> pickcolour(QColor initial, QWidget* parent);
-// The chosen existing folder, or nothing when the dialog was cancelled.
-std::optional<QString> pickfolder(QString start, QWidget* parent);
+// The chosen existing folder, or nothing when the dialog was cancelled. title is the
+// dialog's caption.
+std::optional<QString> pickfolder(QString start, QWidget* parent, const QString& title = QString());
 
 using colourhook = std::function<std::optional<QColor>(QColor initial)>;
-using folderhook = std::function<std::optional<QString>(QString start)>;
+using folderhook = std::function<std::optional<QString>(QString start, QString title)>;
 // An empty hook restores the dialog.
 void setcolourhook(colourhook h);
 void setfolderhook(folderhook h);

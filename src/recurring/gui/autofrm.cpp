@@ -5,11 +5,14 @@
 #include "app/gui/paint.h"
 #include "app/md.h"
 #include "books/gui/codeboxes.h"
+#include "books/gui/entrypanel.h"
 #include "books/gui/gridcolours.h"
 #include "platform/cellnames.h"
 #include "platform/clock.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/numberbox.h"
+#include "platform/gui/textlimit.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
 #include "recurring/ruleexport.h"
@@ -26,6 +29,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -34,18 +38,6 @@ namespace gildfern {
 namespace {
 
 constexpr int rulesmode = 3; // this window's codeviewmode
-
-template <class T> T* named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QDateEdit* picker(QWidget* parent, const char* name) {
-    auto* p = named(new QDateEdit(parent), name);
-    p->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    p->setCalendarPopup(true);
-    return p;
-}
 
 } // namespace
 
@@ -107,7 +99,7 @@ void autofrm::buildcontrols() {
     Label9 = label("Label9", "Ending Date:");
     Label10 = label("Label10", "Memo:");
     Text1 = named(new QLineEdit(Frame1), "Text1");
-    Text1->setMaxLength(50);
+    limitlength(Text1, 50);
     Text2 = named(new QLineEdit(Frame1), "Text2");
     Text3 = named(new QLineEdit(Frame1), "Text3");
     Text4 = named(new QLineEdit(Frame1), "Text4");
@@ -117,8 +109,8 @@ void autofrm::buildcontrols() {
     Combo1 = named(new QComboBox(Frame1), "Combo1");
     for (int d = 1; d <= 31; ++d)
         Combo1->addItem(QString::number(d) + QStringLiteral(" day"));
-    Picker1 = picker(Frame1, "Picker1");
-    Picker2 = picker(Frame1, "Picker2");
+    Picker1 = datepicker(Frame1, "Picker1");
+    Picker2 = datepicker(Frame1, "Picker2");
     Check1 = named(new QCheckBox(QStringLiteral("No End Date"), Frame1), "Check1");
     Check1->setChecked(true);
     Picker2->setEnabled(false);
@@ -186,10 +178,10 @@ void autofrm::connectevents() {
     numberbox(Text3, numberform::withsign);
     connect(Text4, &QLineEdit::textChanged, this, [this] { Text4_change(); });
     connect(Text5, &QPlainTextEdit::textChanged, this, [this] {
-        // The memo holds at most 100 characters.
+        // The memo holds at most 100 characters (a character cut in half at the limit goes).
         const QString t = Text5->toPlainText();
         if (t.size() > 100) {
-            Text5->setPlainText(t.left(100));
+            Text5->setPlainText(wholecharacters(t.left(100)));
             Text5->moveCursor(QTextCursor::End);
         }
     });
@@ -214,6 +206,18 @@ void autofrm::connectevents() {
         b->installEventFilter(this);
     Label6->installEventFilter(this);
     registercodebox(rulesmode, Text4);
+
+    // The window's keys come before its controls': a drop-down list would take F4 for itself.
+    for (int key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F7}) {
+        auto* s = new QShortcut(QKeySequence(key), this);
+        connect(s, &QShortcut::activated, this, [this, key] {
+            if (selectboxbykey(key, Text1, Text2, Text3, Text4)) return;
+            if (key == Qt::Key_F5)
+                inputsave_click();
+            else
+                Label6_click();
+        });
+    }
 }
 
 void autofrm::paintcolours() {
@@ -292,23 +296,7 @@ void autofrm::done(int r) {
 }
 
 void autofrm::keyPressEvent(QKeyEvent* e) {
-    QLineEdit* boxes[] = {Text1, Text2, Text3, Text4};
     switch (e->key()) {
-    case Qt::Key_F1:
-    case Qt::Key_F2:
-    case Qt::Key_F3:
-    case Qt::Key_F4: {
-        QLineEdit* b = boxes[e->key() - Qt::Key_F1];
-        if (!b->text().isEmpty()) b->selectAll();
-        b->setFocus();
-        return;
-    }
-    case Qt::Key_F5:
-        inputsave_click();
-        return;
-    case Qt::Key_F7:
-        Label6_click();
-        return;
     case Qt::Key_Escape:
         reject();
         return;

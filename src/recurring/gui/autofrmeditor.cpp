@@ -2,6 +2,7 @@
 // list-code picker.
 #include "app/md.h"
 #include "books/gui/codeboxes.h"
+#include "books/gui/entrypanel.h"
 #include "ledger/codelist.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
@@ -19,27 +20,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace gildfern {
 
 namespace {
 
 constexpr int rulesmode = 3; // this window's codeviewmode
-
-void fillcodes(flexgrid* g, const std::vector<ledger::codeentry>& list) {
-    g->setredraw(false);
-    g->clear();
-    g->setformat(recurring::codeformat);
-    g->setcols(2);
-    g->setrows(int(list.size()) + 1);
-    g->setfixedalignment(Qt::AlignCenter);
-    for (int k = 0; k < int(list.size()); ++k) {
-        g->settext(k + 1, 0, list[k].code);
-        g->settext(k + 1, 1, list[k].name);
-    }
-    g->setredraw(true);
-}
 
 void failed(const QString& what, const std::exception& e) {
     msgbox::ok(what + QStringLiteral("\n\n") + QString::fromStdString(e.what()));
@@ -132,11 +118,11 @@ void autofrm::displaycode() {
         alldisplaycode();
         return;
     }
-    fillcodes(flex2, ledger::sublist(md().jangbuconn, Text4->text()));
+    fillcodelist(flex2, recurring::codeformat, ledger::sublist(md().jangbuconn, Text4->text()), true);
 }
 
 void autofrm::alldisplaycode() {
-    fillcodes(flex2, ledger::grouplist(md().jangbuconn));
+    fillcodelist(flex2, recurring::codeformat, ledger::grouplist(md().jangbuconn), true);
 }
 
 void autofrm::Text4_change() {
@@ -171,25 +157,11 @@ bool autofrm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter) break;
-        if (watched == Text1)
-            Text2->setFocus();
-        else if (watched == Text2)
-            Text3->setFocus();
-        else if (watched == Text3)
-            Text4->setFocus();
-        else if (watched == Text4)
-            inputsave->setFocus();
-        else
-            break;
-        return true;
+        if (focusnext(watched, {Text1, Text2, Text3, Text4, inputsave})) return true;
+        break;
     }
     case QEvent::FocusIn:
-        if (watched == Text4 && md().autocodeview != 0) {
-            // The picker opens once the focus has settled on the code box.
-            QTimer::singleShot(0, this, [this] {
-                if (Text4->hasFocus()) opencodeview();
-            });
-        }
+        if (watched == Text4) openwhensettled(Text4, this, [this] { opencodeview(); });
         break;
     case QEvent::MouseButtonRelease:
         if (watched == Label6) {

@@ -4,6 +4,7 @@
 #include "app/md.h"
 #include "books/gui/gridcolours.h"
 #include "platform/clock.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
 #include "recurring/posting.h"
@@ -65,10 +66,7 @@ autofrmsave::autofrmsave() {
     setFixedSize(flexgrid::twips(10500), flexgrid::twips(8100));
 
     Label2 = label(this, "Label2", QStringLiteral("Date:"));
-    Picker1 = new QDateEdit(this);
-    Picker1->setObjectName(QStringLiteral("Picker1"));
-    Picker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    Picker1->setCalendarPopup(true);
+    Picker1 = datepicker(this, "Picker1");
     Picker1->setFixedWidth(flexgrid::twips(1695));
     Label7 = label(this, "Label7", addedcaption);
     Label1 = label(this, "Label1", thismonthcaption);

@@ -5,6 +5,8 @@
 #include "app/md.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
+#include "platform/guarded.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
 #include "platform/msgbox.h"
@@ -30,19 +32,6 @@
 namespace gildfern {
 
 namespace {
-
-template <class W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-template <class F> void guarded(F f) {
-    try {
-        f();
-    } catch (const db::error& e) {
-        msgbox::ok(QString::fromStdString(e.what()));
-    }
-}
 
 constexpr int firstyear = 2001;
 

@@ -1,5 +1,6 @@
 // The controls of the search window and their arrangement: the list on the left, the four
 // option frames and the search button on the right.
+#include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/numberbox.h"
 #include "search/freesearch.h"
@@ -26,18 +27,6 @@
 namespace gildfern {
 
 namespace {
-
-template <class W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QDateEdit* picker(QWidget* parent, const char* name) {
-    auto* p = named(new QDateEdit(parent), name);
-    p->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    p->setCalendarPopup(true);
-    return p;
-}
 
 QLabel* boldlabel(const QString& text, QWidget* parent, const char* name) {
     auto* l = named(new QLabel(text, parent), name);
@@ -81,9 +70,9 @@ void searchfrm::buildcontrols() {
     Frame1 = named(new QGroupBox(QStringLiteral("Search option 1 (F1)"), this), "Frame1");
     chdate = named(new QCheckBox(QStringLiteral("Include date"), Frame1), "chdate");
     Label1 = named(new QLabel(QStringLiteral("Starting date:"), Frame1), "Label1");
-    Picker1 = picker(Frame1, "Picker1");
+    Picker1 = datepicker(Frame1, "Picker1");
     Label2 = named(new QLabel(QStringLiteral("Ending date:"), Frame1), "Label2");
-    Picker2 = picker(Frame1, "Picker2");
+    Picker2 = datepicker(Frame1, "Picker2");
     auto* g1 = new QGridLayout(Frame1);
     g1->addWidget(chdate, 0, 0, 1, 2);
     g1->addWidget(Label1, 1, 0);

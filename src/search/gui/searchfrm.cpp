@@ -5,7 +5,9 @@
 #include "app/md.h"
 #include "books/gui/editfrm.h"
 #include "books/gui/edithost.h"
+#include "books/gui/gridcolours.h"
 #include "platform/clock.h"
+#include "platform/guarded.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
 #include "platform/launcher.h"
@@ -28,19 +30,6 @@
 #include <algorithm>
 
 namespace gildfern {
-
-namespace {
-
-// A failing statement in a handler is shown, not left to end the run.
-template <class F> void guarded(F f) {
-    try {
-        f();
-    } catch (const db::error& e) {
-        msgbox::ok(QString::fromStdString(e.what()));
-    }
-}
-
-} // namespace
 
 searchfrm::searchfrm() {
     setObjectName(QStringLiteral("searchfrm"));
@@ -119,16 +108,8 @@ void searchfrm::paintcolours() {
         paint::back(f, u[1]);
         paint::fore(f, u[2]);
     }
-    for (flexgrid* g : {flex, flex2}) {
-        g->setforecolorfixed(u[2]);
-        g->setbackcolorfixed(u[4]);
-        g->setbackcolor(u[7]);
-        g->setforecolor(u[3]);
-        g->setgridcolor(u[8]);
-        g->setbackcolorbkg(u[7]);
-        g->setbackcolorsel(u[9]);
-        g->setforecolorsel(u[10]);
-    }
+    paintlistgrid(flex);
+    paintlistgrid(flex2);
     paint::back(Command1, u[6]);
 }
 
@@ -220,13 +201,8 @@ bool searchfrm::itemrow(int r) const {
 }
 
 void searchfrm::flexkey(int key) {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        flex->swallowkey();
-        flex_edit();
-    } else if (key == Qt::Key_Delete) {
-        flex->swallowkey();
-        flex_delete();
-    }
+    itemlistkey(
+        flex, key, [this] { flex_edit(); }, [this] { flex_delete(); });
 }
 
 void searchfrm::flex_edit() {
@@ -240,10 +216,7 @@ void searchfrm::flex_edit() {
 void searchfrm::flex_delete() {
     const int r = flex->row();
     if (!itemrow(r)) return;
-    const QString text = msgbox::lines(
-        {QStringLiteral("Num:") + flex->text(r, 0), QStringLiteral("Date:") + flex->text(r, 1),
-         QStringLiteral("Item:") + flex->text(r, 2), QStringLiteral("Are you sure you want to delete?")});
-    if (msgbox::okcancel(text, QStringLiteral("Delete")) != msgbox::answer::ok) return;
+    if (!confirmitemdelete(flex, r)) return;
     const std::int64_t idx = searchidx[std::size_t(r)];
     guarded([&] {
         search::deleteitem(md().jangbuconn, idx);

@@ -1,0 +1,43 @@
+#include "platform/sheetlayout.h"
+
+#include "platform/cellnames.h"
+#include "platform/msgbox.h"
+
+namespace gildfern::sheet {
+
+void titledlist(worksheet& ws, const QString& title, std::initializer_list<double> widths) {
+    const int ncols = int(widths.size());
+    ws.allcells().setfontsize(9);
+    int c = 1;
+    for (double w : widths)
+        ws.cell(1, c++).setcolumnwidth(w);
+
+    ws.settext(1, 1, title);
+    ws.cells(cellrange(1, 1, ncols, 1)).sethalign(halign::center).merge();
+    ws.cell(1, 1).setfontsize(16);
+}
+
+void framelist(worksheet& ws, int ncols, int lastrow, double leftmargin) {
+    ws.cells(cellrange(1, 2, ncols, lastrow))
+        .setborders(edge::diagonaldown | edge::diagonalup, line::none)
+        .setborders(edge::grid, line::hair);
+
+    pagesetup& page = ws.page();
+    page.leftmargin = leftmargin;
+    page.rightmargin = 0.33;
+    page.topmargin = 0.5;
+    page.bottommargin = 0.49;
+}
+
+bool showlist(workbook& wb, const QString& savedmessage) {
+    QString error;
+    if (!show(wb, &error)) {
+        if (error.isEmpty()) error = wb.failure();
+        msgbox::ok(QStringLiteral("The Excel file could not be opened: ") + error);
+        return false;
+    }
+    msgbox::ok(savedmessage);
+    return true;
+}
+
+} // namespace gildfern::sheet

@@ -1,0 +1,24 @@
+#pragma once
+// The frame the list exports put around their cells: the sheet's look and title before the cells
+// are typed in, the grid lines and margins after them, and the hand-over to the spreadsheet
+// program with the message that follows it.
+#include "platform/sheet.h"
+
+#include <QString>
+#include <initializer_list>
+
+namespace gildfern::sheet {
+
+// Every cell at 9 points, the columns from A on as wide as given (in characters), and the title
+// in A1 merged and centred over those columns at 16 points.
+void titledlist(worksheet& ws, const QString& title, std::initializer_list<double> widths);
+
+// Hairlines around every cell of columns 1..ncols from row 2 to lastrow (no diagonals), and the
+// page margins: left as given, right 0.33, top 0.5, bottom 0.49 inches.
+void framelist(worksheet& ws, int ncols, int lastrow, double leftmargin);
+
+// Writes the workbook and hands it to the spreadsheet program; then savedmessage, or "The Excel
+// file could not be opened: " with what failed. True when the workbook was handed over.
+bool showlist(workbook& wb, const QString& savedmessage);
+
+} // namespace gildfern::sheet
