@@ -8,16 +8,23 @@
 #include "app/gui/endbackup.h"
 #include "app/gui/paint.h"
 #include "app/md.h"
+#include "assets/gui/zjasanbank2.h"
+#include "assets/gui/zjasanfrm.h"
 #include "books/gui/codeboxes.h"
 #include "books/gui/edithost.h"
 #include "books/gui/gridcolours.h"
 #include "books/gui/jangbufrm.h"
+#include "calendar/gui/officediaryfrm.h"
+#include "calendar/gui/officediaryfrmpreview.h"
 #include "ledger/codelist.h"
 #include "ledger/gui/aboutfrm.h"
 #include "ledger/gui/calbox.h"
 #include "ledger/help.h"
 #include "ledger/mainoptions.h"
 #include "ledger/mainqueries.h"
+#include "organizer/gui/addressfrm.h"
+#include "organizer/gui/zilgifrm.h"
+#include "organizer/gui/zmemofrm.h"
 #include "platform/cellnames.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
@@ -27,6 +34,11 @@
 #include "platform/msgbox.h"
 #include "recurring/gui/autofrm.h"
 #include "recurring/gui/autofrmsave.h"
+#include "reports/gui/mreportfrm.h"
+#include "reports/gui/mreportfrm2.h"
+#include "reports/gui/yreportfrm.h"
+#include "reports/gui/yreportfrm2.h"
+#include "reports/gui/yreportfrm3.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -105,8 +117,7 @@ main::main() {
 
         if (ledger::reminderreached(md().setupconn, today)) {
             md().daypagemode = 0;
-            // The start-up reminder list (officediaryfrmpreview) opens here once the calendar
-            // windows exist.
+            officediaryfrmpreview::showfrom(nullptr); // modal; the load goes on when it closes
         }
     });
     connectevents();
@@ -151,9 +162,7 @@ void main::connectevents() {
     connect(calbox1, &calbox::opencalendar, this, [this] { diarymenu->trigger(); });
 
     // Buttons that open the bank and card registers with the typed entry.
-    connect(Command1, &QPushButton::clicked, this, [] {
-        // zjasanbank2 opens here (jasanfrommain = 1) once the bank windows exist.
-    });
+    connect(Command1, &QPushButton::clicked, this, [this] { zjasanbank2::showfrommain(this); });
     connect(Command2, &QPushButton::clicked, this, [] {
         // zjasancard2 opens here (jasanfrommain = 1) once the card windows exist.
     });
@@ -179,8 +188,16 @@ void main::connectevents() {
         md().autocheck(0);
     });
     connect(willsaveed, &QAction::triggered, this, [this] { autofrmsave::showview(this); });
-    // The reports, diarymenu, jasan, addressmenu, ilgi and memojang open the windows of the
-    // reports, calendar, assets and organizer once they exist.
+    connect(reportview1, &QAction::triggered, this, [this] { mreportfrm::showfrom(this); });
+    connect(reportview11, &QAction::triggered, this, [this] { mreportfrm2::showfrom(this); });
+    connect(reportview5, &QAction::triggered, this, [this] { yreportfrm3::showfrom(this); });
+    connect(reportview2, &QAction::triggered, this, [this] { yreportfrm::showfrom(this); });
+    connect(reportview4, &QAction::triggered, this, [this] { yreportfrm2::showfrom(this); });
+    connect(diarymenu, &QAction::triggered, this, [this] { officediaryfrm::showfrom(this); });
+    connect(jasan, &QAction::triggered, this, [] { zjasanfrm::showfrommain(); });
+    connect(addressmenu, &QAction::triggered, this, [this] { addressfrm::showfrom(this); });
+    connect(ilgi, &QAction::triggered, this, [] { zilgifrm::showmodeless(); });
+    connect(memojang, &QAction::triggered, this, [] { zmemofrm::showmodeless(); });
 }
 
 void main::activation() {

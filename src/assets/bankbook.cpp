@@ -1,0 +1,236 @@
+#include "assets/bankbook.h"
+
+#include "assets/overview.h"
+#include "books/listcodes.h"
+#include "platform/dates.h"
+#include "platform/numbercheck.h"
+
+namespace gildfern::assets {
+
+const QString registerformat = QStringLiteral("^Num |^Date          |<Payee                     |>Deposit    "
+                                              "       |>Payment          |>Balance            "
+                                              "|<memo                    ");
+
+registerview readregister(db::connection& setup, std::int64_t bank, bool newestfirst,
+                          const QString& pattern) {
+    registerview v;
+    {
+        db::statement s = setup.query("SELECT tongname FROM bankinfo WHERE idx = ?", bank);
+        if (s.next()) v.accountname = s.text("tongname");
+    }
+    struct stored {
+        std::optional<money> in, out;
+    };
+    std::vector<stored> amounts;
+    db::statement s = setup.query(newestfirst ? QStringLiteral("SELECT * FROM banktable WHERE banknum = ? "
+                                                               "ORDER BY guraday DESC, idx DESC")
+                                              : QStringLiteral("SELECT * FROM banktable WHERE banknum = ? "
+                                                               "ORDER BY guraday ASC, idx ASC"),
+                                  bank);
+    while (s.next()) {
+        const auto in = s.optamount("inmoney");
+        const auto out = s.optamount("outmoney");
+        const QDate d = s.date("guraday");
+        QStringList row;
+        row << QString::number(v.cells.size() + 1) << (d.isValid() ? dates::ymd(d) : s.text("guraday"))
+            << s.text("Item") << (in ? in->format(pattern) : QString())
+            << (out ? out->format(pattern) : QString()) << QString() << oneline(s.text("Memo"));
+        v.cells.push_back(row);
+        v.keys.push_back(s.integer("idx"));
+        amounts.push_back({in, out});
+    }
+    // Running balance from the oldest row on, over the stored amounts.
+    const int n = int(v.cells.size());
+    money b, din, dout;
+    for (int k = 0; k < n; ++k) {
+        const int i = newestfirst ? n - 1 - k : k;
+        if (amounts[i].in) b += *amounts[i].in;
+        if (amounts[i].out) b -= *amounts[i].out;
+        v.cells[i][5] = b.format(pattern);
+        if (amounts[i].in) din += *amounts[i].in;
+        if (amounts[i].out) dout += *amounts[i].out;
+    }
+    if (n > 0) {
+        QStringList total;
+        total << QString::number(n + 1) << QString() << QStringLiteral("Total amount") << din.format(pattern)
+              << dout.format(pattern) << (din - dout).format(pattern) << QString();
+        v.cells.push_back(total);
+    }
+    v.balance = b;
+    return v;
+}
+
+namespace {
+
+refusal checkamounts(const QString& payee, const QString& deposit, const QString& payment, banktx& tx,
+                     box bothfocus) {
+    if (payee.trimmed().isEmpty()) return {QStringLiteral("Please enter the item field!"), box::payee};
+    const bool hasin = !deposit.trimmed().isEmpty(), hasout = !payment.trimmed().isEmpty();
+    if (!hasin && !hasout)
+        return {QStringLiteral("Please enter the deposit or payment field!"),
+                bothfocus == box::none ? box::deposit : bothfocus};
+    if (hasin && hasout)
+        return {QStringLiteral("Please enter only one, either deposit or payment field"),
+                bothfocus == box::none ? box::deposit : bothfocus};
+    tx.item = payee;
+    tx.in.reset();
+    tx.out.reset();
+    if (hasin) {
+        tx.in = money::parse(deposit);
+        if (!tx.in) return {numbersonly, box::deposit};
+    } else {
+        tx.out = money::parse(payment);
+        if (!tx.out) return {numbersonly, box::payment};
+    }
+    return {};
+}
+
+QString orNull(const QString& t) {
+    return t.isEmpty() ? QString() : t;
+}
+
+} // namespace
+
+refusal checkentry(const QString& payee, const QString& deposit, const QString& payment, banktx& tx) {
+    return checkamounts(payee, deposit, payment, tx, box::none);
+}
+
+refusal checkedit(const QString& payee, const QString& deposit, const QString& payment, banktx& tx) {
+    return checkamounts(payee, deposit, payment, tx, box::payment);
+}
+
+refusal checkledgercode(db::connection& book, const QString& code, QString* stored) {
+    if (code.size() != 2) return {QStringLiteral("The entered List Code is wrong!"), box::code};
+    if (code.trimmed().isEmpty()) return {QStringLiteral("Please fill in the Code List field!"), box::code};
+    const std::optional<QString> named = listcodes::subinuse(book, code);
+    if (!named) return {QStringLiteral("Please fill in the code that is currently being used!"), box::code};
+    if (stored) *stored = *named;
+    return {};
+}
+
+namespace {
+
+// Detaches the book file once the transaction over both files has ended.
+class attached {
+  public:
+    attached(db::connection& c, const bookfile& b) : c_(c) { c_.attach(b.path, QStringLiteral("jb"), b.key); }
+    ~attached() {
+        try {
+            c_.detach(QStringLiteral("jb"));
+        } catch (const db::error&) {
+        }
+    }
+    attached(const attached&) = delete;
+    attached& operator=(const attached&) = delete;
+
+  private:
+    db::connection& c_;
+};
+
+void insertbank(db::connection& setup, const banktx& t) {
+    setup.exec(
+        "INSERT INTO banktable (banknum, guraday, Item, inmoney, outmoney, Memo) VALUES (?, ?, ?, ?, ?, ?)",
+        t.banknum, t.day, t.item, t.in, t.out, orNull(t.memo));
+}
+
+} // namespace
+
+void writebank(db::connection& setup, const std::vector<banktx>& rows, const std::optional<ledgercopy>& copy,
+               const bookfile& book) {
+    if (!copy) {
+        db::transaction tr(setup);
+        for (const banktx& t : rows)
+            insertbank(setup, t);
+        tr.commit();
+        return;
+    }
+    attached a(setup, book);
+    {
+        db::transaction tr(setup);
+        const bool income = copy->code.startsWith(QLatin1Char('0'));
+        setup.exec("INSERT INTO jb.nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)",
+                   copy->iday, orNull(copy->item), income ? std::optional<money>(copy->amount) : std::nullopt,
+                   income ? std::nullopt : std::optional<money>(copy->amount), copy->code);
+        for (const banktx& t : rows)
+            insertbank(setup, t);
+        tr.commit();
+    }
+}
+
+void deletebanktx(db::connection& setup, std::int64_t idx) {
+    setup.exec("DELETE FROM banktable WHERE idx = ?", idx);
+}
+
+std::optional<banktx> loadbanktx(db::connection& setup, std::int64_t idx) {
+    db::statement s = setup.query("SELECT * FROM banktable WHERE idx = ?", idx);
+    if (!s.next()) return std::nullopt;
+    banktx t;
+    t.banknum = s.integer("banknum");
+    t.day = s.date("guraday");
+    t.item = s.text("Item");
+    t.in = s.optamount("inmoney");
+    t.out = s.optamount("outmoney");
+    t.memo = s.text("Memo");
+    return t;
+}
+
+bool updatebanktx(db::connection& setup, std::int64_t idx, const banktx& t) {
+    return setup.exec("UPDATE banktable SET guraday = ?, Item = ?, inmoney = ?, outmoney = ?, Memo = ? WHERE "
+                      "idx = ?",
+                      t.day, t.item, t.in, t.out, orNull(t.memo), idx) > 0;
+}
+
+refusal checktransfer(const transferentry& e, transferrows& out) {
+    if (e.payee.trimmed().isEmpty()) return {QStringLiteral("Please enter the item field!"), box::payee};
+    if (e.amount.trimmed().isEmpty()) return {QStringLiteral("Please enter transfer amount!"), box::amount};
+    const auto amount = money::parse(e.amount);
+    if (!amount) return {numbersonly, box::amount};
+    money total = *amount;
+    if (!e.charge.isEmpty()) {
+        const auto charge = money::parse(e.charge);
+        if (!charge) return {numbersonly, box::charge};
+        total += *charge;
+    }
+    if (!e.from)
+        return {QStringLiteral("Please select account you want to transfer money from(From account)!"),
+                box::none};
+    if (!e.to)
+        return {QStringLiteral("Please select account you want to transfer money to(To account)!"),
+                box::none};
+    out.total = total;
+    out.rows.clear();
+    banktx f;
+    f.banknum = *e.from;
+    f.day = e.day;
+    f.item = e.payee;
+    f.out = total;
+    f.memo = e.memo;
+    banktx t = f;
+    t.banknum = *e.to;
+    t.out.reset();
+    t.in = *amount;
+    out.rows = {f, t};
+    return {};
+}
+
+int readsavebox(db::connection& setup, int which) {
+    static const char* const sql[4] = {"SELECT s1 FROM setupval LIMIT 1", "SELECT s2 FROM setupval LIMIT 1",
+                                       "SELECT s3 FROM setupval LIMIT 1", "SELECT s4 FROM setupval LIMIT 1"};
+    if (which < 1 || which > 4) return 0;
+    return setup.scalar(QString::fromLatin1(sql[which - 1])) == 1 ? 1 : 0;
+}
+
+void storesavebox(db::connection& setup, int which, int value) {
+    static const char* const sql[4] = {"UPDATE setupval SET s1 = ?", "UPDATE setupval SET s2 = ?",
+                                       "UPDATE setupval SET s3 = ?", "UPDATE setupval SET s4 = ?"};
+    if (which < 1 || which > 4) return;
+    db::transaction tr(setup);
+    if (setup.scalar("SELECT count(*) FROM setupval") == 0) setup.exec("INSERT INTO setupval DEFAULT VALUES");
+    // Only the first row is the options row.
+    setup.exec(QString::fromLatin1(sql[which - 1]) +
+                   QStringLiteral(" WHERE rowid = (SELECT min(rowid) FROM setupval)"),
+               value);
+    tr.commit();
+}
+
+} // namespace gildfern::assets

@@ -1,0 +1,63 @@
+#pragma once
+// Small shared pieces of the stock, insurance and real-estate windows: the look of their entry
+// boxes, the "* required" mark, and the focus move after a date picker's calendar closes.
+#include "app/colours.h"
+#include "app/gui/paint.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QWidget>
+#include <functional>
+
+namespace gildfern::assetentry {
+
+// Bold Tahoma 9.75 in RGB(128,128,255) on white.
+inline void boxlook(QWidget* w) {
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSizeF(9.75);
+    f.setBold(true);
+    w->setFont(f);
+    paint::back(w, colours::rgb(255, 255, 255));
+    paint::fore(w, colours::rgb(128, 128, 255));
+}
+
+inline const QString& requiredtext() {
+    static const QString t = QStringLiteral("* required");
+    return t;
+}
+
+// The box with its orange "* required" label to the right.
+inline QLayout* required(QWidget* box) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(box);
+    auto* star = new QLabel(requiredtext(), box->parentWidget());
+    paint::fore(star, colours::rgb(255, 128, 0));
+    row->addWidget(star);
+    return row;
+}
+
+// A label in the design colour RGB(0,0,192) until the activation recolours it.
+inline QLabel* label(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    paint::fore(l, colours::rgb(0, 0, 192));
+    return l;
+}
+
+// Runs `moved` when the picker's calendar closes on a chosen day, once `ready` says the window is
+// loaded.
+inline void onclose(QDateEdit* picker, QObject* context, std::function<bool()> ready,
+                    std::function<void()> moved) {
+    QCalendarWidget* c = picker->calendarWidget();
+    if (!c) return;
+    auto run = [ready, moved](const QDate&) {
+        if (ready()) moved();
+    };
+    QObject::connect(c, &QCalendarWidget::clicked, context, run);
+    QObject::connect(c, &QCalendarWidget::activated, context, run);
+}
+
+} // namespace gildfern::assetentry

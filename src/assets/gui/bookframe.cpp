@@ -1,0 +1,83 @@
+#include "assets/gui/bookframe.h"
+
+#include "app/colours.h"
+#include "app/gui/paint.h"
+#include "app/md.h"
+#include "ledger/gui/main.h"
+#include "platform/gui/controls.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPalette>
+#include <QSignalBlocker>
+
+namespace gildfern {
+
+bookframe makebookframe(QWidget* parent) {
+    bookframe b;
+    b.frame = named(new QGroupBox(parent), "Frame1");
+    auto* l = new QFormLayout(b.frame);
+    b.check = named(new QCheckBox(QStringLiteral("Save to account book"), b.frame), "Check2");
+    b.books = named(new QComboBox(b.frame), "combojangbu");
+    b.code = named(new QLineEdit(b.frame), "Text13");
+    b.code->setMaxLength(2);
+    b.code->setAlignment(Qt::AlignRight);
+    l->addRow(b.check);
+    l->addRow(QStringLiteral("Account book:"), b.books);
+    l->addRow(QStringLiteral("Code:"), b.code);
+    return b;
+}
+
+void setbookframeenabled(const bookframe& b, bool on) {
+    const colour back =
+        on ? colours::rgb(255, 255, 255) : paint::value(QApplication::palette().color(QPalette::Button));
+    for (QWidget* w : std::initializer_list<QWidget*>{b.books, b.code}) {
+        w->setEnabled(on);
+        paint::back(w, back);
+    }
+}
+
+namespace {
+gildfern::main* mainwindow() {
+    return forms::loaded<gildfern::main>() ? &forms::get<gildfern::main>() : nullptr;
+}
+} // namespace
+
+void fillbooks(QComboBox* books) {
+    const QSignalBlocker block(books);
+    books->clear();
+    for (const QString& n : md().jangbunames)
+        books->addItem(n);
+    books->setCurrentIndex(md().jangbuindex < books->count() ? md().jangbuindex : -1);
+}
+
+void switchmainbook(int i) {
+    gildfern::main* m = mainwindow();
+    if (!m || i < 0 || i == m->combojangbu->currentIndex()) return;
+    m->combojangbu->setCurrentIndex(i); // runs main's book switch
+}
+
+void setmaincode(const QString& code) {
+    if (gildfern::main* m = mainwindow()) m->Text4->setText(code);
+}
+
+void maindisplaygrid() {
+    if (gildfern::main* m = mainwindow()) m->displaygrid();
+}
+
+std::optional<maintexts> readmaintexts() {
+    gildfern::main* m = mainwindow();
+    if (!m) return std::nullopt;
+    return maintexts{m->Text1->text(), m->Text2->text(), m->Text3->text()};
+}
+
+bool mainsortsnewest() {
+    gildfern::main* m = mainwindow();
+    return m && m->Check1->isChecked();
+}
+
+} // namespace gildfern

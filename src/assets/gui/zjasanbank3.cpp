@@ -1,0 +1,137 @@
+#include "assets/gui/zjasanbank3.h"
+
+#include "app/gui/paint.h"
+#include "app/md.h"
+#include "assets/bankbook.h"
+#include "assets/gui/zjasanbank2.h"
+#include "assets/gui/zjasanbank5.h"
+#include "platform/guarded.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/numberbox.h"
+#include "platform/gui/textlimit.h"
+#include "platform/msgbox.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace gildfern {
+
+void zjasanbank3::showfrom(form* opener) {
+    forms::showmodal(forms::get<zjasanbank3>(), opener);
+}
+
+zjasanbank3::zjasanbank3() {
+    setObjectName(QStringLiteral("zjasanbank3"));
+    setWindowTitle(QStringLiteral("Edit"));
+    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    auto* outer = new QVBoxLayout(this);
+    auto* f = new QFormLayout;
+    DTPicker1 = datepicker(this, "DTPicker1");
+    Text1 = named(new QLineEdit(this), "Text1");
+    limitlength(Text1, 25);
+    Text2 = named(new QLineEdit(this), "Text2");
+    Text3 = named(new QLineEdit(this), "Text3");
+    Text2->setAlignment(Qt::AlignRight);
+    Text3->setAlignment(Qt::AlignRight);
+    Text4 = named(new QPlainTextEdit(this), "Text4");
+    Text4->setTabChangesFocus(true);
+    f->addRow(QStringLiteral("Date:"), DTPicker1);
+    f->addRow(QStringLiteral("Payee(F1):"), Text1);
+    f->addRow(QStringLiteral("Deposit(F2):"), Text2);
+    f->addRow(QStringLiteral("Payment(F3):"), Text3);
+    f->addRow(QStringLiteral("Memo(F4):"), Text4);
+    outer->addLayout(f);
+    inputsave = named(new QPushButton(QStringLiteral("Edit(F5)"), this), "inputsave");
+    inputsave->setAutoDefault(false);
+    outer->addWidget(inputsave);
+    numberbox(Text2, numberform::withsign);
+    numberbox(Text3, numberform::withsign);
+    connect(inputsave, &QPushButton::clicked, this, &zjasanbank3::inputsave_click);
+    connect(Text1, &QLineEdit::returnPressed, this, [this] { Text2->setFocus(); });
+    connect(Text2, &QLineEdit::returnPressed, this, [this] { Text3->setFocus(); });
+    connect(Text3, &QLineEdit::returnPressed, this, [this] { Text4->setFocus(); });
+    auto key = [this](int k, std::function<void()> fn) {
+        auto* s = new QShortcut(QKeySequence(k), this);
+        connect(s, &QShortcut::activated, this, std::move(fn));
+    };
+    auto select = [](QLineEdit* t) {
+        t->setFocus();
+        t->selectAll();
+    };
+    key(Qt::Key_F1, [=, this] { select(Text1); });
+    key(Qt::Key_F2, [=, this] { select(Text2); });
+    key(Qt::Key_F3, [=, this] { select(Text3); });
+    key(Qt::Key_F4, [this] {
+        Text4->setFocus();
+        Text4->selectAll();
+    });
+    key(Qt::Key_F5, [this] { inputsave_click(); });
+    paint::centre(this);
+}
+
+int zjasanbank3::key() const {
+    if (md().bankeditfrom == 2) return forms::get<zjasanbank5>().thiseditnum;
+    return forms::get<zjasanbank2>().thiseditnum;
+}
+
+void zjasanbank3::activation() {
+    const auto& u = md().usercolor;
+    paint::back(this, u[41]);
+    for (QLabel* l : findChildren<QLabel*>()) {
+        paint::back(l, u[41]);
+        paint::fore(l, u[42]);
+    }
+    paint::back(inputsave, u[6]);
+    for (QLineEdit* t : {Text1, Text2, Text3})
+        t->clear();
+    Text4->clear();
+    guarded([&] {
+        const auto tx = assets::loadbanktx(md().setupconn, key());
+        if (!tx) return;
+        if (tx->day.isValid()) DTPicker1->setDate(tx->day);
+        Text1->setText(tx->item);
+        if (tx->in) Text2->setText(tx->in->plain());
+        if (tx->out) Text3->setText(tx->out->plain());
+        Text4->setPlainText(tx->memo);
+    });
+    Text1->setFocus();
+}
+
+void zjasanbank3::inputsave_click() {
+    assets::banktx tx;
+    const assets::refusal no = assets::checkedit(Text1->text(), Text2->text(), Text3->text(), tx);
+    if (no) {
+        msgbox::ok(no.message);
+        (no.focus == assets::box::payee     ? Text1
+         : no.focus == assets::box::deposit ? Text2
+                                            : Text3)
+            ->setFocus();
+        return;
+    }
+    tx.day = DTPicker1->date();
+    tx.memo = Text4->toPlainText();
+    bool ok = false;
+    guarded([&] {
+        assets::updatebanktx(md().setupconn, key(), tx); // a row deleted meanwhile: nothing written
+        ok = true;
+    });
+    if (!ok) return;
+    if (md().bankeditfrom == 2)
+        forms::get<zjasanbank5>().displaygrid();
+    else
+        guarded([&] { forms::get<zjasanbank2>().viewdisbank(); });
+    accept();
+}
+
+void zjasanbank3::done(int r) {
+    QDialog::done(r);
+    forms::unload<zjasanbank3>();
+}
+
+} // namespace gildfern

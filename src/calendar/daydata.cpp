@@ -1,0 +1,93 @@
+#include "calendar/daydata.h"
+
+#include "calendar/monthview.h"
+#include "ledger/calbox.h"
+#include "platform/dates.h"
+#include "platform/msgbox.h"
+
+namespace gildfern::calendar {
+
+std::optional<reminder> readreminder(db::connection& setup, const QDate& d) {
+    db::statement s = setup.query(QStringLiteral("SELECT num1, num2 FROM dan1 WHERE ilsi = ? LIMIT 1"), d);
+    if (!s.next()) return std::nullopt;
+    reminder r;
+    r.on = s.integer(0) == 1;
+    r.daysbefore = int(s.integer(1));
+    return r;
+}
+
+bool storereminder(db::connection& setup, const QDate& d, bool ticked, int daysbefore) {
+    db::transaction t(setup);
+    const int changed =
+        setup.exec(QStringLiteral("UPDATE dan1 SET num1 = ?, num2 = ? "
+                                  "WHERE rowid = (SELECT rowid FROM dan1 WHERE ilsi = ? LIMIT 1)"),
+                   ticked ? 1 : 0, daysbefore, d);
+    if (changed == 0) {
+        if (!ticked) return false;
+        setup.exec(QStringLiteral("INSERT INTO dan1 (ilsi, num1, num2) VALUES (?, 1, ?)"), d, daysbefore);
+    }
+    t.commit();
+    return true;
+}
+
+void setdaycolour(db::connection& setup, const QDate& d, colourfield f, std::optional<colour> c) {
+    const QString field = f == colourfield::back ? QStringLiteral("gul") : QStringLiteral("gul2");
+    const std::optional<std::int64_t> value = c ? std::optional<std::int64_t>(*c) : std::nullopt;
+    db::transaction t(setup);
+    const int changed = setup.exec(QStringLiteral("UPDATE dan2 SET ") + field +
+                                       QStringLiteral(" = ? WHERE rowid = "
+                                                      "(SELECT rowid FROM dan2 WHERE ilsi = ? LIMIT 1)"),
+                                   value, d);
+    if (changed == 0)
+        setup.exec(QStringLiteral("INSERT INTO dan2 (ilsi, ") + field + QStringLiteral(") VALUES (?, ?)"), d,
+                   value);
+    t.commit();
+}
+
+QString titleline(db::connection& master, const QDate& d) {
+    return shortdate(d) + QStringLiteral("   ") + ledger::memdaylookup(master, d).titles;
+}
+
+void appendmemos(db::connection& master, const std::vector<QDate>& days, const QString& text) {
+    db::transaction t(master);
+    for (const QDate& d : days) {
+        std::optional<std::int64_t> row;
+        QString old;
+        {
+            db::statement s =
+                master.query(QStringLiteral("SELECT rowid, Memo FROM diary WHERE inputday = ? LIMIT 1"), d);
+            if (s.next()) {
+                row = s.integer(0);
+                old = s.text(1);
+            }
+        }
+        if (!row) {
+            master.exec(QStringLiteral("INSERT INTO diary (inputday, Memo) VALUES (?, ?)"), d,
+                        text.isEmpty() ? QString() : text);
+            continue;
+        }
+        if (text.isEmpty()) continue;
+        master.exec(QStringLiteral("UPDATE diary SET Memo = ? WHERE rowid = ?"),
+                    old.isEmpty() ? text : old + QLatin1Char('\n') + text, *row);
+    }
+    t.commit();
+}
+
+int deletememos(db::connection& master, const QDate& start, const QDate& end) {
+    return master.exec(QStringLiteral("DELETE FROM diary WHERE inputday >= ? AND inputday <= ?"), start, end);
+}
+
+QString endbeforestart(const QDate& start, const QDate& end) {
+    return QStringLiteral("The ending date (%1) is before the starting date (%2).\n\n"
+                          "The ending date must be the same as or after the starting date.")
+        .arg(dates::ymd(end), dates::ymd(start));
+}
+
+QString deleteperiodquestion(const QDate& start, const QDate& end) {
+    return msgbox::lines({QStringLiteral("Deleted data cannot be restored."),
+                          QStringLiteral("Delete all between period:Starting date(") + dates::ymd(start) +
+                              QStringLiteral(") ~ Ending date(") + dates::ymd(end) + QStringLiteral(")"),
+                          QStringLiteral("Are you sure you want to delete?")});
+}
+
+} // namespace gildfern::calendar

@@ -1,0 +1,407 @@
+#include "organizer/gui/zilgifrm.h"
+
+#include "app/gui/paint.h"
+#include "app/md.h"
+#include "books/gui/gridcolours.h"
+#include "organizer/diary.h"
+#include "platform/cellnames.h"
+#include "platform/clock.h"
+#include "platform/dates.h"
+#include "platform/guarded.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/gui/textlimit.h"
+#include "platform/launcher.h"
+#include "platform/msgbox.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace gildfern {
+
+namespace {
+
+constexpr int ncols = 4;
+
+QString storedlines(const QString& boxtext) {
+    QString t = boxtext;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return t;
+}
+
+QString boxlines(const QString& stored) {
+    QString t = stored;
+    t.remove(QLatin1Char('\r'));
+    return t;
+}
+
+QFont tahoma(double points, bool bold) {
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace
+
+void zilgifrm::showmodeless() {
+    forms::showmodeless(forms::get<zilgifrm>());
+}
+
+zilgifrm::zilgifrm() {
+    setObjectName(QStringLiteral("zilgifrm"));
+    setWindowTitle(QStringLiteral("Diary"));
+    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(flexgrid::twips(11340), flexgrid::twips(7875));
+    buildcontrols();
+    connectevents();
+
+    ImageCombo1->setCurrentIndex(0);
+    userseldateilgi = clock::today();
+    firstcell();
+    paint::centre(this);
+    setpicker(clock::today());
+    datechange();
+    Combo2->setCurrentIndex(0);
+    Combo2_click(); // "Monthly diary" lists today's month
+    flex->setfocusrect(false);
+    flex->setcurrent(0, 3);
+    flex->setcolsel(1);
+}
+
+void zilgifrm::buildcontrols() {
+    Toolbar1 = named(new QToolBar(this), "Toolbar1");
+    const char* steps[][2] = {{"Prev. M", "Previous Month"},
+                              {"Prev. D", "Previous Day"},
+                              {"Today", "Today"},
+                              {"Next D", "Next Day"},
+                              {"Next M", "Next Month"}};
+    for (int i = 0; i < 5; ++i) {
+        QAction* a = Toolbar1->addAction(QString::fromLatin1(steps[i][0]));
+        a->setObjectName(QString::fromLatin1(steps[i][0]));
+        a->setToolTip(QString::fromLatin1(steps[i][1]));
+        connect(a, &QAction::triggered, this, [this, i] { Toolbar1_click(i + 1); });
+    }
+    Label3 = named(new QLabel(QStringLiteral("Date:"), this), "Label3");
+    Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    DTPicker3 = datepicker(this, "DTPicker3");
+    ImageCombo1 = named(new QComboBox(this), "ImageCombo1");
+    for (int n = 1; n <= 9; ++n)
+        ImageCombo1->addItem(QLatin1Char(' ') + organizer::weathername(n));
+    Label4 = named(new QLabel(QStringLiteral("Title:"), this), "Label4");
+    Label4->setFont(tahoma(9.75, true));
+    txt1 = named(new QLineEdit(this), "txt1");
+    limitlength(txt1, 20);
+    txt1->setFont(tahoma(9, true));
+    paint::back(txt1, 0xFFFFFF);
+    txt2 = named(new QPlainTextEdit(this), "txt2");
+    txt2->setTabChangesFocus(true);
+    inputsave = named(new QPushButton(QStringLiteral("Save(F5)"), this), "inputsave");
+    inputsave->setAutoDefault(false);
+    inputsave->setFixedSize(flexgrid::twips(1995), flexgrid::twips(465));
+
+    Frame2 = named(new QGroupBox(this), "Frame2");
+    Label1 = named(new QLabel(QStringLiteral("Condition:"), Frame2), "Label1");
+    Combo2 = named(new QComboBox(Frame2), "Combo2");
+    Combo2->addItems({QStringLiteral("Monthly diary"), QStringLiteral("Title"), QStringLiteral("Content"),
+                      QStringLiteral("Title+Content")});
+    Text1 = named(new QLineEdit(Frame2), "Text1");
+    Text1->setFont(tahoma(9.75, true));
+    paint::back(Text1, 0xFFFFFF);
+    paint::fore(Text1, 128 + 256 * 128 + 65536 * 255);
+    Toolbar3 = named(new QToolBar(Frame2), "Toolbar3");
+    QAction* search = Toolbar3->addAction(QStringLiteral("Search"));
+    search->setObjectName(QStringLiteral("Search"));
+    connect(search, &QAction::triggered, this, [this] { searchlist(); });
+    auto* frame = new QHBoxLayout(Frame2);
+    frame->addWidget(Label1);
+    frame->addWidget(Combo2);
+    frame->addWidget(Text1, 1);
+    frame->addWidget(Toolbar3);
+
+    Label2 = named(new QLabel(this), "Label2");
+    Label2->setFont(tahoma(9.75, true));
+    Toolbar2 = named(new QToolBar(this), "Toolbar2");
+    const char* tools[] = {"Delete", "Excel", "Calc"};
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = Toolbar2->addAction(QString::fromLatin1(tools[i]));
+        a->setObjectName(QString::fromLatin1(tools[i]));
+        connect(a, &QAction::triggered, this, [this, i] { Toolbar2_click(i + 1); });
+    }
+    flex = named(new flexgrid(this), "flex");
+    flex->setfixedcols(0);
+
+    auto* day = new QHBoxLayout;
+    day->addWidget(Label3);
+    day->addWidget(DTPicker3);
+    day->addWidget(ImageCombo1);
+    auto* title = new QHBoxLayout;
+    title->addWidget(Label4);
+    title->addWidget(txt1, 1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(Toolbar1);
+    left->addLayout(day);
+    left->addLayout(title);
+    left->addWidget(txt2, 1);
+    left->addWidget(inputsave, 0, Qt::AlignHCenter);
+    auto* caption = new QHBoxLayout;
+    caption->addWidget(Label2, 1);
+    caption->addWidget(Toolbar2);
+    auto* right = new QVBoxLayout;
+    right->addWidget(Frame2);
+    right->addLayout(caption);
+    right->addWidget(flex, 1);
+    auto* all = new QHBoxLayout(this);
+    all->addLayout(left, 1);
+    all->addLayout(right, 1);
+}
+
+void zilgifrm::connectevents() {
+    connect(DTPicker3, &QDateEdit::dateChanged, this, [this] {
+        if (!settingdate) datechange();
+    });
+    connect(ImageCombo1, &QComboBox::activated, this, [this] { txt1->setFocus(); });
+    connect(inputsave, &QPushButton::clicked, this, [this] { insertdate(); });
+    connect(Combo2, &QComboBox::activated, this, [this] { Combo2_click(); });
+    txt1->installEventFilter(this);
+    Text1->installEventFilter(this);
+    connect(flex, &flexgrid::clicked, this, [this] { flex_click(); });
+    connect(flex, &flexgrid::currentchanged, this, [this] { flex_click(); });
+    connect(flex, &flexgrid::keypressed, this, [this](int key, Qt::KeyboardModifiers) {
+        if (flex->row() < 1) return;
+        if (key == Qt::Key_Delete) {
+            flex->swallowkey();
+            flex_del();
+        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            flex->swallowkey();
+            flex_click();
+        }
+    });
+    // The window's keys come before its controls'.
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(f5, &QShortcut::activated, this, [this] { insertdate(); });
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, [this] { reject(); });
+}
+
+bool zilgifrm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == txt1) {
+                txt2->setFocus();
+                return true;
+            }
+            if (watched == Text1) {
+                if (!Text1->text().isEmpty()) searchlist();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void zilgifrm::paintcolours() {
+    const auto& u = md().usercolor;
+    paint::back(this, u[1]);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Frame2, Label2, Label3, Label4}) {
+        paint::back(w, u[1]);
+        paint::fore(w, u[3]);
+    }
+    paint::back(inputsave, u[6]);
+    paintlistgrid(flex);
+}
+
+void zilgifrm::activation() {
+    paintcolours();
+}
+
+QString zilgifrm::makecell(int nowcol, int nowrow) const {
+    return gildfern::makecell(nowcol, nowrow);
+}
+
+void zilgifrm::setpicker(const QDate& d) {
+    settingdate = true;
+    DTPicker3->setDate(d);
+    settingdate = false;
+}
+
+void zilgifrm::datechange() {
+    ImageCombo1->setCurrentIndex(0);
+    const QDate d = DTPicker3->date();
+    guarded([this, d] {
+        const bool has = organizer::loaddiary(md().masterconn, d).has_value();
+        inputsave->setText(has ? QStringLiteral("Edit(F5)") : QStringLiteral("Save(F5)"));
+    });
+    viewilgi();
+    const bool samemonth =
+        d >= organizer::monthfirst(userseldateilgi) && d <= organizer::monthlast(userseldateilgi);
+    userseldateilgi = d;
+    if (!samemonth) listilgi();
+}
+
+void zilgifrm::viewilgi() {
+    txt1->clear();
+    txt2->clear();
+    guarded([this] {
+        const auto e = organizer::loaddiary(md().masterconn, DTPicker3->date());
+        if (!e) return;
+        txt1->setText(e->subname.value_or(QString()));
+        txt2->setPlainText(boxlines(e->memo.value_or(QString())));
+        if (!e->nalssi)
+            ImageCombo1->setCurrentIndex(0);
+        else if (*e->nalssi >= 1 && *e->nalssi <= 9)
+            ImageCombo1->setCurrentIndex(*e->nalssi - 1);
+    });
+}
+
+void zilgifrm::preparegrid(int n) {
+    flex->clear();
+    flex->setcols(ncols);
+    flex->setrows(n + 1);
+    flex->setformat(organizer::diaryformat);
+    flex->setcolwidth(0, flexgrid::twips(2));
+    flex->setfixedalignment(Qt::AlignCenter);
+}
+
+void zilgifrm::listilgi() {
+    const QDate d = DTPicker3->date();
+    Label2->setText(organizer::diarylisttitle(d));
+    guarded([this, d] {
+        const std::vector<organizer::diaryentry> rows = organizer::diarymonth(md().masterconn, d);
+        preparegrid(int(rows.size()));
+        flex->setredraw(false);
+        for (int r = 1; r <= int(rows.size()); ++r) {
+            const QStringList cells = organizer::diarycells(rows[r - 1], false);
+            for (int c = 0; c < ncols; ++c)
+                flex->settext(r, c, cells[c]);
+            flex->setrowdata(r, rows[r - 1].iday);
+        }
+        flex->setredraw(true);
+    });
+}
+
+void zilgifrm::searchlist() {
+    txt1->clear();
+    txt2->clear();
+    const QString k = Text1->text();
+    if (k.isEmpty()) return;
+    const int kind = Combo2->currentIndex();
+    if (kind <= 0) {
+        // "Monthly diary" has no search condition: it shows the month.
+        listilgi();
+        return;
+    }
+    Label2->setText(organizer::diarysearchtitle);
+    guarded([this, kind, k] {
+        const std::vector<organizer::diaryentry> rows = organizer::searchdiary(md().masterconn, kind, k);
+        preparegrid(int(rows.size()));
+        flex->setredraw(false);
+        for (int r = 1; r <= int(rows.size()); ++r) {
+            const QStringList cells = organizer::diarycells(rows[r - 1], true);
+            for (int c = 0; c < ncols; ++c)
+                flex->settext(r, c, cells[c]);
+            flex->setrowdata(r, rows[r - 1].iday);
+        }
+        flex->setredraw(true);
+    });
+}
+
+void zilgifrm::insertdate() {
+    if (txt1->text().isEmpty()) {
+        msgbox::ok(QStringLiteral("Please enter the title!"));
+        return;
+    }
+    const QDate d = DTPicker3->date();
+    bool saved = false;
+    guarded([&] {
+        if (organizer::loaddiary(md().masterconn, d)) {
+            const QString q =
+                QStringLiteral("날짜: ") + dates::ymd(d) + QStringLiteral("\n\n수정하시겠습니까?");
+            if (msgbox::okcancel(q, QStringLiteral("수정하기")) != msgbox::answer::ok) return;
+        }
+        organizer::savediary(md().masterconn, d, txt1->text(), storedlines(txt2->toPlainText()),
+                             ImageCombo1->currentIndex() + 1);
+        saved = true;
+    });
+    if (saved) listilgi();
+}
+
+void zilgifrm::flex_del() {
+    const int r = flex->row();
+    if (r < 1) return;
+    const QDate day = flex->rowdata(r).toDate();
+    const QString q =
+        QStringLiteral("Date:") + flex->text(r, 1) + QStringLiteral("\n\nAre you sure you want to delete?");
+    if (msgbox::okcancel(q, QStringLiteral("Delete")) != msgbox::answer::ok) return;
+    guarded([day] { organizer::deletediaryday(md().masterconn, day); });
+    listilgi();
+}
+
+void zilgifrm::cal_shell() {
+    launcher::calculator();
+}
+
+void zilgifrm::Toolbar1_click(int button) {
+    ImageCombo1->setCurrentIndex(0);
+    setpicker(organizer::diarystep(DTPicker3->date(), button, clock::today()));
+    datechange();
+}
+
+void zilgifrm::Toolbar2_click(int button) {
+    switch (button) {
+    case 1:
+        if (flex->row() >= 1) flex_del();
+        break;
+    case 2:
+        guarded([] { organizer::make_ilgi_excel(md().masterconn); });
+        break;
+    case 3:
+        cal_shell();
+        break;
+    default:
+        break;
+    }
+}
+
+void zilgifrm::Combo2_click() {
+    if (Combo2->currentIndex() <= 0)
+        listilgi();
+    else
+        Text1->setFocus();
+}
+
+void zilgifrm::flex_click() {
+    const int r = flex->row();
+    if (r < 1) return;
+    const QDate day = flex->rowdata(r).toDate();
+    if (!day.isValid()) return;
+    setpicker(day); // the date-change steps do not run for a row of the list
+    viewilgi();
+}
+
+void zilgifrm::done(int r) {
+    QDialog::done(r);
+    if (forms::loaded<zilgifrm>() && &forms::get<zilgifrm>() == this) forms::unload<zilgifrm>();
+}
+
+void zilgifrm::closeEvent(QCloseEvent* e) {
+    QDialog::closeEvent(e);
+    if (e->isAccepted() && forms::loaded<zilgifrm>() && &forms::get<zilgifrm>() == this)
+        forms::unload<zilgifrm>();
+}
+
+} // namespace gildfern

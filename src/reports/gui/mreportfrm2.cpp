@@ -1,0 +1,218 @@
+#include "reports/gui/mreportfrm2.h"
+
+#include "app/gui/paint.h"
+#include "app/md.h"
+#include "platform/clock.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/gui/printout.h"
+#include "platform/launcher.h"
+#include "platform/msgbox.h"
+#include "reports/custom.h"
+#include "reports/gui/reportview.h"
+#include "reports/reportprint.h"
+#include "reports/reportsheet.h"
+#include "reports/settlingperiod.h"
+#include "search/gui/searchfrm.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace gildfern {
+
+void mreportfrm2::showfrom(form* opener) {
+    mreportfrm2& w = forms::get<mreportfrm2>();
+    w.setWindowState(Qt::WindowMaximized);
+    forms::showmodal(w, opener);
+    forms::unload<mreportfrm2>();
+}
+
+mreportfrm2::mreportfrm2() {
+    setObjectName(QStringLiteral("mreportfrm2"));
+    setWindowTitle(QStringLiteral("Customized report"));
+    setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    buildcontrols();
+    try {
+        Check1->setChecked(reports::readdetailoption(md().setupconn, reports::detailoption::customized));
+    } catch (const db::error&) {
+        Check1->setChecked(false);
+    }
+    paint::centre(this);
+    md().reportrefresh = 0;
+    firstcell();
+    const QDate today = clock::today();
+    DTPicker1->setDate(QDate(today.year(), today.month(), 1));
+    DTPicker2->setDate(today);
+    viewflexformat(0);
+}
+
+void mreportfrm2::buildcontrols() {
+    auto* bar = new QMenuBar(this);
+    exit = named(bar->addAction(QStringLiteral("Close(&X)")), "exit");
+    printmenu = named(bar->addAction(QStringLiteral("Print(&P)")), "printmenu");
+    calmenu = named(bar->addAction(QStringLiteral("Calculate")), "calmenu");
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(9.75);
+    Label3 = named(new QLabel(QStringLiteral("Customized report"), this), "Label3");
+    Check1 = reportview::detailbox(this);
+    Check1->setChecked(true);
+    Toolbar1 = reportview::toolbar(this);
+    Label1 = named(new QLabel(QStringLiteral("Start:"), this), "Label1");
+    DTPicker1 = datepicker(this, "DTPicker1");
+    Label4 = named(new QLabel(QStringLiteral("~"), this), "Label4");
+    Label2 = named(new QLabel(QStringLiteral("End:"), this), "Label2");
+    DTPicker2 = datepicker(this, "DTPicker2");
+    for (QLabel* l : {Label1, Label2, Label3, Label4})
+        l->setFont(tahoma);
+    inputsave = named(new QPushButton(QStringLiteral("Report(F5)"), this), "inputsave");
+    flex = named(new flexgrid(this), "flex");
+    flex->setfocusrect(false);
+    ProgressBar1 = reportview::progressbar(this);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(Label3);
+    top->addWidget(Check1);
+    top->addWidget(Toolbar1);
+    top->addStretch(1);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Label1, DTPicker1, Label4, Label2, DTPicker2, inputsave})
+        top->addWidget(w);
+    auto* all = new QVBoxLayout(this);
+    all->setMenuBar(bar);
+    all->addLayout(top);
+    all->addWidget(ProgressBar1);
+    all->addWidget(flex, 1);
+    resize(flexgrid::twips(15300), flexgrid::twips(11000));
+
+    connect(exit, &QAction::triggered, this, &QDialog::reject);
+    connect(printmenu, &QAction::triggered, this, &mreportfrm2::printmenu_click);
+    connect(calmenu, &QAction::triggered, this, [] { launcher::calculator(); });
+    connect(Toolbar1->actions().first(), &QAction::triggered, this, [this] { Toolbar1_click(1); });
+    connect(inputsave, &QPushButton::clicked, this, &mreportfrm2::inputsave_click);
+    connect(Check1, &QCheckBox::clicked, this, &mreportfrm2::Check1_click);
+    connect(flex, &flexgrid::clicked, this, &mreportfrm2::flex_click);
+}
+
+void mreportfrm2::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F5) {
+        inputsave_click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void mreportfrm2::paintcolours() {
+    const auto& u = md().usercolor;
+    paint::back(this, u[1]);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Label3, Label4}) {
+        paint::back(w, u[1]);
+        paint::fore(w, u[3]);
+    }
+    paint::back(Check1, u[1]);
+    reportview::paintgrid(flex);
+    paint::back(inputsave, u[6]);
+}
+
+void mreportfrm2::activation() {
+    paintcolours();
+    if (md().reportrefresh != 1) return;
+    md().reportrefresh = 0;
+    inputsave_click();
+}
+
+void mreportfrm2::viewflexformat(int building) {
+    reportview::showempty(flex, reports::customformat(DTPicker1->date(), DTPicker2->date()), 6);
+    Q_UNUSED(building);
+}
+
+void mreportfrm2::inputsave_click() {
+    reportmm();
+}
+
+void mreportfrm2::reportmm() {
+    const QDate s = DTPicker1->date(), e = DTPicker2->date();
+    if (s.daysTo(e) < 0) {
+        msgbox::ok(reports::startafterend);
+        return;
+    }
+    ProgressBar1->show();
+    try {
+        const reports::reportgrid g = reports::reportcustom(md().jangbuconn, s, e, md().moneyformat);
+        Label3->setText(g.title);
+        reportview::show(flex, g);
+    } catch (const db::error&) {
+        // A build that fails leaves the last report in place.
+    }
+    ProgressBar1->hide();
+}
+
+void mreportfrm2::Check1_click() {
+    try {
+        reports::storedetailoption(md().setupconn, reports::detailoption::customized, Check1->isChecked());
+    } catch (const db::error& e) {
+        msgbox::ok(QStringLiteral("The option could not be saved: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void mreportfrm2::flex_click(int row, int col) {
+    if (!Check1->isChecked()) return;
+    md().reportrefresh = 0;
+    selectcol = col;
+    selectrow = row;
+    md().searchfrmmode = 7;
+    const int rows = flex->rows();
+    if (col < 3 || col > 5 || row < 1 || row >= rows) return;
+    const QString t = flex->text(row, col);
+    const std::optional<money> v = money::parse(t);
+    if (t.isEmpty() || !v || v->iszero()) return;
+    const bool coderow = !flex->text(row, 0).isEmpty() || (row > 1 && !flex->text(row - 1, 0).isEmpty());
+    if (!coderow) {
+        if (row == rows - 3 || row == rows - 2)
+            md().searchfrmmode = 8;
+        else
+            return;
+    }
+    forms::showmodal(forms::get<searchfrm>(), this);
+}
+
+void mreportfrm2::Toolbar1_click(int button) {
+    if (button == 1) make_report_excel();
+}
+
+void mreportfrm2::make_report_excel() {
+    if (flex->rows() < 2) {
+        msgbox::ok(QStringLiteral("There is no data!"));
+        return;
+    }
+    std::vector<reports::group> groups;
+    try {
+        groups = reports::readgroups(md().jangbuconn);
+    } catch (const db::error& e) {
+        msgbox::ok(QStringLiteral("The Excel file could not be made: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    reports::exportreport(reports::customsheet(DTPicker1->date().year()),
+                          reports::titlewithbook(Label3->text(), md().jangbuname), reportview::rows(flex),
+                          groups);
+}
+
+void mreportfrm2::printmenu_click() {
+    if (flex->rows() < 2) {
+        msgbox::ok(reports::nodatatoprint);
+        return;
+    }
+    printout::print(reports::reportdoc(reports::customprint(DTPicker1->date().year()),
+                                       reports::titlewithbook(Label3->text(), md().jangbuname),
+                                       reportview::rows(flex)),
+                    this);
+}
+
+} // namespace gildfern

@@ -1,0 +1,64 @@
+#pragma once
+// The customized report window: the report grid over a chosen date range, the calendar year of
+// its start and all time, built on "Report(F5)"; drill-down, printing and the export.
+#include "platform/gui/form.h"
+
+#include <QDialog>
+
+class QAction;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QToolBar;
+
+namespace gildfern {
+
+class flexgrid;
+
+class mreportfrm2 : public QDialog, public form {
+    Q_OBJECT
+  public:
+    mreportfrm2(); // the load
+    static void showfrom(form* opener);
+
+    void activation() override;
+    void viewflexformat(int building);
+    void reportmm();
+    void make_report_excel();
+    void firstcell() {}
+
+    void inputsave_click(); // also F5
+    void Check1_click();
+    void flex_click(int row, int col);
+    void Toolbar1_click(int button);
+    void printmenu_click();
+
+    QLabel* Label3;
+    QCheckBox* Check1;
+    QToolBar* Toolbar1;
+    QLabel* Label1;
+    QDateEdit* DTPicker1;
+    QLabel* Label4;
+    QLabel* Label2;
+    QDateEdit* DTPicker2;
+    QPushButton* inputsave;
+    flexgrid* flex;
+    QProgressBar* ProgressBar1;
+    QAction* exit;
+    QAction* printmenu;
+    QAction* calmenu;
+
+    int selectcol = 0;
+    int selectrow = 0;
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    void buildcontrols();
+    void paintcolours();
+};
+
+} // namespace gildfern

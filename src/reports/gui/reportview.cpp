@@ -1,0 +1,107 @@
+#include "reports/gui/reportview.h"
+
+#include "app/md.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/flexgrid.h"
+
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace gildfern::reportview {
+
+void showempty(flexgrid* flex, const QString& format, int cols) {
+    flex->setredraw(false);
+    flex->clear();
+    flex->clearspans();
+    flex->setformat(format);
+    flex->setcols(cols);
+    flex->setrows(1);
+    flex->setfixedcols(0);
+    flex->setcolwidth(0, 0);
+    flex->setfixedalignment(Qt::AlignCenter);
+    flex->setredraw(true);
+}
+
+void show(flexgrid* flex, const reports::reportgrid& g) {
+    flex->setredraw(false);
+    flex->clear();
+    flex->clearspans();
+    flex->setformat(g.format);
+    flex->setcols(g.cols);
+    flex->setrows(g.rowcount());
+    flex->setfixedcols(0);
+    flex->setcolwidth(0, 0);
+    flex->setfixedalignment(Qt::AlignCenter);
+    for (std::size_t i = 0; i < g.rows.size(); ++i) {
+        const int r = int(i) + 1;
+        const reports::reportrow& row = g.rows[i];
+        for (int c = 0; c < g.cols && c < row.cells.size(); ++c)
+            if (!row.cells[c].isEmpty()) flex->settext(r, c, row.cells[c]);
+        if (row.shade) flex->setrowbackcolor(r, row.shade, row.shadefrom, row.shadeto);
+    }
+    for (int c = 0; c < g.cols; ++c)
+        flex->setmergecol(c, c == g.mergecol);
+    flex->setredraw(true);
+}
+
+std::vector<QStringList> rows(const flexgrid* flex) {
+    std::vector<QStringList> out;
+    QStringList header;
+    const QStringList parts = flex->format().split(u'|');
+    for (int c = 0; c < flex->cols(); ++c) {
+        const QString p = c < parts.size() ? parts[c] : QString();
+        header.append(!p.isEmpty() && QStringLiteral("<>^").contains(p.at(0)) ? p.mid(1) : p);
+    }
+    out.push_back(header);
+    for (int r = 1; r < flex->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < flex->cols(); ++c)
+            cells.append(flex->text(r, c));
+        out.push_back(cells);
+    }
+    return out;
+}
+
+std::vector<QString> codes(const flexgrid* flex) {
+    std::vector<QString> out;
+    for (int r = 0; r < flex->rows(); ++r)
+        out.push_back(r == 0 ? QString() : flex->text(r, 0));
+    return out;
+}
+
+void paintgrid(flexgrid* flex) {
+    const auto& u = md().usercolor;
+    flex->setforecolorfixed(u[2]);
+    flex->setbackcolorfixed(u[4]);
+    flex->setbackcolor(u[7]);
+    flex->setforecolor(u[3]);
+    flex->setgridcolor(u[8]);
+    flex->setbackcolorbkg(u[7]);
+    flex->setbackcolorsel(u[9]);
+    flex->setforecolorsel(u[10]);
+}
+
+QCheckBox* detailbox(QWidget* parent) {
+    auto* b = named(new QCheckBox(QStringLiteral("Select to see detail"), parent), "Check1");
+    QPalette p = b->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 192));
+    b->setPalette(p);
+    return b;
+}
+
+QToolBar* toolbar(QWidget* parent) {
+    auto* t = named(new QToolBar(parent), "Toolbar1");
+    t->addAction(parent->style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Excel"));
+    return t;
+}
+
+QProgressBar* progressbar(QWidget* parent) {
+    auto* p = named(new QProgressBar(parent), "ProgressBar1");
+    p->setRange(0, 100);
+    p->hide();
+    return p;
+}
+
+} // namespace gildfern::reportview

@@ -1,0 +1,245 @@
+#include "reports/gui/yreportfrm.h"
+
+#include "app/gui/paint.h"
+#include "app/md.h"
+#include "platform/clock.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/gui/printout.h"
+#include "platform/launcher.h"
+#include "platform/msgbox.h"
+#include "reports/gui/reportview.h"
+#include "reports/reportprint.h"
+#include "reports/reportsheet.h"
+#include "reports/settlingperiod.h"
+#include "reports/yearlyreport.h"
+#include "search/gui/searchfrm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace gildfern {
+
+void yreportfrm::showfrom(form* opener) {
+    yreportfrm& w = forms::get<yreportfrm>();
+    w.setWindowState(Qt::WindowMaximized);
+    forms::showmodal(w, opener);
+    forms::unload<yreportfrm>();
+}
+
+yreportfrm::yreportfrm() {
+    setObjectName(QStringLiteral("yreportfrm"));
+    setWindowTitle(QStringLiteral("Yearly report"));
+    setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    buildcontrols();
+
+    db::connection& setup = md().setupconn;
+    try {
+        Check1->setChecked(reports::readdetailoption(setup, reports::detailoption::yearly));
+    } catch (const db::error&) {
+        Check1->setChecked(false);
+    }
+    paint::centre(this);
+    md().reportrefresh = 1;
+    comboready = 0;
+    int day = 1;
+    try {
+        day = reports::readsettlingday(setup);
+    } catch (const db::error&) {
+    }
+    Combo3->setCurrentIndex(day - 1);
+    // A clock before 2001 still leaves the year 2001 to choose.
+    const int thisyear = clock::today().year();
+    Combo1->clear();
+    for (int y = 2001; y <= std::max(thisyear + 1, 2001); ++y)
+        Combo1->addItem(QString::number(y));
+    Combo1->setCurrentIndex(std::max(thisyear - 2001, 0));
+    firstcell();
+    comboready = 1;
+}
+
+void yreportfrm::buildcontrols() {
+    auto* bar = new QMenuBar(this);
+    exit = named(bar->addAction(QStringLiteral("Close(&X)")), "exit");
+    printmenu = named(bar->addAction(QStringLiteral("Print(&P)")), "printmenu");
+    calmenu = named(bar->addAction(QStringLiteral("Calculate")), "calmenu");
+
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(9.75);
+    Label3 = named(new QLabel(QStringLiteral("Yearly report"), this), "Label3");
+    Label3->setFont(tahoma);
+    Check1 = reportview::detailbox(this);
+    Toolbar1 = reportview::toolbar(this);
+    Label1 = named(new QLabel(QStringLiteral("Year"), this), "Label1");
+    Label1->setFont(tahoma);
+    Combo1 = named(new QComboBox(this), "Combo1");
+    Label4 = named(new QLabel(QStringLiteral("Settling day"), this), "Label4");
+    Combo3 = named(new QComboBox(this), "Combo3");
+    for (int d = 1; d <= 31; ++d)
+        Combo3->addItem(QString::number(d) + QStringLiteral(" day"));
+    flex = named(new flexgrid(this), "flex");
+    flex->setfocusrect(false);
+    ProgressBar1 = reportview::progressbar(this);
+    info1 = named(new QLabel(QStringLiteral("Period of report:"), this), "info1");
+    info2 = named(new QLineEdit(this), "info2");
+    info2->setReadOnly(true);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(Label3);
+    top->addWidget(Check1);
+    top->addWidget(Toolbar1);
+    top->addStretch(1);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Combo1, Label4, Combo3})
+        top->addWidget(w);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(info1);
+    bottom->addWidget(info2, 1);
+    auto* all = new QVBoxLayout(this);
+    all->setMenuBar(bar);
+    all->addLayout(top);
+    all->addWidget(ProgressBar1);
+    all->addWidget(flex, 1);
+    all->addLayout(bottom);
+    resize(flexgrid::twips(15240), flexgrid::twips(10830));
+
+    connect(exit, &QAction::triggered, this, &QDialog::reject);
+    connect(printmenu, &QAction::triggered, this, &yreportfrm::printmenu_click);
+    connect(calmenu, &QAction::triggered, this, [] { launcher::calculator(); });
+    connect(Toolbar1->actions().first(), &QAction::triggered, this, [this] { Toolbar1_click(1); });
+    // A click on a list entry acts even when the entry stays the same.
+    connect(Combo1, &QComboBox::activated, this, &yreportfrm::Combo1_click);
+    connect(Combo3, &QComboBox::activated, this, &yreportfrm::Combo3_click);
+    connect(Check1, &QCheckBox::clicked, this, &yreportfrm::Check1_click);
+    connect(flex, &flexgrid::clicked, this, &yreportfrm::flex_click);
+}
+
+int yreportfrm::year() const {
+    return 2001 + std::max(Combo1->currentIndex(), 0);
+}
+int yreportfrm::settlingday() const {
+    return std::max(Combo3->currentIndex(), 0) + 1;
+}
+
+void yreportfrm::paintcolours() {
+    const auto& u = md().usercolor;
+    paint::back(this, u[1]);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label3, Label4}) {
+        paint::back(w, u[1]);
+        paint::fore(w, u[3]);
+    }
+    paint::back(info1, u[1]);
+    paint::fore(info1, u[10]);
+    paint::back(info2, u[9]);
+    paint::fore(info2, u[2]);
+    paint::back(Check1, u[1]);
+    reportview::paintgrid(flex);
+}
+
+void yreportfrm::activation() {
+    if (md().reportrefresh != 1) return;
+    md().reportrefresh = 0;
+    paintcolours();
+    reportYY();
+}
+
+void yreportfrm::reportYY() {
+    // The build does not wait on events, so no second build can start inside it; the guard
+    // keeps it that way.
+    if (building) return;
+    building = true;
+    ProgressBar1->show();
+    try {
+        const reports::yearlyreport r =
+            reports::reportYY(md().jangbuconn, year(), settlingday(), md().moneyformat);
+        Label3->setText(r.grid.grid.title);
+        info2->setText(r.info2);
+        reportview::show(flex, r.grid.grid);
+    } catch (const db::error&) {
+        // A failed build ends quietly and leaves the last report in place.
+    }
+    ProgressBar1->hide();
+    building = false;
+}
+
+void yreportfrm::Combo1_click() {
+    if (comboready == 1) reportYY();
+}
+
+void yreportfrm::Combo3_click() {
+    if (comboready != 1) return;
+    try {
+        reports::storesettlingday(md().setupconn, settlingday());
+    } catch (const db::error& e) {
+        msgbox::ok(QStringLiteral("The settling day could not be saved: ") + QString::fromUtf8(e.what()));
+    }
+    reportYY();
+}
+
+void yreportfrm::Check1_click() {
+    try {
+        reports::storedetailoption(md().setupconn, reports::detailoption::yearly, Check1->isChecked());
+    } catch (const db::error& e) {
+        msgbox::ok(QStringLiteral("The option could not be saved: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void yreportfrm::opendetail(int code) {
+    md().searchfrmmode = code;
+    forms::showmodal(forms::get<searchfrm>(), this);
+}
+
+void yreportfrm::flex_click(int row, int col) {
+    if (!Check1->isChecked()) return;
+    md().reportrefresh = 0;
+    selectcol = col;
+    selectrow = row;
+    md().searchfrmmode = 2;
+    const int rows = flex->rows();
+    if (col < 3 || col > 15 || row < 1 || row >= rows) return;
+    const QString t = flex->text(row, col);
+    if (t.isEmpty()) return;
+    const std::optional<money> v = money::parse(t);
+    if (!v || v->iszero()) return;
+    const bool total = col == 15;
+    if (!flex->text(row, 0).isEmpty() || (row > 1 && !flex->text(row - 1, 0).isEmpty()))
+        opendetail(total ? 5 : 2); // a code row or its group's "Sub-total"
+    else if (row == rows - 3 || row == rows - 2)
+        opendetail(total ? 6 : 4); // "Total income" or "Total expense"
+}
+
+void yreportfrm::Toolbar1_click(int button) {
+    if (button == 1) make_report_excel();
+}
+
+void yreportfrm::make_report_excel() {
+    std::vector<reports::group> groups;
+    try {
+        groups = reports::readgroups(md().jangbuconn);
+    } catch (const db::error& e) {
+        msgbox::ok(QStringLiteral("The Excel file could not be made: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    reports::exportreport(reports::yearlybudgetsheet(),
+                          reports::titlewithbook(Label3->text(), md().jangbuname), reportview::rows(flex),
+                          groups);
+}
+
+void yreportfrm::printmenu_click() {
+    if (flex->rows() < 2) {
+        msgbox::ok(reports::nodatatoprint);
+        return;
+    }
+    printout::print(reports::reportdoc(reports::yearlyprint(),
+                                       reports::titlewithbook(Label3->text(), md().jangbuname),
+                                       reportview::rows(flex)),
+                    this);
+}
+
+} // namespace gildfern

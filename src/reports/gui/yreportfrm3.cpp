@@ -1,0 +1,196 @@
+#include "reports/gui/yreportfrm3.h"
+
+#include "app/gui/paint.h"
+#include "app/md.h"
+#include "platform/clock.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/launcher.h"
+#include "platform/msgbox.h"
+#include "reports/daily.h"
+#include "reports/gui/reportview.h"
+#include "reports/reportsheet.h"
+#include "reports/settlingperiod.h"
+#include "search/gui/searchfrm.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace gildfern {
+
+void yreportfrm3::showfrom(form* opener) {
+    yreportfrm3& w = forms::get<yreportfrm3>();
+    w.setWindowState(Qt::WindowMaximized);
+    forms::showmodal(w, opener);
+    forms::unload<yreportfrm3>();
+}
+
+yreportfrm3::yreportfrm3() {
+    setObjectName(QStringLiteral("yreportfrm3"));
+    setWindowTitle(QStringLiteral("Daily report"));
+    setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    buildcontrols();
+    try {
+        Check1->setChecked(reports::readdetailoption(md().setupconn, reports::detailoption::daily));
+    } catch (const db::error&) {
+        Check1->setChecked(false);
+    }
+    daycount = 0;
+    DTPicker1->setDate(clock::today());
+    paint::centre(this);
+    md().reportrefresh = 1;
+    firstcell();
+}
+
+void yreportfrm3::buildcontrols() {
+    auto* bar = new QMenuBar(this);
+    exit = named(bar->addAction(QStringLiteral("Close(&X)")), "exit");
+    calmenu = named(bar->addAction(QStringLiteral("Calculate")), "calmenu");
+    Label3 = named(new QLabel(QStringLiteral("Daily report"), this), "Label3");
+    Check1 = reportview::detailbox(this);
+    Toolbar1 = reportview::toolbar(this);
+    Label1 = named(new QLabel(QStringLiteral("Month"), this), "Label1");
+    DTPicker1 = datepicker(this, "DTPicker1");
+    inputsave = named(new QPushButton(QStringLiteral("View(F5)"), this), "inputsave");
+    flex = named(new flexgrid(this), "flex");
+    flex->setfocusrect(false);
+    ProgressBar1 = reportview::progressbar(this);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(Label3);
+    top->addWidget(Check1);
+    top->addWidget(Toolbar1);
+    top->addStretch(1);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, DTPicker1, inputsave})
+        top->addWidget(w);
+    auto* all = new QVBoxLayout(this);
+    all->setMenuBar(bar);
+    all->addLayout(top);
+    all->addWidget(ProgressBar1);
+    all->addWidget(flex, 1);
+    resize(flexgrid::twips(15300), flexgrid::twips(11000));
+
+    connect(exit, &QAction::triggered, this, &QDialog::reject);
+    connect(calmenu, &QAction::triggered, this, [] { launcher::calculator(); });
+    connect(Toolbar1->actions().first(), &QAction::triggered, this, [this] { Toolbar1_click(1); });
+    connect(inputsave, &QPushButton::clicked, this, &yreportfrm3::inputsave_click);
+    connect(Check1, &QCheckBox::clicked, this, &yreportfrm3::Check1_click);
+    connect(flex, &flexgrid::clicked, this, &yreportfrm3::flex_click);
+}
+
+void yreportfrm3::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F5) {
+        inputsave_click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void yreportfrm3::paintcolours() {
+    const auto& u = md().usercolor;
+    paint::back(this, u[1]);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label3}) {
+        paint::back(w, u[1]);
+        paint::fore(w, u[3]);
+    }
+    paint::back(Check1, u[1]);
+    reportview::paintgrid(flex);
+    paint::back(inputsave, u[6]);
+}
+
+void yreportfrm3::activation() {
+    if (md().reportrefresh != 1) return;
+    md().reportrefresh = 0;
+    paintcolours();
+    inputsave_click();
+}
+
+void yreportfrm3::inputsave_click() {
+    reportMMDD();
+}
+
+void yreportfrm3::reportMMDD() {
+    ProgressBar1->show();
+    try {
+        const reports::dailyreport r =
+            reports::reportMMDD(md().jangbuconn, DTPicker1->date(), md().moneyformat);
+        md().detailfromdate = r.first;
+        md().detailtodate = r.first;
+        daycount = r.daycount;
+        Label3->setText(r.grid.title);
+        reportview::show(flex, r.grid);
+    } catch (const db::error&) {
+        // A build that fails leaves the last report in place.
+    }
+    ProgressBar1->hide();
+}
+
+void yreportfrm3::Check1_click() {
+    try {
+        reports::storedetailoption(md().setupconn, reports::detailoption::daily, Check1->isChecked());
+    } catch (const db::error& e) {
+        msgbox::ok(QStringLiteral("The option could not be saved: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void yreportfrm3::flex_click(int row, int col) {
+    if (!Check1->isChecked()) return;
+    md().reportrefresh = 0;
+    selectcol = col;
+    selectrow = row;
+    md().searchfrmmode = 9;
+    const int n = daycount, rows = flex->rows();
+    if (n == 0 || row < 1 || row >= rows || col < 3 || col > n + 3) return;
+    const QString t = flex->text(row, col);
+    const std::optional<money> v = money::parse(t);
+    if (t.isEmpty() || !v || v->iszero()) return;
+    const QDate f = md().detailfromdate;
+    const QDate first(f.year(), f.month(), 1);
+    if (col <= n + 2) {
+        md().detailfromdate = first.addDays(col - 3);
+        md().detailtodate = md().detailfromdate;
+    } else {
+        md().detailfromdate = first;
+        md().detailtodate = first.addDays(n - 1);
+    }
+    const bool coderow = !flex->text(row, 0).isEmpty() || (row > 1 && !flex->text(row - 1, 0).isEmpty());
+    if (!coderow) {
+        if (row == rows - 6 || row == rows - 4)
+            md().searchfrmmode = 10;
+        else
+            return;
+    }
+    flex->setcurrent(row, col);
+    forms::showmodal(forms::get<searchfrm>(), this);
+}
+
+void yreportfrm3::Toolbar1_click(int button) {
+    if (button == 1) make_report_excel();
+}
+
+void yreportfrm3::make_report_excel() {
+    if (daycount == 0) {
+        msgbox::ok(QStringLiteral("There is no daily report."));
+        return;
+    }
+    std::vector<reports::group> groups;
+    try {
+        groups = reports::readgroups(md().jangbuconn);
+    } catch (const db::error& e) {
+        msgbox::ok(QStringLiteral("The Excel file could not be made: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    reports::exportreport(reports::dailysheet(daycount),
+                          reports::titlewithbook(Label3->text(), md().jangbuname), reportview::rows(flex),
+                          groups);
+}
+
+} // namespace gildfern

@@ -1,0 +1,68 @@
+#include "reports/reportprint.h"
+
+namespace gildfern::reports {
+
+const QString nodatatoprint = QStringLiteral("There is no data to print!");
+
+printlayout monthlyprint() {
+    printlayout l;
+    l.stops = {2, 18, 40, 58, 76, 92, 110};
+    l.headers = {QStringLiteral("Group list"),     QStringLiteral("Sub list"),
+                 QStringLiteral("Prev Mon"),       QStringLiteral("This Mon"),
+                 QStringLiteral("Difference"),     QStringLiteral("This Mon budget"),
+                 QStringLiteral("Next Mon budget")};
+    return l;
+}
+
+printlayout customprint(int startyear) {
+    printlayout l;
+    l.stops = {2, 20, 50, 78, 106};
+    l.headers = {QStringLiteral("Group list"), QStringLiteral("Sub list"),
+                 QStringLiteral("Customized report"),
+                 QString::number(startyear).rightJustified(4, u'0') + QStringLiteral("'s report"),
+                 QStringLiteral("Total sum")};
+    return l;
+}
+
+printlayout yearlyprint() {
+    printlayout l;
+    l.stops = {2, 15};
+    for (int k = 0; k <= 12; ++k)
+        l.stops.push_back(36 + 11 * k);
+    l.headers = {QStringLiteral("Group list"), QStringLiteral("Sub list")};
+    for (const char* m : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
+        l.headers.append(QString::fromLatin1(m));
+    l.headers.append(QStringLiteral("Total amount"));
+    l.rule = 149;
+    l.shortrule = 136;
+    l.orientation = QPageLayout::Landscape;
+    return l;
+}
+
+printdoc reportdoc(const printlayout& l, const QString& title, const std::vector<QStringList>& gridrows) {
+    printdoc d;
+    d.title = title;
+    d.orientation = l.orientation;
+    d.empty(2);
+    d.text(l.stops.front(), title);
+    d.empty();
+    d.line(l.stops, std::vector<QString>(l.headers.begin(), l.headers.end()));
+    d.rule(l.rule);
+    const int ncols = int(l.stops.size()); // grid columns 1..ncols
+    for (std::size_t r = 1; r < gridrows.size(); ++r) {
+        const QStringList& row = gridrows[r];
+        const QStringList& above = gridrows[r - 1];
+        auto cell = [](const QStringList& cells, int c) { return c < cells.size() ? cells[c] : QString(); };
+        std::vector<QString> texts;
+        const QString name = cell(row, 1);
+        texts.push_back(name != cell(above, 1) ? name : QString());
+        for (int c = 2; c <= ncols; ++c)
+            texts.push_back(cell(row, c));
+        d.line(l.stops, texts);
+        if (cell(row, 2) == QLatin1String("Sub-total")) d.rule(l.shortrule, l.stops[1]);
+    }
+    d.rule(l.rule);
+    return d;
+}
+
+} // namespace gildfern::reports

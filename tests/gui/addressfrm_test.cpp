@@ -1,0 +1,242 @@
+#include "organizer/gui/addressfrm.h"
+#include "organizer/gui/addressfrmsub.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/sheet.h"
+#include "support/datafolder.h"
+#include "support/readback.h"
+#include "support/scripted.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+using namespace gildfern;
+
+namespace {
+
+db::connection& master() {
+    return md().masterconn;
+}
+
+void addperson(const char* name, const char* tel1 = nullptr, const char* memo = nullptr) {
+    master().exec("INSERT INTO address (Name, tel1, bigo) VALUES (?, ?, ?)", QString::fromUtf8(name),
+                  tel1 ? QString::fromUtf8(tel1) : QString(), memo ? QString::fromUtf8(memo) : QString());
+}
+
+QStringList column(flexgrid* g, int c) {
+    QStringList t;
+    for (int r = 1; r < g->rows(); ++r)
+        t << g->text(r, c);
+    return t;
+}
+
+void type(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->clear();
+    QTest::keyClicks(box, text);
+}
+
+} // namespace
+
+class addressfrm_test : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testkit::datafolder> data;
+
+    addressfrm& book() {
+        addressfrm& w = forms::get<addressfrm>();
+        w.show();
+        w.activation();
+        return w;
+    }
+    // The entry window as the address book opens it, without its modal loop.
+    addressfrmsub& entry(int mode, std::int64_t num = 0) {
+        addressfrm& b = forms::get<addressfrm>();
+        b.addressmode = mode;
+        b.addressmodenum = num;
+        addressfrmsub& e = forms::get<addressfrmsub>();
+        e.show();
+        e.activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&e)); }();
+        e.activation();
+        return e;
+    }
+
+  private slots:
+    void init() {
+        data = std::make_unique<testkit::datafolder>();
+        data->openmaster();
+        addperson("kim", "555-1234", "line one\r\nline two");
+        addperson("Lee");
+        addperson("ahn", "9555");
+    }
+    void cleanup() {
+        forms::unload<addressfrmsub>();
+        forms::unload<addressfrm>();
+        QCoreApplication::processEvents();
+        sheet::setopener({});
+        data.reset();
+    }
+
+    void listsallinnameorderunderthetitles() {
+        addressfrm& w = book();
+        QCOMPARE(w.windowTitle(), QString("Address book"));
+        QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM usercolor1 WHERE \"Desc\" = '41'"), 1);
+        QCOMPARE(w.Combo2->count(), 11);
+        QCOMPARE(w.Combo2->itemText(9), QString("Zip code"));
+        QCOMPARE(w.chnames[0]->text(), QString("Name"));
+        QCOMPARE(w.flex->text(0, 0), QString("Num"));
+        QCOMPARE(w.flex->text(0, 3), QString("Phone 1"));
+        QCOMPARE(column(w.flex, 1), QStringList({"ahn", "kim", "Lee"}));
+        QCOMPARE(column(w.flex, 0), QStringList({"1", "2", "3"}));
+        QCOMPARE(w.flex->text(2, 10), QString("line one line two"));
+        QCOMPARE(w.flex->row(), 1);
+        QCOMPARE(w.flex->col(), 10);
+    }
+
+    void searchesonecolumnandviewall() {
+        addressfrm& w = book();
+        w.Combo2->setCurrentIndex(3); // "Phone 1"
+        w.Combo2_click();
+        QVERIFY(w.Text1->hasFocus() || !w.isActiveWindow());
+        QCOMPARE(w.flex->rows(), 4); // the list stays until the search runs
+        type(w.Text1, "555");
+        QTest::keyClick(w.Text1, Qt::Key_Return);
+        QCOMPARE(column(w.flex, 1), QStringList({"ahn", "kim"}));
+        QCOMPARE(column(w.flex, 0), QStringList({"1", "2"}));
+        type(w.Text1, "nothing");
+        w.Toolbar2_click();
+        QCOMPARE(w.flex->rows(), 1);
+        QCOMPARE(w.flex->row(), 0);
+        w.Text1->clear();
+        w.Toolbar1_click(2); // edit needs a row: nothing
+        w.Toolbar2_click();  // an empty keyword leaves the list
+        QCOMPARE(w.flex->rows(), 1);
+        w.activation(); // back to "View all"
+        QCOMPARE(w.Combo2->currentIndex(), 0);
+        QCOMPARE(w.flex->rows(), 4);
+    }
+
+    void deletesafterconfirmation() {
+        addressfrm& w = book();
+        testkit::scriptedresponder boxes;
+        w.flex->setrow(2);
+        boxes.answer(msgbox::answer::cancel);
+        QTest::keyClick(w.flex, Qt::Key_Delete);
+        QCOMPARE(boxes.lasttitle(), QString("Delete"));
+        QCOMPARE(boxes.lasttext(),
+                 QString("Num:2\n\nName: kim\n\n Are you sure you want to delete the selected person?"));
+        QCOMPARE(w.flex->rows(), 4);
+        boxes.answer(msgbox::answer::ok);
+        w.Toolbar1_click(3);
+        QCOMPARE(column(w.flex, 1), QStringList({"ahn", "Lee"}));
+        QCOMPARE(master().scalar("SELECT count(*) FROM address WHERE Name = 'kim'"), 0);
+    }
+
+    void renamesatitle() {
+        addressfrm& w = book();
+        testkit::scriptedresponder boxes;
+        boxes.type(QString(16, 'x'));
+        w.chname_click(1);
+        QCOMPARE(boxes.records()[0].box.title, QString("Name change"));
+        QCOMPARE(boxes.records()[0].box.text, QString("Namewill be changed too : "));
+        QCOMPARE(boxes.lasttext(), QString("Please enter less than 15 characters."));
+        QCOMPARE(w.chnames[0]->text(), QString("Name"));
+        boxes.cancelinput();
+        w.chname_click(2);
+        QCOMPARE(w.chnames[1]->text(), QString("Cell Phone"));
+        boxes.type("Mobile");
+        w.chname_click(2);
+        QCOMPARE(w.chnames[1]->text(), QString("Mobile"));
+        QCOMPARE(w.Combo2->itemText(2), QString("Mobile"));
+        QCOMPARE(w.flex->text(0, 2), QString("Mobile"));
+        forms::unload<addressfrm>();
+        QCoreApplication::processEvents();
+        QCOMPARE(book().chnames[1]->text(), QString("Mobile")); // stored across openings
+    }
+
+    void entrywindowaddsandstaysopen() {
+        addressfrm& w = book();
+        testkit::scriptedresponder boxes;
+        addressfrmsub& e = entry(1);
+        QCOMPARE(e.windowTitle(), QString("Add Address"));
+        QCOMPARE(e.inputsave->text(), QString("Add(F5)"));
+        QCOMPARE(e.Label2->text(), QString("Name"));
+        QCOMPARE(e.Label1->text(), QString("Cell Phone"));
+        QTest::keyClick(e.Text2, Qt::Key_F5); // no name
+        QCOMPARE(boxes.lasttext(), QString("Please fill in the field Name"));
+        QVERIFY(e.Text1->hasFocus());
+
+        type(e.Text1, "   ");
+        QTest::keyClick(e.Text1, Qt::Key_Return);
+        QVERIFY(e.Text2->hasFocus());
+        type(e.Text9, "123456789");
+        QCOMPARE(e.Text9->text(), QString("1234567")); // the zip code box stops at 7
+        QTest::keyClick(e.Text9, Qt::Key_Return);
+        QVERIFY(e.Text10->hasFocus());
+        QTest::keyClicks(e.Text10, "a");
+        QTest::keyClick(e.Text10, Qt::Key_Return);
+        QTest::keyClicks(e.Text10, "b");
+        QTest::keyClick(e.Text10, Qt::Key_F5);
+        QVERIFY(e.isVisible()); // add mode stays open, empty
+        QCOMPARE(e.Text1->text(), QString());
+        QCOMPARE(e.Text10->toPlainText(), QString());
+        QCOMPARE(column(w.flex, 1).first(), QString("   ")); // the list follows at once
+        QCOMPARE(
+            master().scalar("SELECT count(*) FROM address WHERE bigo = ? AND hp IS NULL", QString("a\r\nb")),
+            1);
+    }
+
+    void entrywindoweditsandcloses() {
+        addressfrm& w = book();
+        const std::int64_t kim = master().scalar("SELECT num FROM address WHERE Name = 'kim'");
+        addressfrmsub& e = entry(0, kim);
+        QCOMPARE(e.windowTitle(), QString("Edit Address"));
+        QCOMPARE(e.Text3->text(), QString("555-1234"));
+        QCOMPARE(e.Text10->toPlainText(), QString("line one\nline two"));
+        QCOMPARE(e.Text2->text(), QString());
+        e.Text3->clear();
+        type(e.Text1, "Kim");
+        e.inputsave->click();
+        QVERIFY(!forms::loaded<addressfrmsub>());
+        QCOMPARE(master().scalar("SELECT count(*) FROM address WHERE Name = 'Kim' AND tel1 IS NULL"), 1);
+        QCOMPARE(column(w.flex, 1), QStringList({"ahn", "Kim", "Lee"}));
+    }
+
+    void listexportreadsback() {
+        addressfrm& w = book();
+        testkit::recordingopener opener;
+        testkit::scriptedresponder boxes;
+        w.emenu1_click();
+        QCOMPARE(opener.opened.size(), 1);
+        QCOMPARE(boxes.texts(), QStringList{"Please save your Excel file first, then press OK!"});
+        const testkit::xlsxsheet s = testkit::readxlsx(opener.opened.front());
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QCOMPARE(s["merged"].toArray(), QJsonArray({"A1:K1"}));
+        QCOMPARE(s.cell("A1")["value"].toString(), QString("Address list"));
+        QCOMPARE(s.cell("A2")["value"].toString(), QString("Num  "));
+        QCOMPARE(s.cell("A3")["value"].toInt(), 1);
+        QCOMPARE(s.cell("B4")["value"].toString(), QString("kim"));
+        QCOMPARE(s.cell("D4")["value"].toString(), QString("555-1234"));
+        QCOMPARE(s.cell("K4")["value"].toString(), QString("line one line two"));
+        QCOMPARE(s.cell("K5")["bottom"].toString(), QString("hair"));
+        QCOMPARE(s["orientation"].toString(), QString("landscape"));
+
+        w.Text1->setText("zzz");
+        w.Combo2->setCurrentIndex(1);
+        w.search_flex(); // nothing listed: the exports do nothing
+        w.emenu1_click();
+        w.emenu2_click();
+        w.Toolbar1_click(4);
+        QCOMPARE(opener.opened.size(), 1);
+    }
+};
+
+QTEST_MAIN(addressfrm_test)
+#include "addressfrm_test.moc"

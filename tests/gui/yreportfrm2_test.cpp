@@ -1,0 +1,184 @@
+#include "app/colours.h"
+#include "platform/clock.h"
+#include "platform/dates.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/gui/printout.h"
+#include "reports/gui/yreportfrm2.h"
+#include "support/datafolder.h"
+#include "support/readback.h"
+#include "support/scripted.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QtTest>
+#include <memory>
+
+using namespace gildfern;
+
+namespace {
+QDate d(const char* ymd) {
+    return dates::fromymd(QString::fromLatin1(ymd));
+}
+db::connection& book() {
+    return md().jangbuconn;
+}
+void budget(const char* day, const char* code, std::int64_t in, std::int64_t out) {
+    book().exec("INSERT INTO regtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)", d(day),
+                QString::fromLatin1(code), in ? std::optional<money>(money::fromwhole(in)) : std::nullopt,
+                out ? std::optional<money>(money::fromwhole(out)) : std::nullopt, QString::fromLatin1(code));
+}
+std::int64_t stored(const char* field, const char* day, const char* code) {
+    return book().scalar(QStringLiteral("SELECT count(*) FROM regtable WHERE iday = ? AND code = ?"), d(day),
+                         QString::fromLatin1(code)) == 0
+               ? -1
+               : book().scalar(
+                     QStringLiteral("SELECT coalesce(%1, -2) FROM regtable WHERE iday = ? AND code = ?")
+                         .arg(QString::fromLatin1(field)),
+                     d(day), QString::fromLatin1(code));
+}
+} // namespace
+
+class yreportfrm2_test : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testkit::datafolder> data;
+
+    yreportfrm2& open() {
+        yreportfrm2& w = forms::get<yreportfrm2>();
+        w.show();
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+        w.activation();
+        return w;
+    }
+
+  private slots:
+    void init() {
+        data = std::make_unique<testkit::datafolder>();
+        data->openall();
+        colours::fillbasecolor();
+        md().moneyformat = QStringLiteral("###,###,###,##0");
+        md().jangbuname = QStringLiteral("Sample");
+        clock::settoday(d("2025-06-10"));
+        book().exec("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('0', 'Income'), ('1', 'Living')");
+        book().exec(
+            "INSERT INTO codesub (code, CodeName) VALUES ('0a', 'Salary'), ('1a', 'Rent'), ('1b', 'Food')");
+        budget("2024-01-01", "0a", 100, 0); // the lead amount of 2025
+        budget("2025-07-01", "1a", 0, 10);
+    }
+    void cleanup() {
+        forms::unload<yreportfrm2>();
+        QCoreApplication::processEvents();
+        printout::setdialoghook(nullptr);
+        clock::reset();
+        data.reset();
+    }
+
+    void buildsateveryactivation() {
+        yreportfrm2& w = open();
+        QCOMPARE(w.Combo1->count(), 26);
+        QCOMPARE(w.Combo1->currentText(), QStringLiteral("2025"));
+        QCOMPARE(w.Label3->text(), QStringLiteral("2025  Budget report"));
+        QCOMPARE(w.flex->rows(), 10);
+        QCOMPARE(w.flex->text(1, 3), QStringLiteral("100"));
+        QCOMPARE(w.flex->text(3, 3), QStringLiteral("100"));
+        QCOMPARE(w.flex->text(4, 9), QStringLiteral("10"));
+        QCOMPARE(w.flex->text(9, 14), QStringLiteral("90"));
+        budget("2025-02-01", "1b", 0, 5);
+        w.activation();
+        QCOMPARE(w.flex->text(5, 4), QStringLiteral("5"));
+        w.Combo1->setCurrentIndex(w.Combo1->findText(QStringLiteral("2024")));
+        w.Combo1_click();
+        QCOMPARE(w.Label3->text(), QStringLiteral("2024  Budget report"));
+        QCOMPARE(w.flex->text(2, 3), QStringLiteral("100"));
+        QCOMPARE(w.flex->text(1, 3), QStringLiteral("0"));
+    }
+
+    void editsinplace() {
+        testkit::scriptedresponder boxes;
+        yreportfrm2& w = open();
+        w.flex_click(4, 9); // Rent, July
+        QVERIFY(w.edit->isVisible());
+        QCOMPARE(w.edit->text(), QStringLiteral("10"));
+        QTest::keyClicks(w.edit, "-");
+        QCOMPARE(boxes.lasttext(), QStringLiteral("The character entered is not a number"));
+        QCOMPARE(w.edit->text(), QString());
+        QTest::keyClicks(w.edit, "1,000");
+        QTest::keyClick(w.edit, Qt::Key_Return);
+        QCOMPARE(stored("jichul", "2025-07-01", "1a"), money::fromwhole(1000).raw());
+        QCOMPARE(w.flex->text(4, 9), QStringLiteral("1,000"));
+        QCOMPARE(w.flex->text(6, 9), QStringLiteral("1,000"));
+        QCOMPARE(w.flex->text(8, 9), QStringLiteral("1,000"));
+        QCOMPARE(w.flex->text(9, 8), QStringLiteral("100"));
+        QCOMPARE(w.flex->text(9, 9), QStringLiteral("-900"));
+        QCOMPARE(w.flex->text(4, 15), QStringLiteral("1,000"));
+        // The box moved on to Food; Enter on the empty box stores a row without an amount and,
+        // the last code row of the month passed, hides the box.
+        QVERIFY(w.edit->isVisible());
+        QCOMPARE(w.editrow, 5);
+        QCOMPARE(w.edit->text(), QString());
+        QTest::keyClick(w.edit, Qt::Key_Return);
+        QCOMPARE(stored("jichul", "2025-07-01", "1b"), -2);
+        QCOMPARE(w.flex->text(5, 9), QStringLiteral("0"));
+        QVERIFY(!w.edit->isVisible());
+        QCOMPARE(book().scalar("SELECT count(*) FROM regtable"), 3);
+        // A Sub-total opens nothing.
+        w.flex_click(6, 9);
+        QVERIFY(!w.edit->isVisible());
+        // An income budget in January keeps the lead amount in its Sub-total.
+        w.flex_click(2, 3);
+        QTest::keyClicks(w.edit, "7");
+        QTest::keyClick(w.edit, Qt::Key_Return);
+        QCOMPARE(stored("suip", "2025-01-01", "0a"), money::fromwhole(7).raw());
+        QCOMPARE(w.flex->text(3, 3), QStringLiteral("107"));
+        QCOMPARE(w.flex->text(7, 3), QStringLiteral("107"));
+        QCOMPARE(w.flex->text(9, 14), QStringLiteral("-893"));
+        QCOMPARE(w.editrow, 4); // moved on into the next group
+    }
+
+    void scrollandcloseneverclearabudget() {
+        yreportfrm2& w = open();
+        w.flex_click(4, 9);
+        QCOMPARE(w.edit->text(), QStringLiteral("10"));
+        w.flex_scroll(); // nothing typed: the budget stays
+        QVERIFY(!w.edit->isVisible());
+        QCOMPARE(stored("jichul", "2025-07-01", "1a"), money::fromwhole(10).raw());
+        w.flex_click(4, 9);
+        w.edit->setText(QStringLiteral("25"));
+        w.flex_scroll(); // what was typed is kept
+        QCOMPARE(stored("jichul", "2025-07-01", "1a"), money::fromwhole(25).raw());
+        QCOMPARE(w.flex->text(4, 9), QStringLiteral("25"));
+        w.flex_click(5, 10);
+        w.edit->setText(QStringLiteral("3"));
+        w.reject(); // Esc
+        QCOMPARE(stored("jichul", "2025-08-01", "1b"), money::fromwhole(3).raw());
+    }
+
+    void printreadsback() {
+        testkit::scriptedresponder boxes;
+        yreportfrm2& w = open();
+        const QString pdf = QDir(data->folder()).filePath(QStringLiteral("b.pdf"));
+        printout::setdialoghook([&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            return true;
+        });
+        w.printmenu_click();
+        const QString text = testkit::output(QStringLiteral("pdftotext"),
+                                             {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.contains(QStringLiteral("Budget report   (Name:Sample)")));
+        QVERIFY(text.contains(QStringLiteral("Total expense")));
+        testkit::recordingopener opener;
+        w.Toolbar1_click(1);
+        QCOMPARE(opener.opened.size(), 1);
+        const testkit::xlsxsheet s = testkit::readxlsx(opener.opened.front());
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QCOMPARE(s.cell("A1")["value"].toString(), QStringLiteral("2025  Budget report   (Name:Sample)"));
+        QCOMPARE(s.cell("I6")["value"].toDouble(), 10.0);
+        QCOMPARE(boxes.lasttext(), QStringLiteral("Please save your Excel file first, then press OK!"));
+    }
+};
+
+QTEST_MAIN(yreportfrm2_test)
+#include "yreportfrm2_test.moc"

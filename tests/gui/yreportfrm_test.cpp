@@ -1,0 +1,203 @@
+#include "app/colours.h"
+#include "platform/clock.h"
+#include "platform/dates.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/gui/printout.h"
+#include "reports/gui/yreportfrm.h"
+#include "search/gui/searchfrm.h"
+#include "support/datafolder.h"
+#include "support/readback.h"
+#include "support/scripted.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QtTest>
+#include <memory>
+
+using namespace gildfern;
+
+namespace {
+QDate d(const char* ymd) {
+    return dates::fromymd(QString::fromLatin1(ymd));
+}
+db::connection& book() {
+    return md().jangbuconn;
+}
+void item(const char* day, const char* code, std::int64_t in, std::int64_t out) {
+    book().exec("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, 'x', ?, ?, ?)", d(day),
+                in ? std::optional<money>(money::fromwhole(in)) : std::nullopt,
+                out ? std::optional<money>(money::fromwhole(out)) : std::nullopt, QString::fromLatin1(code));
+}
+// Closes the search window as soon as it shows and records the request it was opened with.
+struct searchwatch {
+    int opened = 0;
+    int mode = 0;
+    void arm() {
+        QTimer::singleShot(0, [this] {
+            if (QWidget* w = QApplication::activeModalWidget();
+                w && w->objectName() == QLatin1String("searchfrm")) {
+                ++opened;
+                mode = md().searchfrmmode;
+                static_cast<QDialog*>(w)->reject();
+            }
+        });
+    }
+};
+} // namespace
+
+class yreportfrm_test : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testkit::datafolder> data;
+
+    yreportfrm& open() {
+        yreportfrm& w = forms::get<yreportfrm>();
+        w.show();
+        w.activateWindow();
+        w.activation();
+        return w;
+    }
+
+  private slots:
+    void init() {
+        data = std::make_unique<testkit::datafolder>();
+        data->openall();
+        colours::fillbasecolor();
+        md().moneyformat = QStringLiteral("###,###,###,##0");
+        md().jangbuname = QStringLiteral("Sample");
+        clock::settoday(d("2025-06-10"));
+        if (md().setupconn.scalar("SELECT count(*) FROM setupval") == 0)
+            md().setupconn.exec("INSERT INTO setupval (s1) VALUES (0)");
+        md().setupconn.exec("UPDATE setupval SET s10 = NULL");
+        md().setupconn.exec("DELETE FROM usercolor1 WHERE \"Desc\" = '40'");
+        book().exec("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('0', 'Income'), ('1', 'Living')");
+        book().exec(
+            "INSERT INTO codesub (code, CodeName) VALUES ('0a', 'Salary'), ('1a', 'Rent'), ('1b', 'Food')");
+        item("2024-12-31", "0a", 50, 0);
+        item("2025-01-05", "0a", 900, 0);
+        item("2025-03-02", "1a", 0, 120);
+    }
+    void cleanup() {
+        forms::unload<yreportfrm>();
+        forms::unload<searchfrm>();
+        QCoreApplication::processEvents();
+        printout::setdialoghook(nullptr);
+        clock::reset();
+        data.reset();
+    }
+
+    void loadsandbuildsonce() {
+        yreportfrm& w = open();
+        QVERIFY(w.Check1->isChecked());
+        QCOMPARE(md().setupconn.scalar("SELECT s10 FROM setupval"), 1);
+        QCOMPARE(md().setupconn.scalar("SELECT color1 FROM usercolor1 WHERE \"Desc\" = '40'"), 1);
+        QCOMPARE(w.Combo3->currentText(), QStringLiteral("1 day"));
+        QCOMPARE(w.Combo1->count(), 26); // 2001 .. 2026
+        QCOMPARE(w.Combo1->currentText(), QStringLiteral("2025"));
+        QCOMPARE(w.Label3->text(), QStringLiteral("2025 report"));
+        QCOMPARE(w.flex->rows(), 10);
+        QCOMPARE(w.flex->cols(), 16);
+        QCOMPARE(w.flex->text(1, 3), QStringLiteral("50"));
+        QCOMPARE(w.flex->text(3, 3), QStringLiteral("950"));
+        QCOMPARE(w.flex->text(4, 5), QStringLiteral("120"));
+        QCOMPARE(w.flex->text(9, 14), QStringLiteral("830"));
+        QVERIFY(w.info2->text().startsWith(
+            QStringLiteral("Jan (25-01-01 ~ 25-01-31),   Feb (25-02-01 ~ 25-02-28)")));
+        QCOMPARE(md().reportrefresh, 0);
+        // An activation without the refresh flag keeps the grid; with it the report rebuilds.
+        item("2025-03-03", "1a", 0, 1);
+        w.activation();
+        QCOMPARE(w.flex->text(4, 5), QStringLiteral("120"));
+        md().reportrefresh = 1;
+        w.activation();
+        QCOMPARE(w.flex->text(4, 5), QStringLiteral("121"));
+    }
+
+    void settlingdayandyearrebuild() {
+        yreportfrm& w = open();
+        w.Combo3->setCurrentIndex(24);
+        w.Combo3_click();
+        QCOMPARE(md().setupconn.scalar("SELECT color1 FROM usercolor1 WHERE \"Desc\" = '40'"), 25);
+        QVERIFY(w.info2->text().startsWith(QStringLiteral("Jan (25-01-25 ~ 25-02-24)")));
+        QCOMPARE(w.flex->text(1, 3), QStringLiteral("950")); // January 5 is now carried
+        w.Check1->click();                                   // unticked: the year still rebuilds
+        w.Combo1->setCurrentIndex(w.Combo1->findText(QStringLiteral("2024")));
+        w.Combo1_click();
+        QCOMPARE(w.Label3->text(), QStringLiteral("2024 report"));
+        QCOMPARE(w.flex->text(1, 3), QStringLiteral("0"));
+    }
+
+    void drilldowncodes() {
+        yreportfrm& w = open();
+        searchwatch s;
+        struct c {
+            int row, col, mode;
+        } opens[] = {
+            {2, 3, 2},  // Salary, January
+            {6, 5, 2},  // Living's Sub-total, March
+            {6, 15, 5}, // its year total
+            {2, 15, 5}, // Salary's year total
+            {7, 3, 4},  // Total income, January
+            {8, 15, 6}, // Total expense, the year
+        };
+        int n = 0;
+        for (const c& x : opens) {
+            s.arm();
+            w.flex_click(x.row, x.col);
+            QCOMPARE(s.opened, ++n);
+            QCOMPARE(s.mode, x.mode);
+            QCOMPARE(w.selectrow, x.row);
+            QCOMPARE(w.selectcol, x.col);
+        }
+        // Nothing opens on "0", on an empty cell, a name, "Prev. year balance" or "Balance".
+        const std::pair<int, int> none[] = {{5, 3}, {1, 4}, {2, 2}, {1, 3}, {9, 3}};
+        for (const auto& [row, col] : none) {
+            md().reportrefresh = 1;
+            s.arm();
+            w.flex_click(row, col);
+            QCoreApplication::processEvents();
+            QCOMPARE(s.opened, n);
+            QCOMPARE(w.selectrow, row);
+            QCOMPARE(md().searchfrmmode, 2);
+            QCOMPARE(md().reportrefresh, 0);
+        }
+        w.Check1->click();
+        QCOMPARE(md().setupconn.scalar("SELECT s10 FROM setupval"), 0);
+        s.arm();
+        w.flex_click(2, 3);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.opened, n);
+        QCOMPARE(w.selectrow, 9);
+    }
+
+    void printandexport() {
+        testkit::scriptedresponder boxes;
+        yreportfrm& w = open();
+        const QString pdf = QDir(data->folder()).filePath(QStringLiteral("y.pdf"));
+        bool landscape = false;
+        printout::setdialoghook([&](QPrinter& p) {
+            landscape = p.pageLayout().orientation() == QPageLayout::Landscape;
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            return true;
+        });
+        w.printmenu_click();
+        QVERIFY(landscape);
+        const QString text = testkit::output(QStringLiteral("pdftotext"),
+                                             {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.contains(QStringLiteral("2025 report   (Name:Sample)")));
+        QVERIFY(text.contains(QStringLiteral("Total amount")));
+        QVERIFY(text.contains(QStringLiteral("Prev. year balance")));
+
+        testkit::recordingopener opener;
+        w.Toolbar1_click(1);
+        QCOMPARE(opener.opened.size(), 1);
+        QCOMPARE(boxes.lasttext(), QStringLiteral("Please save your Excel file first, then press OK!"));
+    }
+};
+
+QTEST_MAIN(yreportfrm_test)
+#include "yreportfrm_test.moc"

@@ -1,0 +1,178 @@
+#include "assets/gui/zjasanbank2.h"
+#include "assets/gui/zjasanbank4.h"
+#include "assets/gui/zjasanfrm.h"
+#include "books/listcodes.h"
+#include "platform/clock.h"
+#include "platform/gui/flexgrid.h"
+#include "support/datafolder.h"
+#include "support/scripted.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+using namespace gildfern;
+using assets::family;
+
+namespace {
+
+std::int64_t addbank(const char* name, int num) {
+    md().setupconn.exec(
+        "INSERT INTO bankinfo (num, isuse, bankname, tongname, Name, accountnum) VALUES (?, 0, 'B', ?, "
+        "'K', '1')",
+        num, QString::fromLatin1(name));
+    return md().setupconn.lastid();
+}
+
+void type(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->clear();
+    QTest::keyClicks(box, text);
+}
+
+} // namespace
+
+class zjasanfrm_test : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testkit::datafolder> data;
+    int records = 0, registers = 0;
+
+  private slots:
+    void init() {
+        data = std::make_unique<testkit::datafolder>();
+        data->openall();
+        md().moneyformat = QStringLiteral("###,###,###,##0");
+        clock::settoday(QDate(2024, 5, 6));
+        records = registers = 0;
+        // The record window and register are recorded instead of shown modally.
+        zjasanfrm::setwindows(family::bank, {[this](form*) { ++records; }, [this](form*) { ++registers; }});
+    }
+    void cleanup() {
+        forms::unload<zjasanbank2>();
+        forms::unload<zjasanbank4>();
+        forms::unload<zjasanfrm>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        clock::reset();
+        data.reset();
+    }
+
+    void emptylistasksforarecordfirst() {
+        testkit::scriptedresponder boxes;
+        zjasanfrm& w = forms::get<zjasanfrm>();
+        QCOMPARE(w.flex1->rows(), 1);
+        QVERIFY(!w.upcmm[0]->isEnabled());
+        w.callmain1();
+        QCOMPARE(boxes.lasttext(), QStringLiteral("Please create a bank account first!"));
+        QCOMPARE(w.bankmode, 1);
+        QCOMPARE(records, 1);
+        QCOMPARE(registers, 0);
+        w.editrecord(family::bank); // nothing on an empty list
+        QCOMPARE(records, 1);
+    }
+
+    void listsdeleteandorder() {
+        const auto a = addbank("Salary", 1);
+        const auto b = addbank("Saving", 2);
+        md().setupconn.exec(
+            "INSERT INTO banktable (banknum, guraday, Item, inmoney) VALUES (?, '2024-01-01', 'x', ?)", a,
+            money::fromwhole(1000));
+        zjasanfrm& w = forms::get<zjasanfrm>();
+        QCOMPARE(w.flex1->rows(), 3);
+        QCOMPARE(w.flex1->text(1, 5), QStringLiteral("1,000"));
+        QCOMPARE(w.tmoney[0]->text(), QStringLiteral("1,000"));
+        QCOMPARE(w.tmoney[9]->text(), QStringLiteral("1,000"));
+        QVERIFY(w.downcmm[0]->isEnabled());
+
+        w.flex1->setrow(1);
+        w.movedown(family::bank);
+        QCOMPARE(w.flex1->text(2, 2), QStringLiteral("Salary"));
+        QCOMPARE(w.flex1->row(), 2);
+        QCOMPARE(md().bankidx[2], a);
+
+        w.callmain1(); // the register of the current row
+        QCOMPARE(registers, 1);
+        QCOMPARE(w.bankeditnum, int(a));
+
+        testkit::scriptedresponder boxes;
+        boxes.answer(msgbox::answer::ok);
+        w.deleterecord(family::bank, true);
+        QCOMPARE(boxes.lasttext(),
+                 QStringLiteral("Are you sure you want to delete num 2, account Salary?\r\n\r\n"
+                                "All transactions will also be deleted."));
+        QCOMPARE(boxes.lasttitle(), QStringLiteral("Delete"));
+        QCOMPARE(w.flex1->rows(), 2);
+        QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM banktable"), 0);
+        QCOMPARE(md().bankidx[1], b);
+    }
+
+    void registersaveswithaledgercopy() {
+        listcodes::namesub(md().jangbuconn, "1a", "Food");
+        const auto a = addbank("Salary", 1);
+        forms::get<zjasanfrm>();
+        zjasanbank2& r = forms::get<zjasanbank2>();
+        r.show();
+        r.activation();
+        QCOMPARE(r.Combo1->count(), 1);
+        QCOMPARE(r.windowTitle(), QStringLiteral("Salary Account transaction  "));
+        QVERIFY(!r.Text13->isEnabled());
+
+        testkit::scriptedresponder boxes;
+        type(r.Text9, "Lunch");
+        type(r.Text12, "12");
+        r.Check2->setChecked(true);
+        r.Check2_click();
+        QCOMPARE(md().setupconn.scalar("SELECT s1 FROM setupval"), 1);
+        type(r.Text13, "1b");
+        r.inputsave_click();
+        QCOMPARE(boxes.lasttext(), QStringLiteral("Please fill in the code that is currently being used!"));
+        QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM banktable"), 0);
+
+        type(r.Text13, "1a");
+        r.inputsave_click();
+        QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM banktable WHERE banknum = ? AND outmoney = ?", a,
+                                       money::fromwhole(12)),
+                 1);
+        QCOMPARE(md().jangbuconn.scalar("SELECT count(*) FROM nayegtable WHERE code = '1a' AND jichul = ?",
+                                        money::fromwhole(12)),
+                 1);
+        QCOMPARE(r.flex->rows(), 3); // the row and the total
+        QCOMPARE(r.Label1->text(), QStringLiteral("Balance : -12"));
+        QVERIFY(r.Text9->text().isEmpty());
+        QVERIFY(r.Text13->text().isEmpty());
+
+        // A lone sign is refused at save.
+        type(r.Text9, "x");
+        r.Text11->setText("-");
+        r.inputsave_click();
+        QCOMPARE(boxes.lasttext(), QStringLiteral("Please use numbers only!"));
+        QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM banktable"), 1);
+    }
+
+    void transferwritesbothrows() {
+        const auto a = addbank("A", 1);
+        const auto b = addbank("B", 2);
+        forms::get<zjasanfrm>();
+        zjasanbank4& t = forms::get<zjasanbank4>();
+        t.show();
+        t.activation();
+        t.Combo2->setCurrentIndex(1);
+        type(t.Text9, "Move");
+        type(t.Text11, "1000");
+        type(t.Text1, "20");
+        t.inputsave_click();
+        QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM banktable WHERE banknum = ? AND outmoney = ?", a,
+                                       money::fromwhole(1020)),
+                 1);
+        QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM banktable WHERE banknum = ? AND inmoney = ?", b,
+                                       money::fromwhole(1000)),
+                 1);
+    }
+};
+
+QTEST_MAIN(zjasanfrm_test)
+#include "zjasanfrm_test.moc"
