@@ -5,6 +5,7 @@
 #include "app/md.h"
 #include "assets/assetexport.h"
 #include "assets/gui/assetlook.h"
+#include "assets/gui/assetwindows.h"
 #include "assets/gui/zjasanbank1.h"
 #include "assets/gui/zjasanbank2.h"
 #include "assets/records.h"
@@ -62,6 +63,8 @@ zjasanfrm::zjasanfrm() {
     if (!windows()[family::bank].record)
         setwindows(family::bank,
                    {[](form* o) { zjasanbank1::showfrom(o); }, [](form* o) { zjasanbank2::showfrom(o); }});
+    // Stock, insurance and real estate (a test may have set its own windows first).
+    if (!windows()[family::stock].registry) installassetwindows();
     paint::centre(this);
     guarded([&] { disview(); });
     for (family f : all)

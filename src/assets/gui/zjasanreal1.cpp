@@ -14,7 +14,6 @@
 #include "platform/msgbox.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -24,6 +23,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace gildfern {
 

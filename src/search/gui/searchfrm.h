@@ -3,6 +3,7 @@
 // it is open) and the list of a report's drill-down (modal over the report). Either way the result
 // grid lists ledger items that can be edited, deleted, printed and exported.
 #include "platform/gui/form.h"
+#include "search/drilldown.h"
 #include "search/freesearch.h"
 
 #include <QDialog>
@@ -114,6 +115,8 @@ class searchfrm : public QDialog, public form {
     void make_search_excel();
     std::vector<QStringList> gridtexts() const; // every row, the titles first
 
+    // Lists a drill-down request's items with its caption; a failing statement changes nothing.
+    void showrequest(const search::drilldown::request& r);
     // The drill-down members, one per request code.
     void displaygrid_detail_mm();
     void displaygrid_detail_yy();

@@ -1,0 +1,246 @@
+#include "assets/cardquota.h"
+
+#include "assets/overview.h"
+#include "platform/dates.h"
+
+#include <algorithm>
+
+namespace gildfern::assets {
+
+const QString cardlistformat = QStringLiteral(
+    "^Num|^Date       |<Payee            |>total payment|>settling amount A|>service charge B|>A + B          "
+    "|^Condition  |^Settling date|^Division       |^Quota num|>Amount after settlement|<Memo                  "
+    "                                    ");
+const QString quotagridformat =
+    QStringLiteral("^Num|^Condition  |^Settling date |>Settling amount A|>Service charge B|>A + B            "
+                   "|>Amount after settlement|^Quota num");
+
+namespace {
+// An amount as the grid shows it, read back.
+money shown(money v, int decimals) { return v.rounded(decimals); }
+QString fmt(money v, const QString& pattern) { return v.format(pattern); }
+QString ornull(const QString& t) { return t.isEmpty() ? QString() : t; }
+} // namespace
+
+QDate untilmonths::cutoff(int item) const {
+    if (item < 0 || std::size_t(item) + 1 >= monthends.size()) return {};
+    return monthends[std::size_t(item) + 1];
+}
+
+untilmonths makeuntilmonths(const QDate& today) {
+    untilmonths u;
+    const int m = 12 * (today.year() - 2000) + today.month();
+    if (m < 1) return u;
+    for (int i = 1; i <= m + 120; ++i)
+        u.monthends.push_back(dates::lastday(2000, i));
+    for (int i = 1; i <= m + 60; ++i) {
+        const QDate& d = u.monthends[std::size_t(i)];
+        u.items << dates::yyyy(d) + QLatin1Char(' ') + dates::mmm(d) + QLatin1Char(' ');
+    }
+    u.selected = m - 1;
+    return u;
+}
+
+cardlist readcardlist(db::connection& setup, std::int64_t card, const QDate& cutoff, bool notsettled,
+                      bool newestfirst, const QString& pattern) {
+    const int dec = money::decimalsof(pattern);
+    cardlist out;
+    std::vector<std::int64_t> groups;
+    {
+        db::statement s = setup.query(
+            QStringLiteral("SELECT halnum FROM cardtable WHERE %1 payday <= ? AND cardnum = ? ORDER BY payday %2, "
+                           "idx %2")
+                .arg(notsettled ? QStringLiteral("ispay = 0 AND") : QString(),
+                     newestfirst ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+            cutoff, card);
+        while (s.next()) {
+            const std::int64_t h = s.integer("halnum");
+            if (std::find(groups.begin(), groups.end(), h) == groups.end()) groups.push_back(h);
+        }
+    }
+    money s3, s4, s5, s11;
+    for (std::size_t r = 0; r < groups.size(); ++r) {
+        const std::int64_t H = groups[r];
+        money T;
+        {
+            db::statement s =
+                setup.query("SELECT usemoney, susum FROM cardtable WHERE halnum = ? AND ispay = 1 AND cardnum = ?",
+                            H, card);
+            while (s.next()) {
+                T += shown(s.amount("usemoney"), dec);
+                if (!s.isnull("susum")) T += shown(s.amount("susum"), dec);
+            }
+        }
+        db::statement s = setup.query("SELECT * FROM cardtable WHERE halnum = ? AND payday <= ? AND cardnum = ? "
+                                      "ORDER BY cardday DESC, idx DESC",
+                                      H, cutoff, card);
+        QStringList c;
+        for (int i = 0; i < 13; ++i) c << QString();
+        money A, B, total;
+        bool first = true;
+        while (s.next()) {
+            if (first) {
+                first = false;
+                out.listidx.push_back(s.integer("idx"));
+                c[0] = QString::number(r + 1);
+                if (!s.isnull("cardday")) c[1] = dates::yymmdd(s.date("cardday"));
+                if (!s.isnull("Item")) c[2] = s.text("Item");
+                if (!s.isnull("totalm")) {
+                    total = shown(s.amount("totalm"), dec);
+                    c[3] = fmt(total, pattern);
+                }
+                c[7] = s.integer("ispay") == 0 ? QStringLiteral("Not settled") : QStringLiteral("Settled");
+                c[8] = dates::yymmdd(s.date("payday"));
+                const std::int64_t halbu = s.integer("halbu");
+                c[9] = halbu == 0 ? QStringLiteral("Full payment") : QString::number(halbu) + QStringLiteral(" M");
+                if (!s.isnull("whatnum")) c[10] = QString::number(s.integer("whatnum"));
+                if (!s.isnull("Memo")) c[12] = oneline(s.text("Memo"));
+            }
+            if (s.integer("ispay") == 0) {
+                out.settleidx.push_back(s.integer("idx"));
+                A += shown(s.amount("usemoney"), dec);
+                if (!s.isnull("susum")) B += shown(s.amount("susum"), dec);
+            }
+        }
+        if (first) continue; // the group has no row due by the cutoff any more
+        c[4] = fmt(A, pattern);
+        if (!B.iszero()) c[5] = fmt(B, pattern);
+        c[6] = fmt(A + B, pattern);
+        const money R = (total - (A + B)) - T;
+        if (!R.iszero()) c[11] = fmt(R, pattern);
+        if (!c[3].isEmpty()) s3 += total;
+        s4 += A;
+        s5 += B;
+        s11 += R;
+        out.cells.push_back(c);
+    }
+    if (!out.cells.empty()) {
+        QStringList t;
+        for (int i = 0; i < 13; ++i) t << QString();
+        t[0] = QString::number(out.cells.size() + 1);
+        t[2] = QStringLiteral("Total amount");
+        t[3] = fmt(s3, pattern);
+        t[4] = fmt(s4, pattern);
+        t[5] = fmt(s5, pattern);
+        t[6] = fmt(s4 + s5, pattern);
+        t[11] = fmt(s11, pattern);
+        out.cells.push_back(t);
+    }
+    return out;
+}
+
+quotaview readquotas(db::connection& setup, std::int64_t representative, bool fullpayment, money total,
+                     const QString& pattern) {
+    const int dec = money::decimalsof(pattern);
+    quotaview v;
+    std::optional<db::statement> s;
+    if (fullpayment) {
+        s.emplace(setup.query("SELECT * FROM cardtable WHERE idx = ?", representative));
+    } else {
+        const std::int64_t halnum =
+            setup.scalar("SELECT halnum FROM cardtable WHERE idx = ?", representative);
+        s.emplace(setup.query("SELECT * FROM cardtable WHERE halnum = ? ORDER BY payday ASC, idx ASC", halnum));
+    }
+    money running = total, s3, s4;
+    while (s->next()) {
+        QStringList c;
+        for (int i = 0; i < 8; ++i) c << QString();
+        c[0] = QString::number(v.keys.size() + 1);
+        c[1] = s->integer("ispay") == 0 ? QStringLiteral("Not settled") : QStringLiteral("Settled");
+        c[2] = dates::yymmdd(s->date("payday"));
+        money a, b;
+        if (!s->isnull("usemoney")) {
+            a = shown(s->amount("usemoney"), dec);
+            c[3] = fmt(a, pattern);
+        }
+        const auto charge = s->optamount("susum");
+        if (charge && !charge->iszero()) {
+            b = shown(*charge, dec);
+            c[4] = fmt(b, pattern);
+        }
+        c[5] = fmt(a + b, pattern);
+        running -= a + b;
+        c[6] = fmt(running, pattern);
+        if (!s->isnull("whatnum")) c[7] = QString::number(s->integer("whatnum"));
+        s3 += a;
+        s4 += b;
+        v.keys.push_back(s->integer("idx"));
+        v.cells.push_back(c);
+    }
+    if (!v.cells.empty()) {
+        QStringList t;
+        for (int i = 0; i < 8; ++i) t << QString();
+        t[0] = QString::number(v.cells.size() + 1);
+        t[2] = QStringLiteral("Total amount");
+        t[3] = fmt(s3, pattern);
+        t[4] = fmt(s4, pattern);
+        t[5] = fmt(s3 + s4, pattern);
+        v.cells.push_back(t);
+    }
+    return v;
+}
+
+QString deletepurchasequestion(const QString& num, const QString& division, bool fromkey) {
+    const bool full = division == QStringLiteral("Full payment");
+    if (full) return QStringLiteral("Are you sure you want to delete number ") + num + QLatin1Char('?');
+    const QString gap = QStringLiteral("\r\n\r\n");
+    if (fromkey)
+        return QStringLiteral("Are you sure you want to delete num ") + num + QLatin1Char('?') + gap +
+               QStringLiteral("(Caution) All quota to payee ") + division + QStringLiteral(" will be deleted.");
+    return QStringLiteral("Are you sure you want to delete number ") + num + QLatin1Char('?') + gap +
+           QStringLiteral("(Caution) Quota description ") + division + QStringLiteral(" will be deleted.");
+}
+
+void deletepurchase(db::connection& setup, std::int64_t representative, bool fullpayment) {
+    if (fullpayment)
+        setup.exec("DELETE FROM cardtable WHERE idx = ?", representative);
+    else
+        setup.exec("DELETE FROM cardtable WHERE halnum IN (SELECT halnum FROM cardtable WHERE idx = ?)",
+                   representative);
+}
+
+std::optional<quotarow> loadquota(db::connection& setup, std::int64_t idx) {
+    db::statement s = setup.query("SELECT * FROM cardtable WHERE idx = ?", idx);
+    if (!s.next()) return std::nullopt;
+    quotarow q;
+    q.idx = s.integer("idx");
+    q.halnum = s.integer("halnum");
+    q.payday = s.date("payday");
+    q.cardday = s.date("cardday");
+    q.item = s.text("Item");
+    q.memo = s.text("Memo");
+    q.usemoney = s.amount("usemoney");
+    q.totalm = s.amount("totalm");
+    q.susum = s.optamount("susum");
+    q.ispay = int(s.integer("ispay"));
+    return q;
+}
+
+quotacheck checkquota(const quotaedit& e) {
+    static const QString numbersonly = QStringLiteral("Please use numbers only!");
+    if (e.item.trimmed().isEmpty()) return {QStringLiteral("Please enter the item field!"), 1};
+    if (e.payment.trimmed().isEmpty()) return {QStringLiteral("Please enter the payment field!"), 2};
+    if (!money::parse(e.payment)) return {numbersonly, 2};
+    if (!e.charge.isEmpty() && !money::parse(e.charge)) return {numbersonly, 3};
+    return {};
+}
+
+void savequota(db::connection& setup, const std::optional<quotarow>& held, const quotaedit& e) {
+    if (!held) return;
+    const money pay = *money::parse(e.payment);
+    const std::optional<money> charge = e.charge.isEmpty() ? std::nullopt : money::parse(e.charge);
+    const money newtotal = held->totalm + (pay - held->usemoney) +
+                           (charge.value_or(money()) - held->susum.value_or(money()));
+    db::transaction tr(setup);
+    if (e.unsettle)
+        setup.exec("UPDATE cardtable SET payday = ?, usemoney = ?, susum = ?, ispay = 0 WHERE idx = ?", e.payday,
+                   pay, charge, held->idx);
+    else
+        setup.exec("UPDATE cardtable SET payday = ?, usemoney = ?, susum = ? WHERE idx = ?", e.payday, pay, charge,
+                   held->idx);
+    setup.exec("UPDATE cardtable SET cardday = ?, Item = ?, Memo = ?, totalm = ? WHERE halnum = ?", e.cardday,
+               e.item, ornull(e.memo), newtotal, held->halnum);
+    tr.commit();
+}
+
+} // namespace gildfern::assets
