@@ -7,19 +7,26 @@
 
 namespace gildfern::assets {
 
-const QString cardlistformat = QStringLiteral(
-    "^Num|^Date       |<Payee            |>total payment|>settling amount A|>service charge B|>A + B          "
-    "|^Condition  |^Settling date|^Division       |^Quota num|>Amount after settlement|<Memo                  "
-    "                                    ");
+const QString cardlistformat = QStringLiteral("^Num|^Date       |<Payee            |>total payment|>settling "
+                                              "amount A|>service charge B|>A + B          "
+                                              "|^Condition  |^Settling date|^Division       |^Quota "
+                                              "num|>Amount after settlement|<Memo                  "
+                                              "                                    ");
 const QString quotagridformat =
     QStringLiteral("^Num|^Condition  |^Settling date |>Settling amount A|>Service charge B|>A + B            "
                    "|>Amount after settlement|^Quota num");
 
 namespace {
 // An amount as the grid shows it, read back.
-money shown(money v, int decimals) { return v.rounded(decimals); }
-QString fmt(money v, const QString& pattern) { return v.format(pattern); }
-QString ornull(const QString& t) { return t.isEmpty() ? QString() : t; }
+money shown(money v, int decimals) {
+    return v.rounded(decimals);
+}
+QString fmt(money v, const QString& pattern) {
+    return v.format(pattern);
+}
+QString ornull(const QString& t) {
+    return t.isEmpty() ? QString() : t;
+}
 } // namespace
 
 QDate untilmonths::cutoff(int item) const {
@@ -48,8 +55,9 @@ cardlist readcardlist(db::connection& setup, std::int64_t card, const QDate& cut
     std::vector<std::int64_t> groups;
     {
         db::statement s = setup.query(
-            QStringLiteral("SELECT halnum FROM cardtable WHERE %1 payday <= ? AND cardnum = ? ORDER BY payday %2, "
-                           "idx %2")
+            QStringLiteral(
+                "SELECT halnum FROM cardtable WHERE %1 payday <= ? AND cardnum = ? ORDER BY payday %2, "
+                "idx %2")
                 .arg(notsettled ? QStringLiteral("ispay = 0 AND") : QString(),
                      newestfirst ? QStringLiteral("DESC") : QStringLiteral("ASC")),
             cutoff, card);
@@ -63,19 +71,21 @@ cardlist readcardlist(db::connection& setup, std::int64_t card, const QDate& cut
         const std::int64_t H = groups[r];
         money T;
         {
-            db::statement s =
-                setup.query("SELECT usemoney, susum FROM cardtable WHERE halnum = ? AND ispay = 1 AND cardnum = ?",
-                            H, card);
+            db::statement s = setup.query(
+                "SELECT usemoney, susum FROM cardtable WHERE halnum = ? AND ispay = 1 AND cardnum = ?", H,
+                card);
             while (s.next()) {
                 T += shown(s.amount("usemoney"), dec);
                 if (!s.isnull("susum")) T += shown(s.amount("susum"), dec);
             }
         }
-        db::statement s = setup.query("SELECT * FROM cardtable WHERE halnum = ? AND payday <= ? AND cardnum = ? "
-                                      "ORDER BY cardday DESC, idx DESC",
-                                      H, cutoff, card);
+        db::statement s =
+            setup.query("SELECT * FROM cardtable WHERE halnum = ? AND payday <= ? AND cardnum = ? "
+                        "ORDER BY cardday DESC, idx DESC",
+                        H, cutoff, card);
         QStringList c;
-        for (int i = 0; i < 13; ++i) c << QString();
+        for (int i = 0; i < 13; ++i)
+            c << QString();
         money A, B, total;
         bool first = true;
         while (s.next()) {
@@ -92,7 +102,8 @@ cardlist readcardlist(db::connection& setup, std::int64_t card, const QDate& cut
                 c[7] = s.integer("ispay") == 0 ? QStringLiteral("Not settled") : QStringLiteral("Settled");
                 c[8] = dates::yymmdd(s.date("payday"));
                 const std::int64_t halbu = s.integer("halbu");
-                c[9] = halbu == 0 ? QStringLiteral("Full payment") : QString::number(halbu) + QStringLiteral(" M");
+                c[9] = halbu == 0 ? QStringLiteral("Full payment")
+                                  : QString::number(halbu) + QStringLiteral(" M");
                 if (!s.isnull("whatnum")) c[10] = QString::number(s.integer("whatnum"));
                 if (!s.isnull("Memo")) c[12] = oneline(s.text("Memo"));
             }
@@ -116,7 +127,8 @@ cardlist readcardlist(db::connection& setup, std::int64_t card, const QDate& cut
     }
     if (!out.cells.empty()) {
         QStringList t;
-        for (int i = 0; i < 13; ++i) t << QString();
+        for (int i = 0; i < 13; ++i)
+            t << QString();
         t[0] = QString::number(out.cells.size() + 1);
         t[2] = QStringLiteral("Total amount");
         t[3] = fmt(s3, pattern);
@@ -139,12 +151,14 @@ quotaview readquotas(db::connection& setup, std::int64_t representative, bool fu
     } else {
         const std::int64_t halnum =
             setup.scalar("SELECT halnum FROM cardtable WHERE idx = ?", representative);
-        s.emplace(setup.query("SELECT * FROM cardtable WHERE halnum = ? ORDER BY payday ASC, idx ASC", halnum));
+        s.emplace(
+            setup.query("SELECT * FROM cardtable WHERE halnum = ? ORDER BY payday ASC, idx ASC", halnum));
     }
     money running = total, s3, s4;
     while (s->next()) {
         QStringList c;
-        for (int i = 0; i < 8; ++i) c << QString();
+        for (int i = 0; i < 8; ++i)
+            c << QString();
         c[0] = QString::number(v.keys.size() + 1);
         c[1] = s->integer("ispay") == 0 ? QStringLiteral("Not settled") : QStringLiteral("Settled");
         c[2] = dates::yymmdd(s->date("payday"));
@@ -169,7 +183,8 @@ quotaview readquotas(db::connection& setup, std::int64_t representative, bool fu
     }
     if (!v.cells.empty()) {
         QStringList t;
-        for (int i = 0; i < 8; ++i) t << QString();
+        for (int i = 0; i < 8; ++i)
+            t << QString();
         t[0] = QString::number(v.cells.size() + 1);
         t[2] = QStringLiteral("Total amount");
         t[3] = fmt(s3, pattern);
@@ -186,7 +201,8 @@ QString deletepurchasequestion(const QString& num, const QString& division, bool
     const QString gap = QStringLiteral("\r\n\r\n");
     if (fromkey)
         return QStringLiteral("Are you sure you want to delete num ") + num + QLatin1Char('?') + gap +
-               QStringLiteral("(Caution) All quota to payee ") + division + QStringLiteral(" will be deleted.");
+               QStringLiteral("(Caution) All quota to payee ") + division +
+               QStringLiteral(" will be deleted.");
     return QStringLiteral("Are you sure you want to delete number ") + num + QLatin1Char('?') + gap +
            QStringLiteral("(Caution) Quota description ") + division + QStringLiteral(" will be deleted.");
 }
@@ -229,15 +245,15 @@ void savequota(db::connection& setup, const std::optional<quotarow>& held, const
     if (!held) return;
     const money pay = *money::parse(e.payment);
     const std::optional<money> charge = e.charge.isEmpty() ? std::nullopt : money::parse(e.charge);
-    const money newtotal = held->totalm + (pay - held->usemoney) +
-                           (charge.value_or(money()) - held->susum.value_or(money()));
+    const money newtotal =
+        held->totalm + (pay - held->usemoney) + (charge.value_or(money()) - held->susum.value_or(money()));
     db::transaction tr(setup);
     if (e.unsettle)
-        setup.exec("UPDATE cardtable SET payday = ?, usemoney = ?, susum = ?, ispay = 0 WHERE idx = ?", e.payday,
-                   pay, charge, held->idx);
+        setup.exec("UPDATE cardtable SET payday = ?, usemoney = ?, susum = ?, ispay = 0 WHERE idx = ?",
+                   e.payday, pay, charge, held->idx);
     else
-        setup.exec("UPDATE cardtable SET payday = ?, usemoney = ?, susum = ? WHERE idx = ?", e.payday, pay, charge,
-                   held->idx);
+        setup.exec("UPDATE cardtable SET payday = ?, usemoney = ?, susum = ? WHERE idx = ?", e.payday, pay,
+                   charge, held->idx);
     setup.exec("UPDATE cardtable SET cardday = ?, Item = ?, Memo = ?, totalm = ? WHERE halnum = ?", e.cardday,
                e.item, ornull(e.memo), newtotal, held->halnum);
     tr.commit();

@@ -8,15 +8,15 @@
 namespace gildfern::assets {
 
 namespace {
-QString ornull(const QString& t) { return t.isEmpty() ? QString() : t; }
+QString ornull(const QString& t) {
+    return t.isEmpty() ? QString() : t;
+}
 
 void bindfields(db::statement& s, const cardaccount& a) {
     s.bindall(ornull(a.cardoff), ornull(a.cardname), ornull(a.cardnum), ornull(a.cardpw), a.usey, a.usem,
               a.payday, ornull(a.cycnum), a.payday1, a.payday2, a.payday3, a.payday4, a.accountnum,
-              ornull(a.limitcard), ornull(a.hyunm), ornull(a.daem), dates::ymd(a.balday).isEmpty()
-                                                                        ? QString()
-                                                                        : dates::ymd(a.balday),
-              ornull(a.bigo));
+              ornull(a.limitcard), ornull(a.hyunm), ornull(a.daem),
+              dates::ymd(a.balday).isEmpty() ? QString() : dates::ymd(a.balday), ornull(a.bigo));
 }
 } // namespace
 
@@ -59,7 +59,8 @@ std::int64_t addcard(db::connection& setup, const cardaccount& a) {
     const std::int64_t num = nextnum(setup, family::card);
     db::statement s = setup.prepare(
         "INSERT INTO cardinfo (cardoff, cardname, cardnum, cardpw, usey, usem, payday, cycnum, payday1, "
-        "payday2, payday3, payday4, accountnum, limitcard, hyunm, daem, balday, bigo, num) VALUES (?, ?, ?, ?, "
+        "payday2, payday3, payday4, accountnum, limitcard, hyunm, daem, balday, bigo, num) VALUES (?, ?, ?, "
+        "?, "
         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     bindfields(s, a);
     s.bind(19, num);
@@ -70,26 +71,34 @@ std::int64_t addcard(db::connection& setup, const cardaccount& a) {
 }
 
 bool updatecard(db::connection& setup, const cardaccount& a) {
-    db::statement s = setup.prepare(
-        "UPDATE cardinfo SET cardoff = ?, cardname = ?, cardnum = ?, cardpw = ?, usey = ?, usem = ?, payday = ?, "
-        "cycnum = ?, payday1 = ?, payday2 = ?, payday3 = ?, payday4 = ?, accountnum = ?, limitcard = ?, hyunm "
-        "= ?, daem = ?, balday = ?, bigo = ? WHERE idx = ?");
+    db::statement s = setup.prepare("UPDATE cardinfo SET cardoff = ?, cardname = ?, cardnum = ?, cardpw = ?, "
+                                    "usey = ?, usem = ?, payday = ?, "
+                                    "cycnum = ?, payday1 = ?, payday2 = ?, payday3 = ?, payday4 = ?, "
+                                    "accountnum = ?, limitcard = ?, hyunm "
+                                    "= ?, daem = ?, balday = ?, bigo = ? WHERE idx = ?");
     bindfields(s, a);
     s.bind(19, a.idx);
     return s.run() > 0;
 }
 
-int linkedendday(int startpos) { return startpos == 0 ? 30 : startpos - 1; }
-int linkedstartday(int endpos) { return endpos == 30 ? 0 : endpos + 1; }
+int linkedendday(int startpos) {
+    return startpos == 0 ? 30 : startpos - 1;
+}
+int linkedstartday(int endpos) {
+    return endpos == 30 ? 0 : endpos + 1;
+}
 
-bool islimitnumber(const QString& text) { return text.isEmpty() || money::parse(text).has_value(); }
+bool islimitnumber(const QString& text) {
+    return text.isEmpty() || money::parse(text).has_value();
+}
 
 // ---- Purchases
 
 std::optional<cardsettling> readsettling(db::connection& setup, std::int64_t card) {
     db::statement s = setup.query("SELECT payday, payday3, payday4 FROM cardinfo WHERE idx = ?", card);
     if (!s.next()) return std::nullopt;
-    return cardsettling{int(s.integer("payday")) + 1, int(s.integer("payday3")), int(s.integer("payday4")) + 1};
+    return cardsettling{int(s.integer("payday")) + 1, int(s.integer("payday3")),
+                        int(s.integer("payday4")) + 1};
 }
 
 QDate settlingdate(const QDate& purchase, const cardsettling& c) {
@@ -110,7 +119,8 @@ std::vector<QDate> schedule(const QDate& base, int D, int count) {
     return out;
 }
 
-purchasecheck checkpurchase(const QString& payee, const QString& payment, const QString& charge, purchase& p) {
+purchasecheck checkpurchase(const QString& payee, const QString& payment, const QString& charge,
+                            purchase& p) {
     static const QString numbersonly = QStringLiteral("Please use numbers only!");
     if (payee.trimmed().isEmpty()) return {QStringLiteral("Please enter the item field!"), 1};
     if (payment.trimmed().isEmpty()) return {QStringLiteral("Please enter the payment field!"), 2};
@@ -142,17 +152,19 @@ std::int64_t savepurchase(db::connection& setup, const purchase& p, int decimals
     std::vector<std::optional<money>> charge(pay.size());
     if (p.charge) {
         const std::vector<money> c = n == 0 ? std::vector<money>{*p.charge} : shares(*p.charge, n, decimals);
-        for (std::size_t i = 0; i < c.size(); ++i) charge[i] = c[i];
+        for (std::size_t i = 0; i < c.size(); ++i)
+            charge[i] = c[i];
     }
     db::transaction tr(setup);
     std::int64_t halnum = 0;
     for (std::size_t i = 0; i < pay.size(); ++i) {
         const QDate day = i < p.dates.size() ? p.dates[i] : QDate();
         const std::optional<std::int64_t> what = n == 0 ? std::nullopt : std::optional<std::int64_t>(i + 1);
-        setup.exec("INSERT INTO cardtable (cardnum, cardday, halbu, Item, usemoney, susum, totalm, Memo, ispay, "
-                   "payday, halnum, whatnum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)",
-                   p.cardnum, p.cardday, n, p.item, pay[i], charge[i], total, ornull(p.memo), day,
-                   i == 0 ? std::optional<std::int64_t>() : std::optional<std::int64_t>(halnum), what);
+        setup.exec(
+            "INSERT INTO cardtable (cardnum, cardday, halbu, Item, usemoney, susum, totalm, Memo, ispay, "
+            "payday, halnum, whatnum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)",
+            p.cardnum, p.cardday, n, p.item, pay[i], charge[i], total, ornull(p.memo), day,
+            i == 0 ? std::optional<std::int64_t>() : std::optional<std::int64_t>(halnum), what);
         if (i == 0) {
             halnum = setup.lastid();
             setup.exec("UPDATE cardtable SET halnum = ? WHERE idx = ?", halnum, halnum);

@@ -6,6 +6,7 @@
 #include "assets/assetexport.h"
 #include "assets/gui/assetlook.h"
 #include "assets/gui/assetwindows.h"
+#include "assets/gui/cardwindows.h"
 #include "assets/gui/zjasanbank1.h"
 #include "assets/gui/zjasanbank2.h"
 #include "assets/records.h"
@@ -65,6 +66,7 @@ zjasanfrm::zjasanfrm() {
                    {[](form* o) { zjasanbank1::showfrom(o); }, [](form* o) { zjasanbank2::showfrom(o); }});
     // Stock, insurance and real estate (a test may have set its own windows first).
     if (!windows()[family::stock].registry) installassetwindows();
+    if (!windows()[family::card].registry) installcardwindows();
     paint::centre(this);
     guarded([&] { disview(); });
     for (family f : all)

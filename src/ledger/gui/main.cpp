@@ -9,6 +9,7 @@
 #include "app/gui/paint.h"
 #include "app/md.h"
 #include "assets/gui/zjasanbank2.h"
+#include "assets/gui/zjasancard2.h"
 #include "assets/gui/zjasanfrm.h"
 #include "books/gui/codeboxes.h"
 #include "books/gui/edithost.h"
@@ -163,9 +164,7 @@ void main::connectevents() {
 
     // Buttons that open the bank and card registers with the typed entry.
     connect(Command1, &QPushButton::clicked, this, [this] { zjasanbank2::showfrommain(this); });
-    connect(Command2, &QPushButton::clicked, this, [] {
-        // zjasancard2 opens here (jasanfrommain = 1) once the card windows exist.
-    });
+    connect(Command2, &QPushButton::clicked, this, [this] { zjasancard2::showfrommain(this); });
 
     // ---- menus
     connect(maked, &QAction::triggered, this, &main::Image35_click);

@@ -1,0 +1,186 @@
+#include "assets/cardsettle.h"
+
+#include "platform/dates.h"
+
+namespace gildfern::assets {
+
+const QString settleformatshort = QStringLiteral(
+    "^Num|^Date       |<Payee             |>Settling amount A|>Service charge B|>A + B            "
+    "|^Settling date|^Quota num|<Account name        |^Code|<Sub List      |^Date       ");
+const QString settleformatlong = QStringLiteral(
+    "^Num |^Transaction date |<Payee                   |>Settling amount(A)   |>Service charge(B)|>Total "
+    "amount(A+B) |^Settling date     |^Quota num|<Account name             |^Code|<Sub List      |^Date     "
+    " ");
+
+std::vector<settlerow> readsettlerows(db::connection& setup, const std::vector<std::int64_t>& keys,
+                                      const QString& pattern) {
+    const int dec = money::decimalsof(pattern);
+    std::vector<settlerow> out;
+    for (const std::int64_t k : keys) {
+        db::statement s = setup.query("SELECT * FROM cardtable WHERE idx = ?", k);
+        if (!s.next()) continue;
+        settlerow r;
+        for (int i = 0; i < 12; ++i)
+            r.cells << QString();
+        r.cardidx = s.integer("idx");
+        r.cardday = s.date("cardday");
+        r.payday = s.date("payday");
+        r.a = s.amount("usemoney").rounded(dec);
+        r.b = s.optamount("susum").value_or(money()).rounded(dec);
+        r.cells[0] = QString::number(out.size() + 1);
+        r.cells[1] = dates::yymmdd(r.cardday);
+        r.cells[2] = s.text("Item");
+        r.cells[3] = r.a.format(pattern);
+        if (!r.b.iszero()) r.cells[4] = r.b.format(pattern);
+        r.cells[5] = (r.a + r.b).format(pattern);
+        r.cells[6] = dates::yymmdd(r.payday);
+        if (!s.isnull("whatnum") && s.integer("whatnum") != 0)
+            r.cells[7] = QString::number(s.integer("whatnum"));
+        out.push_back(r);
+    }
+    return out;
+}
+
+QStringList settletotal(const std::vector<settlerow>& rows, const QString& pattern) {
+    money s3, s4;
+    for (const settlerow& r : rows) {
+        if (!r.cells[3].isEmpty()) s3 += r.a;
+        if (!r.cells[4].isEmpty()) s4 += r.b;
+    }
+    QStringList t;
+    for (int i = 0; i < 12; ++i)
+        t << QString();
+    t[0] = QString::number(rows.size() + 1);
+    t[2] = QStringLiteral("Total amount");
+    t[3] = s3.format(pattern);
+    t[4] = s4.format(pattern);
+    t[5] = (s3 + s4).format(pattern);
+    return t;
+}
+
+void moverow(std::vector<settlerow>& from, std::size_t r, std::vector<settlerow>& to) {
+    if (r >= from.size()) return;
+    settlerow row = from[r];
+    row.cells[0] = QString::number(to.size() + 1);
+    to.push_back(row);
+    from.erase(from.begin() + std::ptrdiff_t(r));
+}
+
+void applybank(settlerow& row, const QString& accountname, std::int64_t bankidx, const QDate& day) {
+    row.cells[8] = accountname;
+    row.bankidx = bankidx;
+    row.day = day;
+    row.cells[11] = dates::yymmdd(day);
+}
+
+void cancelbank(settlerow& row) {
+    row.cells[8].clear();
+    row.bankidx = 0;
+    if (row.cells[9].isEmpty()) {
+        row.cells[11].clear();
+        row.day = QDate();
+    }
+}
+
+void applycode(settlerow& row, const QString& code, const QString& name, const QDate& day) {
+    row.cells[9] = code;
+    row.cells[10] = name;
+    row.day = day;
+    row.cells[11] = dates::yymmdd(day);
+}
+
+void cancelcode(settlerow& row) {
+    row.cells[9].clear();
+    row.cells[10].clear();
+    if (row.cells[8].isEmpty()) {
+        row.cells[11].clear();
+        row.day = QDate();
+    }
+}
+
+namespace {
+// The text as a LIKE prefix that matches its characters literally.
+QString likeprefix(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    t.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    t.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return t + QLatin1Char('%');
+}
+} // namespace
+
+codelistview readcodelist(db::connection& book, const QString& text) {
+    codelistview v;
+    if (text.isEmpty()) {
+        v.format = QStringLiteral("^Code  |<Group list                               ");
+        db::statement s =
+            book.query("SELECT codekind, \"Desc\" FROM codekindtable WHERE codekind IS NOT NULL AND "
+                       "\"Desc\" IS NOT NULL ORDER BY codekind");
+        while (s.next())
+            v.rows.push_back({s.text(0), s.text(1)});
+        return v;
+    }
+    v.format = QStringLiteral("^Code  |<Sub List                                 ");
+    db::statement s =
+        book.query("SELECT code, CodeName FROM codesub WHERE CodeName IS NOT NULL AND code LIKE ? "
+                   "ESCAPE '\\' ORDER BY code",
+                   likeprefix(text));
+    while (s.next())
+        v.rows.push_back({s.text(0), s.text(1)});
+    return v;
+}
+
+QString checksettlecode(db::connection& book, const QString& code, QString* name) {
+    if (code.size() != 2) return QStringLiteral("The entered List Code is wrong!");
+    if (code.trimmed().isEmpty()) return QStringLiteral("Please fill in the Code List field!");
+    const codelistview v = readcodelist(book, code);
+    if (v.rows.empty()) return QStringLiteral("Please fill in the code that is currently being used!");
+    if (code.startsWith(QLatin1Char('0'))) return QStringLiteral("Income code cannot be used.");
+    if (name) *name = v.rows.front()[1];
+    return {};
+}
+
+namespace {
+class attachedbook {
+  public:
+    attachedbook(db::connection& c, const settlebook& b) : c_(c) {
+        c_.attach(b.path, QStringLiteral("sb"), b.key);
+    }
+    ~attachedbook() {
+        try {
+            c_.detach(QStringLiteral("sb"));
+        } catch (const db::error&) {
+        }
+    }
+    attachedbook(const attachedbook&) = delete;
+    attachedbook& operator=(const attachedbook&) = delete;
+
+  private:
+    db::connection& c_;
+};
+} // namespace
+
+bool postsettlement(db::connection& setup, const std::vector<settlerow>& rows, const settlebook& book) {
+    bool ledger = false;
+    for (const settlerow& r : rows)
+        if (!r.cells[9].isEmpty()) ledger = true;
+    std::optional<attachedbook> a;
+    if (ledger) a.emplace(setup, book);
+    db::transaction tr(setup);
+    for (const settlerow& r : rows) {
+        setup.exec("UPDATE cardtable SET ispay = 1 WHERE idx = ?", r.cardidx);
+        const money amount = r.a + r.b;
+        if (!r.cells[8].isEmpty())
+            setup.exec(
+                "INSERT INTO banktable (banknum, guraday, Item, inmoney, outmoney, Memo) VALUES (?, ?, ?, "
+                "NULL, ?, NULL)",
+                r.bankidx, r.day, r.cells[2], amount);
+        if (!r.cells[9].isEmpty())
+            setup.exec("INSERT INTO sb.nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, NULL, ?, ?)",
+                       r.day, r.cells[2], amount, r.cells[9]);
+    }
+    tr.commit();
+    return ledger;
+}
+
+} // namespace gildfern::assets

@@ -1,0 +1,122 @@
+#include "app/md.h"
+#include "assets/gui/zjasancard1.h"
+#include "assets/gui/zjasancard2.h"
+#include "assets/gui/zjasancard3.h"
+#include "assets/gui/zjasanfrm.h"
+#include "platform/clock.h"
+#include "platform/gui/flexgrid.h"
+#include "support/datafolder.h"
+#include "support/scripted.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <memory>
+
+using namespace gildfern;
+
+class zjasancard1_test : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testkit::datafolder> data;
+
+  private slots:
+    void init() {
+        data = std::make_unique<testkit::datafolder>();
+        data->openall();
+        md().moneyformat = QStringLiteral("###,###,###,##0");
+        clock::settoday(QDate(2024, 3, 10));
+    }
+    void cleanup() {
+        forms::unload<zjasancard3>();
+        forms::unload<zjasancard2>();
+        forms::unload<zjasancard1>();
+        forms::unload<zjasanfrm>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        clock::reset();
+        data.reset();
+    }
+
+    void recordcreatedwithdefaultsandedited() {
+        testkit::scriptedresponder boxes;
+        forms::get<zjasanfrm>().cardmode = 1;
+        zjasancard1& w = forms::get<zjasancard1>();
+        w.activation();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Create new card/check"));
+        w.Text1->setText(QStringLiteral("Issuer"));
+        w.Text2->setText(QStringLiteral("Visa"));
+        w.inputsave_click();
+        QCOMPARE(boxes.lasttext(),
+                 QStringLiteral("There is no account number available. Please create new account first!"));
+        forms::unload<zjasancard1>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        md().setupconn.exec(
+            "INSERT INTO bankinfo (num, isuse, bankname, tongname, Name, accountnum) VALUES (1, 0, "
+            "'B', 'Main', 'K', '9')");
+        const auto bank = md().setupconn.lastid();
+        forms::get<zjasanfrm>().disview();
+        zjasancard1& v = forms::get<zjasancard1>();
+        v.activation();
+        QCOMPARE(v.Combo4->currentText(), QStringLiteral("B  9  K"));
+        v.Text1->setText(QStringLiteral("Issuer"));
+        v.Text2->setText(QStringLiteral("Visa"));
+        v.Text6->setText(QStringLiteral("-"));
+        QCOMPARE(boxes.lasttext(), QStringLiteral("Please use numbers only!"));
+        QVERIFY(v.Text6->text().isEmpty());
+        v.Combo7->setCurrentIndex(14);
+        v.Combo7_click();
+        QCOMPARE(v.Combo8->currentText(), QStringLiteral("14 day"));
+        v.Combo8->setCurrentIndex(30);
+        v.Combo8_click();
+        QCOMPARE(v.Combo7->currentIndex(), 0);
+        v.inputsave_click();
+        db::statement s = md().setupconn.query("SELECT * FROM cardinfo");
+        QVERIFY(s.next());
+        QCOMPARE(s.integer("usey"), 23);
+        QCOMPARE(s.integer("usem") + s.integer("payday") + s.integer("payday2"), 0);
+        QCOMPARE(s.integer("payday1") * 10 + s.integer("payday3"), 11);
+        QCOMPARE(s.integer("payday4"), 30);
+        QCOMPARE(s.integer("accountnum"), bank);
+        QCOMPARE(s.integer("num"), 1);
+        QCOMPARE(s.text("balday"), QStringLiteral("2024-03-10"));
+        QVERIFY(s.isnull("cardnum"));
+        QCOMPARE(forms::get<zjasanfrm>().flex2->rows(), 2);
+    }
+
+    void quotaeditor() {
+        testkit::scriptedresponder boxes;
+        auto& c = md().setupconn;
+        c.exec("INSERT INTO cardinfo (num, cardoff, cardname, payday, payday3, payday4) VALUES (1, 'I', "
+               "'Visa', 13, "
+               "1, 19)");
+        zjasancard2& w = forms::get<zjasancard2>();
+        w.activation();
+        w.Text1->setText(QStringLiteral("Shop"));
+        w.Text2->setText(QStringLiteral("300"));
+        w.Combo2->setCurrentIndex(3);
+        w.inputsave_click();
+        w.flex->setrow(1);
+        w.detail_card();
+        w.flex2->setrow(2);
+        zjasancard3& e = forms::get<zjasancard3>();
+        e.activation();
+        QCOMPARE(e.Text2->text(), QStringLiteral("100"));
+        QVERIFY(e.Check1->isHidden());
+        e.Text1->clear();
+        e.inputsave_click();
+        QCOMPARE(boxes.lasttext(), QStringLiteral("Please enter the item field!"));
+        e.Text1->setText(QStringLiteral("O'Shop"));
+        e.Text2->setText(QStringLiteral("150"));
+        e.inputsave_click();
+        QCOMPARE(c.scalar("SELECT count(*) FROM cardtable WHERE Item = 'O''Shop' AND totalm = ?",
+                          money::fromwhole(350)),
+                 3);
+        QCOMPARE(w.flex->text(1, 3), QStringLiteral("350"));
+    }
+};
+
+QTEST_MAIN(zjasancard1_test)
+#include "zjasancard1_test.moc"

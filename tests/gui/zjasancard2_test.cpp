@@ -1,0 +1,165 @@
+#include "app/md.h"
+#include "assets/gui/zjasancard2.h"
+#include "assets/gui/zjasancard4.h"
+#include "assets/gui/zjasanfrm.h"
+#include "books/listcodes.h"
+#include "platform/clock.h"
+#include "platform/gui/flexgrid.h"
+#include "support/datafolder.h"
+#include "support/scripted.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+using namespace gildfern;
+
+namespace {
+void type(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->clear();
+    QTest::keyClicks(box, text);
+}
+} // namespace
+
+class zjasancard2_test : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testkit::datafolder> data;
+    std::int64_t bank = 0, card = 0;
+
+  private slots:
+    void init() {
+        data = std::make_unique<testkit::datafolder>();
+        data->openall();
+        md().moneyformat = QStringLiteral("###,###,###,##0");
+        clock::settoday(QDate(2024, 3, 10));
+        auto& c = md().setupconn;
+        c.exec("INSERT INTO bankinfo (num, isuse, bankname, tongname, Name, accountnum) VALUES (1, 0, 'B', "
+               "'Main', "
+               "'K', '1')");
+        bank = c.lastid();
+        // Settling day 14, demand period ending on the 20th of the previous month.
+        c.exec("INSERT INTO cardinfo (num, cardoff, cardname, payday, payday1, payday2, payday3, payday4, "
+               "accountnum) VALUES (1, 'Issuer', 'Visa', 13, 1, 20, 1, 19, ?)",
+               bank);
+        card = c.lastid();
+        listcodes::namesub(md().jangbuconn, "1a", "Food");
+    }
+    void cleanup() {
+        forms::unload<zjasancard4>();
+        forms::unload<zjasancard2>();
+        forms::unload<zjasanfrm>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        clock::reset();
+        data.reset();
+    }
+
+    void entrylistquotasandsettlement() {
+        testkit::scriptedresponder boxes;
+        zjasancard2& w = forms::get<zjasancard2>();
+        w.activation();
+        QCOMPARE(w.Combo1->currentText(), QStringLiteral("Visa"));
+        QCOMPARE(w.DTPicker2->date(), QDate(2024, 4, 14));
+        QCOMPARE(w.Combo4->currentText(), QStringLiteral("2024 Apr "));
+        QCOMPARE(w.flex->rows(), 1);
+
+        w.inputsave_click();
+        QCOMPARE(boxes.lasttext(), QStringLiteral("Please enter the item field!"));
+        type(w.Text1, QStringLiteral("Shop"));
+        type(w.Text2, QStringLiteral("100000"));
+        type(w.Text3, QStringLiteral("1000"));
+        w.Combo2->setCurrentIndex(3);
+        w.inputsave_click();
+        QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM cardtable"), 3);
+        QVERIFY(w.Text1->text().isEmpty());
+        QCOMPARE(w.Combo2->currentIndex(), 0);
+        QCOMPARE(w.flex->rows(), 3);
+        QCOMPARE(w.flex->text(1, 6), QStringLiteral("33,666"));
+        QCOMPARE(w.flex->text(1, 11), QStringLiteral("67,334"));
+        QCOMPARE(md().settlecount, 1);
+
+        // The quota view of the purchase.
+        w.flex->setrow(1);
+        w.detail_card();
+        QCOMPARE(w.flex2->rows(), 5);
+        QCOMPARE(w.flex2->text(3, 2), QStringLiteral("24-06-14"));
+        QCOMPARE(w.flex2->text(3, 6), QStringLiteral("0"));
+        QVERIFY(w.Label12->text().startsWith(QStringLiteral("View Quota num 1")));
+
+        // A hand-picked settling date on the 15th sets every quota on the 15th.
+        w.DTPicker2->setDate(QDate(2024, 4, 15));
+        type(w.Text1, QStringLiteral("Cafe"));
+        type(w.Text2, QStringLiteral("300"));
+        w.Combo2->setCurrentIndex(2);
+        w.inputsave_click();
+        QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM cardtable WHERE payday IN ('2024-04-15', "
+                                       "'2024-05-15')"),
+                 2);
+
+        // Settle all: the settlement window lists the handed-over quotas.
+        md().settlemode = 2;
+        zjasancard4& s = forms::get<zjasancard4>();
+        s.activation();
+        QCOMPARE(s.flex->rows(), 4); // two quotas and the total row
+        s.flex->setrow(1);
+        s.bankok_click();
+        QCOMPARE(s.flex->text(1, 8), QStringLiteral("Main"));
+        s.Text4->setText(QStringLiteral("1"));
+        s.jangok_click();
+        QCOMPARE(boxes.lasttext(), QStringLiteral("The entered List Code is wrong!"));
+        s.Text4->setText(QStringLiteral("1a"));
+        s.jangok_click();
+        QCOMPARE(s.flex->text(1, 10), QStringLiteral("Food"));
+        s.flex3->setrow(0);
+        s.flex->setrow(2);
+        s.flexmove();
+        QCOMPARE(s.flex3->rows(), 3);
+        QCOMPARE(s.flex->rows(), 3);
+
+        boxes.answer(msgbox::answer::cancel);
+        s.inputsave_click();
+        QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM cardtable WHERE ispay = 1"), 0);
+        boxes.answer(msgbox::answer::ok);
+        s.inputsave_click();
+        QCOMPARE(boxes.lasttext(), QStringLiteral("Do you want to settle?"));
+        QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM cardtable WHERE ispay = 1"), 1);
+        QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM banktable WHERE banknum = ?", bank), 1);
+        QCOMPARE(md().jangbuconn.scalar("SELECT count(*) FROM nayegtable WHERE code = '1a'"), 1);
+    }
+
+    void deleteandsettledquota() {
+        testkit::scriptedresponder boxes;
+        zjasancard2& w = forms::get<zjasancard2>();
+        w.activation();
+        type(w.Text1, QStringLiteral("Shop"));
+        type(w.Text2, QStringLiteral("500"));
+        w.inputsave_click();
+        QCOMPARE(w.flex->text(1, 9), QStringLiteral("Full payment"));
+        w.flex->setrow(1);
+        w.detail_card();
+        QVERIFY(w.Label12->text().startsWith(QStringLiteral("View transaction num 1")));
+        md().setupconn.exec("UPDATE cardtable SET ispay = 1");
+        w.detail_card();
+        w.flex2->setrow(1);
+        w.Toolbar1_click(1);
+        QCOMPARE(boxes.lasttext(), QStringLiteral("Settlement already complete!"));
+        w.Combo3->setCurrentIndex(1);
+        w.Combo3_click();
+        QVERIFY(!w.Command1->isEnabled());
+        w.flex->setrow(1);
+        boxes.answer(msgbox::answer::ok);
+        w.Toolbar2_click(1);
+        QCOMPARE(boxes.lasttext(), QStringLiteral("Are you sure you want to delete number 1?"));
+        QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM cardtable"), 0);
+        QCOMPARE(w.flex->rows(), 1);
+        w.Command1_click();
+        QCOMPARE(boxes.lasttext(), QStringLiteral("No data to settle!"));
+    }
+};
+
+QTEST_MAIN(zjasancard2_test)
+#include "zjasancard2_test.moc"
