@@ -1,6 +1,7 @@
 #include "organizer/diary.h"
 
 #include "ledger/ledgerexport.h"
+#include "organizer/keywordsearch.h"
 #include "platform/cellnames.h"
 #include "platform/dates.h"
 #include "platform/msgbox.h"
@@ -62,24 +63,10 @@ std::vector<diaryentry> diarymonth(db::connection& master, const QDate& anyday) 
 }
 
 std::vector<diaryentry> searchdiary(db::connection& master, int kind, const QString& keyword) {
-    const QString title = QStringLiteral("subname LIKE ? ESCAPE '\\'");
-    const QString content = QStringLiteral("Memo LIKE ? ESCAPE '\\'");
-    QString where;
-    if (kind == 1)
-        where = title;
-    else if (kind == 2)
-        where = content;
-    else if (kind == 3)
-        where = title + QStringLiteral(" OR ") + content;
-    else
-        return {};
-    db::statement s = master.prepare(QStringLiteral("SELECT * FROM ilgit WHERE ") + where +
-                                     QStringLiteral(" ORDER BY iday DESC, num DESC"));
-    // The keyword matches as typed: "%", "_" and "\" in it are plain characters.
-    const QString pattern = QStringLiteral("%") + db::likeliteral(keyword) + QStringLiteral("%");
-    s.bind(1, pattern);
-    if (kind == 3) s.bind(2, pattern);
-    return readall(s);
+    std::optional<db::statement> s =
+        keywordsearch(master, QStringLiteral("ilgit"), QStringLiteral("iday DESC, num DESC"), kind, keyword);
+    if (!s) return {};
+    return readall(*s);
 }
 
 QString diarymonthdate(const QDate& d) {

@@ -1,6 +1,7 @@
 #include "organizer/notepad.h"
 
 #include "ledger/ledgerexport.h"
+#include "organizer/keywordsearch.h"
 #include "platform/cellnames.h"
 #include "platform/dates.h"
 #include "platform/sheetlayout.h"
@@ -42,24 +43,10 @@ std::vector<memoentry> listmemos(db::connection& master) {
 }
 
 std::vector<memoentry> searchmemos(db::connection& master, int kind, const QString& keyword) {
-    const QString title = QStringLiteral("subname LIKE ? ESCAPE '\\'");
-    const QString content = QStringLiteral("Memo LIKE ? ESCAPE '\\'");
-    QString where;
-    if (kind == 1)
-        where = title;
-    else if (kind == 2)
-        where = content;
-    else if (kind == 3)
-        where = title + QStringLiteral(" OR ") + content;
-    else
-        return {};
-    db::statement s = master.prepare(QStringLiteral("SELECT * FROM memot WHERE ") + where +
-                                     QStringLiteral(" ORDER BY num DESC"));
-    // The keyword matches as typed: "%", "_" and "\" in it are plain characters.
-    const QString pattern = QStringLiteral("%") + db::likeliteral(keyword) + QStringLiteral("%");
-    s.bind(1, pattern);
-    if (kind == 3) s.bind(2, pattern);
-    return readall(s);
+    std::optional<db::statement> s =
+        keywordsearch(master, QStringLiteral("memot"), QStringLiteral("num DESC"), kind, keyword);
+    if (!s) return {};
+    return readall(*s);
 }
 
 std::optional<memoentry> loadmemo(db::connection& master, std::int64_t num) {

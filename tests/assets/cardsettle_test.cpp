@@ -84,7 +84,9 @@ TEST_F(cardsettle, codechecks) {
         EXPECT_EQ(assets::checksettlecode(book(), QString::fromLatin1(c.code), &name),
                   QString::fromLatin1(c.message))
             << c.code;
-        if (!*c.message) EXPECT_EQ(name, QStringLiteral("Food"));
+        if (!*c.message) {
+            EXPECT_EQ(name, QStringLiteral("Food"));
+        }
     }
     const auto sub = assets::readcodelist(book(), QStringLiteral("1"));
     ASSERT_EQ(sub.rows.size(), 1u);

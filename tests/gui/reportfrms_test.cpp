@@ -7,6 +7,7 @@
 #include "reports/gui/mreportfrm.h"
 #include "reports/gui/mreportfrm2.h"
 #include "reports/gui/yreportfrm3.h"
+#include "reportwindows.h"
 #include "search/gui/searchfrm.h"
 #include "support/datafolder.h"
 #include "support/readback.h"
@@ -24,64 +25,19 @@
 #include <memory>
 
 using namespace gildfern;
-
-namespace {
-QDate d(const char* ymd) {
-    return dates::fromymd(QString::fromLatin1(ymd));
-}
-db::connection& book() {
-    return md().jangbuconn;
-}
-void item(const char* day, const char* code, std::int64_t in, std::int64_t out) {
-    book().exec("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, 'x', ?, ?, ?)", d(day),
-                in ? std::optional<money>(money::fromwhole(in)) : std::nullopt,
-                out ? std::optional<money>(money::fromwhole(out)) : std::nullopt, QString::fromLatin1(code));
-}
-// Closes the search window as soon as it shows and records the request it was opened with.
-struct searchwatch {
-    int opened = 0;
-    int mode = 0;
-    void arm() {
-        QTimer::singleShot(0, [this] {
-            if (QWidget* w = QApplication::activeModalWidget();
-                w && w->objectName() == QLatin1String("searchfrm")) {
-                ++opened;
-                mode = md().searchfrmmode;
-                static_cast<QDialog*>(w)->reject();
-            }
-        });
-    }
-};
-QLineEdit* editor(flexgrid* g) {
-    return g->findChild<QLineEdit*>(QStringLiteral("flexeditor"));
-}
-} // namespace
+using namespace reportwindows;
 
 class reportfrms_test : public QObject {
     Q_OBJECT
     std::unique_ptr<testkit::datafolder> data;
 
-    template <class T> T& open() {
-        T& w = forms::get<T>();
-        w.show();
-        w.activateWindow();
-        w.activation();
-        return w;
-    }
+    template <class T> T& open() { return showwindow<T>(); }
 
   private slots:
     void init() {
-        data = std::make_unique<testkit::datafolder>();
-        data->openall();
-        colours::fillbasecolor();
-        md().moneyformat = QStringLiteral("###,###,###,##0");
-        md().jangbuname = QStringLiteral("Sample");
-        clock::settoday(d("2024-03-10"));
-        if (md().setupconn.scalar("SELECT count(*) FROM setupval") == 0)
-            md().setupconn.exec("INSERT INTO setupval (s1) VALUES (0)");
-        book().exec("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('0', 'Income'), ('1', 'Living')");
-        book().exec(
-            "INSERT INTO codesub (code, CodeName) VALUES ('0a', 'Salary'), ('1a', 'Rent'), ('1b', 'Food')");
+        data = sampledata("2024-03-10");
+        ensuresetupval();
+        samplecodes();
         item("2024-02-10", "0a", 900, 0);
         item("2024-03-02", "1a", 0, 120);
         item("2024-03-05", "0a", 1000, 0);
@@ -91,10 +47,7 @@ class reportfrms_test : public QObject {
         forms::unload<mreportfrm2>();
         forms::unload<yreportfrm3>();
         forms::unload<searchfrm>();
-        QCoreApplication::processEvents();
-        printout::setdialoghook(nullptr);
-        clock::reset();
-        data.reset();
+        finish(data);
     }
 
     void monthlybuildsandstoresthesettlingday() {

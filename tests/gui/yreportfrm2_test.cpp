@@ -4,6 +4,7 @@
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
 #include "reports/gui/yreportfrm2.h"
+#include "reportwindows.h"
 #include "support/datafolder.h"
 #include "support/readback.h"
 #include "support/scripted.h"
@@ -16,14 +17,9 @@
 #include <memory>
 
 using namespace gildfern;
+using namespace reportwindows;
 
 namespace {
-QDate d(const char* ymd) {
-    return dates::fromymd(QString::fromLatin1(ymd));
-}
-db::connection& book() {
-    return md().jangbuconn;
-}
 void budget(const char* day, const char* code, std::int64_t in, std::int64_t out) {
     book().exec("INSERT INTO regtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)", d(day),
                 QString::fromLatin1(code), in ? std::optional<money>(money::fromwhole(in)) : std::nullopt,
@@ -55,24 +51,14 @@ class yreportfrm2_test : public QObject {
 
   private slots:
     void init() {
-        data = std::make_unique<testkit::datafolder>();
-        data->openall();
-        colours::fillbasecolor();
-        md().moneyformat = QStringLiteral("###,###,###,##0");
-        md().jangbuname = QStringLiteral("Sample");
-        clock::settoday(d("2025-06-10"));
-        book().exec("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('0', 'Income'), ('1', 'Living')");
-        book().exec(
-            "INSERT INTO codesub (code, CodeName) VALUES ('0a', 'Salary'), ('1a', 'Rent'), ('1b', 'Food')");
+        data = sampledata("2025-06-10");
+        samplecodes();
         budget("2024-01-01", "0a", 100, 0); // the lead amount of 2025
         budget("2025-07-01", "1a", 0, 10);
     }
     void cleanup() {
         forms::unload<yreportfrm2>();
-        QCoreApplication::processEvents();
-        printout::setdialoghook(nullptr);
-        clock::reset();
-        data.reset();
+        finish(data);
     }
 
     void buildsateveryactivation() {

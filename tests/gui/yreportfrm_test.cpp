@@ -4,6 +4,7 @@
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
 #include "reports/gui/yreportfrm.h"
+#include "reportwindows.h"
 #include "search/gui/searchfrm.h"
 #include "support/datafolder.h"
 #include "support/readback.h"
@@ -19,63 +20,21 @@
 #include <memory>
 
 using namespace gildfern;
-
-namespace {
-QDate d(const char* ymd) {
-    return dates::fromymd(QString::fromLatin1(ymd));
-}
-db::connection& book() {
-    return md().jangbuconn;
-}
-void item(const char* day, const char* code, std::int64_t in, std::int64_t out) {
-    book().exec("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, 'x', ?, ?, ?)", d(day),
-                in ? std::optional<money>(money::fromwhole(in)) : std::nullopt,
-                out ? std::optional<money>(money::fromwhole(out)) : std::nullopt, QString::fromLatin1(code));
-}
-// Closes the search window as soon as it shows and records the request it was opened with.
-struct searchwatch {
-    int opened = 0;
-    int mode = 0;
-    void arm() {
-        QTimer::singleShot(0, [this] {
-            if (QWidget* w = QApplication::activeModalWidget();
-                w && w->objectName() == QLatin1String("searchfrm")) {
-                ++opened;
-                mode = md().searchfrmmode;
-                static_cast<QDialog*>(w)->reject();
-            }
-        });
-    }
-};
-} // namespace
+using namespace reportwindows;
 
 class yreportfrm_test : public QObject {
     Q_OBJECT
     std::unique_ptr<testkit::datafolder> data;
 
-    yreportfrm& open() {
-        yreportfrm& w = forms::get<yreportfrm>();
-        w.show();
-        w.activateWindow();
-        w.activation();
-        return w;
-    }
+    yreportfrm& open() { return showwindow<yreportfrm>(); }
 
   private slots:
     void init() {
-        data = std::make_unique<testkit::datafolder>();
-        data->openall();
-        colours::fillbasecolor();
-        md().moneyformat = QStringLiteral("###,###,###,##0");
-        md().jangbuname = QStringLiteral("Sample");
-        clock::settoday(d("2025-06-10"));
-        if (md().setupconn.scalar("SELECT count(*) FROM setupval") == 0)
-            md().setupconn.exec("INSERT INTO setupval (s1) VALUES (0)");
+        data = sampledata("2025-06-10");
+        ensuresetupval();
         md().setupconn.exec("UPDATE setupval SET s10 = NULL");
         md().setupconn.exec("DELETE FROM usercolor1 WHERE \"Desc\" = '40'");
-        book().exec("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('0', 'Income'), ('1', 'Living')");
-        book().exec(
-            "INSERT INTO codesub (code, CodeName) VALUES ('0a', 'Salary'), ('1a', 'Rent'), ('1b', 'Food')");
+        samplecodes();
         item("2024-12-31", "0a", 50, 0);
         item("2025-01-05", "0a", 900, 0);
         item("2025-03-02", "1a", 0, 120);
@@ -83,10 +42,7 @@ class yreportfrm_test : public QObject {
     void cleanup() {
         forms::unload<yreportfrm>();
         forms::unload<searchfrm>();
-        QCoreApplication::processEvents();
-        printout::setdialoghook(nullptr);
-        clock::reset();
-        data.reset();
+        finish(data);
     }
 
     void loadsandbuildsonce() {

@@ -1,5 +1,6 @@
 #include "organizer/diary.h"
 #include "organizer/gui/zilgifrm.h"
+#include "organizerwindows.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "platform/gui/flexgrid.h"
@@ -19,6 +20,7 @@
 #include <memory>
 
 using namespace gildfern;
+using organizerwindows::column;
 
 namespace {
 
@@ -28,12 +30,6 @@ QDate d(const char* ymd) {
 db::connection& master() {
     return md().masterconn;
 }
-QStringList column(flexgrid* g, int c) {
-    QStringList t;
-    for (int r = 1; r < g->rows(); ++r)
-        t << g->text(r, c);
-    return t;
-}
 
 } // namespace
 
@@ -41,13 +37,7 @@ class zilgifrm_test : public QObject {
     Q_OBJECT
     std::unique_ptr<testkit::datafolder> data;
 
-    zilgifrm& window() {
-        zilgifrm& w = forms::get<zilgifrm>();
-        forms::showmodeless(w);
-        w.activateWindow();
-        [&] { QVERIFY(QTest::qWaitForWindowActive(&w)); }();
-        return w;
-    }
+    zilgifrm& window() { return organizerwindows::showmodeless<zilgifrm>(); }
 
   private slots:
     void init() {

@@ -1,5 +1,6 @@
 #include "organizer/gui/zmemofrm.h"
 #include "organizer/notepad.h"
+#include "organizerwindows.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/sheet.h"
@@ -16,6 +17,7 @@
 #include <memory>
 
 using namespace gildfern;
+using organizerwindows::column;
 
 namespace {
 
@@ -25,12 +27,6 @@ db::connection& master() {
 QDateTime at(const char* when) {
     return QDateTime::fromString(QString::fromLatin1(when), QStringLiteral("yyyy-MM-dd HH:mm"));
 }
-QStringList column(flexgrid* g, int c) {
-    QStringList t;
-    for (int r = 1; r < g->rows(); ++r)
-        t << g->text(r, c);
-    return t;
-}
 
 } // namespace
 
@@ -38,13 +34,7 @@ class zmemofrm_test : public QObject {
     Q_OBJECT
     std::unique_ptr<testkit::datafolder> data;
 
-    zmemofrm& window() {
-        zmemofrm& w = forms::get<zmemofrm>();
-        forms::showmodeless(w);
-        w.activateWindow();
-        [&] { QVERIFY(QTest::qWaitForWindowActive(&w)); }();
-        return w;
-    }
+    zmemofrm& window() { return organizerwindows::showmodeless<zmemofrm>(); }
 
   private slots:
     void init() {

@@ -6,6 +6,7 @@
 #include "books/gui/gridcolours.h"
 #include "organizer/addressexport.h"
 #include "organizer/gui/addressfrmsub.h"
+#include "organizer/gui/organizerview.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
@@ -75,10 +76,7 @@ void addressfrm::buildcontrols() {
     Label1 = named(new QLabel(QStringLiteral("Keyword:"), Frame1), "Label1");
     Combo2 = named(new QComboBox(Frame1), "Combo2");
     Text1 = named(new QLineEdit(Frame1), "Text1");
-    QFont bold(QStringLiteral("Tahoma"));
-    bold.setPointSizeF(9.75);
-    bold.setBold(true);
-    Text1->setFont(bold);
+    Text1->setFont(organizerview::tahoma(9.75, true));
     paint::back(Text1, 0xFFFFFF);
     paint::fore(Text1, 128 + 256 * 128 + 65536 * 255);
     Toolbar2 = named(new QToolBar(Frame1), "Toolbar2");
@@ -92,12 +90,8 @@ void addressfrm::buildcontrols() {
     frame->addWidget(Toolbar2);
 
     Toolbar1 = named(new QToolBar(this), "Toolbar1");
-    const char* buttons[] = {"Add", "Edit", "Delete", "Excel", "Close"};
-    for (int i = 0; i < 5; ++i) {
-        QAction* a = Toolbar1->addAction(QString::fromLatin1(buttons[i]));
-        a->setObjectName(QString::fromLatin1(buttons[i]));
-        connect(a, &QAction::triggered, this, [this, i] { Toolbar1_click(i + 1); });
-    }
+    organizerview::addtools(Toolbar1, {"Add", "Edit", "Delete", "Excel", "Close"}, this,
+                            [this](int n) { Toolbar1_click(n); });
 
     flex = named(new flexgrid(this), "flex");
     QFont tahoma(QStringLiteral("Tahoma"));
@@ -124,16 +118,8 @@ void addressfrm::connectevents() {
     connect(Combo2, &QComboBox::activated, this, [this] { Combo2_click(); });
     Text1->installEventFilter(this);
     connect(flex, &flexgrid::doubleclicked, this, [this] { flex_dblclick(); });
-    connect(flex, &flexgrid::keypressed, this, [this](int key, Qt::KeyboardModifiers) {
-        if (flex->row() < 1) return;
-        if (key == Qt::Key_Delete) {
-            flex->swallowkey();
-            flex_del();
-        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            flex->swallowkey();
-            flex_dblclick();
-        }
-    });
+    organizerview::listkeys(
+        flex, this, [this] { flex_del(); }, [this] { flex_dblclick(); });
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, this, [this] { reject(); });
 }

@@ -4,13 +4,13 @@
 #include "app/md.h"
 #include "books/gui/gridcolours.h"
 #include "organizer/diary.h"
+#include "organizer/gui/organizerview.h"
 #include "platform/cellnames.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
-#include "platform/gui/textlimit.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
 
@@ -33,27 +33,9 @@ namespace gildfern {
 
 namespace {
 
-constexpr int ncols = 4;
-
-QString storedlines(const QString& boxtext) {
-    QString t = boxtext;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return t;
-}
-
-QString boxlines(const QString& stored) {
-    QString t = stored;
-    t.remove(QLatin1Char('\r'));
-    return t;
-}
-
-QFont tahoma(double points, bool bold) {
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+using organizerview::boxlines;
+using organizerview::storedlines;
+using organizerview::tahoma;
 
 } // namespace
 
@@ -62,10 +44,7 @@ void zilgifrm::showmodeless() {
 }
 
 zilgifrm::zilgifrm() {
-    setObjectName(QStringLiteral("zilgifrm"));
-    setWindowTitle(QStringLiteral("Diary"));
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    resize(flexgrid::twips(11340), flexgrid::twips(7875));
+    organizerview::framewindow(this, QStringLiteral("zilgifrm"), QStringLiteral("Diary"), 11340, 7875);
     buildcontrols();
     connectevents();
 
@@ -103,46 +82,22 @@ void zilgifrm::buildcontrols() {
         ImageCombo1->addItem(QLatin1Char(' ') + organizer::weathername(n));
     Label4 = named(new QLabel(QStringLiteral("Title:"), this), "Label4");
     Label4->setFont(tahoma(9.75, true));
-    txt1 = named(new QLineEdit(this), "txt1");
-    limitlength(txt1, 20);
-    txt1->setFont(tahoma(9, true));
-    paint::back(txt1, 0xFFFFFF);
-    txt2 = named(new QPlainTextEdit(this), "txt2");
-    txt2->setTabChangesFocus(true);
-    inputsave = named(new QPushButton(QStringLiteral("Save(F5)"), this), "inputsave");
-    inputsave->setAutoDefault(false);
-    inputsave->setFixedSize(flexgrid::twips(1995), flexgrid::twips(465));
+    organizerview::titleboxes(txt1, txt2, inputsave, QStringLiteral("Save(F5)"), this);
 
-    Frame2 = named(new QGroupBox(this), "Frame2");
-    Label1 = named(new QLabel(QStringLiteral("Condition:"), Frame2), "Label1");
-    Combo2 = named(new QComboBox(Frame2), "Combo2");
-    Combo2->addItems({QStringLiteral("Monthly diary"), QStringLiteral("Title"), QStringLiteral("Content"),
-                      QStringLiteral("Title+Content")});
-    Text1 = named(new QLineEdit(Frame2), "Text1");
-    Text1->setFont(tahoma(9.75, true));
-    paint::back(Text1, 0xFFFFFF);
-    paint::fore(Text1, 128 + 256 * 128 + 65536 * 255);
-    Toolbar3 = named(new QToolBar(Frame2), "Toolbar3");
-    QAction* search = Toolbar3->addAction(QStringLiteral("Search"));
-    search->setObjectName(QStringLiteral("Search"));
-    connect(search, &QAction::triggered, this, [this] { searchlist(); });
-    auto* frame = new QHBoxLayout(Frame2);
-    frame->addWidget(Label1);
-    frame->addWidget(Combo2);
-    frame->addWidget(Text1, 1);
-    frame->addWidget(Toolbar3);
+    const organizerview::searchframe search = organizerview::makesearchframe(
+        this, "Label1", "Toolbar3", QStringLiteral("Monthly diary"), [this] { searchlist(); });
+    Frame2 = search.frame;
+    Label1 = search.label;
+    Combo2 = search.combo;
+    Text1 = search.text;
+    Toolbar3 = search.tools;
 
     Label2 = named(new QLabel(this), "Label2");
     Label2->setFont(tahoma(9.75, true));
     Toolbar2 = named(new QToolBar(this), "Toolbar2");
-    const char* tools[] = {"Delete", "Excel", "Calc"};
-    for (int i = 0; i < 3; ++i) {
-        QAction* a = Toolbar2->addAction(QString::fromLatin1(tools[i]));
-        a->setObjectName(QString::fromLatin1(tools[i]));
-        connect(a, &QAction::triggered, this, [this, i] { Toolbar2_click(i + 1); });
-    }
-    flex = named(new flexgrid(this), "flex");
-    flex->setfixedcols(0);
+    organizerview::addtools(Toolbar2, {"Delete", "Excel", "Calc"}, this,
+                            [this](int n) { Toolbar2_click(n); });
+    flex = organizerview::listgrid(this);
 
     auto* day = new QHBoxLayout;
     day->addWidget(Label3);
@@ -180,37 +135,14 @@ void zilgifrm::connectevents() {
     Text1->installEventFilter(this);
     connect(flex, &flexgrid::clicked, this, [this] { flex_click(); });
     connect(flex, &flexgrid::currentchanged, this, [this] { flex_click(); });
-    connect(flex, &flexgrid::keypressed, this, [this](int key, Qt::KeyboardModifiers) {
-        if (flex->row() < 1) return;
-        if (key == Qt::Key_Delete) {
-            flex->swallowkey();
-            flex_del();
-        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            flex->swallowkey();
-            flex_click();
-        }
-    });
+    organizerview::listkeys(
+        flex, this, [this] { flex_del(); }, [this] { flex_click(); });
     // The window's keys come before its controls'.
-    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    connect(f5, &QShortcut::activated, this, [this] { insertdate(); });
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, [this] { reject(); });
+    organizerview::windowkeys(this, [this] { insertdate(); });
 }
 
 bool zilgifrm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == txt1) {
-                txt2->setFocus();
-                return true;
-            }
-            if (watched == Text1) {
-                if (!Text1->text().isEmpty()) searchlist();
-                return true;
-            }
-        }
-    }
+    if (organizerview::enterkeys(watched, event, txt1, txt2, Text1, [this] { searchlist(); })) return true;
     return QDialog::eventFilter(watched, event);
 }
 
@@ -268,30 +200,22 @@ void zilgifrm::viewilgi() {
     });
 }
 
-void zilgifrm::preparegrid(int n) {
-    flex->clear();
-    flex->setcols(ncols);
-    flex->setrows(n + 1);
-    flex->setformat(organizer::diaryformat);
-    flex->setcolwidth(0, flexgrid::twips(2));
-    flex->setfixedalignment(Qt::AlignCenter);
+void zilgifrm::fill(const std::vector<organizer::diaryentry>& rows, bool withyear) {
+    organizerview::preparelist(flex, organizer::diaryformat, int(rows.size()));
+    flex->setredraw(false);
+    for (int r = 1; r <= int(rows.size()); ++r) {
+        const QStringList cells = organizer::diarycells(rows[r - 1], withyear);
+        for (int c = 0; c < cells.size() && c < flex->cols(); ++c)
+            flex->settext(r, c, cells[c]);
+        flex->setrowdata(r, rows[r - 1].iday);
+    }
+    flex->setredraw(true);
 }
 
 void zilgifrm::listilgi() {
     const QDate d = DTPicker3->date();
     Label2->setText(organizer::diarylisttitle(d));
-    guarded([this, d] {
-        const std::vector<organizer::diaryentry> rows = organizer::diarymonth(md().masterconn, d);
-        preparegrid(int(rows.size()));
-        flex->setredraw(false);
-        for (int r = 1; r <= int(rows.size()); ++r) {
-            const QStringList cells = organizer::diarycells(rows[r - 1], false);
-            for (int c = 0; c < ncols; ++c)
-                flex->settext(r, c, cells[c]);
-            flex->setrowdata(r, rows[r - 1].iday);
-        }
-        flex->setredraw(true);
-    });
+    guarded([this, d] { fill(organizer::diarymonth(md().masterconn, d), false); });
 }
 
 void zilgifrm::searchlist() {
@@ -306,18 +230,7 @@ void zilgifrm::searchlist() {
         return;
     }
     Label2->setText(organizer::diarysearchtitle);
-    guarded([this, kind, k] {
-        const std::vector<organizer::diaryentry> rows = organizer::searchdiary(md().masterconn, kind, k);
-        preparegrid(int(rows.size()));
-        flex->setredraw(false);
-        for (int r = 1; r <= int(rows.size()); ++r) {
-            const QStringList cells = organizer::diarycells(rows[r - 1], true);
-            for (int c = 0; c < ncols; ++c)
-                flex->settext(r, c, cells[c]);
-            flex->setrowdata(r, rows[r - 1].iday);
-        }
-        flex->setredraw(true);
-    });
+    guarded([this, kind, k] { fill(organizer::searchdiary(md().masterconn, kind, k), true); });
 }
 
 void zilgifrm::insertdate() {
@@ -395,13 +308,12 @@ void zilgifrm::flex_click() {
 
 void zilgifrm::done(int r) {
     QDialog::done(r);
-    if (forms::loaded<zilgifrm>() && &forms::get<zilgifrm>() == this) forms::unload<zilgifrm>();
+    organizerview::unloadif(this);
 }
 
 void zilgifrm::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
-    if (e->isAccepted() && forms::loaded<zilgifrm>() && &forms::get<zilgifrm>() == this)
-        forms::unload<zilgifrm>();
+    if (e->isAccepted()) organizerview::unloadif(this);
 }
 
 } // namespace gildfern

@@ -2,10 +2,12 @@
 // The diary: the entry of the picker's day (title, text, weather) on the left, stepped by day and
 // month; the entries of that month, or of a keyword search, on the right; delete and export.
 // Shown modeless beside the main window.
+#include "organizer/diary.h"
 #include "platform/gui/form.h"
 
 #include <QDate>
 #include <QDialog>
+#include <vector>
 
 class QComboBox;
 class QDateEdit;
@@ -78,7 +80,7 @@ class zilgifrm : public QDialog, public form {
     void connectevents();
     void paintcolours();
     void setpicker(const QDate& d); // without the date-change steps
-    void preparegrid(int n);
+    void fill(const std::vector<organizer::diaryentry>& rows, bool withyear);
     bool settingdate = false;
 };
 

@@ -3,12 +3,12 @@
 #include "app/gui/paint.h"
 #include "app/md.h"
 #include "books/gui/gridcolours.h"
+#include "organizer/gui/organizerview.h"
 #include "platform/cellnames.h"
 #include "platform/clock.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
-#include "platform/gui/textlimit.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
 
@@ -30,27 +30,9 @@ namespace gildfern {
 
 namespace {
 
-constexpr int ncols = 4;
-
-QString storedlines(const QString& boxtext) {
-    QString t = boxtext;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return t;
-}
-
-QString boxlines(const QString& stored) {
-    QString t = stored;
-    t.remove(QLatin1Char('\r'));
-    return t;
-}
-
-QFont tahoma(double points, bool bold) {
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+using organizerview::boxlines;
+using organizerview::storedlines;
+using organizerview::tahoma;
 
 } // namespace
 
@@ -59,10 +41,7 @@ void zmemofrm::showmodeless() {
 }
 
 zmemofrm::zmemofrm() {
-    setObjectName(QStringLiteral("zmemofrm"));
-    setWindowTitle(QStringLiteral("Memo"));
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    resize(flexgrid::twips(11040), flexgrid::twips(7680));
+    organizerview::framewindow(this, QStringLiteral("zmemofrm"), QStringLiteral("Memo"), 11040, 7680);
     buildcontrols();
     connectevents();
 
@@ -78,39 +57,20 @@ zmemofrm::zmemofrm() {
 }
 
 void zmemofrm::buildcontrols() {
-    Frame2 = named(new QGroupBox(this), "Frame2");
-    Label2 = named(new QLabel(QStringLiteral("Condition:"), Frame2), "Label2");
+    const organizerview::searchframe search = organizerview::makesearchframe(
+        this, "Label2", "Toolbar2", QStringLiteral("View all"), [this] { searchlist(); });
+    Frame2 = search.frame;
+    Label2 = search.label;
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Combo2 = named(new QComboBox(Frame2), "Combo2");
-    Combo2->addItems({QStringLiteral("View all"), QStringLiteral("Title"), QStringLiteral("Content"),
-                      QStringLiteral("Title+Content")});
-    Text1 = named(new QLineEdit(Frame2), "Text1");
-    Text1->setFont(tahoma(9.75, true));
-    paint::back(Text1, 0xFFFFFF);
-    paint::fore(Text1, 128 + 256 * 128 + 65536 * 255);
-    Toolbar2 = named(new QToolBar(Frame2), "Toolbar2");
-    QAction* search = Toolbar2->addAction(QStringLiteral("Search"));
-    search->setObjectName(QStringLiteral("Search"));
-    connect(search, &QAction::triggered, this, [this] { searchlist(); });
-    auto* bar = new QHBoxLayout(Frame2);
-    bar->addWidget(Label2);
-    bar->addWidget(Combo2);
-    bar->addWidget(Text1, 1);
-    bar->addWidget(Toolbar2);
+    Combo2 = search.combo;
+    Text1 = search.text;
+    Toolbar2 = search.tools;
 
     Frame1 = named(new QGroupBox(QStringLiteral("Add memo"), this), "Frame1");
     Label1 = named(new QLabel(QStringLiteral("Title:"), Frame1), "Label1");
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label1->setFont(tahoma(9.75, true));
-    txt1 = named(new QLineEdit(Frame1), "txt1");
-    limitlength(txt1, 20);
-    txt1->setFont(tahoma(9, true));
-    paint::back(txt1, 0xFFFFFF);
-    txt2 = named(new QPlainTextEdit(Frame1), "txt2");
-    txt2->setTabChangesFocus(true);
-    inputsave = named(new QPushButton(QStringLiteral("Add(F5)"), Frame1), "inputsave");
-    inputsave->setAutoDefault(false);
-    inputsave->setFixedSize(flexgrid::twips(1995), flexgrid::twips(465));
+    organizerview::titleboxes(txt1, txt2, inputsave, QStringLiteral("Add(F5)"), Frame1);
     Command1 = named(new QPushButton(QStringLiteral("Reset"), Frame1), "Command1");
     Command1->setAutoDefault(false);
     Command1->setFixedSize(flexgrid::twips(1305), flexgrid::twips(465));
@@ -128,14 +88,9 @@ void zmemofrm::buildcontrols() {
     entry->addLayout(buttons);
 
     Toolbar1 = named(new QToolBar(this), "Toolbar1");
-    const char* tools[] = {"Delete", "Edit", "Excel", "Calc"};
-    for (int i = 0; i < 4; ++i) {
-        QAction* a = Toolbar1->addAction(QString::fromLatin1(tools[i]));
-        a->setObjectName(QString::fromLatin1(tools[i]));
-        connect(a, &QAction::triggered, this, [this, i] { Toolbar1_click(i + 1); });
-    }
-    flex = named(new flexgrid(this), "flex");
-    flex->setfixedcols(0);
+    organizerview::addtools(Toolbar1, {"Delete", "Edit", "Excel", "Calc"}, this,
+                            [this](int n) { Toolbar1_click(n); });
+    flex = organizerview::listgrid(this);
 
     auto* left = new QVBoxLayout;
     left->addWidget(Frame2);
@@ -157,36 +112,13 @@ void zmemofrm::connectevents() {
     connect(flex, &flexgrid::clicked, this, [this] { flex_click(); });
     connect(flex, &flexgrid::doubleclicked, this, [this] { flex_click(); });
     connect(flex, &flexgrid::currentchanged, this, [this] { flex_click(); });
-    connect(flex, &flexgrid::keypressed, this, [this](int key, Qt::KeyboardModifiers) {
-        if (flex->row() < 1) return;
-        if (key == Qt::Key_Delete) {
-            flex->swallowkey();
-            flex_del();
-        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            flex->swallowkey();
-            flex_click();
-        }
-    });
-    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    connect(f5, &QShortcut::activated, this, [this] { inputsave_click(); });
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, [this] { reject(); });
+    organizerview::listkeys(
+        flex, this, [this] { flex_del(); }, [this] { flex_click(); });
+    organizerview::windowkeys(this, [this] { inputsave_click(); });
 }
 
 bool zmemofrm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == txt1) {
-                txt2->setFocus();
-                return true;
-            }
-            if (watched == Text1) {
-                if (!Text1->text().isEmpty()) searchlist();
-                return true;
-            }
-        }
-    }
+    if (organizerview::enterkeys(watched, event, txt1, txt2, Text1, [this] { searchlist(); })) return true;
     return QDialog::eventFilter(watched, event);
 }
 
@@ -218,17 +150,12 @@ std::int64_t zmemofrm::currentkey() const {
 
 void zmemofrm::fill(const std::vector<organizer::memoentry>& rows) {
     const int n = int(rows.size());
-    flex->clear();
-    flex->setcols(ncols);
-    flex->setrows(n + 1);
-    flex->setformat(organizer::memoformat);
-    flex->setcolwidth(0, flexgrid::twips(2));
-    flex->setfixedalignment(Qt::AlignCenter);
+    organizerview::preparelist(flex, organizer::memoformat, n);
     if (n == 0) return;
     flex->setredraw(false);
     for (int r = 1; r <= n; ++r) {
         const QStringList cells = organizer::memocells(rows[r - 1], r);
-        for (int c = 0; c < ncols; ++c)
+        for (int c = 0; c < cells.size() && c < flex->cols(); ++c)
             flex->settext(r, c, cells[c]);
         flex->setrowdata(r, QVariant::fromValue<qlonglong>(rows[r - 1].num));
     }
@@ -366,13 +293,12 @@ void zmemofrm::flex_click() {
 
 void zmemofrm::done(int r) {
     QDialog::done(r);
-    if (forms::loaded<zmemofrm>() && &forms::get<zmemofrm>() == this) forms::unload<zmemofrm>();
+    organizerview::unloadif(this);
 }
 
 void zmemofrm::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
-    if (e->isAccepted() && forms::loaded<zmemofrm>() && &forms::get<zmemofrm>() == this)
-        forms::unload<zmemofrm>();
+    if (e->isAccepted()) organizerview::unloadif(this);
 }
 
 } // namespace gildfern

@@ -47,24 +47,15 @@ class enterwatch : public QObject {
 } // namespace
 
 void mreportfrm::showfrom(form* opener) {
-    mreportfrm& w = forms::get<mreportfrm>();
-    w.setWindowState(Qt::WindowMaximized);
-    forms::showmodal(w, opener);
-    forms::unload<mreportfrm>(); // each opening loads afresh
+    reportview::showmaximized<mreportfrm>(opener); // each opening loads afresh
 }
 
 mreportfrm::mreportfrm() {
-    setObjectName(QStringLiteral("mreportfrm"));
-    setWindowTitle(QStringLiteral("Monthly report"));
-    setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    reportview::framewindow(this, QStringLiteral("mreportfrm"), QStringLiteral("Monthly report"));
     buildcontrols();
 
     db::connection& setup = md().setupconn;
-    try {
-        Check1->setChecked(reports::readdetailoption(setup, reports::detailoption::monthly));
-    } catch (const db::error&) {
-        Check1->setChecked(false);
-    }
+    reportview::loaddetail(Check1, reports::detailoption::monthly);
     paint::centre(this);
     md().reportrefresh = 1;
     comboready = 0;
@@ -85,14 +76,10 @@ mreportfrm::mreportfrm() {
 }
 
 void mreportfrm::buildcontrols() {
-    auto* bar = new QMenuBar(this);
-    exit = named(bar->addAction(QStringLiteral("Close(&X)")), "exit");
-    printmenu = named(bar->addAction(QStringLiteral("Print(&P)")), "printmenu");
-    calmenu = named(bar->addAction(QStringLiteral("Calculate")), "calmenu");
+    QMenuBar* bar = reportview::menubar(this, exit, &printmenu, calmenu);
 
     Label3 = named(new QLabel(QStringLiteral("Monthly report"), this), "Label3");
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(9.75);
+    const QFont tahoma = reportview::captionfont();
     Label3->setFont(tahoma);
     Check1 = reportview::detailbox(this);
     Toolbar1 = reportview::toolbar(this);
@@ -106,34 +93,20 @@ void mreportfrm::buildcontrols() {
     Combo3 = named(new QComboBox(this), "Combo3");
     for (int d = 1; d <= 31; ++d)
         Combo3->addItem(QString::number(d) + QStringLiteral(" day"));
-    flex = named(new flexgrid(this), "flex");
-    flex->setfocusrect(false);
+    flex = reportview::grid(this);
     ProgressBar1 = reportview::progressbar(this);
     info1 = named(new QLabel(QStringLiteral("Period of report:"), this), "info1");
     info2 = named(new QLineEdit(this), "info2");
     info2->setReadOnly(true);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(Label3);
-    top->addWidget(Check1);
-    top->addWidget(Toolbar1);
-    top->addStretch(1);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Combo1, Label2, Combo2, Label4, Combo3})
-        top->addWidget(w);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(info1);
     bottom->addWidget(info2, 1);
-    auto* all = new QVBoxLayout(this);
-    all->setMenuBar(bar);
-    all->addLayout(top);
-    all->addWidget(ProgressBar1);
-    all->addWidget(flex, 1);
-    all->addLayout(bottom);
+    reportview::arrange(this, bar, {Label3, Check1, Toolbar1},
+                        {Label1, Combo1, Label2, Combo2, Label4, Combo3}, ProgressBar1, flex, bottom);
     resize(flexgrid::twips(15300), flexgrid::twips(11000));
 
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
     connect(printmenu, &QAction::triggered, this, &mreportfrm::printmenu_click);
-    connect(calmenu, &QAction::triggered, this, [] { launcher::calculator(); });
     connect(Toolbar1->actions().first(), &QAction::triggered, this, [this] { Toolbar1_click(1); });
     // A click on a list item raises the click even when the item stays the same.
     connect(Combo1, &QComboBox::activated, this, &mreportfrm::Combo1_click);
@@ -315,20 +288,12 @@ void mreportfrm::Combo2_click() {
 }
 void mreportfrm::Combo3_click() {
     if (comboready != 1) return;
-    try {
-        reports::storesettlingday(md().setupconn, settlingday());
-    } catch (const db::error& e) {
-        msgbox::ok(QStringLiteral("The settling day could not be saved: ") + QString::fromUtf8(e.what()));
-    }
+    reportview::savesettlingday(settlingday());
     reportmm();
 }
 
 void mreportfrm::Check1_click() {
-    try {
-        reports::storedetailoption(md().setupconn, reports::detailoption::monthly, Check1->isChecked());
-    } catch (const db::error& e) {
-        msgbox::ok(QStringLiteral("The option could not be saved: ") + QString::fromUtf8(e.what()));
-    }
+    reportview::savedetail(Check1, reports::detailoption::monthly);
 }
 
 void mreportfrm::opendetail(int code) {
@@ -371,26 +336,11 @@ void mreportfrm::make_report_excel() {
         msgbox::ok(QStringLiteral("There is no data!"));
         return;
     }
-    std::vector<reports::group> groups;
-    try {
-        groups = reports::readgroups(md().jangbuconn);
-    } catch (const db::error& e) {
-        msgbox::ok(QStringLiteral("The Excel file could not be made: ") + QString::fromUtf8(e.what()));
-        return;
-    }
-    reports::exportreport(reports::monthlysheet(), reports::titlewithbook(Label3->text(), md().jangbuname),
-                          reportview::rows(flex), groups);
+    reportview::exportgrid(reports::monthlysheet(), Label3->text(), flex);
 }
 
 void mreportfrm::printmenu_click() {
-    if (flex->rows() < 2) {
-        msgbox::ok(reports::nodatatoprint);
-        return;
-    }
-    printout::print(reports::reportdoc(reports::monthlyprint(),
-                                       reports::titlewithbook(Label3->text(), md().jangbuname),
-                                       reportview::rows(flex)),
-                    this);
+    reportview::printgrid(reports::monthlyprint(), Label3->text(), flex, this);
 }
 
 } // namespace gildfern

@@ -29,22 +29,13 @@
 namespace gildfern {
 
 void mreportfrm2::showfrom(form* opener) {
-    mreportfrm2& w = forms::get<mreportfrm2>();
-    w.setWindowState(Qt::WindowMaximized);
-    forms::showmodal(w, opener);
-    forms::unload<mreportfrm2>();
+    reportview::showmaximized<mreportfrm2>(opener);
 }
 
 mreportfrm2::mreportfrm2() {
-    setObjectName(QStringLiteral("mreportfrm2"));
-    setWindowTitle(QStringLiteral("Customized report"));
-    setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    reportview::framewindow(this, QStringLiteral("mreportfrm2"), QStringLiteral("Customized report"));
     buildcontrols();
-    try {
-        Check1->setChecked(reports::readdetailoption(md().setupconn, reports::detailoption::customized));
-    } catch (const db::error&) {
-        Check1->setChecked(false);
-    }
+    reportview::loaddetail(Check1, reports::detailoption::customized);
     paint::centre(this);
     md().reportrefresh = 0;
     firstcell();
@@ -55,12 +46,8 @@ mreportfrm2::mreportfrm2() {
 }
 
 void mreportfrm2::buildcontrols() {
-    auto* bar = new QMenuBar(this);
-    exit = named(bar->addAction(QStringLiteral("Close(&X)")), "exit");
-    printmenu = named(bar->addAction(QStringLiteral("Print(&P)")), "printmenu");
-    calmenu = named(bar->addAction(QStringLiteral("Calculate")), "calmenu");
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(9.75);
+    QMenuBar* bar = reportview::menubar(this, exit, &printmenu, calmenu);
+    const QFont tahoma = reportview::captionfont();
     Label3 = named(new QLabel(QStringLiteral("Customized report"), this), "Label3");
     Check1 = reportview::detailbox(this);
     Check1->setChecked(true);
@@ -73,28 +60,14 @@ void mreportfrm2::buildcontrols() {
     for (QLabel* l : {Label1, Label2, Label3, Label4})
         l->setFont(tahoma);
     inputsave = named(new QPushButton(QStringLiteral("Report(F5)"), this), "inputsave");
-    flex = named(new flexgrid(this), "flex");
-    flex->setfocusrect(false);
+    flex = reportview::grid(this);
     ProgressBar1 = reportview::progressbar(this);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(Label3);
-    top->addWidget(Check1);
-    top->addWidget(Toolbar1);
-    top->addStretch(1);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{Label1, DTPicker1, Label4, Label2, DTPicker2, inputsave})
-        top->addWidget(w);
-    auto* all = new QVBoxLayout(this);
-    all->setMenuBar(bar);
-    all->addLayout(top);
-    all->addWidget(ProgressBar1);
-    all->addWidget(flex, 1);
+    reportview::arrange(this, bar, {Label3, Check1, Toolbar1},
+                        {Label1, DTPicker1, Label4, Label2, DTPicker2, inputsave}, ProgressBar1, flex);
     resize(flexgrid::twips(15300), flexgrid::twips(11000));
 
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
     connect(printmenu, &QAction::triggered, this, &mreportfrm2::printmenu_click);
-    connect(calmenu, &QAction::triggered, this, [] { launcher::calculator(); });
     connect(Toolbar1->actions().first(), &QAction::triggered, this, [this] { Toolbar1_click(1); });
     connect(inputsave, &QPushButton::clicked, this, &mreportfrm2::inputsave_click);
     connect(Check1, &QCheckBox::clicked, this, &mreportfrm2::Check1_click);
@@ -155,11 +128,7 @@ void mreportfrm2::reportmm() {
 }
 
 void mreportfrm2::Check1_click() {
-    try {
-        reports::storedetailoption(md().setupconn, reports::detailoption::customized, Check1->isChecked());
-    } catch (const db::error& e) {
-        msgbox::ok(QStringLiteral("The option could not be saved: ") + QString::fromUtf8(e.what()));
-    }
+    reportview::savedetail(Check1, reports::detailoption::customized);
 }
 
 void mreportfrm2::flex_click(int row, int col) {
@@ -192,27 +161,11 @@ void mreportfrm2::make_report_excel() {
         msgbox::ok(QStringLiteral("There is no data!"));
         return;
     }
-    std::vector<reports::group> groups;
-    try {
-        groups = reports::readgroups(md().jangbuconn);
-    } catch (const db::error& e) {
-        msgbox::ok(QStringLiteral("The Excel file could not be made: ") + QString::fromUtf8(e.what()));
-        return;
-    }
-    reports::exportreport(reports::customsheet(DTPicker1->date().year()),
-                          reports::titlewithbook(Label3->text(), md().jangbuname), reportview::rows(flex),
-                          groups);
+    reportview::exportgrid(reports::customsheet(DTPicker1->date().year()), Label3->text(), flex);
 }
 
 void mreportfrm2::printmenu_click() {
-    if (flex->rows() < 2) {
-        msgbox::ok(reports::nodatatoprint);
-        return;
-    }
-    printout::print(reports::reportdoc(reports::customprint(DTPicker1->date().year()),
-                                       reports::titlewithbook(Label3->text(), md().jangbuname),
-                                       reportview::rows(flex)),
-                    this);
+    reportview::printgrid(reports::customprint(DTPicker1->date().year()), Label3->text(), flex, this);
 }
 
 } // namespace gildfern

@@ -3,11 +3,18 @@
 #include "app/md.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
+#include "platform/gui/printout.h"
+#include "platform/launcher.h"
+#include "platform/msgbox.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 namespace gildfern::reportview {
 
@@ -102,6 +109,94 @@ QProgressBar* progressbar(QWidget* parent) {
     p->setRange(0, 100);
     p->hide();
     return p;
+}
+
+flexgrid* grid(QWidget* parent) {
+    auto* flex = named(new flexgrid(parent), "flex");
+    flex->setfocusrect(false);
+    return flex;
+}
+
+QFont captionfont() {
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSizeF(9.75);
+    return tahoma;
+}
+
+QMenuBar* menubar(QDialog* w, QAction*& exit, QAction** printmenu, QAction*& calmenu) {
+    auto* bar = new QMenuBar(w);
+    exit = named(bar->addAction(QStringLiteral("Close(&X)")), "exit");
+    if (printmenu) *printmenu = named(bar->addAction(QStringLiteral("Print(&P)")), "printmenu");
+    calmenu = named(bar->addAction(QStringLiteral("Calculate")), "calmenu");
+    QObject::connect(exit, &QAction::triggered, w, &QDialog::reject);
+    QObject::connect(calmenu, &QAction::triggered, w, [] { launcher::calculator(); });
+    return bar;
+}
+
+void arrange(QDialog* w, QMenuBar* bar, std::initializer_list<QWidget*> left,
+             std::initializer_list<QWidget*> right, QProgressBar* progress, flexgrid* flex, QLayout* bottom) {
+    auto* top = new QHBoxLayout;
+    for (QWidget* c : left)
+        top->addWidget(c);
+    top->addStretch(1);
+    for (QWidget* c : right)
+        top->addWidget(c);
+    auto* all = new QVBoxLayout(w);
+    all->setMenuBar(bar);
+    all->addLayout(top);
+    all->addWidget(progress);
+    all->addWidget(flex, 1);
+    if (bottom) all->addLayout(bottom);
+}
+
+void framewindow(QDialog* w, const QString& name, const QString& title) {
+    w->setObjectName(name);
+    w->setWindowTitle(title);
+    w->setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+}
+
+void loaddetail(QCheckBox* box, reports::detailoption which) {
+    try {
+        box->setChecked(reports::readdetailoption(md().setupconn, which));
+    } catch (const db::error&) {
+        box->setChecked(false);
+    }
+}
+
+void savedetail(const QCheckBox* box, reports::detailoption which) {
+    try {
+        reports::storedetailoption(md().setupconn, which, box->isChecked());
+    } catch (const db::error& e) {
+        msgbox::ok(QStringLiteral("The option could not be saved: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void savesettlingday(int day) {
+    try {
+        reports::storesettlingday(md().setupconn, day);
+    } catch (const db::error& e) {
+        msgbox::ok(QStringLiteral("The settling day could not be saved: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void exportgrid(const reports::sheetlayout& l, const QString& caption, const flexgrid* flex) {
+    std::vector<reports::group> groups;
+    try {
+        groups = reports::readgroups(md().jangbuconn);
+    } catch (const db::error& e) {
+        msgbox::ok(QStringLiteral("The Excel file could not be made: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    reports::exportreport(l, reports::titlewithbook(caption, md().jangbuname), rows(flex), groups);
+}
+
+void printgrid(const reports::printlayout& l, const QString& caption, const flexgrid* flex, QWidget* parent) {
+    if (flex->rows() < 2) {
+        msgbox::ok(reports::nodatatoprint);
+        return;
+    }
+    printout::print(reports::reportdoc(l, reports::titlewithbook(caption, md().jangbuname), rows(flex)),
+                    parent);
 }
 
 } // namespace gildfern::reportview

@@ -28,24 +28,15 @@
 namespace gildfern {
 
 void yreportfrm::showfrom(form* opener) {
-    yreportfrm& w = forms::get<yreportfrm>();
-    w.setWindowState(Qt::WindowMaximized);
-    forms::showmodal(w, opener);
-    forms::unload<yreportfrm>();
+    reportview::showmaximized<yreportfrm>(opener);
 }
 
 yreportfrm::yreportfrm() {
-    setObjectName(QStringLiteral("yreportfrm"));
-    setWindowTitle(QStringLiteral("Yearly report"));
-    setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    reportview::framewindow(this, QStringLiteral("yreportfrm"), QStringLiteral("Yearly report"));
     buildcontrols();
 
     db::connection& setup = md().setupconn;
-    try {
-        Check1->setChecked(reports::readdetailoption(setup, reports::detailoption::yearly));
-    } catch (const db::error&) {
-        Check1->setChecked(false);
-    }
+    reportview::loaddetail(Check1, reports::detailoption::yearly);
     paint::centre(this);
     md().reportrefresh = 1;
     comboready = 0;
@@ -66,13 +57,9 @@ yreportfrm::yreportfrm() {
 }
 
 void yreportfrm::buildcontrols() {
-    auto* bar = new QMenuBar(this);
-    exit = named(bar->addAction(QStringLiteral("Close(&X)")), "exit");
-    printmenu = named(bar->addAction(QStringLiteral("Print(&P)")), "printmenu");
-    calmenu = named(bar->addAction(QStringLiteral("Calculate")), "calmenu");
+    QMenuBar* bar = reportview::menubar(this, exit, &printmenu, calmenu);
 
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(9.75);
+    const QFont tahoma = reportview::captionfont();
     Label3 = named(new QLabel(QStringLiteral("Yearly report"), this), "Label3");
     Label3->setFont(tahoma);
     Check1 = reportview::detailbox(this);
@@ -84,34 +71,20 @@ void yreportfrm::buildcontrols() {
     Combo3 = named(new QComboBox(this), "Combo3");
     for (int d = 1; d <= 31; ++d)
         Combo3->addItem(QString::number(d) + QStringLiteral(" day"));
-    flex = named(new flexgrid(this), "flex");
-    flex->setfocusrect(false);
+    flex = reportview::grid(this);
     ProgressBar1 = reportview::progressbar(this);
     info1 = named(new QLabel(QStringLiteral("Period of report:"), this), "info1");
     info2 = named(new QLineEdit(this), "info2");
     info2->setReadOnly(true);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(Label3);
-    top->addWidget(Check1);
-    top->addWidget(Toolbar1);
-    top->addStretch(1);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Combo1, Label4, Combo3})
-        top->addWidget(w);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(info1);
     bottom->addWidget(info2, 1);
-    auto* all = new QVBoxLayout(this);
-    all->setMenuBar(bar);
-    all->addLayout(top);
-    all->addWidget(ProgressBar1);
-    all->addWidget(flex, 1);
-    all->addLayout(bottom);
+    reportview::arrange(this, bar, {Label3, Check1, Toolbar1}, {Label1, Combo1, Label4, Combo3}, ProgressBar1,
+                        flex, bottom);
     resize(flexgrid::twips(15240), flexgrid::twips(10830));
 
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
     connect(printmenu, &QAction::triggered, this, &yreportfrm::printmenu_click);
-    connect(calmenu, &QAction::triggered, this, [] { launcher::calculator(); });
     connect(Toolbar1->actions().first(), &QAction::triggered, this, [this] { Toolbar1_click(1); });
     // A click on a list entry acts even when the entry stays the same.
     connect(Combo1, &QComboBox::activated, this, &yreportfrm::Combo1_click);
@@ -174,20 +147,12 @@ void yreportfrm::Combo1_click() {
 
 void yreportfrm::Combo3_click() {
     if (comboready != 1) return;
-    try {
-        reports::storesettlingday(md().setupconn, settlingday());
-    } catch (const db::error& e) {
-        msgbox::ok(QStringLiteral("The settling day could not be saved: ") + QString::fromUtf8(e.what()));
-    }
+    reportview::savesettlingday(settlingday());
     reportYY();
 }
 
 void yreportfrm::Check1_click() {
-    try {
-        reports::storedetailoption(md().setupconn, reports::detailoption::yearly, Check1->isChecked());
-    } catch (const db::error& e) {
-        msgbox::ok(QStringLiteral("The option could not be saved: ") + QString::fromUtf8(e.what()));
-    }
+    reportview::savedetail(Check1, reports::detailoption::yearly);
 }
 
 void yreportfrm::opendetail(int code) {
@@ -219,27 +184,11 @@ void yreportfrm::Toolbar1_click(int button) {
 }
 
 void yreportfrm::make_report_excel() {
-    std::vector<reports::group> groups;
-    try {
-        groups = reports::readgroups(md().jangbuconn);
-    } catch (const db::error& e) {
-        msgbox::ok(QStringLiteral("The Excel file could not be made: ") + QString::fromUtf8(e.what()));
-        return;
-    }
-    reports::exportreport(reports::yearlybudgetsheet(),
-                          reports::titlewithbook(Label3->text(), md().jangbuname), reportview::rows(flex),
-                          groups);
+    reportview::exportgrid(reports::yearlybudgetsheet(), Label3->text(), flex);
 }
 
 void yreportfrm::printmenu_click() {
-    if (flex->rows() < 2) {
-        msgbox::ok(reports::nodatatoprint);
-        return;
-    }
-    printout::print(reports::reportdoc(reports::yearlyprint(),
-                                       reports::titlewithbook(Label3->text(), md().jangbuname),
-                                       reportview::rows(flex)),
-                    this);
+    reportview::printgrid(reports::yearlyprint(), Label3->text(), flex, this);
 }
 
 } // namespace gildfern

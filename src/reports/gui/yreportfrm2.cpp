@@ -29,16 +29,11 @@
 namespace gildfern {
 
 void yreportfrm2::showfrom(form* opener) {
-    yreportfrm2& w = forms::get<yreportfrm2>();
-    w.setWindowState(Qt::WindowMaximized);
-    forms::showmodal(w, opener);
-    forms::unload<yreportfrm2>();
+    reportview::showmaximized<yreportfrm2>(opener);
 }
 
 yreportfrm2::yreportfrm2() {
-    setObjectName(QStringLiteral("yreportfrm2"));
-    setWindowTitle(QStringLiteral("Yearly budget report"));
-    setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    reportview::framewindow(this, QStringLiteral("yreportfrm2"), QStringLiteral("Yearly budget report"));
     buildcontrols();
     paint::centre(this);
     comboready = 0;
@@ -53,20 +48,15 @@ yreportfrm2::yreportfrm2() {
 }
 
 void yreportfrm2::buildcontrols() {
-    auto* bar = new QMenuBar(this);
-    exit = named(bar->addAction(QStringLiteral("Close(&X)")), "exit");
-    printmenu = named(bar->addAction(QStringLiteral("Print(&P)")), "printmenu");
-    calmenu = named(bar->addAction(QStringLiteral("Calculate")), "calmenu");
+    QMenuBar* bar = reportview::menubar(this, exit, &printmenu, calmenu);
 
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSizeF(9.75);
+    const QFont tahoma = reportview::captionfont();
     Label3 = named(new QLabel(QStringLiteral("Yearly budget report"), this), "Label3");
     Label3->setFont(tahoma);
     Toolbar1 = reportview::toolbar(this);
     Label1 = named(new QLabel(QStringLiteral("Year"), this), "Label1");
     Combo1 = named(new QComboBox(this), "Combo1");
-    flex = named(new flexgrid(this), "flex");
-    flex->setfocusrect(false);
+    flex = reportview::grid(this);
     ProgressBar1 = reportview::progressbar(this);
     edit = named(new QLineEdit(this), "edit");
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -74,22 +64,10 @@ void yreportfrm2::buildcontrols() {
     edit->hide();
     edit->installEventFilter(this);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(Label3);
-    top->addWidget(Toolbar1);
-    top->addStretch(1);
-    top->addWidget(Label1);
-    top->addWidget(Combo1);
-    auto* all = new QVBoxLayout(this);
-    all->setMenuBar(bar);
-    all->addLayout(top);
-    all->addWidget(ProgressBar1);
-    all->addWidget(flex, 1);
+    reportview::arrange(this, bar, {Label3, Toolbar1}, {Label1, Combo1}, ProgressBar1, flex);
     resize(flexgrid::twips(15300), flexgrid::twips(11000));
 
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
     connect(printmenu, &QAction::triggered, this, &yreportfrm2::printmenu_click);
-    connect(calmenu, &QAction::triggered, this, [] { launcher::calculator(); });
     connect(Toolbar1->actions().first(), &QAction::triggered, this, [this] { Toolbar1_click(1); });
     connect(Combo1, &QComboBox::activated, this, &yreportfrm2::Combo1_click);
     connect(flex, &flexgrid::clicked, this, &yreportfrm2::flex_click);
@@ -256,27 +234,11 @@ void yreportfrm2::Toolbar1_click(int button) {
 }
 
 void yreportfrm2::make_report_excel() {
-    std::vector<reports::group> groups;
-    try {
-        groups = reports::readgroups(md().jangbuconn);
-    } catch (const db::error& e) {
-        msgbox::ok(QStringLiteral("The Excel file could not be made: ") + QString::fromUtf8(e.what()));
-        return;
-    }
-    reports::exportreport(reports::yearlybudgetsheet(),
-                          reports::titlewithbook(Label3->text(), md().jangbuname), reportview::rows(flex),
-                          groups);
+    reportview::exportgrid(reports::yearlybudgetsheet(), Label3->text(), flex);
 }
 
 void yreportfrm2::printmenu_click() {
-    if (flex->rows() < 2) {
-        msgbox::ok(reports::nodatatoprint);
-        return;
-    }
-    printout::print(reports::reportdoc(reports::yearlyprint(),
-                                       reports::titlewithbook(Label3->text(), md().jangbuname),
-                                       reportview::rows(flex)),
-                    this);
+    reportview::printgrid(reports::yearlyprint(), Label3->text(), flex, this);
 }
 
 } // namespace gildfern

@@ -27,22 +27,13 @@
 namespace gildfern {
 
 void yreportfrm3::showfrom(form* opener) {
-    yreportfrm3& w = forms::get<yreportfrm3>();
-    w.setWindowState(Qt::WindowMaximized);
-    forms::showmodal(w, opener);
-    forms::unload<yreportfrm3>();
+    reportview::showmaximized<yreportfrm3>(opener);
 }
 
 yreportfrm3::yreportfrm3() {
-    setObjectName(QStringLiteral("yreportfrm3"));
-    setWindowTitle(QStringLiteral("Daily report"));
-    setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    reportview::framewindow(this, QStringLiteral("yreportfrm3"), QStringLiteral("Daily report"));
     buildcontrols();
-    try {
-        Check1->setChecked(reports::readdetailoption(md().setupconn, reports::detailoption::daily));
-    } catch (const db::error&) {
-        Check1->setChecked(false);
-    }
+    reportview::loaddetail(Check1, reports::detailoption::daily);
     daycount = 0;
     DTPicker1->setDate(clock::today());
     paint::centre(this);
@@ -51,35 +42,20 @@ yreportfrm3::yreportfrm3() {
 }
 
 void yreportfrm3::buildcontrols() {
-    auto* bar = new QMenuBar(this);
-    exit = named(bar->addAction(QStringLiteral("Close(&X)")), "exit");
-    calmenu = named(bar->addAction(QStringLiteral("Calculate")), "calmenu");
+    QMenuBar* bar = reportview::menubar(this, exit, nullptr, calmenu);
     Label3 = named(new QLabel(QStringLiteral("Daily report"), this), "Label3");
     Check1 = reportview::detailbox(this);
     Toolbar1 = reportview::toolbar(this);
     Label1 = named(new QLabel(QStringLiteral("Month"), this), "Label1");
     DTPicker1 = datepicker(this, "DTPicker1");
     inputsave = named(new QPushButton(QStringLiteral("View(F5)"), this), "inputsave");
-    flex = named(new flexgrid(this), "flex");
-    flex->setfocusrect(false);
+    flex = reportview::grid(this);
     ProgressBar1 = reportview::progressbar(this);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(Label3);
-    top->addWidget(Check1);
-    top->addWidget(Toolbar1);
-    top->addStretch(1);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, DTPicker1, inputsave})
-        top->addWidget(w);
-    auto* all = new QVBoxLayout(this);
-    all->setMenuBar(bar);
-    all->addLayout(top);
-    all->addWidget(ProgressBar1);
-    all->addWidget(flex, 1);
+    reportview::arrange(this, bar, {Label3, Check1, Toolbar1}, {Label1, DTPicker1, inputsave}, ProgressBar1,
+                        flex);
     resize(flexgrid::twips(15300), flexgrid::twips(11000));
 
-    connect(exit, &QAction::triggered, this, &QDialog::reject);
-    connect(calmenu, &QAction::triggered, this, [] { launcher::calculator(); });
     connect(Toolbar1->actions().first(), &QAction::triggered, this, [this] { Toolbar1_click(1); });
     connect(inputsave, &QPushButton::clicked, this, &yreportfrm3::inputsave_click);
     connect(Check1, &QCheckBox::clicked, this, &yreportfrm3::Check1_click);
@@ -134,11 +110,7 @@ void yreportfrm3::reportMMDD() {
 }
 
 void yreportfrm3::Check1_click() {
-    try {
-        reports::storedetailoption(md().setupconn, reports::detailoption::daily, Check1->isChecked());
-    } catch (const db::error& e) {
-        msgbox::ok(QStringLiteral("The option could not be saved: ") + QString::fromUtf8(e.what()));
-    }
+    reportview::savedetail(Check1, reports::detailoption::daily);
 }
 
 void yreportfrm3::flex_click(int row, int col) {
@@ -181,16 +153,7 @@ void yreportfrm3::make_report_excel() {
         msgbox::ok(QStringLiteral("There is no daily report."));
         return;
     }
-    std::vector<reports::group> groups;
-    try {
-        groups = reports::readgroups(md().jangbuconn);
-    } catch (const db::error& e) {
-        msgbox::ok(QStringLiteral("The Excel file could not be made: ") + QString::fromUtf8(e.what()));
-        return;
-    }
-    reports::exportreport(reports::dailysheet(daycount),
-                          reports::titlewithbook(Label3->text(), md().jangbuname), reportview::rows(flex),
-                          groups);
+    reportview::exportgrid(reports::dailysheet(daycount), Label3->text(), flex);
 }
 
 } // namespace gildfern
