@@ -57,9 +57,7 @@ asseteditor::asseteditor(assets::family f) : family_(f) {
     numberbox(Text2, numberform::withsign);
     numberbox(Text3, numberform::withsign);
     connect(inputsave, &QPushButton::clicked, this, &asseteditor::inputsave_click);
-    connect(Text1, &QLineEdit::returnPressed, this, [this] { Text2->setFocus(); });
-    connect(Text2, &QLineEdit::returnPressed, this, [this] { Text3->setFocus(); });
-    connect(Text3, &QLineEdit::returnPressed, this, [this] { Text4->setFocus(); });
+    assetentry::returnchain(this, {Text1, Text2, Text3}, Text4);
     auto key = [this](int k, std::function<void()> fn) {
         auto* s = new QShortcut(QKeySequence(k), this);
         connect(s, &QShortcut::activated, this, std::move(fn));

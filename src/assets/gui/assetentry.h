@@ -1,8 +1,10 @@
 #pragma once
-// Small shared pieces of the stock, insurance and real-estate windows: the look of their entry
-// boxes, the "* required" mark, and the focus move after a date picker's calendar closes.
+// Small shared pieces of the asset windows: the look of their entry boxes, the "* required" mark,
+// the focus moves on Return and after a date picker's calendar closes, and the add-or-update save.
 #include "app/colours.h"
 #include "app/gui/paint.h"
+#include "platform/guarded.h"
+#include "platform/msgbox.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -10,8 +12,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 
 namespace gildfern::assetentry {
 
@@ -58,6 +62,33 @@ inline void onclose(QDateEdit* picker, QObject* context, std::function<bool()> r
     };
     QObject::connect(c, &QCalendarWidget::clicked, context, run);
     QObject::connect(c, &QCalendarWidget::activated, context, run);
+}
+
+// Return in each box moves the focus on to the next box of the row, the last one to `last`.
+inline void returnchain(QObject* context, std::initializer_list<QLineEdit*> boxes, QWidget* last) {
+    const auto* it = boxes.begin();
+    for (; it != boxes.end(); ++it) {
+        QWidget* next = it + 1 != boxes.end() ? static_cast<QWidget*>(*(it + 1)) : last;
+        QObject::connect(*it, &QLineEdit::returnPressed, context, [next] { next->setFocus(); });
+    }
+}
+
+// Adds the row, or when editing updates it (saying `gone` if it has vanished meanwhile), then
+// refreshes the overview; true once saved. A failing statement is shown, not thrown.
+inline bool saverow(bool adding, const std::function<void()>& add, const std::function<bool()>& update,
+                    const QString& gone, const std::function<void()>& refresh) {
+    bool saved = false;
+    guarded([&] {
+        if (adding) {
+            add();
+        } else if (!update()) {
+            msgbox::ok(gone);
+            return;
+        }
+        saved = true;
+        refresh();
+    });
+    return saved;
 }
 
 } // namespace gildfern::assetentry

@@ -3,6 +3,7 @@
 #include "app/gui/paint.h"
 #include "app/md.h"
 #include "assets/bankbook.h"
+#include "assets/gui/assetentry.h"
 #include "assets/gui/zjasanbank2.h"
 #include "assets/gui/zjasanbank5.h"
 #include "platform/guarded.h"
@@ -53,9 +54,7 @@ zjasanbank3::zjasanbank3() {
     numberbox(Text2, numberform::withsign);
     numberbox(Text3, numberform::withsign);
     connect(inputsave, &QPushButton::clicked, this, &zjasanbank3::inputsave_click);
-    connect(Text1, &QLineEdit::returnPressed, this, [this] { Text2->setFocus(); });
-    connect(Text2, &QLineEdit::returnPressed, this, [this] { Text3->setFocus(); });
-    connect(Text3, &QLineEdit::returnPressed, this, [this] { Text4->setFocus(); });
+    assetentry::returnchain(this, {Text1, Text2, Text3}, Text4);
     auto key = [this](int k, std::function<void()> fn) {
         auto* s = new QShortcut(QKeySequence(k), this);
         connect(s, &QShortcut::activated, this, std::move(fn));

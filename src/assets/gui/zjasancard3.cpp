@@ -2,6 +2,7 @@
 
 #include "app/gui/paint.h"
 #include "app/md.h"
+#include "assets/gui/assetentry.h"
 #include "assets/gui/zjasancard2.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
@@ -69,9 +70,7 @@ zjasancard3::zjasancard3() {
     numberbox(Text2, numberform::withsign);
     numberbox(Text3, numberform::withsign);
     connect(inputsave, &QPushButton::clicked, this, &zjasancard3::inputsave_click);
-    connect(Text1, &QLineEdit::returnPressed, this, [this] { Text2->setFocus(); });
-    connect(Text2, &QLineEdit::returnPressed, this, [this] { Text3->setFocus(); });
-    connect(Text3, &QLineEdit::returnPressed, this, [this] { Text4->setFocus(); });
+    assetentry::returnchain(this, {Text1, Text2, Text3}, Text4);
     auto key = [this](int k, std::function<void()> fn) {
         auto* s = new QShortcut(QKeySequence(k), this);
         connect(s, &QShortcut::activated, this, std::move(fn));

@@ -142,20 +142,13 @@ void zjasancerti1::inputsave_click() {
         return;
     }
     zjasanfrm& ov = forms::get<zjasanfrm>();
-    bool saved = false;
-    guarded([&] {
-        if (ov.certimode == 1) {
-            assets::addstock(md().setupconn, a);
-        } else {
+    const bool saved = assetentry::saverow(
+        ov.certimode == 1, [&] { assets::addstock(md().setupconn, a); },
+        [&] {
             a.idx = ov.certieditnum;
-            if (!assets::updatestock(md().setupconn, a)) {
-                msgbox::ok(QStringLiteral("The stock account no longer exists."));
-                return;
-            }
-        }
-        saved = true;
-        ov.disview();
-    });
+            return assets::updatestock(md().setupconn, a);
+        },
+        QStringLiteral("The stock account no longer exists."), [&] { ov.disview(); });
     if (saved) accept();
 }
 

@@ -218,20 +218,13 @@ void zjasaninsur1::inputsave_click() {
         return;
     }
     zjasanfrm& ov = forms::get<zjasanfrm>();
-    bool saved = false;
-    guarded([&] {
-        if (ov.insurmode != 0) {
-            assets::addinsurance(md().setupconn, p);
-        } else {
+    const bool saved = assetentry::saverow(
+        ov.insurmode != 0, [&] { assets::addinsurance(md().setupconn, p); },
+        [&] {
             p.idx = ov.insureditnum;
-            if (!assets::updateinsurance(md().setupconn, p)) {
-                msgbox::ok(QStringLiteral("The insurance no longer exists."));
-                return;
-            }
-        }
-        saved = true;
-        ov.disview();
-    });
+            return assets::updateinsurance(md().setupconn, p);
+        },
+        QStringLiteral("The insurance no longer exists."), [&] { ov.disview(); });
     if (saved) accept();
 }
 

@@ -155,20 +155,13 @@ void zjasanreal1::inputsave_click() {
         return;
     }
     zjasanfrm& ov = forms::get<zjasanfrm>();
-    bool saved = false;
-    guarded([&] {
-        if (ov.realmode == 1) {
-            assets::addreal(md().setupconn, a);
-        } else {
+    const bool saved = assetentry::saverow(
+        ov.realmode == 1, [&] { assets::addreal(md().setupconn, a); },
+        [&] {
             a.idx = ov.realeditnum;
-            if (!assets::updatereal(md().setupconn, a)) {
-                msgbox::ok(QStringLiteral("The asset no longer exists."));
-                return;
-            }
-        }
-        saved = true;
-        ov.disview();
-    });
+            return assets::updatereal(md().setupconn, a);
+        },
+        QStringLiteral("The asset no longer exists."), [&] { ov.disview(); });
     if (saved) accept();
 }
 
