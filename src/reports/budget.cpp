@@ -5,13 +5,6 @@
 namespace gildfern::reports {
 
 namespace {
-int groupof(const QString& code) {
-    if (code.isEmpty()) return -1;
-    const QChar c = code.at(0).toLower();
-    if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'z') return c.unicode() - 87;
-    return -1;
-}
 bool isincome(const QString& code) {
     return code.startsWith(u'0');
 }
@@ -34,7 +27,7 @@ budgetmonth readbudget(db::connection& book, const QDate& month) {
         const std::optional<money> in = s.optamount(1), out = s.optamount(2);
         const QString key = code.toLower();
         if (!b.first.count(key)) b.first[key] = isincome(code) ? in : out;
-        const int g = groupof(code);
+        const int g = groupindex(code);
         if (g >= 0) {
             b.income[g] = add(b.income[g], in);
             b.expense[g] = add(b.expense[g], out);
@@ -42,6 +35,26 @@ budgetmonth readbudget(db::connection& book, const QDate& month) {
         b.expensetotal = add(b.expensetotal, out);
     }
     return b;
+}
+
+std::optional<money> firstbudget(const budgetmonth& b, const QString& code) {
+    auto it = b.first.find(code.toLower());
+    return it == b.first.end() ? std::nullopt : it->second;
+}
+
+bool budgettyping(const QString& text) {
+    if (text.isEmpty() || money::parse(text)) return true;
+    qsizetype i = 0;
+    if (text.at(i) == u'+' || text.at(i) == u'-') ++i;
+    if (i < text.size() && text.at(i) == u'.') ++i;
+    return i == text.size();
+}
+
+std::optional<std::optional<money>> budgetentry(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return std::optional<money>();
+    if (const std::optional<money> v = money::parse(t)) return v;
+    return std::nullopt;
 }
 
 void savebudget(db::connection& book, const QDate& month, const QString& code, std::optional<money> amount) {
@@ -84,7 +97,7 @@ QString balance(const totals& t, const QString& fmt) {
     return (t.income.value_or(money()) - t.expense.value_or(money())).format(fmt);
 }
 QString subtotal(const QString& lastcode, const budgetmonth& b, const QString& fmt) {
-    const int g = groupof(lastcode);
+    const int g = groupindex(lastcode);
     if (g < 0) return QString();
     return text(isincome(lastcode) ? b.income[g] : b.expense[g], fmt);
 }

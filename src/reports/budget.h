@@ -21,10 +21,19 @@ struct budgetmonth {
     std::optional<money> expensetotal;                        // sum(jichul) of every row of the month
 };
 budgetmonth readbudget(db::connection& book, const QDate& month);
+// The amount of the code's first row; nullopt without a row or with a Null amount.
+std::optional<money> firstbudget(const budgetmonth& b, const QString& code);
 
 // Writes the budget of a code for the month: the first row found for both is updated, or a
 // row is added; only the field of the code's side is written. One transaction.
 void savebudget(db::connection& book, const QDate& month, const QString& code, std::optional<money> amount);
+
+// A budget box's text while it is typed: empty, a number, or the start of one that has no digit
+// yet ("+", "-", ".", "-."), so that "-5" and ".5" can be typed key by key.
+bool budgettyping(const QString& text);
+// The budget a box's text stands for when it is saved: an empty text clears the budget (the
+// inner nullopt); a text that is no number, such as a lone sign or point, gives nullopt.
+std::optional<std::optional<money>> budgetentry(const QString& text);
 
 // One budget cell of a grid.
 struct budgetcell {

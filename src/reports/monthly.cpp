@@ -106,9 +106,11 @@ monthlyreport reportmm(db::connection& book, int year, int month, int day, const
     std::vector<QString> codes{QString()};
     for (const reportrow& r : g.rows)
         codes.push_back(r.cells[0]);
-    for (const budgetcell& c : budgetcolumn(codes, readbudget(book, out.nextmonth), fmt))
+    out.nextbudget = readbudget(book, out.nextmonth);
+    out.thisbudget = readbudget(book, out.thismonth);
+    for (const budgetcell& c : budgetcolumn(codes, out.nextbudget, fmt))
         g.rows[std::size_t(c.row - 1)].cells[7] = c.text;
-    for (const budgetcell& c : budgetcolumn(codes, readbudget(book, out.thismonth), fmt))
+    for (const budgetcell& c : budgetcolumn(codes, out.thisbudget, fmt))
         g.rows[std::size_t(c.row - 1)].cells[6] = c.text;
     return out;
 }

@@ -14,6 +14,8 @@ struct monthlyreport {
     QString info2;   // the two period texts
     QDate thismonth; // first day of the chosen month (this month's budget)
     QDate nextmonth; // first day of the month after (next month's budget)
+    // The budget rows behind columns 6 and 7.
+    budgetmonth thisbudget, nextbudget;
 };
 
 // Builds the monthly grid for month `month` of `year` with settling day `day`, budgets included.

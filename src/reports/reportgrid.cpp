@@ -6,7 +6,6 @@ QChar groupchar(int i) {
     return i < 10 ? QChar(u'0' + i) : QChar(87 + i);
 }
 
-namespace {
 int groupindex(const QString& code) {
     if (code.isEmpty()) return -1;
     const QChar c = code.at(0).toLower();
@@ -14,7 +13,6 @@ int groupindex(const QString& code) {
     if (c >= u'a' && c <= u'z') return c.unicode() - 87;
     return -1;
 }
-} // namespace
 
 std::vector<group> readgroups(db::connection& book) {
     std::vector<group> all(groupcount);

@@ -22,6 +22,8 @@ constexpr std::uint32_t summarycolour = 228 + 256 * 217 + 65536 * 234;
 
 // "0".."9" for 0..9, "a".."z" for 10..35.
 QChar groupchar(int i);
+// The group number of a code by its first character (without case); -1 for none.
+int groupindex(const QString& code);
 
 struct subcode {
     QString code, name;

@@ -19,24 +19,6 @@ std::array<QDate, 13> monthstarts(int year) {
     return s;
 }
 
-struct sidesums {
-    std::optional<money> suip, jichul;
-};
-// Budget sums of the calendar month from `first`, of the codes that begin with `prefix`
-// (empty: every code).
-sidesums budgetsums(db::connection& book, const QDate& first, const QString& prefix) {
-    QString sql = QStringLiteral("SELECT sum(suip), sum(jichul) FROM regtable WHERE iday >= ? AND iday < ?");
-    if (!prefix.isEmpty()) sql += QStringLiteral(" AND code LIKE ? ESCAPE '\\'");
-    db::statement s = book.prepare(sql);
-    s.bind(1, first).bind(2, first.addMonths(1));
-    if (!prefix.isEmpty()) s.bind(3, db::likeliteral(prefix) + QStringLiteral("%"));
-    sidesums out;
-    if (s.next()) {
-        out.suip = s.optamount(0);
-        out.jichul = s.optamount(1);
-    }
-    return out;
-}
 } // namespace
 
 yearlygrid reportbudgetYY(db::connection& book, int year, const QString& fmt) {
@@ -66,12 +48,17 @@ std::vector<cellchange> savebudgetcell(db::connection& book, yearlygrid& g, int 
     if (!t.isEmpty() && !amount) throw std::invalid_argument("not a number");
 
     const QString code = g.code(row);
-    const QString gch = code.left(1);
-    const bool income = gch == QLatin1String("0");
     const QDate month(year, col - 2, 1);
     savebudget(book, month, code, amount);
-    const sidesums group = budgetsums(book, month, gch);
-    const sidesums all = budgetsums(book, month, QString());
+    // The cell shows what a build sums for the code and month: every row of that month, also one
+    // dated on another day or a second row left by moving a code.
+    std::optional<money> cell;
+    {
+        db::statement s = book.query(QStringLiteral("SELECT sum(suip), sum(jichul) FROM regtable "
+                                                    "WHERE iday >= ? AND iday < ? AND code = ?"),
+                                     month, month.addMonths(1), code);
+        if (s.next()) cell = s.optamount(code.startsWith(u'0') ? 0 : 1);
+    }
 
     // The texts before, to report only what changed.
     std::vector<std::array<QString, yearlycols>> before(std::size_t(g.rows()));
@@ -79,19 +66,9 @@ std::vector<cellchange> savebudgetcell(db::connection& book, yearlygrid& g, int 
         for (int c = 3; c < yearlycols; ++c)
             before[std::size_t(r)][std::size_t(c)] = g.grid.at(r, c);
 
-    g.set(row, col, amount.value_or(money()), amount ? amount->format(fmt) : QStringLiteral("0"));
-    int sub = row + 1;
-    while (sub < g.rows() && !g.code(sub).isEmpty())
-        ++sub;
-    // A sum over no amounts shows the plain "0"; January's income figures carry the lead amount.
-    auto put = [&](int r, const std::optional<money>& v) {
-        if (income && col == 3)
-            g.set(r, col, v.value_or(money()) + g.lead, (v.value_or(money()) + g.lead).format(fmt));
-        else
-            g.set(r, col, v.value_or(money()), v ? v->format(fmt) : QStringLiteral("0"));
-    };
-    if (sub < g.totalincomerow()) put(sub, income ? group.suip : group.jichul);
-    put(income ? g.totalincomerow() : g.totalexpenserow(), income ? all.suip : all.jichul);
+    // The month's figures are worked out as a build works them out, from the grid's code rows.
+    g.set(row, col, cell.value_or(money()), celltext(cell, fmt));
+    columnsums(g, col, fmt);
     rowtotals(g, fmt);
     balances(g, fmt);
 

@@ -23,9 +23,9 @@ struct cellchange {
 };
 
 // Saves `typed` (empty: no budget) as the budget of the code in `row` for the calendar month of
-// column `col` in `year`, then brings the grid up to date: the cell (the plain "0" when empty),
-// the group's "Sub-total" and the month's total of the code's side, as the table now holds
-// them (January's income figures with the lead amount), every row total and every month's
+// column `col` in `year`, then brings the grid up to date as a fresh build would show it: the
+// cell (the plain "0" when empty), the month's "Sub-total" rows and totals summed from the grid's
+// code rows (January's income figures with the lead amount), every row total and every month's
 // "Balance". Returns the cells whose text changed. Throws db::error when the save fails (the
 // table and the grid then stay as they were) and std::invalid_argument for a text that is no
 // number or a cell that is not editable.

@@ -62,12 +62,9 @@ yearlygrid layoutyearly(const QString& format, const QString& title, const std::
     g.rows.back().cells[2] = QStringLiteral("Prev. year balance");
     y.set(leadrow, 3, lead, lead.format(fmt));
 
-    // Total income stays 0 all year when the income group has no named sub list.
-    std::array<money, 12> income{}, expense{};
     const monthsums none{};
     for (const group& gr : groups) {
         const bool isincome = gr.ch == u'0';
-        std::array<money, 12> sum{};
         for (const subcode& s : gr.subs) {
             const int r = addrow(rowkind::sub);
             reportrow& row = g.rows.back();
@@ -80,40 +77,61 @@ yearlygrid layoutyearly(const QString& format, const QString& title, const std::
                 const std::optional<money> v = ms[std::size_t(m)].side(isincome);
                 // A month without items shows the plain "0" and counts as nothing.
                 y.set(r, m + 3, v.value_or(money()), celltext(v, fmt));
-                sum[std::size_t(m)] += v.value_or(money());
             }
         }
         if (!gr.subs.empty()) {
-            const int r = addrow(rowkind::subtotal);
+            addrow(rowkind::subtotal);
             reportrow& row = g.rows.back();
             shade(row, subtotalcolour);
             row.cells[1] = gr.name;
             row.cells[2] = QStringLiteral("Sub-total");
-            for (int m = 0; m < 12; ++m) {
-                money v = sum[std::size_t(m)];
-                if (isincome && m == 0) v += lead; // the carried balance enters through January
-                y.set(r, m + 3, v, v.format(fmt));
-                if (isincome) income[std::size_t(m)] = v;
-            }
         }
-        if (!isincome)
-            for (int m = 0; m < 12; ++m)
-                expense[std::size_t(m)] += sum[std::size_t(m)];
     }
-
     const char* labels[] = {"Total income", "Total expense", "Balance"};
     for (const char* label : labels) {
         addrow(rowkind::summary);
         shade(g.rows.back(), summarycolour);
         g.rows.back().cells[2] = QString::fromLatin1(label);
     }
-    for (int m = 0; m < 12; ++m) {
-        y.set(y.totalincomerow(), m + 3, income[std::size_t(m)], income[std::size_t(m)].format(fmt));
-        y.set(y.totalexpenserow(), m + 3, expense[std::size_t(m)], expense[std::size_t(m)].format(fmt));
-    }
+    for (int c = 3; c <= 14; ++c)
+        columnsums(y, c, fmt);
     balances(y, fmt);
     rowtotals(y, fmt);
     return y;
+}
+
+namespace {
+bool incomerow(const yearlygrid& g, int row) {
+    return g.code(row).startsWith(u'0');
+}
+bool hasincome(const yearlygrid& g) {
+    for (int r = 2; r < g.totalincomerow(); ++r)
+        if (incomerow(g, r)) return true;
+    return false;
+}
+} // namespace
+
+void columnsums(yearlygrid& g, int col, const QString& fmt) {
+    money group, income, expense;
+    bool groupincome = false;
+    for (int r = 2; r < g.totalincomerow(); ++r) {
+        if (!g.code(r).isEmpty()) {
+            group += g.values[std::size_t(r)][std::size_t(col)].value_or(money());
+            groupincome = incomerow(g, r);
+            continue;
+        }
+        // A "Sub-total" row: the sum of the group's code rows above it.
+        money v = group;
+        if (groupincome && col == 3) v += g.lead; // the carried balance enters through January
+        g.set(r, col, v, v.format(fmt));
+        if (groupincome)
+            income = v;
+        else
+            expense += group;
+        group = money();
+    }
+    g.set(g.totalincomerow(), col, income, income.format(fmt));
+    g.set(g.totalexpenserow(), col, expense, expense.format(fmt));
 }
 
 void rowtotals(yearlygrid& g, const QString& fmt) {
@@ -126,7 +144,8 @@ void rowtotals(yearlygrid& g, const QString& fmt) {
 }
 
 void balances(yearlygrid& g, const QString& fmt) {
-    money b;
+    // Without an income group the carried balance is in no "Total income": start from it here.
+    money b = hasincome(g) ? money() : g.lead;
     for (int c = 3; c <= 14; ++c) {
         b += g.values[std::size_t(g.totalincomerow())][std::size_t(c)].value_or(money());
         b -= g.values[std::size_t(g.totalexpenserow())][std::size_t(c)].value_or(money());

@@ -41,14 +41,18 @@ struct yearlygrid {
 
 // Lays the grid out and fills it: code rows show their sum or the plain "0"; the income
 // group's January "Sub-total" and "Total income" carry the lead amount; "Balance" runs on from
-// month to month; column 15 totals every row but "Balance".
+// the lead amount month to month; column 15 totals every row but "Balance".
 yearlygrid layoutyearly(const QString& format, const QString& title, const std::vector<group>& groups,
                         money lead, const yearsummap& sums, const QString& fmt);
 
+// The "Sub-total" rows, "Total income" and "Total expense" of month column `col` (3..14) from the
+// code rows' values, the income group's January figures with the lead amount.
+void columnsums(yearlygrid& g, int col, const QString& fmt);
 // Column 15 of rows 1 to "Total expense": the sum of the row's month values.
 void rowtotals(yearlygrid& g, const QString& fmt);
 // "Balance" of every month: January's income less expense, then the month before plus the
-// month's income less its expense.
+// month's income less its expense. The carried balance starts January's "Balance" also when no
+// income group has rows (it then stands in no "Total income").
 void balances(yearlygrid& g, const QString& fmt);
 
 } // namespace gildfern::reports

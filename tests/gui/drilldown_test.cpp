@@ -196,7 +196,8 @@ class drilldown_test : public QObject {
         QCOMPARE(l.expense, QStringList({"120", "120"}));
     }
 
-    // Customized report, all dates of "Total income".
+    // Customized report, all dates of "Total income"; then a period cell after the pickers were
+    // moved without a new build: the list keeps to the period the grid shows.
     void customizedtotalincome() {
         mreportfrm2& w = open<mreportfrm2>();
         w.DTPicker1->setDate(d("2025-03-01"));
@@ -208,6 +209,17 @@ class drilldown_test : public QObject {
         QCOMPARE(l.caption, QStringLiteral("[Search results] (found :2)"));
         QCOMPARE(l.items, QStringList({"Salary", "Old salary", "Total amount"}));
         QCOMPARE(l.income.last(), QStringLiteral("950"));
+
+        w.DTPicker1->setDate(d("2024-01-01"));
+        w.DTPicker2->setDate(d("2025-12-31"));
+        listed m;
+        m.arm();
+        w.flex_click(rowof(w.flex, "Rent"), 3);
+        QCOMPARE(m.items, QStringList({"Rent March", "Total amount"}));
+        listed y;
+        y.arm();
+        w.flex_click(rowof(w.flex, "Salary"), 4); // the year of the built Start, 2025
+        QCOMPARE(y.items, QStringList({"Salary", "Total amount"}));
     }
 
     // Daily report: one day of a code row, and the month's "Total expense".

@@ -3,6 +3,7 @@
 #include "platform/dates.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
+#include "platform/numbercheck.h"
 #include "reports/custom.h"
 #include "reports/gui/mreportfrm.h"
 #include "reports/gui/mreportfrm2.h"
@@ -26,6 +27,19 @@
 
 using namespace gildfern;
 using namespace reportwindows;
+
+namespace {
+// The stored budget of a code for a month, in ten-thousandths; -1 without a row.
+std::int64_t budget(const char* month, const char* code) {
+    return book().scalar(QStringLiteral("SELECT coalesce(max(jichul), -1) FROM regtable WHERE iday = ? AND "
+                                        "code = ?"),
+                         d(month), QString::fromLatin1(code));
+}
+// A mouse click on a cell, as the user makes it.
+void clickcell(flexgrid* g, int row, int col) {
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellpoint(row, col));
+}
+} // namespace
 
 class reportfrms_test : public QObject {
     Q_OBJECT
@@ -71,30 +85,90 @@ class reportfrms_test : public QObject {
         testkit::scriptedresponder boxes;
         mreportfrm& w = open<mreportfrm>();
         w.flex_click(4, 6); // Rent, this month's budget
-        QLineEdit* e = editor(w.flex);
-        QVERIFY(e);
-        QTest::keyClicks(e, "-");
+        QVERIFY(w.edit->isVisible());
+        QTest::keyClicks(w.edit, "x");
         QCOMPARE(boxes.lasttext(), QStringLiteral("It is not a number."));
-        QCOMPARE(e->text(), QString());
-        QTest::keyClicks(e, "1,000");
-        QTest::keyClick(e, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        QCOMPARE(book().scalar("SELECT jichul FROM regtable WHERE iday = '2024-03-01' AND code = '1a'"),
-                 money::fromwhole(1000).raw());
+        QCOMPARE(w.edit->text(), QString());
+        QTest::keyClicks(w.edit, "1,000");
+        QTest::keyClick(w.edit, Qt::Key_Return);
+        QCOMPARE(budget("2024-03-01", "1a"), money::fromwhole(1000).raw());
         QCOMPARE(w.flex->text(4, 6), QStringLiteral("1,000"));
         QCOMPARE(w.flex->text(6, 6), QStringLiteral("1,000")); // the group's sub-total
         QCOMPARE(w.flex->text(9, 6), QStringLiteral("1,000")); // Total Expense
         QCOMPARE(w.flex->text(10, 6), QStringLiteral("-1,000"));
-        QTRY_COMPARE(w.flex->row(), 5); // moved on to Food
-        QVERIFY(editor(w.flex) && editor(w.flex)->isVisible());
-        // Leaving Food's editor without typing stores a row without an amount.
+        QCOMPARE(w.editrow(), 5); // moved on to Food
+        QVERIFY(w.edit->isVisible());
+        // Leaving Food's box untouched writes nothing.
         w.flex->setFocus();
         QCoreApplication::processEvents();
-        QCOMPARE(book().scalar("SELECT count(*) FROM regtable WHERE code = '1b' AND jichul IS NULL"), 1);
-        QCOMPARE(w.flex->text(6, 6), QStringLiteral("1,000"));
-        // A sub-total's budget cell opens no editor.
+        QCOMPARE(book().scalar("SELECT count(*) FROM regtable WHERE code = '1b'"), 0);
+        // Enter on the last code row closes the box; the next click on that cell opens it again.
+        clickcell(w.flex, 5, 6);
+        QVERIFY(w.edit->isVisible());
+        QTest::keyClicks(w.edit, "4");
+        QTest::keyClick(w.edit, Qt::Key_Return);
+        QVERIFY(!w.edit->isVisible());
+        QCOMPARE(budget("2024-03-01", "1b"), money::fromwhole(4).raw());
+        clickcell(w.flex, 5, 6);
+        QVERIFY(w.edit->isVisible());
+        QCOMPARE(w.editrow(), 5);
+        QCOMPARE(w.edit->text(), QStringLiteral("4"));
+        // A sub-total's budget cell opens nothing.
         w.flex_click(6, 7);
-        QVERIFY(!editor(w.flex) || !editor(w.flex)->isVisible());
+        QVERIFY(!w.edit->isVisible());
+    }
+
+    // The box holds the stored amount, not the shown text: opening and leaving changes nothing,
+    // and a fraction typed key by key is stored exactly.
+    void budgetfractionsstayexact() {
+        testkit::scriptedresponder boxes;
+        book().exec("INSERT INTO regtable (iday, Item, jichul, code) VALUES ('2024-03-01', '1a', ?, '1a')",
+                    money::fromraw(125000));
+        mreportfrm& w = open<mreportfrm>();
+        QCOMPARE(w.flex->text(4, 6), QStringLiteral("13"));
+        w.flex_click(4, 6);
+        QCOMPARE(w.edit->text(), QStringLiteral("12.5"));
+        w.flex->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(budget("2024-03-01", "1a"), 125000);
+        QCOMPARE(book().scalar("SELECT count(*) FROM regtable"), 1);
+        // A lone point passes while typing and is refused at save; ".5" goes in key by key.
+        w.flex_click(4, 6);
+        QTest::keyClicks(w.edit, ".");
+        QCOMPARE(boxes.count(), 0);
+        QTest::keyClick(w.edit, Qt::Key_Return);
+        QCOMPARE(boxes.lasttext(), numbersonly);
+        QVERIFY(w.edit->isVisible());
+        QCOMPARE(budget("2024-03-01", "1a"), 125000);
+        QTest::keyClicks(w.edit, "5");
+        QTest::keyClick(w.edit, Qt::Key_Return);
+        QCOMPARE(budget("2024-03-01", "1a"), 5000);
+        QCOMPARE(boxes.count(), 1);
+    }
+
+    // A rebuild with the box open saves the typed amount into the month its cell was built for
+    // and writes no row for the cell that then lies under the box.
+    void rebuildwithboxopen() {
+        mreportfrm& w = open<mreportfrm>();
+        w.flex_click(4, 6); // Rent, March
+        QTest::keyClicks(w.edit, "77");
+        w.Combo2->setCurrentIndex(3); // April
+        w.Combo2_click();
+        QVERIFY(!w.edit->isVisible());
+        QCOMPARE(budget("2024-03-01", "1a"), money::fromwhole(77).raw());
+        QCOMPARE(book().scalar("SELECT count(*) FROM regtable"), 1);
+        QCOMPARE(w.flex->text(4, 6), QString());
+        QCOMPARE(w.Label3->text(), QStringLiteral("Monthly report (2024 Apr)"));
+    }
+
+    // A clock before the first year of the list still leaves a year to choose.
+    void monthlyyearlistwithanearlyclock() {
+        clock::settoday(d("1999-05-10"));
+        mreportfrm& w = open<mreportfrm>();
+        QCOMPARE(w.Combo1->count(), 1);
+        QCOMPARE(w.Combo1->currentText(), QStringLiteral("2001"));
+        QCOMPARE(w.year(), 2001);
+        QCOMPARE(w.Label3->text(), QStringLiteral("Monthly report (2001 May)"));
     }
 
     void monthlydrilldown() {
@@ -154,6 +228,19 @@ class reportfrms_test : public QObject {
         QCOMPARE(w.flex->rows(), 9);
         QCOMPARE(w.flex->text(1, 3), QStringLiteral("1,000"));
         QCOMPARE(w.flex->text(1, 4), QStringLiteral("1,900"));
+        // Moved pickers change nothing until the next build: the print header keeps the year.
+        w.DTPicker1->setDate(d("2003-05-01"));
+        const QString pdf = QDir(data->folder()).filePath(QStringLiteral("c.pdf"));
+        printout::setdialoghook([&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            return true;
+        });
+        w.printmenu_click();
+        const QString text = testkit::output(QStringLiteral("pdftotext"),
+                                             {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.contains(QStringLiteral("2024's report")));
+        QVERIFY(!text.contains(QStringLiteral("2003")));
         searchwatch s;
         s.arm();
         w.flex_click(7, 5); // Total expense, all time

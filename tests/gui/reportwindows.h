@@ -47,9 +47,6 @@ struct searchwatch {
         });
     }
 };
-inline QLineEdit* editor(flexgrid* g) {
-    return g->findChild<QLineEdit*>(QStringLiteral("flexeditor"));
-}
 
 // A fresh data folder with every file open, the colours, the money format, the book "Sample" and today.
 inline std::unique_ptr<testkit::datafolder> sampledata(const char* today) {

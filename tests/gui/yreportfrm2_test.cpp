@@ -87,9 +87,13 @@ class yreportfrm2_test : public QObject {
         w.flex_click(4, 9); // Rent, July
         QVERIFY(w.edit->isVisible());
         QCOMPARE(w.edit->text(), QStringLiteral("10"));
-        QTest::keyClicks(w.edit, "-");
+        QTest::keyClicks(w.edit, "x");
         QCOMPARE(boxes.lasttext(), QStringLiteral("The character entered is not a number"));
         QCOMPARE(w.edit->text(), QString());
+        QTest::keyClicks(w.edit, "-."); // the start of a number passes while typing
+        QCOMPARE(w.edit->text(), QStringLiteral("-."));
+        QCOMPARE(boxes.count(), 1);
+        w.edit->clear();
         QTest::keyClicks(w.edit, "1,000");
         QTest::keyClick(w.edit, Qt::Key_Return);
         QCOMPARE(stored("jichul", "2025-07-01", "1a"), money::fromwhole(1000).raw());
@@ -99,16 +103,16 @@ class yreportfrm2_test : public QObject {
         QCOMPARE(w.flex->text(9, 8), QStringLiteral("100"));
         QCOMPARE(w.flex->text(9, 9), QStringLiteral("-900"));
         QCOMPARE(w.flex->text(4, 15), QStringLiteral("1,000"));
-        // The box moved on to Food; Enter on the empty box stores a row without an amount and,
-        // the last code row of the month passed, hides the box.
+        // The box moved on to Food; Enter on the untouched empty box writes nothing and, the last
+        // code row of the month passed, hides the box.
         QVERIFY(w.edit->isVisible());
-        QCOMPARE(w.editrow, 5);
+        QCOMPARE(w.editrow(), 5);
         QCOMPARE(w.edit->text(), QString());
         QTest::keyClick(w.edit, Qt::Key_Return);
-        QCOMPARE(stored("jichul", "2025-07-01", "1b"), -2);
+        QCOMPARE(stored("jichul", "2025-07-01", "1b"), -1);
         QCOMPARE(w.flex->text(5, 9), QStringLiteral("0"));
         QVERIFY(!w.edit->isVisible());
-        QCOMPARE(book().scalar("SELECT count(*) FROM regtable"), 3);
+        QCOMPARE(book().scalar("SELECT count(*) FROM regtable"), 2);
         // A Sub-total opens nothing.
         w.flex_click(6, 9);
         QVERIFY(!w.edit->isVisible());
@@ -120,19 +124,19 @@ class yreportfrm2_test : public QObject {
         QCOMPARE(w.flex->text(3, 3), QStringLiteral("107"));
         QCOMPARE(w.flex->text(7, 3), QStringLiteral("107"));
         QCOMPARE(w.flex->text(9, 14), QStringLiteral("-893"));
-        QCOMPARE(w.editrow, 4); // moved on into the next group
+        QCOMPARE(w.editrow(), 4); // moved on into the next group
     }
 
     void scrollandcloseneverclearabudget() {
         yreportfrm2& w = open();
         w.flex_click(4, 9);
         QCOMPARE(w.edit->text(), QStringLiteral("10"));
-        w.flex_scroll(); // nothing typed: the budget stays
+        emit w.flex->scrolled(); // nothing typed: the budget stays
         QVERIFY(!w.edit->isVisible());
         QCOMPARE(stored("jichul", "2025-07-01", "1a"), money::fromwhole(10).raw());
         w.flex_click(4, 9);
         w.edit->setText(QStringLiteral("25"));
-        w.flex_scroll(); // what was typed is kept
+        emit w.flex->scrolled(); // what was typed is kept
         QCOMPARE(stored("jichul", "2025-07-01", "1a"), money::fromwhole(25).raw());
         QCOMPARE(w.flex->text(4, 9), QStringLiteral("25"));
         w.flex_click(5, 10);

@@ -2,6 +2,7 @@
 #include "platform/dates.h"
 #include "reports/custom.h"
 #include "reports/daily.h"
+#include "reports/drillrow.h"
 #include "reports/monthly.h"
 #include "reports/reportprint.h"
 #include "reports/reportsheet.h"
@@ -163,6 +164,70 @@ TEST_F(reportbook, budgetsaveandcolumns) {
     EXPECT_EQ(cells[2].text, QStringLiteral("1,021"));
     EXPECT_EQ(cells[3].row, 12);
     EXPECT_EQ(cells[3].text, QStringLiteral("3,979"));
+}
+
+// What a budget box lets through while typing, and what it stands for at save.
+TEST(budgettext, partialinputandsave) {
+    struct row {
+        const char* text;
+        bool typing;      // passes while typing
+        bool saves;       // a value (or a cleared budget) at save
+        std::int64_t raw; // the saved amount in ten-thousandths
+    };
+    const row rows[] = {
+        {"", true, true, 0},        {"5", true, true, 50000},        {".5", true, true, 5000},
+        {"-5", true, true, -50000}, {"1,000", true, true, 10000000}, {"12.", true, true, 120000},
+        {".", true, false, 0},      {"-", true, false, 0},           {"+", true, false, 0},
+        {"-.", true, false, 0},     {"x", false, false, 0},          {"5-", false, false, 0},
+        {"..", false, false, 0},    {"-.-", false, false, 0},
+    };
+    for (const row& r : rows) {
+        const QString t = QString::fromLatin1(r.text);
+        EXPECT_EQ(budgettyping(t), r.typing) << r.text;
+        const std::optional<std::optional<money>> e = budgetentry(t);
+        EXPECT_EQ(e.has_value(), r.saves) << r.text;
+        if (!e) continue;
+        if (t.isEmpty()) {
+            EXPECT_FALSE(e->has_value()); // an empty box clears the budget
+        } else {
+            EXPECT_EQ(e->value_or(money()).raw(), r.raw) << r.text;
+        }
+    }
+}
+
+// The drill-down row rule every report window shares.
+TEST(drillrow, rowsofareportgrid) {
+    struct row {
+        const char *text, *code, *above;
+        int row, rows, incomefromend, expensefromend;
+        drillrow kind;
+    };
+    const row rows[] = {
+        {"10", "1a", "0a", 4, 11, 3, 2, drillrow::codes}, // a code row
+        {"10", "", "1b", 6, 11, 3, 2, drillrow::codes},   // a "Sub-total" row
+        {"10", "", "", 8, 11, 3, 2, drillrow::total},     // "Total income"
+        {"10", "", "", 9, 11, 3, 2, drillrow::total},     // "Total expense"
+        {"10", "", "", 10, 11, 3, 2, drillrow::none},     // "Balance"
+        {"10", "", "", 7, 11, 3, 2, drillrow::none},      // "Prev. month balance"
+        {"10", "", "", 1, 11, 3, 2, drillrow::none},      // the lead row
+        {"10", "", "", 5, 11, 6, 4, drillrow::total},     // the daily report's "Total income"
+        {"10", "", "", 6, 11, 6, 4, drillrow::none},      // its "Cumulative income"
+        {"0", "1a", "", 4, 11, 3, 2, drillrow::none},     // a zero figure
+        {"0.00", "1a", "", 4, 11, 3, 2, drillrow::none},
+        {"", "1a", "", 4, 11, 3, 2, drillrow::none},    // an empty cell
+        {"10", "1a", "", 11, 11, 3, 2, drillrow::none}, // past the grid
+    };
+    for (const row& r : rows) {
+        drillcell c;
+        c.text = QString::fromLatin1(r.text);
+        c.code = QString::fromLatin1(r.code);
+        c.codeabove = QString::fromLatin1(r.above);
+        c.row = r.row;
+        c.rows = r.rows;
+        c.incomefromend = r.incomefromend;
+        c.expensefromend = r.expensefromend;
+        EXPECT_EQ(drillrowof(c), r.kind) << r.text << " row " << r.row;
+    }
 }
 
 TEST_F(reportbook, customizedperiods) {

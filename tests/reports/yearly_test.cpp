@@ -132,11 +132,13 @@ TEST_F(yearbook, withoutnamedsublistsorincomegroup) {
     EXPECT_EQ(g.at(1, 15), q("70.00"));
     EXPECT_EQ(g.at(2, 2), q("Total income"));
     EXPECT_EQ(g.at(4, 2), q("Balance"));
-    EXPECT_EQ(g.at(4, 3), q("0.00"));
-    EXPECT_EQ(g.at(4, 14), q("0.00"));
+    // "Balance" starts from the carried balance, though no "Total income" holds it.
+    EXPECT_EQ(g.at(4, 3), q("70.00"));
+    EXPECT_EQ(g.at(4, 14), q("70.00"));
     EXPECT_EQ(g.at(4, 15), QString());
 
-    // Income group without named sub lists: the carried balance reaches no total.
+    // Income group without named sub lists: the carried balance reaches no total, only the
+    // running "Balance".
     book().exec("UPDATE codesub SET CodeName = 'Rent' WHERE code = '1a'");
     item("2024-03-01", "1a", 0, 5);
     g = reportYY(book(), 2024, 1, cents).grid.grid;
@@ -144,8 +146,9 @@ TEST_F(yearbook, withoutnamedsublistsorincomegroup) {
     EXPECT_EQ(g.at(2, 3), q("0")); // a month without items: the plain "0"
     EXPECT_EQ(g.at(3, 3), q("0.00"));
     EXPECT_EQ(g.at(4, 3), q("0.00"));
-    EXPECT_EQ(g.at(6, 5), q("-5.00"));
-    EXPECT_EQ(g.at(6, 14), q("-5.00"));
+    EXPECT_EQ(g.at(6, 3), q("70.00"));
+    EXPECT_EQ(g.at(6, 5), q("65.00"));
+    EXPECT_EQ(g.at(6, 14), q("65.00"));
 }
 
 TEST_F(yearbook, budgetreportcarriesearlieryears) {
@@ -177,13 +180,22 @@ TEST_F(yearbook, budgetreportcarriesearlieryears) {
 
 TEST_F(yearbook, budgetsavesrecomputethecolumnandthebalances) {
     budget("2023-01-01", "0a", money::fromwhole(100), std::nullopt); // lead 100
-    budget("2024-07-01", "9z", std::nullopt, money::fromwhole(2));   // no grid row, still in the total
+    budget("2024-07-01", "9z", std::nullopt, money::fromwhole(2));   // no grid row
+    budget("2024-07-01", "1c", std::nullopt, money::fromwhole(30));  // unnamed code of a shown group
     budget("2024-07-01", "1a", std::nullopt, money::fromwhole(10));
     yearlygrid y = reportbudgetYY(book(), 2024, wholes);
     EXPECT_EQ(y.grid.at(10, 9), q("10"));
+    // After every save the grid shows exactly what a fresh build shows.
+    auto expectfresh = [&] {
+        const yearlygrid f = reportbudgetYY(book(), 2024, wholes);
+        ASSERT_EQ(f.rows(), y.rows());
+        for (int r = 1; r < f.rows(); ++r)
+            for (int c = 0; c < yearlycols; ++c)
+                EXPECT_EQ(y.grid.at(r, c), f.grid.at(r, c)) << r << "," << c;
+    };
 
-    // An expense in July: its cell, the group's Sub-total, the month's expense over every row
-    // and the balances from July on.
+    // An expense in July: its cell, the group's Sub-total, the month's expense of the shown
+    // codes and the balances from July on.
     std::vector<cellchange> ch = savebudgetcell(book(), y, 2024, 5, 9, q("1,000"), wholes);
     EXPECT_EQ(book().scalar("SELECT jichul FROM regtable WHERE code = '1b'"), money::fromwhole(1000).raw());
     EXPECT_EQ(
@@ -192,11 +204,12 @@ TEST_F(yearbook, budgetsavesrecomputethecolumnandthebalances) {
         1);
     EXPECT_EQ(y.grid.at(5, 9), q("1,000"));
     EXPECT_EQ(y.grid.at(6, 9), q("1,010"));
-    EXPECT_EQ(y.grid.at(10, 9), q("1,012"));
+    EXPECT_EQ(y.grid.at(10, 9), q("1,010"));
     EXPECT_EQ(y.grid.at(11, 8), q("100"));
-    EXPECT_EQ(y.grid.at(11, 9), q("-912"));
-    EXPECT_EQ(y.grid.at(11, 14), q("-912"));
+    EXPECT_EQ(y.grid.at(11, 9), q("-910"));
+    EXPECT_EQ(y.grid.at(11, 14), q("-910"));
     EXPECT_EQ(y.grid.at(5, 15), q("1,000"));
+    expectfresh();
     for (const cellchange& c : ch)
         EXPECT_TRUE(c.col == 9 || c.col == 15 || (c.row == 11 && c.col >= 9)) << c.row << "," << c.col;
 
@@ -208,6 +221,7 @@ TEST_F(yearbook, budgetsavesrecomputethecolumnandthebalances) {
     EXPECT_EQ(y.grid.at(3, 3), q("113"));
     EXPECT_EQ(y.grid.at(9, 3), q("113"));
     EXPECT_EQ(y.grid.at(11, 3), q("113"));
+    expectfresh();
 
     // An empty box: the cell "0", the row kept with a Null amount, a group without budgets "0".
     savebudgetcell(book(), y, 2024, 4, 9, QString(), wholes);
@@ -216,7 +230,8 @@ TEST_F(yearbook, budgetsavesrecomputethecolumnandthebalances) {
     EXPECT_EQ(y.grid.at(6, 9), q("1,000"));
     savebudgetcell(book(), y, 2024, 7, 4, QString(), wholes);
     EXPECT_EQ(y.grid.at(8, 4), q("0"));
-    EXPECT_EQ(book().scalar("SELECT count(*) FROM regtable"), 6);
+    EXPECT_EQ(book().scalar("SELECT count(*) FROM regtable"), 7);
+    expectfresh();
 
     // Saving the same value twice leaves one row.
     savebudgetcell(book(), y, 2024, 5, 9, q("1000"), wholes);

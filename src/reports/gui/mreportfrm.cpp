@@ -9,6 +9,7 @@
 #include "platform/gui/printout.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
+#include "reports/gui/budgetbox.h"
 #include "reports/gui/reportview.h"
 #include "reports/monthly.h"
 #include "reports/reportprint.h"
@@ -17,34 +18,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace gildfern {
-
-namespace {
-// Watches the in-place editor for Enter, which saves and moves on.
-class enterwatch : public QObject {
-  public:
-    enterwatch(QObject* parent, bool* flag) : QObject(parent), flag(flag) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(e)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter) *flag = true;
-        }
-        return false;
-    }
-    bool* flag;
-};
-} // namespace
 
 void mreportfrm::showfrom(form* opener) {
     reportview::showmaximized<mreportfrm>(opener); // each opening loads afresh
@@ -65,12 +47,8 @@ mreportfrm::mreportfrm() {
     } catch (const db::error&) {
     }
     Combo3->setCurrentIndex(day - 1);
-    const QDate today = clock::today();
-    Combo1->clear();
-    for (int y = 2001; y <= today.year() + 1; ++y)
-        Combo1->addItem(QString::number(y));
-    Combo1->setCurrentIndex(today.year() - 2001);
-    Combo2->setCurrentIndex(today.month() - 1);
+    reportview::fillyears(Combo1);
+    Combo2->setCurrentIndex(clock::today().month() - 1);
     firstcell();
     comboready = 1;
 }
@@ -94,6 +72,14 @@ void mreportfrm::buildcontrols() {
     for (int d = 1; d <= 31; ++d)
         Combo3->addItem(QString::number(d) + QStringLiteral(" day"));
     flex = reportview::grid(this);
+    edit = named(new QLineEdit(this), "edit");
+    edit->setFont(tahoma);
+    box = new budgetbox(this, flex, edit, QStringLiteral("It is not a number."),
+                        {[this](int r, int c) { return editable(r, c); },
+                         [this](int r, int c) {
+                             return reports::firstbudget(c == 7 ? nextbudget : thisbudget, flex->text(r, 0));
+                         },
+                         [this](int r, int c, const QString& t) { return save(r, c, t); }});
     ProgressBar1 = reportview::progressbar(this);
     info1 = named(new QLabel(QStringLiteral("Period of report:"), this), "info1");
     info2 = named(new QLineEdit(this), "info2");
@@ -114,15 +100,6 @@ void mreportfrm::buildcontrols() {
     connect(Combo3, &QComboBox::activated, this, &mreportfrm::Combo3_click);
     connect(Check1, &QCheckBox::clicked, this, &mreportfrm::Check1_click);
     connect(flex, &flexgrid::clicked, this, &mreportfrm::flex_click);
-    connect(flex, &flexgrid::edited, this, &mreportfrm::edited);
-    connect(flex, &flexgrid::scrolled, this, [this] {
-        // The editor no longer lies over its cell: close it without saving.
-        if (QLineEdit* e = flex->findChild<QLineEdit*>(QStringLiteral("flexeditor")); e && e->isVisible()) {
-            discard = true;
-            flex->setFocus();
-            discard = false;
-        }
-    });
 }
 
 int mreportfrm::year() const {
@@ -170,18 +147,20 @@ void mreportfrm::activation() {
 }
 
 void mreportfrm::reportmm() {
+    // A rebuild rewrites the budget columns: what was typed is saved first, into the month its
+    // cell belongs to, and the box closes.
+    box->close();
     ProgressBar1->show();
     try {
-        const reports::monthlyreport m =
+        reports::monthlyreport m =
             reports::reportmm(md().jangbuconn, year(), month(), settlingday(), md().moneyformat);
         info2->setText(m.info2);
         Label3->setText(m.grid.title);
         reportview::show(flex, m.grid);
-        for (int r = 2; r < flex->rows() - 4; ++r)
-            if (!flex->text(r, 0).isEmpty()) {
-                flex->seteditable(r, 6, true);
-                flex->seteditable(r, 7, true);
-            }
+        builtthis = m.thismonth;
+        builtnext = m.nextmonth;
+        thisbudget = std::move(m.thisbudget);
+        nextbudget = std::move(m.nextbudget);
     } catch (const db::error&) {
         // A build that fails leaves the last report in place.
     }
@@ -191,93 +170,63 @@ void mreportfrm::reportmm() {
 void mreportfrm::view_yesan() {
     const std::vector<QString> codes = reportview::codes(flex);
     const QString& fmt = md().moneyformat;
-    for (const auto& [col, month] : {std::pair{7, nextmonth()}, std::pair{6, thismonth()}})
-        for (const reports::budgetcell& c :
-             reports::budgetcolumn(codes, reports::readbudget(md().jangbuconn, month), fmt))
+    nextbudget = reports::readbudget(md().jangbuconn, builtnext);
+    thisbudget = reports::readbudget(md().jangbuconn, builtthis);
+    for (const auto& [col, b] : {std::pair{7, &nextbudget}, std::pair{6, &thisbudget}})
+        for (const reports::budgetcell& c : reports::budgetcolumn(codes, *b, fmt))
             flex->settext(c.row, col, c.text);
 }
 
 bool mreportfrm::editable(int row, int col) const {
-    return (col == 6 || col == 7) && row != 1 && row < flex->rows() &&
+    return (col == 6 || col == 7) && row > 1 && row < flex->rows() &&
            flex->cellbackcolor(row, col) == plaincolor && !flex->text(row, 0).isEmpty();
 }
 
+int mreportfrm::editrow() const {
+    return box->row();
+}
+int mreportfrm::editcol() const {
+    return box->col();
+}
+
 void mreportfrm::editcell() {
-    editrow = flex->row();
-    editcol = flex->col();
-    editold = flex->text(editrow, editcol);
-    opening = true;
-    flex->editcell(editrow, editcol);
-    QLineEdit* e = flex->findChild<QLineEdit*>(QStringLiteral("flexeditor"));
-    if (e) {
-        e->setObjectName(QStringLiteral("flexeditor"));
-        const std::optional<money> v = money::parse(editold);
-        e->setText(v && !v->iszero() ? v->plain() : QString());
-        e->selectAll();
-        e->installEventFilter(new enterwatch(e, &enterpressed));
-        connect(e, &QLineEdit::textChanged, this, &mreportfrm::checkeditor, Qt::UniqueConnection);
-        e->setFocus();
-    }
-    opening = false;
-}
-
-void mreportfrm::checkeditor(const QString& text) {
-    if (text.isEmpty() || money::parse(text)) return;
-    msgbox::ok(QStringLiteral("It is not a number."));
-    if (auto* e = qobject_cast<QLineEdit*>(sender())) e->clear();
-}
-
-void mreportfrm::edited(int row, int col, const QString& text) {
-    if (discard || row != editrow || col != editcol) {
-        flex->settext(row, col, editold);
-        return;
-    }
-    save(col, col == 7 ? nextmonth() : thismonth());
-    Q_UNUSED(text);
-    if (enterpressed) {
-        enterpressed = false;
-        QTimer::singleShot(0, this, &mreportfrm::flexnext_find);
-    }
-}
-
-void mreportfrm::sugung_yesan() {
-    save(7, nextmonth());
-}
-void mreportfrm::sugung_yesan2() {
-    save(6, thismonth());
-}
-
-void mreportfrm::save(int col, const QDate& month) {
-    const QString code = flex->text(editrow, 0);
-    const QString t = flex->text(editrow, col).trimmed();
-    if (code.isEmpty()) return;
-    const std::optional<money> amount = money::parse(t);
-    if (!t.isEmpty() && !amount) {
-        flex->settext(editrow, col, editold);
-        return;
-    }
-    try {
-        reports::savebudget(md().jangbuconn, month, code, amount);
-        const std::vector<reports::budgetcell> cells = reports::budgetaftersave(
-            reportview::codes(flex), editrow, reports::readbudget(md().jangbuconn, month), md().moneyformat);
-        for (const reports::budgetcell& c : cells)
-            flex->settext(c.row, col, c.text);
-    } catch (const std::exception& e) {
-        flex->settext(editrow, col, editold);
-        msgbox::ok(QStringLiteral("The budget could not be saved: ") + QString::fromUtf8(e.what()));
-    }
+    box->open(flex->row(), flex->col());
 }
 
 void mreportfrm::flexnext_find() {
-    const int col = editcol;
-    for (int r = editrow + 1; r < flex->rows() - 1; ++r) {
-        flex->setrow(r);
-        if (editable(r, col)) {
-            flex->setcurrent(r, col);
-            editcell();
-            return;
-        }
+    box->next();
+}
+
+void mreportfrm::sugung_yesan() {
+    if (box->col() == 7) box->save();
+}
+void mreportfrm::sugung_yesan2() {
+    if (box->col() == 6) box->save();
+}
+
+bool mreportfrm::save(int row, int col, const QString& text) {
+    const QString code = flex->text(row, 0);
+    const std::optional<std::optional<money>> amount = reports::budgetentry(text);
+    if (code.isEmpty() || !amount) return false;
+    const QDate month = col == 7 ? builtnext : builtthis;
+    try {
+        reports::savebudget(md().jangbuconn, month, code, *amount);
+        reports::budgetmonth& b = col == 7 ? nextbudget : thisbudget;
+        b = reports::readbudget(md().jangbuconn, month);
+        for (const reports::budgetcell& c :
+             reports::budgetaftersave(reportview::codes(flex), row, b, md().moneyformat))
+            flex->settext(c.row, col, c.text);
+        return true;
+    } catch (const std::exception& e) {
+        msgbox::ok(QStringLiteral("The budget could not be saved: ") + QString::fromUtf8(e.what()));
+        return false;
     }
+}
+
+void mreportfrm::done(int r) {
+    // Closing keeps an amount typed and not yet saved.
+    box->close();
+    QDialog::done(r);
 }
 
 void mreportfrm::Combo1_click() {
@@ -306,25 +255,24 @@ void mreportfrm::flex_click(int row, int col) {
     selectcol = col;
     selectrow = row;
     md().searchfrmmode = 1;
-    const int rows = flex->rows();
     if (col == 3 || col == 4) {
-        if (!Check1->isChecked() || row < 1 || row >= rows) return;
-        const QString t = flex->text(row, col);
-        if (t.isEmpty() || row == rows - 1) return;
-        const std::optional<money> v = money::parse(t);
-        if (!v || v->iszero()) return;
-        if (!flex->text(row, 0).isEmpty())
+        if (!Check1->isChecked()) return;
+        switch (reportview::drillrowat(flex, row, col)) {
+        case reports::drillrow::codes:
             opendetail(1);
-        else if (row > 1 && !flex->text(row - 1, 0).isEmpty())
-            opendetail(1);
-        else if (row == rows - 3 || row == rows - 2)
+            break;
+        case reports::drillrow::total:
             opendetail(3);
+            break;
+        case reports::drillrow::none:
+            break;
+        }
         return;
     }
-    if ((col == 6 || col == 7) && editable(row, col)) {
-        flex->setcurrent(row, col);
-        editcell();
-    }
+    if (editable(row, col))
+        box->open(row, col);
+    else
+        box->close();
 }
 
 void mreportfrm::Toolbar1_click(int button) {

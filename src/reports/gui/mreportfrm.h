@@ -3,6 +3,7 @@
 // budgets of this and the next month edited in place, the drill-down of a clicked amount to
 // the search window, printing and the spreadsheet export.
 #include "platform/gui/form.h"
+#include "reports/budget.h"
 
 #include <QDate>
 #include <QDialog>
@@ -18,6 +19,7 @@ class QToolBar;
 
 namespace gildfern {
 
+class budgetbox;
 class flexgrid;
 
 class mreportfrm : public QDialog, public form {
@@ -58,6 +60,7 @@ class mreportfrm : public QDialog, public form {
     QLabel* Label4;
     QComboBox* Combo3; // settling day
     flexgrid* flex;
+    QLineEdit* edit; // the budget editor, hidden until a budget cell is opened
     QProgressBar* ProgressBar1;
     QLabel* info1;
     QLineEdit* info2;
@@ -75,23 +78,26 @@ class mreportfrm : public QDialog, public form {
     QDate thismonth() const; // first day of the chosen month
     QDate nextmonth() const;
 
+    int editrow() const; // the cell the editor was last opened on
+    int editcol() const;
+
+  protected:
+    void done(int r) override;
+
   private:
     void buildcontrols();
     void paintcolours();
     bool editable(int row, int col) const;
-    void save(int col, const QDate& month);
-    void edited(int row, int col, const QString& text);
-    void checkeditor(const QString& text);
+    bool save(int row, int col, const QString& text);
     void opendetail(int code);
 
     int comboready = 0;
     std::uint32_t plaincolor = 0;
-    int editrow = 0;
-    int editcol = 0;
-    QString editold; // the cell's text when the editor opened
-    bool enterpressed = false;
-    bool discard = false; // a scroll closes the editor without saving
-    bool opening = false;
+    budgetbox* box = nullptr;
+    // The budget months of the shown grid and their rows, columns 6 and 7: a save goes to the
+    // month its cell was built for, whatever the lists show by then.
+    QDate builtthis, builtnext;
+    reports::budgetmonth thisbudget, nextbudget;
 };
 
 } // namespace gildfern

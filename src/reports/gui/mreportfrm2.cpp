@@ -42,6 +42,8 @@ mreportfrm2::mreportfrm2() {
     const QDate today = clock::today();
     DTPicker1->setDate(QDate(today.year(), today.month(), 1));
     DTPicker2->setDate(today);
+    builtstart = DTPicker1->date();
+    builtend = DTPicker2->date();
     viewflexformat(0);
 }
 
@@ -121,6 +123,8 @@ void mreportfrm2::reportmm() {
         const reports::reportgrid g = reports::reportcustom(md().jangbuconn, s, e, md().moneyformat);
         Label3->setText(g.title);
         reportview::show(flex, g);
+        builtstart = s;
+        builtend = e;
     } catch (const db::error&) {
         // A build that fails leaves the last report in place.
     }
@@ -137,18 +141,10 @@ void mreportfrm2::flex_click(int row, int col) {
     selectcol = col;
     selectrow = row;
     md().searchfrmmode = 7;
-    const int rows = flex->rows();
-    if (col < 3 || col > 5 || row < 1 || row >= rows) return;
-    const QString t = flex->text(row, col);
-    const std::optional<money> v = money::parse(t);
-    if (t.isEmpty() || !v || v->iszero()) return;
-    const bool coderow = !flex->text(row, 0).isEmpty() || (row > 1 && !flex->text(row - 1, 0).isEmpty());
-    if (!coderow) {
-        if (row == rows - 3 || row == rows - 2)
-            md().searchfrmmode = 8;
-        else
-            return;
-    }
+    if (col < 3 || col > 5) return;
+    const reports::drillrow kind = reportview::drillrowat(flex, row, col);
+    if (kind == reports::drillrow::none) return;
+    if (kind == reports::drillrow::total) md().searchfrmmode = 8;
     forms::showmodal(forms::get<searchfrm>(), this);
 }
 
@@ -161,11 +157,11 @@ void mreportfrm2::make_report_excel() {
         msgbox::ok(QStringLiteral("There is no data!"));
         return;
     }
-    reportview::exportgrid(reports::customsheet(DTPicker1->date().year()), Label3->text(), flex);
+    reportview::exportgrid(reports::customsheet(builtstart.year()), Label3->text(), flex);
 }
 
 void mreportfrm2::printmenu_click() {
-    reportview::printgrid(reports::customprint(DTPicker1->date().year()), Label3->text(), flex, this);
+    reportview::printgrid(reports::customprint(builtstart.year()), Label3->text(), flex, this);
 }
 
 } // namespace gildfern

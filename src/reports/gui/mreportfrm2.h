@@ -3,6 +3,7 @@
 // its start and all time, built on "Report(F5)"; drill-down, printing and the export.
 #include "platform/gui/form.h"
 
+#include <QDate>
 #include <QDialog>
 
 class QAction;
@@ -52,6 +53,10 @@ class mreportfrm2 : public QDialog, public form {
 
     int selectcol = 0;
     int selectrow = 0;
+    // The period the grid shows: the pickers at the last build (at loading before any build).
+    // The drill-down, the print header and the export heading read it, not the pickers, which
+    // may have been moved since.
+    QDate builtstart, builtend;
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;

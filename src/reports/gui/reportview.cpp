@@ -1,6 +1,7 @@
 #include "reports/gui/reportview.h"
 
 #include "app/md.h"
+#include "platform/clock.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
@@ -8,6 +9,7 @@
 #include "platform/msgbox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -17,6 +19,28 @@
 #include <QVBoxLayout>
 
 namespace gildfern::reportview {
+
+reports::drillrow drillrowat(const flexgrid* flex, int row, int col, int incomefromend, int expensefromend) {
+    reports::drillcell c;
+    c.row = row;
+    c.rows = flex->rows();
+    if (row >= 1 && row < c.rows) {
+        c.text = flex->text(row, col);
+        c.code = flex->text(row, 0);
+    }
+    if (row >= 2 && row - 1 < c.rows) c.codeabove = flex->text(row - 1, 0);
+    c.incomefromend = incomefromend;
+    c.expensefromend = expensefromend;
+    return reports::drillrowof(c);
+}
+
+void fillyears(QComboBox* years) {
+    const int thisyear = clock::today().year();
+    years->clear();
+    for (int y = 2001; y <= std::max(thisyear + 1, 2001); ++y)
+        years->addItem(QString::number(y));
+    years->setCurrentIndex(std::max(thisyear - 2001, 0));
+}
 
 void showempty(flexgrid* flex, const QString& format, int cols) {
     flex->setredraw(false);

@@ -2,6 +2,7 @@
 // What the report windows share: the report grid copied into the window's grid, the grid read
 // back for printing and export, the colours, and the frame of controls every report shows.
 #include "platform/gui/form.h"
+#include "reports/drillrow.h"
 #include "reports/reportgrid.h"
 #include "reports/reportprint.h"
 #include "reports/reportsheet.h"
@@ -12,6 +13,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QFont;
 class QLayout;
 class QDialog;
@@ -35,6 +37,13 @@ void showempty(flexgrid* flex, const QString& format, int cols);
 std::vector<QStringList> rows(const flexgrid* flex);
 // The sub codes of column 0, index = grid row.
 std::vector<QString> codes(const flexgrid* flex);
+// What a click on an amount cell of the grid asks the drill-down for; the total income and total
+// expense rows stand `incomefromend` and `expensefromend` rows from the grid's end.
+reports::drillrow drillrowat(const flexgrid* flex, int row, int col, int incomefromend = 3,
+                             int expensefromend = 2);
+// Fills a year list with 2001 to next year and chooses this year; a clock before 2001 still
+// leaves 2001 to choose.
+void fillyears(QComboBox* years);
 // Paints a report grid from the user colours.
 void paintgrid(flexgrid* flex);
 

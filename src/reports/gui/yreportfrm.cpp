@@ -2,7 +2,6 @@
 
 #include "app/gui/paint.h"
 #include "app/md.h"
-#include "platform/clock.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
@@ -46,12 +45,7 @@ yreportfrm::yreportfrm() {
     } catch (const db::error&) {
     }
     Combo3->setCurrentIndex(day - 1);
-    // A clock before 2001 still leaves the year 2001 to choose.
-    const int thisyear = clock::today().year();
-    Combo1->clear();
-    for (int y = 2001; y <= std::max(thisyear + 1, 2001); ++y)
-        Combo1->addItem(QString::number(y));
-    Combo1->setCurrentIndex(std::max(thisyear - 2001, 0));
+    reportview::fillyears(Combo1);
     firstcell();
     comboready = 1;
 }
@@ -166,17 +160,18 @@ void yreportfrm::flex_click(int row, int col) {
     selectcol = col;
     selectrow = row;
     md().searchfrmmode = 2;
-    const int rows = flex->rows();
-    if (col < 3 || col > 15 || row < 1 || row >= rows) return;
-    const QString t = flex->text(row, col);
-    if (t.isEmpty()) return;
-    const std::optional<money> v = money::parse(t);
-    if (!v || v->iszero()) return;
+    if (col < 3 || col > 15) return;
     const bool total = col == 15;
-    if (!flex->text(row, 0).isEmpty() || (row > 1 && !flex->text(row - 1, 0).isEmpty()))
-        opendetail(total ? 5 : 2); // a code row or its group's "Sub-total"
-    else if (row == rows - 3 || row == rows - 2)
-        opendetail(total ? 6 : 4); // "Total income" or "Total expense"
+    switch (reportview::drillrowat(flex, row, col)) {
+    case reports::drillrow::codes:
+        opendetail(total ? 5 : 2);
+        break;
+    case reports::drillrow::total:
+        opendetail(total ? 6 : 4);
+        break;
+    case reports::drillrow::none:
+        break;
+    }
 }
 
 void yreportfrm::Toolbar1_click(int button) {

@@ -2,22 +2,19 @@
 
 #include "app/gui/paint.h"
 #include "app/md.h"
-#include "platform/clock.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
-#include "platform/numbercheck.h"
+#include "reports/gui/budgetbox.h"
 #include "reports/gui/reportview.h"
 #include "reports/reportprint.h"
 #include "reports/reportsheet.h"
 #include "reports/yearlybudget.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -37,12 +34,7 @@ yreportfrm2::yreportfrm2() {
     buildcontrols();
     paint::centre(this);
     comboready = 0;
-    // A clock before 2001 still leaves the year 2001 to choose.
-    const int thisyear = clock::today().year();
-    Combo1->clear();
-    for (int y = 2001; y <= std::max(thisyear + 1, 2001); ++y)
-        Combo1->addItem(QString::number(y));
-    Combo1->setCurrentIndex(std::max(thisyear - 2001, 0));
+    reportview::fillyears(Combo1);
     firstcell();
     comboready = 1;
 }
@@ -59,10 +51,11 @@ void yreportfrm2::buildcontrols() {
     flex = reportview::grid(this);
     ProgressBar1 = reportview::progressbar(this);
     edit = named(new QLineEdit(this), "edit");
-    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setFont(tahoma);
-    edit->hide();
-    edit->installEventFilter(this);
+    box = new budgetbox(this, flex, edit, QStringLiteral("The character entered is not a number"),
+                        {[this](int r, int c) { return editable(r, c); },
+                         [this](int r, int c) { return grid.values[std::size_t(r)][std::size_t(c)]; },
+                         [this](int r, int c, const QString& t) { return save(r, c, t); }});
 
     reportview::arrange(this, bar, {Label3, Toolbar1}, {Label1, Combo1}, ProgressBar1, flex);
     resize(flexgrid::twips(15300), flexgrid::twips(11000));
@@ -71,8 +64,6 @@ void yreportfrm2::buildcontrols() {
     connect(Toolbar1->actions().first(), &QAction::triggered, this, [this] { Toolbar1_click(1); });
     connect(Combo1, &QComboBox::activated, this, &yreportfrm2::Combo1_click);
     connect(flex, &flexgrid::clicked, this, &yreportfrm2::flex_click);
-    connect(flex, &flexgrid::scrolled, this, &yreportfrm2::flex_scroll);
-    connect(edit, &QLineEdit::textChanged, this, &yreportfrm2::edit_change);
 }
 
 int yreportfrm2::year() const {
@@ -102,7 +93,7 @@ void yreportfrm2::activation() {
 
 void yreportfrm2::reportYY() {
     // A rebuild rewrites every figure: the box, no longer over its figure, closes first.
-    closeeditor(true);
+    box->close();
     ProgressBar1->show();
     try {
         reports::yearlygrid g = reports::reportbudgetYY(md().jangbuconn, year(), md().moneyformat);
@@ -126,106 +117,49 @@ bool yreportfrm2::editable(int row, int col) const {
 }
 
 void yreportfrm2::flex_click(int row, int col) {
-    if (editable(row, col)) {
-        flex->setcurrent(row, col);
-        editcell();
-    } else {
-        closeeditor(false);
-    }
+    if (editable(row, col))
+        box->open(row, col);
+    else
+        box->close();
+}
+
+int yreportfrm2::editrow() const {
+    return box->row();
+}
+int yreportfrm2::editcol() const {
+    return box->col();
 }
 
 void yreportfrm2::editcell() {
-    editrow = flex->row();
-    editcol = flex->col();
-    const QRect r = flex->cellrect(editrow, editcol);
-    quiet = true;
-    edit->setGeometry(QRect(flex->mapTo(this, r.topLeft()), QSize(r.width(), edit->sizeHint().height())));
-    edit->show();
-    edit->raise();
-    // The exact amount, so that a budget with a fraction keeps it; a zero opens empty.
-    const std::optional<money>& v = grid.values[std::size_t(editrow)][std::size_t(editcol)];
-    edit->setText(v && !v->iszero() ? v->plain() : QString());
-    opentext = edit->text();
-    edit->selectAll();
-    edit->setFocus();
-    quiet = false;
-}
-
-void yreportfrm2::edit_change() {
-    const QString t = edit->text();
-    if (t.isEmpty() || isnumbertext(t, numberform::plain)) return;
-    msgbox::ok(QStringLiteral("The character entered is not a number"));
-    edit->clear();
-}
-
-void yreportfrm2::sugung_yesan() {
-    if (editrow < 1 || saving || editrow >= grid.rows()) return;
-    saving = true;
-    try {
-        for (const reports::cellchange& c : reports::savebudgetcell(md().jangbuconn, grid, builtyear, editrow,
-                                                                    editcol, edit->text(), md().moneyformat))
-            flex->settext(c.row, c.col, c.text);
-        opentext = edit->text();
-    } catch (const std::invalid_argument&) {
-        // Not a number (the check has said so) or not a budget cell: nothing to save.
-    } catch (const std::exception& e) {
-        msgbox::ok(QStringLiteral("The budget could not be saved: ") + QString::fromUtf8(e.what()));
-    }
-    saving = false;
-}
-
-void yreportfrm2::edit_enter() {
-    sugung_yesan();
-    flexnext_find();
+    box->open(flex->row(), flex->col());
 }
 
 void yreportfrm2::flexnext_find() {
-    for (int r = editrow + 1; r < flex->rows() - 1; ++r) {
-        if (editable(r, editcol)) {
-            quiet = true;
-            flex->setcurrent(r, editcol);
-            quiet = false;
-            editcell();
-            return;
-        }
+    box->next();
+}
+
+void yreportfrm2::sugung_yesan() {
+    box->save();
+}
+
+bool yreportfrm2::save(int row, int col, const QString& text) {
+    if (row >= grid.rows()) return false;
+    try {
+        for (const reports::cellchange& c :
+             reports::savebudgetcell(md().jangbuconn, grid, builtyear, row, col, text, md().moneyformat))
+            flex->settext(c.row, c.col, c.text);
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false; // not a budget cell
+    } catch (const std::exception& e) {
+        msgbox::ok(QStringLiteral("The budget could not be saved: ") + QString::fromUtf8(e.what()));
+        return false;
     }
-    closeeditor(false);
-}
-
-void yreportfrm2::flex_scroll() {
-    // The box no longer lies over its cell; what was typed into it is kept.
-    if (!quiet) closeeditor(true);
-}
-
-void yreportfrm2::closeeditor(bool savetyped) {
-    if (!edit->isVisible()) return;
-    if (savetyped && edit->text() != opentext) sugung_yesan();
-    quiet = true;
-    edit->hide();
-    edit->clear();
-    quiet = false;
-}
-
-bool yreportfrm2::eventFilter(QObject* o, QEvent* e) {
-    if (o == edit) {
-        if (e->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(e)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-                edit_enter();
-                return true;
-            }
-        } else if (e->type() == QEvent::FocusOut && !quiet && edit->isVisible()) {
-            // Leaving the box saves it, but not a switch to another program or a menu.
-            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) sugung_yesan();
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 void yreportfrm2::done(int r) {
     // Closing keeps an amount typed and not yet saved.
-    closeeditor(true);
+    box->close();
     QDialog::done(r);
 }
 

@@ -17,6 +17,7 @@ class QToolBar;
 
 namespace gildfern {
 
+class budgetbox;
 class flexgrid;
 
 class yreportfrm2 : public QDialog, public form {
@@ -42,9 +43,6 @@ class yreportfrm2 : public QDialog, public form {
     // ---- event steps
     void Combo1_click();
     void flex_click(int row, int col);
-    void flex_scroll();
-    void edit_change();
-    void edit_enter();
     void Toolbar1_click(int button);
     void printmenu_click();
 
@@ -60,27 +58,24 @@ class yreportfrm2 : public QDialog, public form {
     QAction* printmenu;
     QAction* calmenu;
 
-    int year() const; // 2001 + the list index of Combo1
-    int editrow = 0;
-    int editcol = 0;
+    int year() const;    // 2001 + the list index of Combo1
+    int editrow() const; // the cell the box was last opened on
+    int editcol() const;
 
   protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
     void done(int r) override;
 
   private:
     void buildcontrols();
     void paintcolours();
     bool editable(int row, int col) const;
-    void closeeditor(bool savetyped);
+    bool save(int row, int col, const QString& text);
 
+    budgetbox* box = nullptr;
     reports::yearlygrid grid; // the figures behind the shown grid
     int builtyear = 0;
     int comboready = 0;
     std::uint32_t plaincolor = 0;
-    QString opentext;   // the box's text when it was opened
-    bool quiet = false; // the box is being moved or hidden by the program: no save
-    bool saving = false;
 };
 
 } // namespace gildfern

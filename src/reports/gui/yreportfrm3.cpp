@@ -119,11 +119,9 @@ void yreportfrm3::flex_click(int row, int col) {
     selectcol = col;
     selectrow = row;
     md().searchfrmmode = 9;
-    const int n = daycount, rows = flex->rows();
-    if (n == 0 || row < 1 || row >= rows || col < 3 || col > n + 3) return;
-    const QString t = flex->text(row, col);
-    const std::optional<money> v = money::parse(t);
-    if (t.isEmpty() || !v || v->iszero()) return;
+    const int n = daycount;
+    if (n == 0 || row < 1 || row >= flex->rows() || col < 3 || col > n + 3) return;
+    if (!reports::drillamount(flex->text(row, col))) return;
     const QDate f = md().detailfromdate;
     const QDate first(f.year(), f.month(), 1);
     if (col <= n + 2) {
@@ -133,13 +131,10 @@ void yreportfrm3::flex_click(int row, int col) {
         md().detailfromdate = first;
         md().detailtodate = first.addDays(n - 1);
     }
-    const bool coderow = !flex->text(row, 0).isEmpty() || (row > 1 && !flex->text(row - 1, 0).isEmpty());
-    if (!coderow) {
-        if (row == rows - 6 || row == rows - 4)
-            md().searchfrmmode = 10;
-        else
-            return;
-    }
+    // The daily grid's total rows stand above its cumulative and balance rows.
+    const reports::drillrow kind = reportview::drillrowat(flex, row, col, 6, 4);
+    if (kind == reports::drillrow::none) return;
+    if (kind == reports::drillrow::total) md().searchfrmmode = 10;
     flex->setcurrent(row, col);
     forms::showmodal(forms::get<searchfrm>(), this);
 }

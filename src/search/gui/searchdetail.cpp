@@ -12,8 +12,6 @@
 #include "search/gui/mainaccess.h"
 #include "search/gui/searchfrm.h"
 
-#include <QDateEdit>
-
 namespace gildfern {
 
 void searchfrm::displaygrid_detail() {
@@ -121,18 +119,18 @@ void searchfrm::displaygrid_detail_yy_all_right() {
         search::drilldown::yearly(6, f.year(), f.settlingday(), cellof(f.flex, f.selectrow, f.selectcol)));
 }
 
-// ---- the customized report (codes 7 and 8): the pickers as they stand now
+// ---- the customized report (codes 7 and 8): the period its grid was built for
 void searchfrm::displaygrid_detail_mm_user() {
     if (!forms::loaded<mreportfrm2>()) return;
     const mreportfrm2& f = forms::get<mreportfrm2>();
-    showrequest(search::drilldown::customized(7, f.DTPicker1->date(), f.DTPicker2->date(),
-                                              cellof(f.flex, f.selectrow, f.selectcol)));
+    showrequest(
+        search::drilldown::customized(7, f.builtstart, f.builtend, cellof(f.flex, f.selectrow, f.selectcol)));
 }
 void searchfrm::displaygrid_detail_mm_user_all() {
     if (!forms::loaded<mreportfrm2>()) return;
     const mreportfrm2& f = forms::get<mreportfrm2>();
-    showrequest(search::drilldown::customized(8, f.DTPicker1->date(), f.DTPicker2->date(),
-                                              cellof(f.flex, f.selectrow, f.selectcol)));
+    showrequest(
+        search::drilldown::customized(8, f.builtstart, f.builtend, cellof(f.flex, f.selectrow, f.selectcol)));
 }
 
 // ---- the daily report (codes 9 and 10): the period the report stored, the grid's current row
