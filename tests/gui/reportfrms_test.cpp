@@ -241,6 +241,12 @@ class reportfrms_test : public QObject {
                                              {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         QVERIFY(text.contains(QStringLiteral("2024's report")));
         QVERIFY(!text.contains(QStringLiteral("2003")));
+        testkit::recordingopener opener;
+        w.Toolbar1_click(1);
+        QCOMPARE(opener.opened.size(), 1);
+        const testkit::xlsxsheet x = testkit::readxlsx(opener.opened.front());
+        QVERIFY2(x.failure.isEmpty(), qPrintable(x.failure));
+        QCOMPARE(x.cell("D2")["value"].toString(), QStringLiteral("2024's sum"));
         searchwatch s;
         s.arm();
         w.flex_click(7, 5); // Total expense, all time

@@ -168,6 +168,7 @@ void mreportfrm::reportmm() {
 }
 
 void mreportfrm::view_yesan() {
+    if (!builtthis.isValid()) return; // nothing built yet
     const std::vector<QString> codes = reportview::codes(flex);
     const QString& fmt = md().moneyformat;
     nextbudget = reports::readbudget(md().jangbuconn, builtnext);
