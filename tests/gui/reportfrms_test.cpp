@@ -198,15 +198,7 @@ class reportfrms_test : public QObject {
 
     void monthlyprintreadsback() {
         mreportfrm& w = open<mreportfrm>();
-        const QString pdf = QDir(data->folder()).filePath(QStringLiteral("m.pdf"));
-        printout::setdialoghook([&](QPrinter& p) {
-            p.setOutputFormat(QPrinter::PdfFormat);
-            p.setOutputFileName(pdf);
-            return true;
-        });
-        w.printmenu_click();
-        const QString text = testkit::output(QStringLiteral("pdftotext"),
-                                             {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        const QString text = printed(w, *data, "m.pdf");
         QVERIFY(text.contains(QStringLiteral("Monthly report (2024 Mar)   (Name:Sample)")));
         QVERIFY(text.contains(QStringLiteral("Next Mon budget")));
         QVERIFY(text.contains(QStringLiteral("Total Expense")));
@@ -230,15 +222,7 @@ class reportfrms_test : public QObject {
         QCOMPARE(w.flex->text(1, 4), QStringLiteral("1,900"));
         // Moved pickers change nothing until the next build: the print header keeps the year.
         w.DTPicker1->setDate(d("2003-05-01"));
-        const QString pdf = QDir(data->folder()).filePath(QStringLiteral("c.pdf"));
-        printout::setdialoghook([&](QPrinter& p) {
-            p.setOutputFormat(QPrinter::PdfFormat);
-            p.setOutputFileName(pdf);
-            return true;
-        });
-        w.printmenu_click();
-        const QString text = testkit::output(QStringLiteral("pdftotext"),
-                                             {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        const QString text = printed(w, *data, "c.pdf");
         QVERIFY(text.contains(QStringLiteral("2024's report")));
         QVERIFY(!text.contains(QStringLiteral("2003")));
         testkit::recordingopener opener;

@@ -9,10 +9,13 @@
 #include "platform/gui/printout.h"
 #include "platform/money.h"
 #include "support/datafolder.h"
+#include "support/readback.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QTimer>
 #include <memory>
 #include <optional>
@@ -47,6 +50,19 @@ struct searchwatch {
         });
     }
 };
+
+// Prints through the window's "Print(&P)" into a PDF in the data folder; returns its text.
+template <class W> QString printed(W& w, const testkit::datafolder& data, const char* name) {
+    const QString pdf = QDir(data.folder()).filePath(QString::fromLatin1(name));
+    printout::setdialoghook([pdf](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        return true;
+    });
+    w.printmenu_click();
+    return testkit::output(QStringLiteral("pdftotext"),
+                           {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
 
 // A fresh data folder with every file open, the colours, the money format, the book "Sample" and today.
 inline std::unique_ptr<testkit::datafolder> sampledata(const char* today) {

@@ -148,15 +148,7 @@ class yreportfrm2_test : public QObject {
     void printreadsback() {
         testkit::scriptedresponder boxes;
         yreportfrm2& w = open();
-        const QString pdf = QDir(data->folder()).filePath(QStringLiteral("b.pdf"));
-        printout::setdialoghook([&](QPrinter& p) {
-            p.setOutputFormat(QPrinter::PdfFormat);
-            p.setOutputFileName(pdf);
-            return true;
-        });
-        w.printmenu_click();
-        const QString text = testkit::output(QStringLiteral("pdftotext"),
-                                             {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        const QString text = printed(w, *data, "b.pdf");
         QVERIFY(text.contains(QStringLiteral("Budget report   (Name:Sample)")));
         QVERIFY(text.contains(QStringLiteral("Total expense")));
         testkit::recordingopener opener;
