@@ -78,30 +78,37 @@ cardlist readcardlist(db::connection& setup, std::int64_t card, const QDate& cut
             if (seen.insert(h).second) groups.push_back(h);
         }
     }
-    // Every row of the card that the list uses: the rows due by the cutoff, and the settled rows,
-    // whose amounts leave the amount after settlement. Newest purchase day first in each group.
+    // Every row of the listed groups that the list uses: the rows due by the cutoff, and the
+    // settled rows, whose amounts leave the amount after settlement. Newest purchase day first.
     std::unordered_map<std::int64_t, std::vector<grouprow>> rowsof;
     {
-        db::statement s = setup.query("SELECT * FROM cardtable WHERE cardnum = ? AND (payday <= ? OR ispay = 1) "
-                                      "ORDER BY cardday DESC, idx DESC",
-                                      card, cutoff);
+        db::statement s = setup.query(
+            QStringLiteral("SELECT * FROM cardtable WHERE cardnum = ? AND (payday <= ? OR ispay = 1) AND halnum IN "
+                           "(SELECT halnum FROM cardtable WHERE %1 payday <= ? AND cardnum = ?) ORDER BY cardday "
+                           "DESC, idx DESC")
+                .arg(notsettled ? QStringLiteral("ispay = 0 AND") : QString()),
+            card, cutoff, cutoff, card);
+        const int idx = s.index("idx"), halbu = s.index("halbu"), whatnum = s.index("whatnum"),
+                  cardday = s.index("cardday"), payday = s.index("payday"), item = s.index("Item"),
+                  memo = s.index("Memo"), totalm = s.index("totalm"), susum = s.index("susum"),
+                  usemoney = s.index("usemoney"), ispay = s.index("ispay"), halnum = s.index("halnum");
         while (s.next()) {
             grouprow g;
-            g.idx = s.integer("idx");
-            g.halbu = s.integer("halbu");
-            if (!s.isnull("whatnum")) g.whatnum = s.integer("whatnum");
-            g.hascardday = !s.isnull("cardday");
-            g.cardday = s.date("cardday");
-            g.payday = s.date("payday");
-            g.hasitem = !s.isnull("Item");
-            g.item = s.text("Item");
-            g.hasmemo = !s.isnull("Memo");
-            g.memo = s.text("Memo");
-            g.totalm = s.optamount("totalm");
-            g.susum = s.optamount("susum");
-            g.usemoney = s.amount("usemoney");
-            g.ispay = s.integer("ispay") != 0;
-            rowsof[s.integer("halnum")].push_back(std::move(g));
+            g.idx = s.integer(idx);
+            g.halbu = s.integer(halbu);
+            if (!s.isnull(whatnum)) g.whatnum = s.integer(whatnum);
+            g.hascardday = !s.isnull(cardday);
+            g.cardday = s.date(cardday);
+            g.payday = s.date(payday);
+            g.hasitem = !s.isnull(item);
+            g.item = s.text(item);
+            g.hasmemo = !s.isnull(memo);
+            g.memo = s.text(memo);
+            g.totalm = s.optamount(totalm);
+            g.susum = s.optamount(susum);
+            g.usemoney = s.amount(usemoney);
+            g.ispay = s.integer(ispay) != 0;
+            rowsof[s.integer(halnum)].push_back(std::move(g));
         }
     }
     money s3, s4, s5, s11;

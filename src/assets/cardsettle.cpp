@@ -15,24 +15,33 @@ const QString settleformatlong = QStringLiteral(
     " ");
 
 namespace {
+// The fields a settle row reads, looked up once per statement.
+struct quotafields {
+    int idx, cardday, payday, usemoney, susum, item, whatnum;
+    explicit quotafields(const db::statement& s)
+        : idx(s.index("idx")), cardday(s.index("cardday")), payday(s.index("payday")),
+          usemoney(s.index("usemoney")), susum(s.index("susum")), item(s.index("Item")),
+          whatnum(s.index("whatnum")) {}
+};
+
 // A quota row from the current row of a statement over cardtable, numbered n.
-settlerow quotarow(const db::statement& s, std::size_t n, const QString& pattern) {
+settlerow quotarow(const db::statement& s, const quotafields& f, std::size_t n, const QString& pattern) {
     settlerow r;
     for (int i = 0; i < 12; ++i)
         r.cells << QString();
-    r.cardidx = s.integer("idx");
-    r.cardday = s.date("cardday");
-    r.payday = s.date("payday");
-    r.a = s.amount("usemoney");
-    r.b = s.optamount("susum").value_or(money());
+    r.cardidx = s.integer(f.idx);
+    r.cardday = s.date(f.cardday);
+    r.payday = s.date(f.payday);
+    r.a = s.amount(f.usemoney);
+    r.b = s.optamount(f.susum).value_or(money());
     r.cells[0] = QString::number(n);
     r.cells[1] = dates::yymmdd(r.cardday);
-    r.cells[2] = s.text("Item");
+    r.cells[2] = s.text(f.item);
     r.cells[3] = r.a.format(pattern);
     if (!r.b.iszero()) r.cells[4] = r.b.format(pattern);
     r.cells[5] = (r.a + r.b).format(pattern);
     r.cells[6] = dates::yymmdd(r.payday);
-    if (!s.isnull("whatnum") && s.integer("whatnum") != 0) r.cells[7] = QString::number(s.integer("whatnum"));
+    if (!s.isnull(f.whatnum) && s.integer(f.whatnum) != 0) r.cells[7] = QString::number(s.integer(f.whatnum));
     return r;
 }
 } // namespace
@@ -40,7 +49,7 @@ settlerow quotarow(const db::statement& s, std::size_t n, const QString& pattern
 std::vector<settlerow> readsettlequota(db::connection& setup, std::int64_t key, const QString& pattern) {
     std::vector<settlerow> out;
     db::statement s = setup.query("SELECT * FROM cardtable WHERE idx = ?", key);
-    if (s.next()) out.push_back(quotarow(s, 1, pattern));
+    if (s.next()) out.push_back(quotarow(s, quotafields(s), 1, pattern));
     return out;
 }
 
@@ -53,9 +62,10 @@ std::vector<settlerow> readsettlerows(db::connection& setup, std::int64_t card, 
     std::vector<std::optional<settlerow>> byplace(keys.size());
     db::statement s =
         setup.query("SELECT * FROM cardtable WHERE cardnum = ? AND payday <= ? AND ispay = 0", card, cutoff);
+    const quotafields f(s);
     while (s.next()) {
-        const auto p = place.find(s.integer("idx"));
-        if (p != place.end()) byplace[p->second] = quotarow(s, 0, pattern);
+        const auto p = place.find(s.integer(f.idx));
+        if (p != place.end()) byplace[p->second] = quotarow(s, f, 0, pattern);
     }
     std::vector<settlerow> out;
     out.reserve(keys.size());
