@@ -26,12 +26,13 @@ void generate(db::connection& c) {
     std::mt19937_64 rnd(20261213);
     db::transaction t(c);
     {
-        db::statement s = c.prepare(QStringLiteral(
-            "INSERT INTO bankinfo (num, isuse, bankname, tongname, Name, accountnum) VALUES (?, ?, ?, ?, ?, ?)"));
+        db::statement s = c.prepare(QStringLiteral("INSERT INTO bankinfo (num, isuse, bankname, tongname, "
+                                                   "Name, accountnum) VALUES (?, ?, ?, ?, ?, ?)"));
         for (int i = 1; i <= banks; ++i) {
             s.reset();
-            s.bindall(i, int(rnd() % 2), QStringLiteral("Bank %1").arg(i % 40), QStringLiteral("Account %1").arg(i),
-                      QStringLiteral("Owner"), QStringLiteral("%1").arg(100000 + i));
+            s.bindall(i, int(rnd() % 2), QStringLiteral("Bank %1").arg(i % 40),
+                      QStringLiteral("Account %1").arg(i), QStringLiteral("Owner"),
+                      QStringLiteral("%1").arg(100000 + i));
             s.run();
         }
         db::statement x = c.prepare(QStringLiteral(
@@ -48,13 +49,13 @@ void generate(db::connection& c) {
         }
     }
     {
-        db::statement s = c.prepare(QStringLiteral(
-            "INSERT INTO cardinfo (num, cardoff, cardname, payday, payday3, payday4, accountnum) VALUES (?, ?, "
-            "?, ?, 1, 30, ?)"));
+        db::statement s = c.prepare(QStringLiteral("INSERT INTO cardinfo (num, cardoff, cardname, payday, "
+                                                   "payday3, payday4, accountnum) VALUES (?, ?, "
+                                                   "?, ?, 1, 30, ?)"));
         for (int i = 1; i <= cards; ++i) {
             s.reset();
-            s.bindall(i, QStringLiteral("Issuer %1").arg(i % 10), QStringLiteral("Card %1").arg(i), int(rnd() % 28),
-                      std::int64_t(1 + rnd() % banks));
+            s.bindall(i, QStringLiteral("Issuer %1").arg(i % 10), QStringLiteral("Card %1").arg(i),
+                      int(rnd() % 28), std::int64_t(1 + rnd() % banks));
             s.run();
         }
         db::statement q = c.prepare(QStringLiteral(
@@ -71,14 +72,16 @@ void generate(db::connection& c) {
             const int n = std::min(halbu == 0 ? 1 : halbu, quotas - made);
             const money share = money::fromraw(std::int64_t(10000 + rnd() % 5000000));
             const std::optional<money> charge =
-                rnd() % 4 == 0 ? std::optional<money>(money::fromraw(std::int64_t(rnd() % 100000))) : std::nullopt;
+                rnd() % 4 == 0 ? std::optional<money>(money::fromraw(std::int64_t(rnd() % 100000)))
+                               : std::nullopt;
             const money total = share * n + (charge ? *charge * n : money());
             std::int64_t halnum = 0;
             for (int k = 0; k < n; ++k) {
                 const QDate payday = day.addMonths(k + 1);
                 q.reset();
                 q.bindall(card, day, halbu, QStringLiteral("Shop %1").arg(made), share, charge, total,
-                          payday < settled ? 1 : 0, payday, halnum == 0 ? std::optional<std::int64_t>() : halnum,
+                          payday < settled ? 1 : 0, payday,
+                          halnum == 0 ? std::optional<std::int64_t>() : halnum,
                           halbu == 0 ? std::optional<int>() : std::optional<int>(k + 1));
                 q.run();
                 if (k == 0) {
@@ -147,15 +150,17 @@ int main() {
                                        "GROUP BY banknum");
                 readall(s, texts, sum);
             }
-            for (const char* sql : {"SELECT * FROM bankinfo ORDER BY num, idx", "SELECT * FROM cardinfo ORDER BY num, idx",
-                                    "SELECT * FROM certiinfo ORDER BY num, idx", "SELECT * FROM insinfo ORDER BY num, idx",
-                                    "SELECT * FROM realinfo ORDER BY num, idx"}) {
+            for (const char* sql :
+                 {"SELECT * FROM bankinfo ORDER BY num, idx", "SELECT * FROM cardinfo ORDER BY num, idx",
+                  "SELECT * FROM certiinfo ORDER BY num, idx", "SELECT * FROM insinfo ORDER BY num, idx",
+                  "SELECT * FROM realinfo ORDER BY num, idx"}) {
                 bench::bare::stmt s(h, sql);
                 readall(s, texts, sum);
             }
-            bench::bare::stmt s(h, "SELECT cardnum, halnum, totalm, usemoney, susum, ispay, payday FROM cardtable "
-                                   "WHERE ispay = 0 OR halnum IN (SELECT halnum FROM cardtable WHERE ispay = 0) "
-                                   "ORDER BY cardnum, halnum, cardday DESC, idx DESC");
+            bench::bare::stmt s(
+                h, "SELECT cardnum, halnum, totalm, usemoney, susum, ispay, payday FROM cardtable "
+                   "WHERE ispay = 0 OR halnum IN (SELECT halnum FROM cardtable WHERE ispay = 0) "
+                   "ORDER BY cardnum, halnum, cardday DESC, idx DESC");
             readall(s, texts, sum);
         });
     if (ov.lists[0].size() != std::size_t(banks) || ov.lists[1].size() != std::size_t(cards)) return 1;
@@ -165,21 +170,24 @@ int main() {
         const char* what = notsettled ? "card list of each of 200 cards, not settled"
                                       : "card list of each of 200 cards, show all";
         const QString filter = notsettled ? QStringLiteral("ispay = 0 AND") : QString();
-        const QByteArray ordersql = QStringLiteral("SELECT halnum FROM cardtable WHERE %1 payday <= ? AND cardnum = "
-                                                   "? ORDER BY payday ASC, idx ASC")
-                                        .arg(filter)
-                                        .toUtf8();
+        const QByteArray ordersql =
+            QStringLiteral("SELECT halnum FROM cardtable WHERE %1 payday <= ? AND cardnum = "
+                           "? ORDER BY payday ASC, idx ASC")
+                .arg(filter)
+                .toUtf8();
         const QByteArray rowsql =
-            QStringLiteral("SELECT * FROM cardtable WHERE cardnum = ? AND (payday <= ? OR ispay = 1) AND halnum "
-                           "IN (SELECT halnum FROM cardtable WHERE %1 payday <= ? AND cardnum = ?) ORDER BY "
-                           "cardday DESC, idx DESC")
+            QStringLiteral(
+                "SELECT * FROM cardtable WHERE cardnum = ? AND (payday <= ? OR ispay = 1) AND halnum "
+                "IN (SELECT halnum FROM cardtable WHERE %1 payday <= ? AND cardnum = ?) ORDER BY "
+                "cardday DESC, idx DESC")
                 .arg(filter)
                 .toUtf8();
         bench::compare(
             what,
             [&] {
                 for (int k = 0; k < cards; ++k)
-                    lists[std::size_t(k)] = assets::readcardlist(c, k + 1, cutoff, notsettled, false, pattern);
+                    lists[std::size_t(k)] =
+                        assets::readcardlist(c, k + 1, cutoff, notsettled, false, pattern);
             },
             [&] {
                 texts.clear();
@@ -189,7 +197,10 @@ int main() {
                     order.bind(1, until).bind(2, std::int64_t(k + 1));
                     readall(order, texts, sum);
                     bench::bare::stmt rows(h, rowsql);
-                    rows.bind(1, std::int64_t(k + 1)).bind(2, until).bind(3, until).bind(4, std::int64_t(k + 1));
+                    rows.bind(1, std::int64_t(k + 1))
+                        .bind(2, until)
+                        .bind(3, until)
+                        .bind(4, std::int64_t(k + 1));
                     readall(rows, texts, sum);
                 }
             });
@@ -215,7 +226,8 @@ int main() {
             texts.clear();
             const QByteArray until = bench::bare::ymd(cutoff);
             for (int k = 0; k < cards; ++k) {
-                bench::bare::stmt s(h, "SELECT * FROM cardtable WHERE cardnum = ? AND payday <= ? AND ispay = 0");
+                bench::bare::stmt s(
+                    h, "SELECT * FROM cardtable WHERE cardnum = ? AND payday <= ? AND ispay = 0");
                 s.bind(1, std::int64_t(k + 1)).bind(2, until);
                 readall(s, texts, sum);
             }

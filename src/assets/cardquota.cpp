@@ -83,9 +83,10 @@ cardlist readcardlist(db::connection& setup, std::int64_t card, const QDate& cut
     std::unordered_map<std::int64_t, std::vector<grouprow>> rowsof;
     {
         db::statement s = setup.query(
-            QStringLiteral("SELECT * FROM cardtable WHERE cardnum = ? AND (payday <= ? OR ispay = 1) AND halnum IN "
-                           "(SELECT halnum FROM cardtable WHERE %1 payday <= ? AND cardnum = ?) ORDER BY cardday "
-                           "DESC, idx DESC")
+            QStringLiteral(
+                "SELECT * FROM cardtable WHERE cardnum = ? AND (payday <= ? OR ispay = 1) AND halnum IN "
+                "(SELECT halnum FROM cardtable WHERE %1 payday <= ? AND cardnum = ?) ORDER BY cardday "
+                "DESC, idx DESC")
                 .arg(notsettled ? QStringLiteral("ispay = 0 AND") : QString()),
             card, cutoff, cutoff, card);
         const int idx = s.index("idx"), halbu = s.index("halbu"), whatnum = s.index("whatnum"),
@@ -137,7 +138,8 @@ cardlist readcardlist(db::connection& setup, std::int64_t card, const QDate& cut
                 }
                 c[7] = g.ispay ? QStringLiteral("Settled") : QStringLiteral("Not settled");
                 c[8] = dates::yymmdd(g.payday);
-                c[9] = g.halbu == 0 ? QStringLiteral("Full payment") : QString::number(g.halbu) + QStringLiteral(" M");
+                c[9] = g.halbu == 0 ? QStringLiteral("Full payment")
+                                    : QString::number(g.halbu) + QStringLiteral(" M");
                 if (g.whatnum) c[10] = QString::number(*g.whatnum);
                 if (g.hasmemo) c[12] = oneline(g.memo);
             }

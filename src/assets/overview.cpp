@@ -86,8 +86,8 @@ namespace {
 // Every account's balance, by account key: one grouped statement.
 std::unordered_map<std::int64_t, money> bankbalances(db::connection& setup) {
     std::unordered_map<std::int64_t, money> out;
-    db::statement s = setup.query(
-        "SELECT banknum, sum(inmoney) AS i, sum(outmoney) AS o FROM banktable GROUP BY banknum");
+    db::statement s =
+        setup.query("SELECT banknum, sum(inmoney) AS i, sum(outmoney) AS o FROM banktable GROUP BY banknum");
     while (s.next())
         out[s.integer("banknum")] = s.amount("i") - s.amount("o");
     return out;
@@ -95,8 +95,8 @@ std::unordered_map<std::int64_t, money> bankbalances(db::connection& setup) {
 
 // What every card owes (see cardamounts), by card key, from one statement over the unsettled
 // quotas and the settled quotas of their purchases. lastdays: each card's last day counted as due.
-std::unordered_map<std::int64_t, cardowed> cardsowed(db::connection& setup,
-                                                     const std::unordered_map<std::int64_t, QDate>& lastdays) {
+std::unordered_map<std::int64_t, cardowed>
+cardsowed(db::connection& setup, const std::unordered_map<std::int64_t, QDate>& lastdays) {
     std::unordered_map<std::int64_t, cardowed> out;
     db::statement s = setup.query(
         "SELECT cardnum, halnum, totalm, usemoney, susum, ispay, payday FROM cardtable WHERE ispay = 0 OR "

@@ -150,8 +150,8 @@ TEST_F(bankbook, norowwithoutitsaccount) {
         tx.day = d("2024-03-01");
         tx.item = "x";
         tx.out = money::fromwhole(5);
-        EXPECT_FALSE(
-            assets::writebank(setup(), {tx}, assets::ledgercopy{tx.day, "x", money::fromwhole(5), "1a"}, file()));
+        EXPECT_FALSE(assets::writebank(setup(), {tx},
+                                       assets::ledgercopy{tx.day, "x", money::fromwhole(5), "1a"}, file()));
         EXPECT_FALSE(assets::writebank(setup(), {tx}, std::nullopt, file()));
     }
     EXPECT_EQ(count("banktable"), 0);

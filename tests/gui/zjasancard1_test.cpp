@@ -92,7 +92,8 @@ class zjasancard1_test : public QObject {
         c.exec("INSERT INTO bankinfo (num, isuse, bankname, tongname, Name, accountnum) VALUES (1, 0, 'B', "
                "'Main', 'K', '1'), (2, 0, 'C', 'Spare', 'K', '2')");
         const auto spare = c.lastid();
-        c.exec("INSERT INTO cardinfo (num, cardoff, cardname, payday, accountnum) VALUES (1, 'I', 'Visa', 13, 999)");
+        c.exec("INSERT INTO cardinfo (num, cardoff, cardname, payday, accountnum) VALUES (1, 'I', 'Visa', "
+               "13, 999)");
         const auto card = c.lastid();
         zjasanfrm& ov = forms::get<zjasanfrm>();
         ov.cardmode = 0;

@@ -7,16 +7,16 @@
 #include "support/datafolder.h"
 #include "support/scripted.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
-#include <QApplication>
-#include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 

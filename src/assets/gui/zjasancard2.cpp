@@ -242,8 +242,8 @@ void zjasancard2::viewdisbank() {
     const int card = forms::loaded<zjasanfrm>() ? forms::get<zjasanfrm>().cardeditnum : 0;
     listcard = card;
     listcutoff = months.cutoff(Combo4->currentIndex());
-    const assets::cardlist l = assets::readcardlist(md().setupconn, card, listcutoff, Combo3->currentIndex() == 0,
-                                                    mainsortsnewest(), md().moneyformat);
+    const assets::cardlist l = assets::readcardlist(
+        md().setupconn, card, listcutoff, Combo3->currentIndex() == 0, mainsortsnewest(), md().moneyformat);
     assetlook::fill(flex, assets::cardlistformat, l.cells);
     if (l.cells.empty()) flex->setrows(1);
     listidx.assign(1, 0);
