@@ -135,14 +135,17 @@ void insertbank(db::connection& setup, const banktx& t) {
 
 } // namespace
 
-void writebank(db::connection& setup, const std::vector<banktx>& rows, const std::optional<ledgercopy>& copy,
+bool writebank(db::connection& setup, const std::vector<banktx>& rows, const std::optional<ledgercopy>& copy,
                const bookfile& book) {
+    // A row without its account would show in no register.
+    for (const banktx& t : rows)
+        if (setup.scalar("SELECT count(*) FROM bankinfo WHERE idx = ?", t.banknum) == 0) return false;
     if (!copy) {
         db::transaction tr(setup);
         for (const banktx& t : rows)
             insertbank(setup, t);
         tr.commit();
-        return;
+        return true;
     }
     attached a(setup, book);
     {
@@ -155,6 +158,7 @@ void writebank(db::connection& setup, const std::vector<banktx>& rows, const std
             insertbank(setup, t);
         tr.commit();
     }
+    return true;
 }
 
 void deletebanktx(db::connection& setup, std::int64_t idx) {

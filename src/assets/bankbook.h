@@ -74,9 +74,9 @@ struct bookfile {
 };
 
 // Adds the bank rows, and the ledger item when given, in one transaction over both files; the
-// book file is attached to the settings connection for the write. Throws db::error on a failure,
-// leaving neither file changed.
-void writebank(db::connection& setup, const std::vector<banktx>& rows, const std::optional<ledgercopy>& copy,
+// book file is attached to the settings connection for the write. Writes nothing and returns false
+// when a row's account does not exist. Throws db::error on a failure, leaving neither file changed.
+bool writebank(db::connection& setup, const std::vector<banktx>& rows, const std::optional<ledgercopy>& copy,
                const bookfile& book);
 
 // Deletes one transaction.

@@ -4,6 +4,8 @@
 #include "platform/dates.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace gildfern::assets {
 
@@ -17,10 +19,6 @@ const QString quotagridformat =
                    "|>Amount after settlement|^Quota num");
 
 namespace {
-// An amount as the grid shows it, read back.
-money shown(money v, int decimals) {
-    return v.rounded(decimals);
-}
 QString fmt(money v, const QString& pattern) {
     return v.format(pattern);
 }
@@ -48,12 +46,26 @@ untilmonths makeuntilmonths(const QDate& today) {
     return u;
 }
 
+namespace {
+// One stored row of a purchase group, as the list reads it.
+struct grouprow {
+    std::int64_t idx = 0, halbu = 0;
+    std::optional<std::int64_t> whatnum;
+    QDate cardday, payday;
+    QString item, memo;
+    std::optional<money> totalm, susum;
+    money usemoney;
+    bool ispay = false, hascardday = false, hasitem = false, hasmemo = false;
+};
+} // namespace
+
 cardlist readcardlist(db::connection& setup, std::int64_t card, const QDate& cutoff, bool notsettled,
                       bool newestfirst, const QString& pattern) {
-    const int dec = money::decimalsof(pattern);
     cardlist out;
+    // The groups in the order their first listed row comes.
     std::vector<std::int64_t> groups;
     {
+        std::unordered_set<std::int64_t> seen;
         db::statement s = setup.query(
             QStringLiteral(
                 "SELECT halnum FROM cardtable WHERE %1 payday <= ? AND cardnum = ? ORDER BY payday %2, "
@@ -63,54 +75,78 @@ cardlist readcardlist(db::connection& setup, std::int64_t card, const QDate& cut
             cutoff, card);
         while (s.next()) {
             const std::int64_t h = s.integer("halnum");
-            if (std::find(groups.begin(), groups.end(), h) == groups.end()) groups.push_back(h);
+            if (seen.insert(h).second) groups.push_back(h);
+        }
+    }
+    // Every row of the listed groups that the list uses: the rows due by the cutoff, and the
+    // settled rows, whose amounts leave the amount after settlement. Newest purchase day first.
+    std::unordered_map<std::int64_t, std::vector<grouprow>> rowsof;
+    {
+        db::statement s = setup.query(
+            QStringLiteral(
+                "SELECT * FROM cardtable WHERE cardnum = ? AND (payday <= ? OR ispay = 1) AND halnum IN "
+                "(SELECT halnum FROM cardtable WHERE %1 payday <= ? AND cardnum = ?) ORDER BY cardday "
+                "DESC, idx DESC")
+                .arg(notsettled ? QStringLiteral("ispay = 0 AND") : QString()),
+            card, cutoff, cutoff, card);
+        const int idx = s.index("idx"), halbu = s.index("halbu"), whatnum = s.index("whatnum"),
+                  cardday = s.index("cardday"), payday = s.index("payday"), item = s.index("Item"),
+                  memo = s.index("Memo"), totalm = s.index("totalm"), susum = s.index("susum"),
+                  usemoney = s.index("usemoney"), ispay = s.index("ispay"), halnum = s.index("halnum");
+        while (s.next()) {
+            grouprow g;
+            g.idx = s.integer(idx);
+            g.halbu = s.integer(halbu);
+            if (!s.isnull(whatnum)) g.whatnum = s.integer(whatnum);
+            g.hascardday = !s.isnull(cardday);
+            g.cardday = s.date(cardday);
+            g.payday = s.date(payday);
+            g.hasitem = !s.isnull(item);
+            g.item = s.text(item);
+            g.hasmemo = !s.isnull(memo);
+            g.memo = s.text(memo);
+            g.totalm = s.optamount(totalm);
+            g.susum = s.optamount(susum);
+            g.usemoney = s.amount(usemoney);
+            g.ispay = s.integer(ispay) != 0;
+            rowsof[s.integer(halnum)].push_back(std::move(g));
         }
     }
     money s3, s4, s5, s11;
-    for (std::size_t r = 0; r < groups.size(); ++r) {
-        const std::int64_t H = groups[r];
-        money T;
-        {
-            db::statement s = setup.query(
-                "SELECT usemoney, susum FROM cardtable WHERE halnum = ? AND ispay = 1 AND cardnum = ?", H,
-                card);
-            while (s.next()) {
-                T += shown(s.amount("usemoney"), dec);
-                if (!s.isnull("susum")) T += shown(s.amount("susum"), dec);
-            }
-        }
-        db::statement s =
-            setup.query("SELECT * FROM cardtable WHERE halnum = ? AND payday <= ? AND cardnum = ? "
-                        "ORDER BY cardday DESC, idx DESC",
-                        H, cutoff, card);
+    for (const std::int64_t H : groups) {
+        const auto found = rowsof.find(H);
+        if (found == rowsof.end()) continue;
+        money T; // the settled quotas and charges of the whole group
+        for (const grouprow& g : found->second)
+            if (g.ispay) T += g.usemoney + g.susum.value_or(money());
         QStringList c;
         for (int i = 0; i < 13; ++i)
             c << QString();
         money A, B, total;
         bool first = true;
-        while (s.next()) {
+        for (const grouprow& g : found->second) {
+            if (!g.payday.isValid() || g.payday > cutoff) continue; // counted in T only
             if (first) {
                 first = false;
-                out.listidx.push_back(s.integer("idx"));
-                c[0] = QString::number(r + 1);
-                if (!s.isnull("cardday")) c[1] = dates::yymmdd(s.date("cardday"));
-                if (!s.isnull("Item")) c[2] = s.text("Item");
-                if (!s.isnull("totalm")) {
-                    total = shown(s.amount("totalm"), dec);
+                out.listidx.push_back(g.idx);
+                c[0] = QString::number(out.cells.size() + 1);
+                if (g.hascardday) c[1] = dates::yymmdd(g.cardday);
+                if (g.hasitem) c[2] = g.item;
+                if (g.totalm) {
+                    total = *g.totalm;
                     c[3] = fmt(total, pattern);
                 }
-                c[7] = s.integer("ispay") == 0 ? QStringLiteral("Not settled") : QStringLiteral("Settled");
-                c[8] = dates::yymmdd(s.date("payday"));
-                const std::int64_t halbu = s.integer("halbu");
-                c[9] = halbu == 0 ? QStringLiteral("Full payment")
-                                  : QString::number(halbu) + QStringLiteral(" M");
-                if (!s.isnull("whatnum")) c[10] = QString::number(s.integer("whatnum"));
-                if (!s.isnull("Memo")) c[12] = oneline(s.text("Memo"));
+                c[7] = g.ispay ? QStringLiteral("Settled") : QStringLiteral("Not settled");
+                c[8] = dates::yymmdd(g.payday);
+                c[9] = g.halbu == 0 ? QStringLiteral("Full payment")
+                                    : QString::number(g.halbu) + QStringLiteral(" M");
+                if (g.whatnum) c[10] = QString::number(*g.whatnum);
+                if (g.hasmemo) c[12] = oneline(g.memo);
             }
-            if (s.integer("ispay") == 0) {
-                out.settleidx.push_back(s.integer("idx"));
-                A += shown(s.amount("usemoney"), dec);
-                if (!s.isnull("susum")) B += shown(s.amount("susum"), dec);
+            if (!g.ispay) {
+                out.settleidx.push_back(g.idx);
+                A += g.usemoney;
+                if (g.susum) B += *g.susum;
             }
         }
         if (first) continue; // the group has no row due by the cutoff any more
@@ -141,19 +177,23 @@ cardlist readcardlist(db::connection& setup, std::int64_t card, const QDate& cut
     return out;
 }
 
-quotaview readquotas(db::connection& setup, std::int64_t representative, bool fullpayment, money total,
+quotaview readquotas(db::connection& setup, std::int64_t representative, bool fullpayment,
                      const QString& pattern) {
-    const int dec = money::decimalsof(pattern);
     quotaview v;
+    std::int64_t halnum = 0;
+    money total; // the purchase's total as its list row shows it, from the stored row
+    {
+        db::statement r = setup.query("SELECT halnum, totalm FROM cardtable WHERE idx = ?", representative);
+        if (!r.next()) return v;
+        halnum = r.integer("halnum");
+        total = r.amount("totalm");
+    }
     std::optional<db::statement> s;
-    if (fullpayment) {
+    if (fullpayment)
         s.emplace(setup.query("SELECT * FROM cardtable WHERE idx = ?", representative));
-    } else {
-        const std::int64_t halnum =
-            setup.scalar("SELECT halnum FROM cardtable WHERE idx = ?", representative);
+    else
         s.emplace(
             setup.query("SELECT * FROM cardtable WHERE halnum = ? ORDER BY payday ASC, idx ASC", halnum));
-    }
     money running = total, s3, s4;
     while (s->next()) {
         QStringList c;
@@ -164,12 +204,12 @@ quotaview readquotas(db::connection& setup, std::int64_t representative, bool fu
         c[2] = dates::yymmdd(s->date("payday"));
         money a, b;
         if (!s->isnull("usemoney")) {
-            a = shown(s->amount("usemoney"), dec);
+            a = s->amount("usemoney");
             c[3] = fmt(a, pattern);
         }
         const auto charge = s->optamount("susum");
         if (charge && !charge->iszero()) {
-            b = shown(*charge, dec);
+            b = *charge;
             c[4] = fmt(b, pattern);
         }
         c[5] = fmt(a + b, pattern);

@@ -1,7 +1,7 @@
 #pragma once
 // The card register's list of purchases (one row per purchase group) with what is due up to a
 // chosen month, the quota view of one purchase, the deletes, and the quota editor's load and save.
-// Sums are taken at the precision of the money format, as the grids show the amounts.
+// Every sum is taken from the stored amounts; the money format only shows them.
 #include "platform/db.h"
 #include "platform/money.h"
 
@@ -36,13 +36,13 @@ struct cardlist {
 cardlist readcardlist(db::connection& setup, std::int64_t card, const QDate& cutoff, bool notsettled,
                       bool newestfirst, const QString& pattern);
 
-// The quota view of a list row: its representative row's key, whether it is a full payment, and
-// its "total payment" cell read back as money.
+// The quota view of a list row: its representative row's key and whether it is a full payment;
+// the amount after settlement runs down from the representative row's stored total.
 struct quotaview {
     std::vector<QStringList> cells; // quota rows 1..n, then the total row when n > 0
     std::vector<std::int64_t> keys; // quota i's idx at i - 1
 };
-quotaview readquotas(db::connection& setup, std::int64_t representative, bool fullpayment, money total,
+quotaview readquotas(db::connection& setup, std::int64_t representative, bool fullpayment,
                      const QString& pattern);
 
 // The delete question of a list row; fromkey: the Delete key's wording.

@@ -46,11 +46,15 @@ std::optional<cardaccount> loadcard(db::connection& setup, std::int64_t idx) {
     return a;
 }
 
-cardcheck checkcard(const cardaccount& a, bool hasbank) {
+const QString bankgonetext = QStringLiteral("The payment account was deleted: choose one");
+
+cardcheck checkcard(const cardaccount& a, bool hasbank, bool bankchosen) {
     if (a.cardoff.isEmpty()) return {QStringLiteral("Please enter the company name of the card!"), 1};
     if (a.cardname.isEmpty()) return {QStringLiteral("Please enter the name of card/check in the field!"), 2};
     if (!hasbank)
         return {QStringLiteral("There is no account number available. Please create new account first!"), 0};
+    if (!bankchosen)
+        return {QStringLiteral("The payment account of this card was deleted. Please choose an account!"), 3};
     return {};
 }
 
@@ -156,6 +160,8 @@ std::int64_t savepurchase(db::connection& setup, const purchase& p, int decimals
             charge[i] = c[i];
     }
     db::transaction tr(setup);
+    // Rows without their card would show in no register.
+    if (setup.scalar("SELECT count(*) FROM cardinfo WHERE idx = ?", p.cardnum) == 0) return 0;
     std::int64_t halnum = 0;
     for (std::size_t i = 0; i < pay.size(); ++i) {
         const QDate day = i < p.dates.size() ? p.dates[i] : QDate();

@@ -26,13 +26,17 @@ struct cardaccount {
 
 std::optional<cardaccount> loadcard(db::connection& setup, std::int64_t idx);
 
-// The save's checks in order: company name, name (only the empty text fails), a bank account
-// chosen. The message is empty when all pass; box names the text box to focus (1, 2) or 0.
+// The save's checks in order: company name, name (only the empty text fails), a bank account to
+// choose, one chosen (none is when the card's account was deleted). The message is empty when all
+// pass; box names the box to focus (1, 2 the texts, 3 the account choice) or 0.
 struct cardcheck {
     QString message;
     int box = 0;
 };
-cardcheck checkcard(const cardaccount& a, bool hasbank);
+cardcheck checkcard(const cardaccount& a, bool hasbank, bool bankchosen = true);
+
+// Shown in the account choice of a card whose payment account was deleted.
+extern const QString bankgonetext;
 
 // Adds the account with the next display order; returns its key.
 std::int64_t addcard(db::connection& setup, const cardaccount& a);
@@ -92,7 +96,8 @@ purchasecheck checkpurchase(const QString& payee, const QString& payment, const 
 std::vector<money> shares(money amount, int n, int decimals);
 
 // Writes the purchase's rows in one transaction: one row, or one quota row per month; returns the
-// group key halnum (the first row's idx). decimals: the money format's.
+// group key halnum (the first row's idx), or 0 with nothing written when the card does not exist.
+// decimals: the money format's.
 std::int64_t savepurchase(db::connection& setup, const purchase& p, int decimals);
 
 } // namespace gildfern::assets

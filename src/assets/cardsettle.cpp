@@ -2,6 +2,8 @@
 
 #include "platform/dates.h"
 
+#include <unordered_map>
+
 namespace gildfern::assets {
 
 const QString settleformatshort = QStringLiteral(
@@ -12,31 +14,65 @@ const QString settleformatlong = QStringLiteral(
     "amount(A+B) |^Settling date     |^Quota num|<Account name             |^Code|<Sub List      |^Date     "
     " ");
 
-std::vector<settlerow> readsettlerows(db::connection& setup, const std::vector<std::int64_t>& keys,
-                                      const QString& pattern) {
-    const int dec = money::decimalsof(pattern);
+namespace {
+// The fields a settle row reads, looked up once per statement.
+struct quotafields {
+    int idx, cardday, payday, usemoney, susum, item, whatnum;
+    explicit quotafields(const db::statement& s)
+        : idx(s.index("idx")), cardday(s.index("cardday")), payday(s.index("payday")),
+          usemoney(s.index("usemoney")), susum(s.index("susum")), item(s.index("Item")),
+          whatnum(s.index("whatnum")) {}
+};
+
+// A quota row from the current row of a statement over cardtable, numbered n.
+settlerow quotarow(const db::statement& s, const quotafields& f, std::size_t n, const QString& pattern) {
+    settlerow r;
+    for (int i = 0; i < 12; ++i)
+        r.cells << QString();
+    r.cardidx = s.integer(f.idx);
+    r.cardday = s.date(f.cardday);
+    r.payday = s.date(f.payday);
+    r.a = s.amount(f.usemoney);
+    r.b = s.optamount(f.susum).value_or(money());
+    r.cells[0] = QString::number(n);
+    r.cells[1] = dates::yymmdd(r.cardday);
+    r.cells[2] = s.text(f.item);
+    r.cells[3] = r.a.format(pattern);
+    if (!r.b.iszero()) r.cells[4] = r.b.format(pattern);
+    r.cells[5] = (r.a + r.b).format(pattern);
+    r.cells[6] = dates::yymmdd(r.payday);
+    if (!s.isnull(f.whatnum) && s.integer(f.whatnum) != 0) r.cells[7] = QString::number(s.integer(f.whatnum));
+    return r;
+}
+} // namespace
+
+std::vector<settlerow> readsettlequota(db::connection& setup, std::int64_t key, const QString& pattern) {
     std::vector<settlerow> out;
-    for (const std::int64_t k : keys) {
-        db::statement s = setup.query("SELECT * FROM cardtable WHERE idx = ?", k);
-        if (!s.next()) continue;
-        settlerow r;
-        for (int i = 0; i < 12; ++i)
-            r.cells << QString();
-        r.cardidx = s.integer("idx");
-        r.cardday = s.date("cardday");
-        r.payday = s.date("payday");
-        r.a = s.amount("usemoney").rounded(dec);
-        r.b = s.optamount("susum").value_or(money()).rounded(dec);
-        r.cells[0] = QString::number(out.size() + 1);
-        r.cells[1] = dates::yymmdd(r.cardday);
-        r.cells[2] = s.text("Item");
-        r.cells[3] = r.a.format(pattern);
-        if (!r.b.iszero()) r.cells[4] = r.b.format(pattern);
-        r.cells[5] = (r.a + r.b).format(pattern);
-        r.cells[6] = dates::yymmdd(r.payday);
-        if (!s.isnull("whatnum") && s.integer("whatnum") != 0)
-            r.cells[7] = QString::number(s.integer("whatnum"));
-        out.push_back(r);
+    db::statement s = setup.query("SELECT * FROM cardtable WHERE idx = ?", key);
+    if (s.next()) out.push_back(quotarow(s, quotafields(s), 1, pattern));
+    return out;
+}
+
+std::vector<settlerow> readsettlerows(db::connection& setup, std::int64_t card, const QDate& cutoff,
+                                      const std::vector<std::int64_t>& keys, const QString& pattern) {
+    std::unordered_map<std::int64_t, std::size_t> place; // key -> position in keys
+    place.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        place.emplace(keys[i], i);
+    std::vector<std::optional<settlerow>> byplace(keys.size());
+    db::statement s =
+        setup.query("SELECT * FROM cardtable WHERE cardnum = ? AND payday <= ? AND ispay = 0", card, cutoff);
+    const quotafields f(s);
+    while (s.next()) {
+        const auto p = place.find(s.integer(f.idx));
+        if (p != place.end()) byplace[p->second] = quotarow(s, f, 0, pattern);
+    }
+    std::vector<settlerow> out;
+    out.reserve(keys.size());
+    for (auto& r : byplace) {
+        if (!r) continue;
+        r->cells[0] = QString::number(out.size() + 1);
+        out.push_back(std::move(*r));
     }
     return out;
 }
@@ -130,13 +166,14 @@ codelistview readcodelist(db::connection& book, const QString& text) {
     return v;
 }
 
-QString checksettlecode(db::connection& book, const QString& code, QString* name) {
+QString checksettlecode(db::connection& book, const QString& code, QString* name, QString* stored) {
     if (code.size() != 2) return QStringLiteral("The entered List Code is wrong!");
     if (code.trimmed().isEmpty()) return QStringLiteral("Please fill in the Code List field!");
     const codelistview v = readcodelist(book, code);
     if (v.rows.empty()) return QStringLiteral("Please fill in the code that is currently being used!");
     if (code.startsWith(QLatin1Char('0'))) return QStringLiteral("Income code cannot be used.");
     if (name) *name = v.rows.front()[1];
+    if (stored) *stored = v.rows.front()[0];
     return {};
 }
 

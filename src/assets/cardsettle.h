@@ -23,12 +23,15 @@ struct settlerow {
     QStringList cells;
     std::int64_t cardidx = 0, bankidx = 0;
     QDate cardday, payday, day; // day: the row's settlement date (column 11), invalid when none
-    money a, b;                 // A and B as shown
+    money a, b;                 // A and B as stored; the cells show them with the pattern
 };
 
-// The quota rows of the given keys in that order, numbered 1..n; keys without a row are skipped.
-std::vector<settlerow> readsettlerows(db::connection& setup, const std::vector<std::int64_t>& keys,
-                                      const QString& pattern);
+// The one quota of the given key as a list of one row (none when the key has no row).
+std::vector<settlerow> readsettlequota(db::connection& setup, std::int64_t key, const QString& pattern);
+// The unsettled quotas of a card due by the cutoff, in the order of keys (the card list's order),
+// numbered 1..n; keys without such a quota are skipped. One statement for any number of quotas.
+std::vector<settlerow> readsettlerows(db::connection& setup, std::int64_t card, const QDate& cutoff,
+                                      const std::vector<std::int64_t>& keys, const QString& pattern);
 // The total row of a list (column 0 = rows + 1; column 4 shown also when 0).
 QStringList settletotal(const std::vector<settlerow>& rows, const QString& pattern);
 
@@ -50,8 +53,8 @@ struct codelistview {
 codelistview readcodelist(db::connection& book, const QString& text);
 
 // The code checks of "Apply": the message (empty when the code passes) and, on success, the
-// sub list's name.
-QString checksettlecode(db::connection& book, const QString& code, QString* name);
+// sub list's name and its code as the book spells it (a code typed "B2" is stored "b2").
+QString checksettlecode(db::connection& book, const QString& code, QString* name, QString* stored = nullptr);
 
 // Where the ledger rows go.
 struct settlebook {

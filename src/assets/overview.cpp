@@ -2,6 +2,8 @@
 
 #include "platform/dates.h"
 
+#include <unordered_map>
+
 namespace gildfern::assets {
 
 const std::array<QString, 5> listformats = {
@@ -59,40 +61,6 @@ QDate nextsettling(int payday0, const QDate& today) {
     return d;
 }
 
-cardowed cardamounts(db::connection& setup, std::int64_t card, const QDate& settling) {
-    cardowed o;
-    // Each purchase that still has an unsettled quota: its total (read from its newest row, as
-    // every row of a group carries it) less the settled quotas and their charges.
-    db::statement groups = setup.query(
-        "SELECT DISTINCT halnum FROM cardtable WHERE ispay = 0 AND cardnum = ? ORDER BY halnum DESC", card);
-    while (groups.next()) {
-        const std::int64_t h = groups.integer("halnum");
-        db::statement newest = setup.query("SELECT totalm FROM cardtable WHERE halnum = ? AND cardnum = ? "
-                                           "ORDER BY cardday DESC, idx DESC LIMIT 1",
-                                           h, card);
-        if (newest.next()) o.outstanding += newest.amount("totalm");
-        db::statement settled = setup.query("SELECT sum(usemoney) AS u, sum(susum) AS s FROM cardtable "
-                                            "WHERE ispay = 1 AND halnum = ? AND cardnum = ?",
-                                            h, card);
-        if (settled.next()) {
-            o.outstanding -= settled.amount("u");
-            o.outstanding -= settled.amount("s");
-        }
-    }
-    const QDate last = dates::lastday(settling.year(), settling.month());
-    db::statement due = setup.query("SELECT sum(usemoney) AS u, sum(susum) AS s FROM cardtable "
-                                    "WHERE ispay = 0 AND payday <= ? AND cardnum = ?",
-                                    last, card);
-    if (due.next()) o.due = due.amount("u") + due.amount("s");
-    return o;
-}
-
-money bankbalance(db::connection& setup, std::int64_t bank) {
-    db::statement s =
-        setup.query("SELECT sum(inmoney) AS i, sum(outmoney) AS o FROM banktable WHERE banknum = ?", bank);
-    return s.next() ? s.amount("i") - s.amount("o") : money();
-}
-
 namespace {
 
 QString datecell(const db::statement& s, const char* field) {
@@ -113,17 +81,78 @@ std::optional<money> storedamount(const db::statement& s, const char* field) {
 
 } // namespace
 
+namespace {
+
+// Every account's balance, by account key: one grouped statement.
+std::unordered_map<std::int64_t, money> bankbalances(db::connection& setup) {
+    std::unordered_map<std::int64_t, money> out;
+    db::statement s =
+        setup.query("SELECT banknum, sum(inmoney) AS i, sum(outmoney) AS o FROM banktable GROUP BY banknum");
+    while (s.next())
+        out[s.integer("banknum")] = s.amount("i") - s.amount("o");
+    return out;
+}
+
+// What every card owes (see cardamounts), by card key, from one statement over the unsettled
+// quotas and the settled quotas of their purchases. lastdays: each card's last day counted as due.
+std::unordered_map<std::int64_t, cardowed>
+cardsowed(db::connection& setup, const std::unordered_map<std::int64_t, QDate>& lastdays) {
+    std::unordered_map<std::int64_t, cardowed> out;
+    db::statement s = setup.query(
+        "SELECT cardnum, halnum, totalm, usemoney, susum, ispay, payday FROM cardtable WHERE ispay = 0 OR "
+        "halnum IN (SELECT halnum FROM cardtable WHERE ispay = 0) ORDER BY cardnum, halnum, cardday DESC, "
+        "idx DESC");
+    // The group being read: its card and purchase, its newest total, what of it was settled, and
+    // whether it still has an unsettled quota.
+    bool ingroup = false, open = false, nullgroup = false;
+    std::int64_t card = 0, halnum = 0;
+    money newest, settled;
+    const auto close = [&] {
+        if (ingroup && open && !nullgroup) out[card].outstanding += newest - settled;
+    };
+    while (s.next()) {
+        const std::int64_t c = s.integer("cardnum");
+        const bool nullh = s.isnull("halnum");
+        const std::int64_t h = s.integer("halnum");
+        if (!ingroup || c != card || nullh != nullgroup || h != halnum) {
+            close();
+            ingroup = true;
+            open = false;
+            card = c;
+            halnum = h;
+            nullgroup = nullh;
+            newest = s.amount("totalm");
+            settled = money();
+        }
+        const money quota = s.amount("usemoney") + s.amount("susum");
+        if (s.integer("ispay") == 1) {
+            settled += quota;
+        } else if (s.integer("ispay") == 0) {
+            open = true;
+            const auto last = lastdays.find(c);
+            const QDate payday = s.date("payday");
+            if (last != lastdays.end() && payday.isValid() && payday <= last->second) out[c].due += quota;
+        }
+    }
+    close();
+    return out;
+}
+
+} // namespace
+
 overview readoverview(db::connection& setup, const QString& pattern, const QDate& today) {
     overview ov;
 
     { // bank accounts
         auto& rows = ov.lists[0];
-        db::statement s = setup.query("SELECT * FROM bankinfo ORDER BY num");
+        const auto balances = bankbalances(setup);
+        db::statement s = setup.query("SELECT * FROM bankinfo ORDER BY num, idx");
         while (s.next()) {
             listrow r;
             r.idx = s.integer("idx");
             const bool include = !s.isnull("isuse") && s.integer("isuse") == 0;
-            const money bal = bankbalance(setup, r.idx);
+            const auto b = balances.find(r.idx);
+            const money bal = b == balances.end() ? money() : b->second;
             r.cells << QString::number(rows.size() + 1) << s.text("bankname") << s.text("tongname")
                     << s.text("Name") << s.text("accountnum") << bal.format(pattern)
                     << (include ? QStringLiteral("Include") : QStringLiteral("Don't Include"))
@@ -134,22 +163,30 @@ overview readoverview(db::connection& setup, const QString& pattern, const QDate
     }
     { // card and check accounts
         auto& rows = ov.lists[1];
-        db::statement s = setup.query("SELECT * FROM cardinfo ORDER BY num");
+        std::unordered_map<std::int64_t, QDate> lastdays;
+        db::statement s = setup.query("SELECT * FROM cardinfo ORDER BY num, idx");
         while (s.next()) {
             listrow r;
             r.idx = s.integer("idx");
             const QDate settling = nextsettling(int(s.integer("payday")), today);
-            const cardowed o = cardamounts(setup, r.idx, settling);
+            lastdays[r.idx] = dates::lastday(settling.year(), settling.month());
             r.cells << QString::number(rows.size() + 1) << s.text("cardoff") << s.text("cardname")
-                    << s.text("cardnum") << dates::ymd(settling) << o.due.format(pattern)
-                    << (o.outstanding - o.due).format(pattern) << oneline(s.text("bigo"));
-            ov.cardcheck += o.outstanding;
+                    << s.text("cardnum") << dates::ymd(settling) << QString() << QString()
+                    << oneline(s.text("bigo"));
             rows.push_back(std::move(r));
+        }
+        const auto owed = cardsowed(setup, lastdays);
+        for (listrow& r : rows) {
+            const auto o = owed.find(r.idx);
+            const cardowed w = o == owed.end() ? cardowed{} : o->second;
+            r.cells[5] = w.due.format(pattern);
+            r.cells[6] = (w.outstanding - w.due).format(pattern);
+            ov.cardcheck += w.outstanding;
         }
     }
     { // stock accounts
         auto& rows = ov.lists[2];
-        db::statement s = setup.query("SELECT * FROM certiinfo ORDER BY num");
+        db::statement s = setup.query("SELECT * FROM certiinfo ORDER BY num, idx");
         while (s.next()) {
             listrow r;
             r.idx = s.integer("idx");
@@ -165,7 +202,7 @@ overview readoverview(db::connection& setup, const QString& pattern, const QDate
     }
     { // insurance: listed only, no total
         auto& rows = ov.lists[3];
-        db::statement s = setup.query("SELECT * FROM insinfo ORDER BY num");
+        db::statement s = setup.query("SELECT * FROM insinfo ORDER BY num, idx");
         while (s.next()) {
             listrow r;
             r.idx = s.integer("idx");
@@ -178,7 +215,7 @@ overview readoverview(db::connection& setup, const QString& pattern, const QDate
     }
     { // real estate and others
         auto& rows = ov.lists[4];
-        db::statement s = setup.query("SELECT * FROM realinfo ORDER BY num");
+        db::statement s = setup.query("SELECT * FROM realinfo ORDER BY num, idx");
         while (s.next()) {
             listrow r;
             r.idx = s.integer("idx");

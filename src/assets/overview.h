@@ -45,19 +45,17 @@ QString oneline(const QString& memo);
 // of the next month when that day is already past.
 QDate nextsettling(int payday0, const QDate& today);
 
-// What a card still owes. outstanding: every purchase with an unsettled quota, less what of it
-// was settled; due: the unsettled quotas (charges included) whose settling date is on or before
-// the last day of the settling month.
+// What a card still owes. outstanding: every purchase with an unsettled quota (its total as its
+// newest row holds it), less what of it was settled; due: the unsettled quotas (charges included)
+// whose settling date is on or before the last day of the settling month.
 struct cardowed {
     money outstanding;
     money due;
 };
-cardowed cardamounts(db::connection& setup, std::int64_t card, const QDate& settling);
 
-// An account's balance: its deposits less its payments.
-money bankbalance(db::connection& setup, std::int64_t bank);
-
-// Reads all five lists and the totals.
+// Reads all five lists and the totals (an account's balance: its deposits less its payments),
+// each list in display order (num, then key). A fixed number of statements for any number of
+// records and transactions.
 overview readoverview(db::connection& setup, const QString& pattern, const QDate& today);
 
 } // namespace gildfern::assets

@@ -1,5 +1,7 @@
 #include "assets/records.h"
 
+#include <vector>
+
 namespace gildfern::assets {
 
 namespace {
@@ -11,6 +13,8 @@ struct tables {
     const char* readnum;
     const char* writenum;
     const char* maxnum;
+    const char* order;
+    const char* any;
 };
 
 // Fixed statements per family: no table name is ever built from a value.
@@ -18,19 +22,24 @@ const tables& tablesof(family f) {
     static const tables t[5] = {
         {"bankinfo", "DELETE FROM bankinfo WHERE idx = ?", "DELETE FROM banktable WHERE banknum = ?",
          "SELECT num FROM bankinfo WHERE idx = ?", "UPDATE bankinfo SET num = ? WHERE idx = ?",
-         "SELECT max(num) FROM bankinfo"},
+         "SELECT max(num) FROM bankinfo", "SELECT idx FROM bankinfo ORDER BY num, idx",
+         "SELECT count(*) FROM bankinfo"},
         {"cardinfo", "DELETE FROM cardinfo WHERE idx = ?", "DELETE FROM cardtable WHERE cardnum = ?",
          "SELECT num FROM cardinfo WHERE idx = ?", "UPDATE cardinfo SET num = ? WHERE idx = ?",
-         "SELECT max(num) FROM cardinfo"},
+         "SELECT max(num) FROM cardinfo", "SELECT idx FROM cardinfo ORDER BY num, idx",
+         "SELECT count(*) FROM cardinfo"},
         {"certiinfo", "DELETE FROM certiinfo WHERE idx = ?", "DELETE FROM certitable WHERE cnum = ?",
          "SELECT num FROM certiinfo WHERE idx = ?", "UPDATE certiinfo SET num = ? WHERE idx = ?",
-         "SELECT max(num) FROM certiinfo"},
+         "SELECT max(num) FROM certiinfo", "SELECT idx FROM certiinfo ORDER BY num, idx",
+         "SELECT count(*) FROM certiinfo"},
         {"insinfo", "DELETE FROM insinfo WHERE idx = ?", "DELETE FROM instable WHERE insnum = ?",
          "SELECT num FROM insinfo WHERE idx = ?", "UPDATE insinfo SET num = ? WHERE idx = ?",
-         "SELECT max(num) FROM insinfo"},
+         "SELECT max(num) FROM insinfo", "SELECT idx FROM insinfo ORDER BY num, idx",
+         "SELECT count(*) FROM insinfo"},
         {"realinfo", "DELETE FROM realinfo WHERE idx = ?", "DELETE FROM realtable WHERE realnum = ?",
          "SELECT num FROM realinfo WHERE idx = ?", "UPDATE realinfo SET num = ? WHERE idx = ?",
-         "SELECT max(num) FROM realinfo"},
+         "SELECT max(num) FROM realinfo", "SELECT idx FROM realinfo ORDER BY num, idx",
+         "SELECT count(*) FROM realinfo"},
     };
     return t[int(f) - 1];
 }
@@ -60,21 +69,57 @@ void deleterecord(db::connection& setup, family f, std::int64_t key) {
     tr.commit();
 }
 
+namespace {
+std::optional<std::int64_t> readnum(db::connection& setup, const tables& t, std::int64_t key, bool& found) {
+    db::statement r = setup.query(q(t.readnum), key);
+    found = r.next();
+    if (!found || r.isnull("num")) return std::nullopt;
+    return r.integer("num");
+}
+} // namespace
+
 bool swaporder(db::connection& setup, family f, std::int64_t a, std::int64_t b) {
     const tables& t = tablesof(f);
     db::transaction tr(setup);
-    db::statement ra = setup.query(q(t.readnum), a);
-    if (!ra.next()) return false;
-    const std::optional<std::int64_t> na =
-        ra.isnull("num") ? std::nullopt : std::optional<std::int64_t>(ra.integer("num"));
-    db::statement rb = setup.query(q(t.readnum), b);
-    if (!rb.next()) return false;
-    const std::optional<std::int64_t> nb =
-        rb.isnull("num") ? std::nullopt : std::optional<std::int64_t>(rb.integer("num"));
+    bool founda = false, foundb = false;
+    std::optional<std::int64_t> na = readnum(setup, t, a, founda);
+    std::optional<std::int64_t> nb = readnum(setup, t, b, foundb);
+    if (!founda || !foundb) return false;
+    if (!na || !nb || *na == *nb) {
+        // Equal values would leave the order as it is: number the family 1..n in its display
+        // order first, so that the exchange moves the record.
+        std::vector<std::int64_t> keys;
+        {
+            db::statement s = setup.query(q(t.order));
+            while (s.next())
+                keys.push_back(s.integer(0));
+        }
+        db::statement w = setup.prepare(q(t.writenum));
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const std::int64_t n = std::int64_t(i) + 1;
+            w.reset();
+            w.bindall(n, keys[i]);
+            w.run();
+            if (keys[i] == a) na = n;
+            if (keys[i] == b) nb = n;
+        }
+    }
     setup.exec(q(t.writenum), nb, a);
     setup.exec(q(t.writenum), na, b);
     tr.commit();
     return true;
+}
+
+bool hasrecords(db::connection& setup, family f) {
+    return setup.scalar(q(tablesof(f).any)) > 0;
+}
+
+QString createfirst(family f) {
+    static const char* const texts[5] = {
+        "Please create a bank account first!", "Please create a Card/Check account first!",
+        "Please create a stock account first!", "Please create an insurance account first!",
+        "Please create a real-estate fist!"};
+    return QString::fromLatin1(texts[int(f) - 1]);
 }
 
 std::int64_t nextnum(db::connection& setup, family f) {

@@ -20,6 +20,10 @@ void deleterecord(db::connection& setup, family f, std::int64_t key);
 // record is gone (nothing is written then).
 bool swaporder(db::connection& setup, family f, std::int64_t a, std::int64_t b);
 
+// Whether the family has at least one record, and what the user is told when it has none.
+bool hasrecords(db::connection& setup, family f);
+QString createfirst(family f);
+
 // The next display order of a family: the highest num + 1, or 1 for the first record.
 std::int64_t nextnum(db::connection& setup, family f);
 

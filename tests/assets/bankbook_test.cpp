@@ -140,6 +140,24 @@ TEST_F(bankbook, afailingbankwriteleavesnoledgerrow) {
     EXPECT_EQ(ledgerrows(), 1);
 }
 
+TEST_F(bankbook, norowwithoutitsaccount) {
+    // No account at all (key 0), and an account deleted since the register read it.
+    const auto gone = addbank("Gone", 1);
+    setup().exec("DELETE FROM bankinfo");
+    for (const std::int64_t key : {std::int64_t(0), gone}) {
+        assets::banktx tx;
+        tx.banknum = key;
+        tx.day = d("2024-03-01");
+        tx.item = "x";
+        tx.out = money::fromwhole(5);
+        EXPECT_FALSE(assets::writebank(setup(), {tx},
+                                       assets::ledgercopy{tx.day, "x", money::fromwhole(5), "1a"}, file()));
+        EXPECT_FALSE(assets::writebank(setup(), {tx}, std::nullopt, file()));
+    }
+    EXPECT_EQ(count("banktable"), 0);
+    EXPECT_EQ(ledgerrows(), 0);
+}
+
 TEST_F(bankbook, transferrowsandchecks) {
     const auto a = addbank("A", 1), b = addbank("B", 2);
     assets::transferentry e;

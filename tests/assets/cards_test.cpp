@@ -228,7 +228,7 @@ TEST_F(cards, untilmonths) {
 TEST_F(cards, quotaviewanddeletes) {
     const auto card = addcardrow();
     const auto h = buy(card, "2024-03-10", "30000", nullptr, 3, "2024-04-14");
-    auto v = assets::readquotas(setup(), h + 1, false, M("30000"), plain);
+    auto v = assets::readquotas(setup(), h + 1, false, plain);
     ASSERT_EQ(v.cells.size(), 4u);
     EXPECT_EQ(v.cells[0].join('|'), QStringLiteral("1|Not settled|24-04-14|10,000||10,000|20,000|1"));
     EXPECT_EQ(v.cells[1][6], QStringLiteral("10,000"));
@@ -237,7 +237,7 @@ TEST_F(cards, quotaviewanddeletes) {
     EXPECT_EQ(v.keys, (std::vector<std::int64_t>{h, h + 1, h + 2}));
 
     const auto f = buy(card, "2024-03-10", "700", "7", 0, "2024-04-14");
-    v = assets::readquotas(setup(), f, true, M("707"), plain);
+    v = assets::readquotas(setup(), f, true, plain);
     ASSERT_EQ(v.cells.size(), 2u);
     EXPECT_EQ(v.cells[0].join('|'), QStringLiteral("1|Not settled|24-04-14|700|7|707|0|"));
     EXPECT_EQ(v.cells[1][0], QStringLiteral("2"));

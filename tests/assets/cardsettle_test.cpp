@@ -25,12 +25,17 @@ class cardsettle : public assetbook {
         return setup().lastid();
     }
     assets::settlebook file() { return {book().path(), folder.key()}; }
+    // The settle list of card 1 for the given keys, everything due.
+    std::vector<assets::settlerow> settlelist(const std::vector<std::int64_t>& keys,
+                                              const QString& pattern = plain) {
+        return assets::readsettlerows(setup(), 1, d("2024-12-31"), keys, pattern);
+    }
 };
 
 TEST_F(cardsettle, rowsandtotals) {
     const auto a = quota("1234.5678", nullptr);
     const auto b = quota("100", "0", 2);
-    const auto rows = assets::readsettlerows(setup(), {b, 999, a}, plain);
+    const auto rows = settlelist({b, 999, a});
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].cells.join('|'), QStringLiteral("1|24-03-10|Shop|100||100|24-04-14|2||||"));
     EXPECT_EQ(rows[1].cells[3], QStringLiteral("1,235"));
@@ -41,8 +46,7 @@ TEST_F(cardsettle, rowsandtotals) {
 }
 
 TEST_F(cardsettle, movingandassigning) {
-    auto rows = assets::readsettlerows(
-        setup(), {quota("1", nullptr), quota("2", nullptr), quota("3", nullptr)}, plain);
+    auto rows = settlelist({quota("1", nullptr), quota("2", nullptr), quota("3", nullptr)});
     std::vector<assets::settlerow> aside;
     assets::applybank(rows[0], QStringLiteral("Main"), 7, d("2024-05-01"));
     assets::applycode(rows[0], QStringLiteral("1a"), QStringLiteral("Food"), d("2024-05-02"));
@@ -80,12 +84,13 @@ TEST_F(cardsettle, codechecks) {
         {"1A", ""},
     };
     for (const auto& c : cases) {
-        QString name;
-        EXPECT_EQ(assets::checksettlecode(book(), QString::fromLatin1(c.code), &name),
+        QString name, stored;
+        EXPECT_EQ(assets::checksettlecode(book(), QString::fromLatin1(c.code), &name, &stored),
                   QString::fromLatin1(c.message))
             << c.code;
         if (!*c.message) {
             EXPECT_EQ(name, QStringLiteral("Food"));
+            EXPECT_EQ(stored, QStringLiteral("1a")); // the book's spelling, not the typed one
         }
     }
     const auto sub = assets::readcodelist(book(), QStringLiteral("1"));
@@ -97,8 +102,7 @@ TEST_F(cardsettle, codechecks) {
 
 TEST_F(cardsettle, postingwritesbankandledgerrowsinonetransaction) {
     const auto bank = addbank("Main", 1);
-    auto rows = assets::readsettlerows(
-        setup(), {quota("100", "5"), quota("200", nullptr, 2), quota("300", nullptr, 3)}, plain);
+    auto rows = settlelist({quota("100", "5"), quota("200", nullptr, 2), quota("300", nullptr, 3)});
     assets::applybank(rows[0], QStringLiteral("Main"), bank, d("2024-05-01"));
     assets::applycode(rows[0], QStringLiteral("1A"), QStringLiteral("Food"), d("2024-05-01"));
     assets::applycode(rows[1], QStringLiteral("1a"), QStringLiteral("Food"), d("2024-05-03"));
@@ -122,14 +126,14 @@ TEST_F(cardsettle, postingwritesbankandledgerrowsinonetransaction) {
 
     // Nothing assigned: marked settled only, no ledger.
     setup().exec("UPDATE cardtable SET ispay = 0");
-    rows = assets::readsettlerows(setup(), {1, 2}, plain);
+    rows = settlelist({1, 2});
     EXPECT_FALSE(assets::postsettlement(setup(), rows, {}));
     EXPECT_EQ(setup().scalar("SELECT count(*) FROM cardtable WHERE ispay = 1"), 2);
     EXPECT_EQ(count("banktable"), 1);
 
     // A failure leaves both files unchanged.
     setup().exec("UPDATE cardtable SET ispay = 0");
-    rows = assets::readsettlerows(setup(), {1}, plain);
+    rows = settlelist({1});
     assets::applycode(rows[0], QStringLiteral("1a"), QStringLiteral("Food"), d("2024-05-01"));
     assets::applybank(rows[0], QStringLiteral("Main"), bank, d("2024-05-01"));
     setup().exec("CREATE TRIGGER nobank BEFORE INSERT ON banktable BEGIN SELECT RAISE(ABORT, 'no'); END");

@@ -65,6 +65,34 @@ TEST_F(assetbook, swaporderexchangesthevaluesasstored) {
     EXPECT_EQ(setup().scalar("SELECT num FROM bankinfo WHERE idx = ?", a), 1);
 }
 
+TEST_F(assetbook, equalordervaluesstillmove) {
+    // Lists order by num, then key; a move between equal (or missing) values must still move.
+    const struct {
+        std::optional<std::int64_t> nums[3];
+        int from, to; // list positions 0..2: the record at `from` moves to `to`
+    } cases[] = {
+        {{5, 5, 5}, 2, 1}, {{5, 5, 5}, 0, 1}, {{1, 7, 7}, 1, 2}, {{{}, {}, 3}, 1, 0}, {{2, 2, 9}, 1, 0},
+    };
+    for (const auto& c : cases) {
+        setup().exec("DELETE FROM bankinfo");
+        std::vector<std::int64_t> keys;
+        for (const auto& n : c.nums) {
+            keys.push_back(addbank("x", 0));
+            setup().exec("UPDATE bankinfo SET num = ? WHERE idx = ?", n, keys.back());
+        }
+        auto order = [&] {
+            std::vector<std::int64_t> o;
+            for (const auto& r : assets::readoverview(setup(), QStringLiteral("0"), d("2024-01-01")).lists[0])
+                o.push_back(r.idx);
+            return o;
+        };
+        ASSERT_EQ(order(), keys);
+        EXPECT_TRUE(assets::swaporder(setup(), family::bank, keys[size_t(c.from)], keys[size_t(c.to)]));
+        std::swap(keys[size_t(c.from)], keys[size_t(c.to)]);
+        EXPECT_EQ(order(), keys) << c.from << " -> " << c.to;
+    }
+}
+
 TEST_F(assetbook, bankrecordcreateandedit) {
     assets::bankaccount acc;
     EXPECT_EQ(assets::checkbank(acc).message, QStringLiteral("Bank name is a required field!"));

@@ -86,6 +86,32 @@ class zjasancard1_test : public QObject {
         QCOMPARE(forms::get<zjasanfrm>().flex2->rows(), 2);
     }
 
+    void cardwhosebankwasdeleted() {
+        testkit::scriptedresponder boxes;
+        auto& c = md().setupconn;
+        c.exec("INSERT INTO bankinfo (num, isuse, bankname, tongname, Name, accountnum) VALUES (1, 0, 'B', "
+               "'Main', 'K', '1'), (2, 0, 'C', 'Spare', 'K', '2')");
+        const auto spare = c.lastid();
+        c.exec("INSERT INTO cardinfo (num, cardoff, cardname, payday, accountnum) VALUES (1, 'I', 'Visa', "
+               "13, 999)");
+        const auto card = c.lastid();
+        zjasanfrm& ov = forms::get<zjasanfrm>();
+        ov.cardmode = 0;
+        ov.cardeditnum = int(card);
+        zjasancard1& w = forms::get<zjasancard1>();
+        w.activation();
+        QCOMPARE(w.Combo4->currentIndex(), -1); // no account put in its place
+        QCOMPARE(w.Combo4->placeholderText(), QStringLiteral("The payment account was deleted: choose one"));
+        w.inputsave_click();
+        QCOMPARE(boxes.lasttext(),
+                 QStringLiteral("The payment account of this card was deleted. Please choose an account!"));
+        QCOMPARE(c.scalar("SELECT accountnum FROM cardinfo WHERE idx = ?", card), 999);
+
+        w.Combo4->setCurrentIndex(1);
+        w.inputsave_click();
+        QCOMPARE(c.scalar("SELECT accountnum FROM cardinfo WHERE idx = ?", card), spare);
+    }
+
     void quotaeditor() {
         testkit::scriptedresponder boxes;
         auto& c = md().setupconn;

@@ -2,6 +2,7 @@
 #include "assets/gui/zjasancard2.h"
 #include "assets/gui/zjasancard4.h"
 #include "assets/gui/zjasanfrm.h"
+#include "assets/overview.h"
 #include "books/listcodes.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
@@ -129,6 +130,57 @@ class zjasancard2_test : public QObject {
         QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM cardtable WHERE ispay = 1"), 1);
         QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM banktable WHERE banknum = ?", bank), 1);
         QCOMPARE(md().jangbuconn.scalar("SELECT count(*) FROM nayegtable WHERE code = '1a'"), 1);
+    }
+
+    void fractionalquotasandacapitalcode() {
+        testkit::scriptedresponder boxes;
+        auto& c = md().setupconn;
+        // Quotas of 10.5 and 0.4 (one purchase of 10.9), and two purchases of 10.4, all due in April.
+        auto quota = [&](const char* amount, const char* total, const char* payday, std::int64_t halnum) {
+            c.exec("INSERT INTO cardtable (cardnum, cardday, halbu, Item, usemoney, totalm, ispay, payday, "
+                   "halnum, whatnum) VALUES (?, '2024-03-05', ?, 'Shop', ?, ?, 0, ?, ?, NULL)",
+                   card, halnum < 0 ? 0 : 2, *money::parse(QString::fromLatin1(amount)),
+                   *money::parse(QString::fromLatin1(total)), QString::fromLatin1(payday), halnum);
+            const auto k = c.lastid();
+            if (halnum <= 0) c.exec("UPDATE cardtable SET halnum = ? WHERE idx = ?", k, k);
+            return k;
+        };
+        const auto first = quota("10.5", "10.9", "2024-04-14", 0);
+        quota("0.4", "10.9", "2024-04-20", first);
+        quota("10.4", "10.4", "2024-04-14", -1);
+        quota("10.4", "10.4", "2024-04-15", -1);
+        const money all = *money::parse(QStringLiteral("31.7"));
+        QCOMPARE(assets::readoverview(c, md().moneyformat, clock::today()).cardcheck, all);
+
+        zjasancard2& w = forms::get<zjasancard2>();
+        w.activation();
+        QCOMPARE(w.flex->rows(), 5);
+        QCOMPARE(w.flex->text(4, 4), QStringLiteral("32")); // 31.7 stored; the shown 11 + 10 + 10 is 31
+
+        md().settlemode = 2;
+        zjasancard4& s = forms::get<zjasancard4>();
+        s.activation();
+        QCOMPARE(s.flex->rows(), 6);
+        for (int r = 1; r <= 4; ++r) {
+            s.flex->setrow(r);
+            s.bankok_click();
+            s.Text4->setText(QStringLiteral("1A"));
+            s.jangok_click();
+            QCOMPARE(s.flex->text(r, 9), QStringLiteral("1a"));
+        }
+        boxes.answer(msgbox::answer::ok);
+        s.inputsave_click();
+
+        // Both files hold the stored amounts and the book's spelling of the code.
+        QCOMPARE(c.scalar("SELECT count(*) FROM cardtable WHERE ispay = 1"), 4);
+        QCOMPARE(c.scalar("SELECT sum(outmoney) FROM banktable WHERE banknum = ?", bank), all.raw());
+        QCOMPARE(c.scalar("SELECT count(*) FROM banktable WHERE outmoney IN (?, ?)",
+                          *money::parse(QStringLiteral("10.5")), *money::parse(QStringLiteral("0.4"))),
+                 2);
+        auto& b = md().jangbuconn;
+        QCOMPARE(b.scalar("SELECT sum(jichul) FROM nayegtable WHERE code = '1a'"), all.raw());
+        QCOMPARE(b.scalar("SELECT count(*) FROM nayegtable WHERE code = '1a' COLLATE BINARY"), 4);
+        QVERIFY(assets::readoverview(c, md().moneyformat, clock::today()).cardcheck.iszero());
     }
 
     void deleteandsettledquota() {

@@ -7,11 +7,15 @@
 #include "support/datafolder.h"
 #include "support/scripted.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -153,6 +157,55 @@ class zjasanfrm_test : public QObject {
         QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM banktable"), 1);
     }
 
+    void accountbuttonwithoutanaccount() {
+        testkit::scriptedresponder boxes;
+        zjasanbank2::showfrommain(nullptr);
+        QCOMPARE(boxes.lasttext(), QStringLiteral("Please create a bank account first!"));
+        QCOMPARE(records, 1); // the account form, in create mode
+        QCOMPARE(forms::get<zjasanfrm>().bankmode, 1);
+        QVERIFY(!forms::loaded<zjasanbank2>());
+        QCOMPARE(md().jasanfrommain, 0);
+
+        // A register whose account is deleted under it writes nothing and keeps the boxes.
+        listcodes::namesub(md().jangbuconn, "1a", "Food");
+        const auto a = addbank("Salary", 1);
+        forms::get<zjasanfrm>().disview();
+        zjasanbank2& r = forms::get<zjasanbank2>();
+        r.activation();
+        QCOMPARE(forms::get<zjasanfrm>().bankeditnum, int(a));
+        md().setupconn.exec("DELETE FROM bankinfo");
+        type(r.Text9, "Lunch");
+        type(r.Text12, "12");
+        r.Check2->setChecked(true);
+        r.Check2_click();
+        type(r.Text13, "1a");
+        r.inputsave_click();
+        QCOMPARE(boxes.lasttext(), QStringLiteral("Please create a bank account first!"));
+        QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM banktable"), 0);
+        QCOMPARE(md().jangbuconn.scalar("SELECT count(*) FROM nayegtable"), 0);
+        QCOMPARE(r.Text9->text(), QStringLiteral("Lunch"));
+    }
+
+    void overviewhiddenwhilearegisterisopen() {
+        // The screen is 2560 pixels wide: a window moved to the old off-screen place stayed on it.
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().width(), 2560);
+        addbank("Salary", 1);
+        zjasanfrm& w = forms::get<zjasanfrm>();
+        w.show();
+        w.move(300, 200);
+        const QPoint at = w.pos();
+        bool shownduring = true;
+        zjasanfrm::setwindows(family::bank, {[](form*) {}, [&](form*) { shownduring = w.isVisible(); }});
+        w.callmain1();
+        QVERIFY(!shownduring);
+        QVERIFY(!w.isVisible());
+        returnjasan(); // the register's closing
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.pos(), at);
+        returnjasan(); // a second return (the settlement's, then the card register's) changes nothing
+        QCOMPARE(w.pos(), at);
+    }
+
     void transferwritesbothrows() {
         const auto a = addbank("A", 1);
         const auto b = addbank("B", 2);
@@ -174,5 +227,18 @@ class zjasanfrm_test : public QObject {
     }
 };
 
-QTEST_MAIN(zjasanfrm_test)
+// The overview's tests run on a screen wider than the place it was once moved to while hidden.
+int main(int argc, char** argv) {
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly)) return 1;
+    f.write(R"({"screens":[{"name":"s","x":0,"y":0,"width":2560,"height":1440,"logicalDpi":96,)"
+            R"("logicalBaseDpi":96,"dpr":1}]})");
+    f.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    QApplication app(argc, argv);
+    zjasanfrm_test t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "zjasanfrm_test.moc"

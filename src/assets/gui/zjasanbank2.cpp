@@ -11,6 +11,7 @@
 #include "assets/gui/zjasanbank4.h"
 #include "assets/gui/zjasanbank5.h"
 #include "assets/gui/zjasanfrm.h"
+#include "assets/records.h"
 #include "books/gui/codeboxes.h"
 #include "platform/clock.h"
 #include "platform/guarded.h"
@@ -48,6 +49,7 @@ void zjasanbank2::showfrom(form* opener) {
 }
 
 void zjasanbank2::showfrommain(form* opener) {
+    if (!recordsexist(assets::family::bank, opener)) return;
     md().jasanfrommain = 1;
     showfrom(opener);
 }
@@ -252,12 +254,16 @@ void zjasanbank2::inputsave_click() {
     tx.banknum = forms::get<zjasanfrm>().bankeditnum;
     tx.day = DTPicker1->date();
     tx.memo = Text14->toPlainText();
-    bool saved = false;
+    bool saved = false, known = true;
     guarded([&] {
-        assets::writebank(md().setupconn, {tx}, copy, {md().jangbuconn.path(), md().databasekey()});
+        known = assets::writebank(md().setupconn, {tx}, copy, {md().jangbuconn.path(), md().databasekey()});
         saved = true;
     });
     if (!saved) return;
+    if (!known) {
+        msgbox::ok(assets::createfirst(assets::family::bank));
+        return;
+    }
     if (copy) maindisplaygrid();
     for (QLineEdit* t : {Text9, Text11, Text12})
         t->clear();

@@ -206,11 +206,18 @@ void zjasancard1::textdisplay() {
     select(Combo6, a->payday3);
     select(Combo8, a->payday4); // the end day is set last, as stored
     const auto& keys = md().bankidx;
+    bool found = false;
     for (int r = 1; r < int(keys.size()) && r <= Combo4->count(); ++r)
         if (keys[size_t(r)] == a->accountnum) {
             Combo4->setCurrentIndex(r - 1);
+            found = true;
             break;
         }
+    // The paying account is gone: no account is chosen for the user, they pick one.
+    if (!found) {
+        Combo4->setPlaceholderText(assets::bankgonetext);
+        Combo4->setCurrentIndex(-1);
+    }
     if (a->balday.isValid()) DTPicker1->setDate(a->balday);
     Text1->setText(a->cardoff);
     Text2->setText(a->cardname);
@@ -240,11 +247,12 @@ void zjasancard1::inputsave_click() {
     assets::cardaccount a;
     a.cardoff = Text1->text();
     a.cardname = Text2->text();
-    const assets::cardcheck c = assets::checkcard(a, Combo4->currentIndex() >= 0);
+    const assets::cardcheck c = assets::checkcard(a, Combo4->count() > 0, Combo4->currentIndex() >= 0);
     if (!c.message.isEmpty()) {
         msgbox::ok(c.message);
         if (c.box == 1) Text1->setFocus();
         if (c.box == 2) Text2->setFocus();
+        if (c.box == 3) Combo4->setFocus();
         return;
     }
     a.idx = ov.cardeditnum;

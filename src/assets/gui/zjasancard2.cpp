@@ -8,6 +8,7 @@
 #include "assets/gui/zjasancard3.h"
 #include "assets/gui/zjasancard4.h"
 #include "assets/gui/zjasanfrm.h"
+#include "assets/records.h"
 #include "platform/clock.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
@@ -39,6 +40,7 @@ void zjasancard2::showfrom(form* opener) {
 }
 
 void zjasancard2::showfrommain(form* opener) {
+    if (!recordsexist(assets::family::card, opener)) return;
     md().jasanfrommain = 1;
     showfrom(opener);
 }
@@ -238,9 +240,10 @@ void zjasancard2::Combo1_click() {
 
 void zjasancard2::viewdisbank() {
     const int card = forms::loaded<zjasanfrm>() ? forms::get<zjasanfrm>().cardeditnum : 0;
-    const assets::cardlist l =
-        assets::readcardlist(md().setupconn, card, months.cutoff(Combo4->currentIndex()),
-                             Combo3->currentIndex() == 0, mainsortsnewest(), md().moneyformat);
+    listcard = card;
+    listcutoff = months.cutoff(Combo4->currentIndex());
+    const assets::cardlist l = assets::readcardlist(
+        md().setupconn, card, listcutoff, Combo3->currentIndex() == 0, mainsortsnewest(), md().moneyformat);
     assetlook::fill(flex, assets::cardlistformat, l.cells);
     if (l.cells.empty()) flex->setrows(1);
     listidx.assign(1, 0);
@@ -260,15 +263,11 @@ void zjasancard2::detail_card() {
     const int R = flex->row();
     const bool full = flex->text(R, 9) == QStringLiteral("Full payment");
     assets::quotaview v;
-    if (isgrouprow(R)) {
-        const money total = money::parse(flex->text(R, 3)).value_or(money());
-        v = assets::readquotas(md().setupconn, listidx[size_t(R)], full, total, md().moneyformat);
-    }
+    if (isgrouprow(R)) v = assets::readquotas(md().setupconn, listidx[size_t(R)], full, md().moneyformat);
     assetlook::fill(flex2, assets::quotagridformat, v.cells);
     auto& q = md().quotaidx;
-    if (q.size() < 101) q.resize(101, 0);
-    for (size_t i = 0; i < v.keys.size() && i + 1 < q.size(); ++i)
-        q[i + 1] = v.keys[i];
+    q.assign(1, 0);
+    q.insert(q.end(), v.keys.begin(), v.keys.end());
     if (v.cells.empty()) return;
     Label12->setText((full ? QStringLiteral("View transaction num ") : QStringLiteral("View Quota num ")) +
                      flex->text(R, 0) + QStringLiteral(" ") + QStringLiteral("        Total amount used: ") +
@@ -313,12 +312,16 @@ void zjasancard2::inputsave_click() {
     p.dates = payschedule;
     if (p.dates.empty()) p.dates = {DTPicker2->date()};
     p.dates[0] = DTPicker2->date();
-    bool saved = false;
+    bool saved = false, known = true;
     guarded([&] {
-        assets::savepurchase(md().setupconn, p, money::decimalsof(md().moneyformat));
+        known = assets::savepurchase(md().setupconn, p, money::decimalsof(md().moneyformat)) != 0;
         saved = true;
     });
     if (!saved) return;
+    if (!known) {
+        msgbox::ok(assets::createfirst(assets::family::card));
+        return;
+    }
     Text1->clear();
     Text2->clear();
     Text3->clear();

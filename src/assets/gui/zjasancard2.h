@@ -70,6 +70,8 @@ class zjasancard2 : public QDialog, public form {
 
     // ---- window state
     std::vector<std::int64_t> listidx; // entry r: representative row of list row r (entry 0 unused)
+    std::int64_t listcard = 0;         // the card and cutoff of the last list fill
+    QDate listcutoff;
     assets::untilmonths months;
     assets::cardsettling settling;
     QDate payddd;

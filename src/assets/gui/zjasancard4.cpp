@@ -211,7 +211,7 @@ void zjasancard4::viewonecard() {
         const int r = forms::get<zjasancard2>().flex2->row();
         if (r >= 0 && size_t(r) < md().quotaidx.size()) key = md().quotaidx[size_t(r)];
     }
-    tosettle = assets::readsettlerows(md().setupconn, {key}, md().moneyformat);
+    tosettle = assets::readsettlequota(md().setupconn, key, md().moneyformat);
     showlists();
 }
 
@@ -223,7 +223,13 @@ void zjasancard4::viewallcard() {
     const auto& s = md().settleidx;
     for (int i = 1; i <= md().settlecount && size_t(i) < s.size(); ++i)
         keys.push_back(s[size_t(i)]);
-    tosettle = assets::readsettlerows(md().setupconn, keys, md().moneyformat);
+    std::int64_t card = 0;
+    QDate cutoff;
+    if (forms::loaded<zjasancard2>()) {
+        card = forms::get<zjasancard2>().listcard;
+        cutoff = forms::get<zjasancard2>().listcutoff;
+    }
+    tosettle = assets::readsettlerows(md().setupconn, card, cutoff, keys, md().moneyformat);
     showlists();
 }
 
@@ -255,14 +261,19 @@ void zjasancard4::displaycode() {
 void zjasancard4::jangok_click() {
     const int r = flex->row();
     if (!isdatarow(r)) return;
-    QString message, name;
-    guarded([&] { message = assets::checksettlecode(md().jangbuconn, Text4->text(), &name); });
+    QString message, name, code;
+    bool checked = false;
+    guarded([&] {
+        message = assets::checksettlecode(md().jangbuconn, Text4->text(), &name, &code);
+        checked = true;
+    });
+    if (!checked) return;
     if (!message.isEmpty()) {
         msgbox::ok(message);
         Text4->setFocus();
         return;
     }
-    assets::applycode(tosettle[size_t(r - 1)], Text4->text(), name, DTPicker1->date());
+    assets::applycode(tosettle[size_t(r - 1)], code, name, DTPicker1->date());
     showlists();
     Text4->clear();
 }

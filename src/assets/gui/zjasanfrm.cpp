@@ -303,19 +303,26 @@ void zjasanfrm::callmain5() {
     callmain(family::realestate);
 }
 
+// A window moved off the right edge stays visible on a wide screen, and a window manager may
+// pull it back onto the screen, so the overview is hidden instead; its position is kept (in
+// twips, as jasanleft holds it) and restored when it is shown again.
 void zjasanfrm::park() {
     md().jasanleft = x() * 15;
-    move(flexgrid::twips(20000), y());
+    parked = isVisible();
+    hide();
+}
+
+void zjasanfrm::unpark() {
+    if (!parked) return;
+    parked = false;
+    move(md().jasanleft / 15, y());
+    show();
 }
 
 void zjasanfrm::callmain(family f) {
-    static const char* const empty[5] = {
-        "Please create a bank account first!", "Please create a Card/Check account first!",
-        "Please create a stock account first!", "Please create an insurance account first!",
-        "Please create a real-estate fist!"};
     const int r = list(f)->row();
     if (r < 1) {
-        msgbox::ok(QString::fromLatin1(empty[index(f)]));
+        msgbox::ok(assets::createfirst(f));
         createrecord(f);
         return;
     }
@@ -416,8 +423,24 @@ void zjasanfrm::chexcel_click() {
 
 void returnjasan() {
     zjasanfrm& w = forms::get<zjasanfrm>();
-    w.move(md().jasanleft / 15, w.y());
+    w.unpark();
     guarded([&] { w.disview(); });
+}
+
+bool recordsexist(family f, form* opener) {
+    bool any = false;
+    bool read = false;
+    guarded([&] {
+        any = assets::hasrecords(md().setupconn, f);
+        read = true;
+    });
+    if (!read) return false;
+    if (any) return true;
+    msgbox::ok(assets::createfirst(f));
+    zjasanfrm& ov = forms::get<zjasanfrm>();
+    ov.modeof(f) = 1;
+    if (const auto& w = windows()[f]; w.record) w.record(opener);
+    return false;
 }
 
 } // namespace gildfern

@@ -2,7 +2,7 @@
 // The asset overview: the five lists of bank, card and check, stock, insurance and real-estate
 // records with the totals of assets, liabilities and net assets; the hub that opens each
 // family's record window and register, deletes and reorders records, and exports everything.
-// Modeless; a register opened from it parks it off the screen until returnjasan.
+// Modeless; a register opened from it hides it until returnjasan.
 #include "assets/overview.h"
 #include "platform/gui/form.h"
 
@@ -48,6 +48,7 @@ class zjasanfrm : public QWidget, public form {
     void movedown(assets::family f);
     void chexcel_click();
     flexgrid* list(assets::family f) const;
+    void unpark(); // shows the overview again where it was, when a register hid it
 
     // The record window and register of a family. The bank family's are set by this window; the
     // card, stock, insurance and real-estate windows install theirs when they exist.
@@ -82,11 +83,17 @@ class zjasanfrm : public QWidget, public form {
     void griddoubleclick(assets::family f);
     std::vector<std::int64_t>& keytable(assets::family f);
     void park();
+    bool parked = false;
 
     assets::overview last; // the last fill
 };
 
-// Puts the overview back at jasanleft and refills it; loads it (hidden) when it is not loaded.
+// Puts the overview back where it was and refills it; loads it (hidden) when it is not loaded.
 void returnjasan();
+
+// For a register opened outside the overview: true when the family has a record; otherwise tells
+// the user to create one first, opens the family's record window in create mode over the opener
+// and returns false.
+bool recordsexist(assets::family f, form* opener);
 
 } // namespace gildfern
