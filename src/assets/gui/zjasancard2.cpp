@@ -225,7 +225,7 @@ void zjasancard2::Combo1_click() {
     const auto& keys = md().cardidx;
     if (i < 0 || size_t(i + 1) >= keys.size()) return;
     zjasanfrm& ov = forms::get<zjasanfrm>();
-    ov.cardeditnum = int(keys[size_t(i + 1)]);
+    ov.cardeditnum = keys[size_t(i + 1)];
     guarded([&] {
         if (const auto s = assets::readsettling(md().setupconn, ov.cardeditnum)) {
             settling = *s;
@@ -237,7 +237,7 @@ void zjasancard2::Combo1_click() {
 }
 
 void zjasancard2::viewdisbank() {
-    const int card = forms::loaded<zjasanfrm>() ? forms::get<zjasanfrm>().cardeditnum : 0;
+    const std::int64_t card = forms::loaded<zjasanfrm>() ? forms::get<zjasanfrm>().cardeditnum : 0;
     const assets::cardlist l =
         assets::readcardlist(md().setupconn, card, months.cutoff(Combo4->currentIndex()),
                              Combo3->currentIndex() == 0, mainsortsnewest(), md().moneyformat);
@@ -266,8 +266,9 @@ void zjasancard2::detail_card() {
     }
     assetlook::fill(flex2, assets::quotagridformat, v.cells);
     auto& q = md().quotaidx;
-    if (q.size() < 101) q.resize(101, 0);
-    for (size_t i = 0; i < v.keys.size() && i + 1 < q.size(); ++i)
+    // Row r of the quota view holds key r; as many rows as the purchase has quotas.
+    q.assign(v.keys.size() + 1, 0);
+    for (size_t i = 0; i < v.keys.size(); ++i)
         q[i + 1] = v.keys[i];
     if (v.cells.empty()) return;
     Label12->setText((full ? QStringLiteral("View transaction num ") : QStringLiteral("View Quota num ")) +
