@@ -53,10 +53,10 @@ void settle(db::connection& m, const QString& filename) {
 // The first key above every key given out whose file names are all free: a book file that no
 // row names (put back by hand, or left by an older version) keeps its name and its contents.
 std::int64_t freekey(db::connection& m) {
-    std::int64_t n =
-        m.scalar(QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'jangtable'), "
-                                "0), coalesce((SELECT max(num) FROM jangtable), 0))")) +
-        1;
+    std::int64_t n = m.scalar(QStringLiteral(
+                         "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'jangtable'), "
+                         "0), coalesce((SELECT max(num) FROM jangtable), 0))")) +
+                     1;
     for (;; ++n) {
         const QString file = datafiles::bookfile(pf(), QStringLiteral("master") + QString::number(n));
         if (!QFileInfo::exists(file) && !QFileInfo::exists(file + partsuffix) &&

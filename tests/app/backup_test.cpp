@@ -78,9 +78,16 @@ TEST_F(backupfixture, targetsthatareholdorlieinthedatafolderarerefused) {
     QDir().mkpath(out.path() + "/elsewhere");
     ASSERT_TRUE(QFile::link(data.data(), out.path() + "/elsewhere/data"));
     const QString targets[] = {
-        data.folder(), data.folder() + "/", data.folder() + "//", out.path() + "/link",
-        out.path() + "/link/", data.data() + "/../", QFileInfo(data.folder()).path(), data.data(),
-        out.path() + "/datalink/new", out.path() + "/elsewhere", // its data is the live folder
+        data.folder(),
+        data.folder() + "/",
+        data.folder() + "//",
+        out.path() + "/link",
+        out.path() + "/link/",
+        data.data() + "/../",
+        QFileInfo(data.folder()).path(),
+        data.data(),
+        out.path() + "/datalink/new",
+        out.path() + "/elsewhere", // its data is the live folder
     };
     const QByteArray before = read(data.data() + "/Kmaster.mdb");
     for (const QString& t : targets) {
@@ -123,7 +130,7 @@ TEST(backupkey, customkeyisnamedbutnevercopied) {
         EXPECT_FALSE(read(files.next()).contains(key)) << files.filePath().toStdString();
     EXPECT_EQ(n, 4);
     EXPECT_EQ(mode(target), 0700u); // made by the backup
-    db::connection c; // and the copy opens with that key
+    db::connection c;               // and the copy opens with that key
     c.open(target + "/data/Kmaster.mdb", key);
 }
 

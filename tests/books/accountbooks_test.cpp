@@ -102,8 +102,8 @@ TEST_F(booksfixture, sweepsettlescutoffstepsbytheirrowsandkeepsbookfiles) {
         EXPECT_EQ(kept.readAll(), "by hand");
     }
     EXPECT_EQ(books(), 5);
-    EXPECT_EQ(QFile::permissions(file("master7")),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(QFile::permissions(file("master7")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
 TEST_F(booksfixture, copycopiestheopenbookandopensitagain) {
@@ -117,8 +117,8 @@ TEST_F(booksfixture, copycopiestheopenbookandopensitagain) {
     db::connection c;
     c.open(file("master2"), data.key());
     EXPECT_EQ(c.scalar("SELECT count(*) FROM codesub WHERE CodeName = 'Milk'"), 1);
-    EXPECT_EQ(QFile::permissions(file("master2")),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(QFile::permissions(file("master2")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ReadUser | QFileDevice::WriteUser);
 
     // A source name that is no book file name is refused and nothing is made.
     out = copybook("../Kmaster", "Bad");
@@ -174,7 +174,8 @@ TEST_F(booksfixture, deletethatfailsmidwayleavesthebookwhole) {
     whole();
     ASSERT_TRUE(QDir(file("master2") + ".deleted").removeRecursively());
 
-    master().exec("CREATE TEMP TRIGGER nodelete BEFORE DELETE ON main.jangtable BEGIN SELECT RAISE(ABORT, 'x'); END");
+    master().exec(
+        "CREATE TEMP TRIGGER nodelete BEFORE DELETE ON main.jangtable BEGIN SELECT RAISE(ABORT, 'x'); END");
     EXPECT_THROW(deletebook(1, 2, "master2"), db::error);
     whole();
     EXPECT_FALSE(QFile::exists(file("master2") + ".deleted"));

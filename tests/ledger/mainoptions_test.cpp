@@ -3,8 +3,8 @@
 #include "support/datafolder.h"
 #include "support/scripted.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace gildfern;
 
@@ -75,7 +75,8 @@ TEST_F(optionsfixture, storesmaketheirrowandvalueinonego) {
     const std::function<void()> stores[] = {[&] { ledger::storeautocodeview(setup(), 0); },
                                             [&] { ledger::storeinputorder(setup(), 0); },
                                             [&] { ledger::storeprogramname(setup(), "Mine"); }};
-    setup().exec("CREATE TEMP TRIGGER noupdate BEFORE UPDATE ON main.setupval BEGIN SELECT RAISE(ABORT, 'x'); END");
+    setup().exec(
+        "CREATE TEMP TRIGGER noupdate BEFORE UPDATE ON main.setupval BEGIN SELECT RAISE(ABORT, 'x'); END");
     for (const auto& store : stores) {
         EXPECT_THROW(store(), db::error);
         EXPECT_EQ(setup().scalar("SELECT count(*) FROM setupval"), 0);
