@@ -1,6 +1,8 @@
 #include "app/backup.h"
 
+#include "app/config.h"
 #include "app/datafiles.h"
+#include "platform/privatefiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,9 +30,34 @@ bool isdatafile(const QString& name) {
     return name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive);
 }
 
+// The path as the file system sees it: links and "." or ".." resolved as far as the path
+// exists, the rest appended; no trailing separator.
+QString resolved(const QString& path) {
+    QString head = QFileInfo(path).absoluteFilePath();
+    QString rest;
+    while (!QFileInfo::exists(head)) {
+        const qsizetype slash = head.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0) break;
+        rest.prepend(head.mid(slash));
+        head.truncate(slash);
+        if (head.isEmpty()) head = QStringLiteral("/");
+    }
+    const QString real = QFileInfo(head).canonicalFilePath();
+    return QDir::cleanPath((real.isEmpty() ? head : real) + rest);
+}
+
+// One of the two folders is the other or lies inside it.
+bool overlap(const QString& a, const QString& b) {
+    auto within = [](const QString& inner, const QString& outer) {
+        return inner == outer || outer == QLatin1String("/") || inner.startsWith(outer + QLatin1Char('/'));
+    };
+    return within(a, b) || within(b, a);
+}
+
 // Page copy of a keyed data file into a new file keyed alike; the source is read in one
 // read transaction, so the copy holds one committed state.
 void pagecopy(const QString& from, const QString& to, const QString& key) {
+    if (!privatefiles::createfile(to)) throw db::error(SQLITE_CANTOPEN, "cannot create the copy");
     db::connection src;
     src.open(from, key);
     sqlite3_busy_timeout(src.handle(), 5000); // another process writing: wait for its commit
@@ -69,14 +96,20 @@ bool copydatafile(const QString& from, const QString& to, const QString& key) {
     return !ec;
 }
 
+// Any other file: a private copy under a temporary name that replaces the older one.
 bool copyplain(const QString& from, const QString& to) {
+    const QString part = to + QStringLiteral(".part");
     std::error_code ec;
-    fs::copy_file(native(from), native(to), fs::copy_options::overwrite_existing, ec);
+    fs::remove(native(part), ec);
+    if (!privatefiles::copyfile(from, part)) return false;
+    fs::rename(native(part), native(to), ec);
+    if (ec) fs::remove(native(part), ec);
     return !ec;
 }
 
+// live: the data folder itself (resolved), which no copy may write into.
 void copyfolder(const QString& from, const QString& to, const QString& relative, const QString& key,
-                QStringList& failed) {
+                const QString& live, QStringList& failed) {
     const QFileInfoList list = QDir(from).entryInfoList(
         QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& f : list) {
@@ -84,11 +117,11 @@ void copyfolder(const QString& from, const QString& to, const QString& relative,
         const QString rel = relative.isEmpty() ? name : relative + QLatin1Char('/') + name;
         const QString dest = to + QLatin1Char('/') + name;
         if (f.isDir()) {
-            if (!QDir().mkpath(dest)) {
+            if (!privatefiles::makefolder(dest) || overlap(resolved(dest), live)) {
                 failed << rel;
                 continue;
             }
-            copyfolder(f.filePath(), dest, rel, key, failed);
+            copyfolder(f.filePath(), dest, rel, key, live, failed);
         } else if (isjournal(name)) {
             continue; // belongs to its data file; a stale one would roll back the copy
         } else if (isdatafile(name) ? !copydatafile(f.filePath(), dest, key)
@@ -117,26 +150,25 @@ result copydata(const QString& programfolder, const QString& target, const QStri
         r.folderfault = QStringLiteral("The data folder ") + source + QStringLiteral(" cannot be read.");
         return r;
     }
-    // A target inside the data folder would copy the copy again and again.
-    const QString src = QFileInfo(source).canonicalFilePath() + QLatin1Char('/');
-    const QString tgt = QFileInfo(target).absoluteFilePath() + QLatin1Char('/');
-    const QString tgtreal =
-        QFileInfo(target).exists() ? QFileInfo(target).canonicalFilePath() + QLatin1Char('/') : tgt;
-    if (tgt.startsWith(src) || tgtreal.startsWith(src)) {
-        r.folderfault = QStringLiteral("The backup folder cannot lie inside the data folder ") + source +
-                        QStringLiteral(".");
+    // A target inside the data folder would copy the copy again and again; the program folder
+    // (or a folder above it) would have the copies renamed over the live files, leaving no
+    // second copy and the open connections on files they can no longer write.
+    const QString live = resolved(source);
+    const QString data = QDir(target).filePath(QStringLiteral("data"));
+    if (overlap(resolved(target), live) || overlap(resolved(data), live)) {
+        r.folderfault = QStringLiteral("The backup folder cannot be the data folder ") + source +
+                        QStringLiteral(", lie inside it or hold it.");
         return r;
     }
-    if (!QFileInfo(target).isDir() && !QDir().mkdir(target)) {
+    if (!QFileInfo(target).isDir() && !privatefiles::makefolder(target)) {
         r.folderfault = QStringLiteral("The folder ") + target + QStringLiteral(" cannot be created.");
         return r;
     }
-    const QString data = QDir(target).filePath(QStringLiteral("data"));
-    if (!QFileInfo(data).isDir() && !QDir().mkdir(data)) {
+    if (!privatefiles::makefolder(data)) {
         r.folderfault = QStringLiteral("The folder ") + data + QStringLiteral(" cannot be created.");
         return r;
     }
-    copyfolder(source, data, QString(), key, r.failed);
+    copyfolder(source, data, QString(), key, live, r.failed);
     return r;
 }
 
@@ -184,8 +216,18 @@ QString menutarget(const QString& picked, const QDate& day) {
     return QDir(picked).filePath(QStringLiteral("backup") + day.toString(QStringLiteral("yy-MM-dd")));
 }
 
-QString completedtext(const QString& target) {
-    return QStringLiteral("Location: ") + target + QStringLiteral("\n\nBackup completed!");
+QString keynote(const QString& programfolder) {
+    if (config::databasepassword(programfolder) == config::defaultdatabasepassword()) return QString();
+    return QStringLiteral("The copies open only with the database password set in ") +
+           config::inipath(programfolder) +
+           QStringLiteral(" (database/password). Keep that setting: without it they cannot be opened after "
+                          "a reinstall.");
+}
+
+QString completedtext(const QString& target, const QString& programfolder) {
+    QString t = QStringLiteral("Location: ") + target + QStringLiteral("\n\nBackup completed!");
+    if (const QString note = keynote(programfolder); !note.isEmpty()) t += QStringLiteral("\n\n") + note;
+    return t;
 }
 
 QString restoretext(const QString& programfolder) {
@@ -195,7 +237,10 @@ QString restoretext(const QString& programfolder) {
            QStringLiteral("].\n\n") +
            QStringLiteral("3. Copy data folder inside the backup folder(backupYY-MM-DD) to [") +
            programfolder + QStringLiteral("].\n\n") +
-           QStringLiteral("Restoring is complete. Now you can execute Gildfern.\n");
+           QStringLiteral("Restoring is complete. Now you can execute Gildfern.\n") + [&] {
+               const QString note = keynote(programfolder);
+               return note.isEmpty() ? QString() : QStringLiteral("\n") + note + QStringLiteral("\n");
+           }();
 }
 
 } // namespace gildfern::backup

@@ -20,8 +20,10 @@ struct result {
     QString failuretext() const;
 };
 
-// Copies programfolder/data, with its files and sub-folders, into target/data. The target is
-// made when missing (one level: its parent must exist). Files named *.mdb are data files:
+// Copies programfolder/data, with its files and sub-folders, into target/data. A target that is,
+// holds or lies inside the data folder (links and trailing separators resolved) is refused. The
+// target is made when missing (one level: its parent must exist); target/data and the folders
+// made in it are private (0700), every copy too (0600). Files named *.mdb are data files:
 // copied through the database layer with key and checked with PRAGMA integrity_check; journal
 // files are left out; any other file is copied as it is.
 result copydata(const QString& programfolder, const QString& target, const QString& key);
@@ -36,9 +38,13 @@ void storeexitfolder(db::connection& setup, const QString& folder);
 
 // The menu backup's target: the picked folder + "backup" + the day as YY-MM-DD.
 QString menutarget(const QString& picked, const QDate& day);
-// The message after a menu backup that worked.
-QString completedtext(const QString& target);
-// The instructions for restoring a backup by hand.
+// Said with every backup made with a database key other than the default: the copies open
+// only with that key, kept in gildfern.ini. Empty for the default key. The key itself is never
+// written anywhere near the copies.
+QString keynote(const QString& programfolder);
+// The message after a menu backup that worked (with the key note).
+QString completedtext(const QString& target, const QString& programfolder);
+// The instructions for restoring a backup by hand (with the key note).
 QString restoretext(const QString& programfolder);
 
 } // namespace gildfern::backup

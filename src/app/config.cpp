@@ -1,5 +1,7 @@
 #include "app/config.h"
 
+#include "platform/privatefiles.h"
+
 #include <QSettings>
 
 namespace gildfern::config {
@@ -21,6 +23,13 @@ QString defaultinitialpassword() { return QStringLiteral("6045"); }
 
 QString databasepassword(const QString& programfolder) {
     return read(programfolder, QStringLiteral("database/password"), defaultdatabasepassword());
+}
+
+QString exposedwarning(const QString& programfolder) {
+    const QString ini = inipath(programfolder);
+    if (!privatefiles::readablebyothers(ini)) return QString();
+    return ini + QStringLiteral(" can be read by other users of this computer. It may hold the database "
+                                "password: make it readable only by you (mode 600).");
 }
 
 QString initialpassword(const QString& programfolder) {

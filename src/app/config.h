@@ -15,4 +15,8 @@ QString initialpassword(const QString& programfolder);
 QString defaultdatabasepassword();
 QString defaultinitialpassword();
 
+// The start-up warning when gildfern.ini, which may hold the database password in clear, can be
+// read by other accounts; empty when it is missing or private.
+QString exposedwarning(const QString& programfolder);
+
 } // namespace gildfern::config

@@ -1,6 +1,7 @@
 #include "app/datafiles.h"
 
 #include "platform/db.h"
+#include "platform/privatefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,8 @@ QString masterfile(const QString& pf) { return datafolder(pf) + QStringLiteral("
 QString templatefile(const QString& pf) { return datafolder(pf) + QStringLiteral("/Ktemp.mdb"); }
 
 bool validbookname(const QString& filename) {
-    static const QRegularExpression re(QStringLiteral("^master[0-9]*$"));
+    // Anchored at the very end: "$" alone would also pass a name ending in a line break.
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("master[0-9]*")));
     return re.match(filename).hasMatch();
 }
 
@@ -37,6 +39,8 @@ bool makefile(const QString& path, const QString& schema, const QString& key) {
     if (QFileInfo::exists(path)) return false;
     QString tmp = path + QStringLiteral(".part");
     QFile::remove(tmp);
+    // Made private before anything is written into it.
+    if (!privatefiles::createfile(tmp)) throw std::runtime_error("cannot create " + tmp.toStdString());
     {
         db::connection c;
         c.open(tmp, key, true);
@@ -54,7 +58,9 @@ bool makefile(const QString& path, const QString& schema, const QString& key) {
 } // namespace
 
 QStringList make(const QString& schemadir, const QString& pf, const QString& key) {
-    if (!QDir().mkpath(datafolder(pf))) throw std::runtime_error("cannot make " + datafolder(pf).toStdString());
+    // The data folder is this user's alone, also one an earlier build left open to others.
+    if (!QDir().mkpath(pf) || !privatefiles::makefolder(datafolder(pf)))
+        throw std::runtime_error("cannot make " + datafolder(pf).toStdString());
     const QString book = readschema(schemadir, QStringLiteral("book.sql"));
     const struct {
         QString path;

@@ -14,9 +14,10 @@ QString templatefile(const QString& programfolder); // data/Ktemp.mdb
 QString bookfile(const QString& programfolder, const QString& filename);
 bool validbookname(const QString& filename);
 
-// Makes data/ and every missing file (settings, master, template, default book) from the
-// schema files, keyed with key. Existing files are left alone. Each file is built under a
-// temporary name and renamed when complete. Returns the files made; throws on failure.
+// Makes data/ (mode 0700, also when it exists) and every missing file (settings, master,
+// template, default book; mode 0600) from the schema files, keyed with key. Existing files are
+// left alone. Each file is built under a temporary name and renamed when complete. Returns the
+// files made; throws on failure.
 QStringList make(const QString& schemadir, const QString& programfolder, const QString& key);
 
 } // namespace gildfern::datafiles

@@ -2,6 +2,7 @@
 
 #include "app/datafiles.h"
 #include "app/md.h"
+#include "platform/privatefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,72 +17,90 @@ QString pf() {
     return md().programfolder;
 }
 
-// Copies source to target under a temporary name, then renames it into place. On failure
-// nothing is left at either name (an existing target is never overwritten).
-bool copyfile(const QString& source, const QString& target) {
-    if (source.isEmpty() || target.isEmpty() || QFileInfo::exists(target)) return false;
-    const QString tmp = target + QStringLiteral(".part");
-    QFile::remove(tmp);
-    if (!QFile::copy(source, tmp)) {
-        QFile::remove(tmp);
-        return false;
-    }
-    // A read-only template would otherwise give a read-only book.
-    QFile::setPermissions(tmp, QFile::permissions(tmp) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!QFile::rename(tmp, target)) {
-        QFile::remove(tmp);
-        return false;
-    }
-    return true;
-}
+// The names of this program's own steps with a book file: a make copies into "<file>.part" and
+// puts it in place once the row is committed; a delete renames the file to "<file>.deleted"
+// before the row goes and removes it after. Only such names are ever swept.
+const QString partsuffix = QStringLiteral(".part");
+const QString deletedsuffix = QStringLiteral(".deleted");
 
 QString copyfailed() {
     return QStringLiteral("The account book file could not be copied. No account book was created.");
 }
 
-// A run cut off between a book file and its row (the program killed, the power gone) leaves a
-// file that no row names: a make puts its file in place just before it commits the row, a
-// delete removes the file just after it committed the row's removal. Such a file carries a key
-// no larger than the next one to be given out, and keys are never reused, so no other book
-// can have held that name; it goes, with any temporary of a make. Book files of larger keys
-// are not this program's doing and stay.
-void sweepleftovers(db::connection& m) {
-    static const QRegularExpression re(QStringLiteral("^Ktemp(master([1-9][0-9]{0,17}))\\.mdb(\\.part)?$"));
-    const std::int64_t next =
-        m.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'jangtable'")) + 1;
-    const QDir data(datafiles::datafolder(pf()));
-    for (const QString& f : data.entryList(QDir::Files)) {
-        const QRegularExpressionMatch k = re.match(f);
-        if (!k.hasMatch() || k.captured(2).toLongLong() > next) continue;
-        const bool temporary = k.capturedLength(3) > 0;
-        if (temporary ||
-            m.scalar(QStringLiteral("SELECT count(*) FROM jangtable WHERE FileName = ?"), k.captured(1)) == 0)
-            QFile::remove(data.filePath(f));
+bool hasrow(db::connection& m, const QString& filename) {
+    return m.scalar(QStringLiteral("SELECT count(*) FROM jangtable WHERE FileName = ?"), filename) != 0;
+}
+
+// Finishes what a make or delete of the book filename left, by its row: with the row, the book
+// gets its file back (a make that committed, a delete that did not); without it, the marked
+// file goes (a make that did not commit, a delete that did). A book file is never removed here.
+void settle(db::connection& m, const QString& filename) {
+    const QString file = datafiles::bookfile(pf(), filename);
+    if (file.isEmpty()) return;
+    const bool row = hasrow(m, filename);
+    for (const QString& suffix : {partsuffix, deletedsuffix}) {
+        const QString marked = file + suffix;
+        if (!QFileInfo(marked).isFile()) continue;
+        if (!row)
+            QFile::remove(marked);
+        else if (!QFileInfo::exists(file))
+            QFile::rename(marked, file);
+        else if (suffix == partsuffix)
+            QFile::remove(marked); // the book stands whole; a copy of ours is spare
     }
 }
 
-// The new row and its file: the row is committed only once the file stands in place.
+// The first key above every key given out whose file names are all free: a book file that no
+// row names (put back by hand, or left by an older version) keeps its name and its contents.
+std::int64_t freekey(db::connection& m) {
+    std::int64_t n = m.scalar(QStringLiteral(
+                         "SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'jangtable'), "
+                         "0), coalesce((SELECT max(num) FROM jangtable), 0))")) +
+                     1;
+    for (;; ++n) {
+        const QString file = datafiles::bookfile(pf(), QStringLiteral("master") + QString::number(n));
+        if (!QFileInfo::exists(file) && !QFileInfo::exists(file + partsuffix) &&
+            !QFileInfo::exists(file + deletedsuffix))
+            return n;
+    }
+}
+
+// The new row and its file. The copy is complete (and on the disk) before the row is committed,
+// and is put in place after: cut off before the commit, a ".part" without a row is left; after
+// it, a row with its ".part". The sweep removes the first and completes the second.
 makeoutcome makebook(const QString& source, const QString& name) {
     db::connection& m = md().masterconn;
     makeoutcome out;
     sweepleftovers(m);
-    db::transaction t(m);
-    m.exec(
-        QStringLiteral("INSERT INTO jangtable (FileName, jangname, bigo) VALUES ('temp', 'Sample', NULL)"));
-    const std::int64_t n = m.lastid();
+    const std::int64_t n = freekey(m);
     const QString filename = QStringLiteral("master") + QString::number(n);
-    m.exec(QStringLiteral("UPDATE jangtable SET FileName = ?, jangname = ?, bigo = ? WHERE num = ?"),
-           filename, name, n, n);
     const QString target = datafiles::bookfile(pf(), filename);
-    if (!copyfile(source, target)) {
+    const QString part = target + partsuffix;
+    if (source.isEmpty() || !privatefiles::copyfile(source, part)) {
         out.message = copyfailed();
-        return out; // the row is rolled back
+        return out;
     }
     try {
-        t.commit();
+        m.exec(QStringLiteral("INSERT INTO jangtable (num, FileName, jangname, bigo) VALUES (?, ?, ?, ?)"), n,
+               filename, name, n);
     } catch (...) {
-        QFile::remove(target);
+        try {
+            settle(m, filename);
+        } catch (const db::error&) {
+            // the sweep of the next add, copy or delete settles it
+        }
         throw;
+    }
+    if (!QFile::rename(part, target)) {
+        // Undone, so that no row stands without its file.
+        try {
+            m.exec(QStringLiteral("DELETE FROM jangtable WHERE num = ?"), n);
+            settle(m, filename);
+        } catch (const db::error&) {
+            // the row stays with its ".part", which the next sweep puts in place
+        }
+        out.message = copyfailed();
+        return out;
     }
     out.made = true;
     out.num = n;
@@ -89,6 +108,15 @@ makeoutcome makebook(const QString& source, const QString& name) {
 }
 
 } // namespace
+
+void sweepleftovers(db::connection& master) {
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(
+        QStringLiteral("Ktemp(master[1-9][0-9]{0,17})\\.mdb(\\.part|\\.deleted)")));
+    for (const QString& f : QDir(datafiles::datafolder(pf())).entryList(QDir::Files)) {
+        const QRegularExpressionMatch k = re.match(f);
+        if (k.hasMatch()) settle(master, k.captured(1));
+    }
+}
 
 nameresult checkname(const std::optional<QString>& answer) {
     if (!answer || answer->isEmpty()) return nameresult::cancelled;
@@ -143,27 +171,31 @@ deleteresult deletebook(int position, std::int64_t num, const QString& filename)
     if (position <= 0 || isdefaultbook(filename)) return deleteresult::refused;
     db::connection& m = md().masterconn;
     sweepleftovers(m);
-    struct {
-        QString jangname;
-        std::optional<std::int64_t> bigo;
-    } row;
-    {
-        db::statement s = m.query(QStringLiteral("SELECT jangname, bigo FROM jangtable WHERE num = ?"), num);
-        if (!s.next()) return deleteresult::deleted;
-        row.jangname = s.text(0);
-        if (!s.isnull(1)) row.bigo = s.integer(1);
-    }
-    // The row goes first and the file after it: cut off in between, a file without a row stays
-    // (swept at the next add, copy or delete), never a row without its file.
-    m.exec(QStringLiteral("DELETE FROM jangtable WHERE num = ?"), num);
+    if (m.scalar(QStringLiteral("SELECT count(*) FROM jangtable WHERE num = ?"), num) == 0)
+        return deleteresult::deleted;
     // No path is built from a name that is not "master" + digits: such a row has no file.
     const QString file = datafiles::bookfile(pf(), filename);
-    if (!file.isEmpty() && QFileInfo::exists(file) && !QFile::remove(file)) {
-        // The file stays, so its row comes back as it was.
-        m.exec(QStringLiteral("INSERT INTO jangtable (num, FileName, jangname, bigo) VALUES (?, ?, ?, ?)"),
-               num, filename, row.jangname, row.bigo);
-        return deleteresult::filefailed;
+    const QString marked = file + deletedsuffix;
+    // The file is marked before the row goes and removed after: cut off in between, the mark and
+    // the row tell the sweep whether the book stays (the file is renamed back) or goes.
+    bool moved = false;
+    if (!file.isEmpty() && QFileInfo::exists(file)) {
+        if (!QFileInfo(file).isFile() || !QFile::rename(file, marked)) return deleteresult::filefailed;
+        moved = true;
     }
+    try {
+        m.exec(QStringLiteral("DELETE FROM jangtable WHERE num = ?"), num);
+    } catch (...) {
+        if (moved) {
+            try {
+                settle(m, filename); // the row is still there: its file comes back
+            } catch (const db::error&) {
+                // left marked; the next sweep puts it back
+            }
+        }
+        throw;
+    }
+    if (moved) QFile::remove(marked); // should this fail, the mark without a row is swept later
     return deleteresult::deleted;
 }
 

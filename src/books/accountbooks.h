@@ -1,9 +1,11 @@
 #pragma once
-// The account books: rows of jangtable in the master file, one data file each. The files
-// are made and removed together with their rows so that a failure leaves no row without its
-// file and no file without its row; a run cut off in between (killed, power gone) can leave
-// only a file without a row, which the next add, copy or delete removes. Everything here works
-// on md(): its program folder, its master connection and, for a copy, its book connection.
+// The account books: rows of jangtable in the master file, one data file each (mode 0600). The
+// files are made and removed together with their rows so that a failure leaves no row without
+// its file and no file without its row. A run cut off in between (killed, power gone) leaves the
+// file under a name of its own (".part" while made, ".deleted" while deleted); the sweep at
+// start-up and before every add, copy or delete finishes or undoes that step by the row. A book
+// file that merely lacks a row is never removed. Everything here works on md(): its program
+// folder, its master connection and, for a copy, its book connection.
 #include "platform/db.h"
 
 #include <QString>
@@ -32,7 +34,12 @@ struct makeoutcome {
     bool reopenfailed = false; // copy: the open book could not be opened again
 };
 
-// Add: a new row and a new file copied from the template.
+// Finishes or undoes every make or delete that was cut off, by its row (see above). Throws
+// db::error when the rows cannot be read.
+void sweepleftovers(db::connection& master);
+
+// Add: a new row and a new file copied from the template. The row takes the next key whose file
+// name is free.
 makeoutcome addbook(const QString& name);
 // Copy: a new row and a copy of the file named sourcefile. The book connection is closed
 // for the copy and opened again on the book at jangbuindex.
@@ -41,7 +48,8 @@ QString reopenmessage();
 
 enum class deleteresult { refused, deleted, filefailed };
 // Deletes the book at display position `position` with the given num and file name: its
-// row and its file, or neither (a file that cannot be removed gets its row back).
+// row and its file, or neither (filefailed when the file cannot be set aside; a failing row
+// delete throws with the file back in place).
 // Position 0 and the default book are refused.
 deleteresult deletebook(int position, std::int64_t num, const QString& filename);
 QString deletefailedmessage();

@@ -20,10 +20,13 @@ std::int64_t setuprow(db::connection& setup) {
     return setup.lastid();
 }
 
+// The row made for the store and the value stored in it go together.
 void storefield(db::connection& setup, const char* field, int value) {
+    db::transaction t(setup);
     const std::int64_t id = setuprow(setup);
     setup.exec(QStringLiteral("UPDATE setupval SET %1 = ? WHERE rowid = ?").arg(QLatin1String(field)), value,
                id);
+    t.commit();
 }
 
 } // namespace
@@ -90,8 +93,10 @@ void storeinputorder(db::connection& setup, int value) {
 }
 
 void storeprogramname(db::connection& setup, const QString& name) {
+    db::transaction t(setup);
     const std::int64_t id = setuprow(setup);
     setup.exec(QStringLiteral("UPDATE setupval SET s5 = ? WHERE rowid = ?"), name, id);
+    t.commit();
 }
 
 std::optional<QString> changeprogramname(db::connection& setup, const QString& current) {

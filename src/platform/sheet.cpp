@@ -1,5 +1,7 @@
 #include "platform/sheet.h"
 
+#include "platform/privatefiles.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -412,11 +414,13 @@ bool desktopopen(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-// This user's private folder for written workbooks: made once per run, mode 0700, kept after the
-// program ends because the spreadsheet program may still have a file open.
+// This user's private folder for written workbooks: mode 0700, kept after the program ends
+// because the spreadsheet program may still have a file open. It is reused only while it is
+// still a folder of this user closed to others (not a link); otherwise a new one is made.
 QString privatefolder(QString* error) {
     static QString folder;
-    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    if (!folder.isEmpty() && privatefiles::isprivatefolder(folder)) return folder;
+    folder.clear();
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (base.isEmpty() || !QFileInfo(base).isDir() || !QFileInfo(base).isWritable()) base = QDir::tempPath();
     QTemporaryDir dir(base + QStringLiteral("/gildfern-XXXXXX"));
@@ -427,6 +431,10 @@ QString privatefolder(QString* error) {
     }
     dir.setAutoRemove(false);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!privatefiles::isprivatefolder(dir.path())) {
+        if (error) *error = QStringLiteral("The folder %1 could not be made private.").arg(dir.path());
+        return QString();
+    }
     folder = dir.path();
     return folder;
 }

@@ -3,9 +3,11 @@
 #include "support/datafolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace gildfern;
 
@@ -20,6 +22,11 @@ void write(const QString& path, const QByteArray& bytes) {
 QByteArray read(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+unsigned mode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0xffff;
 }
 
 struct backupfixture : ::testing::Test {
@@ -55,6 +62,76 @@ TEST_F(backupfixture, copiesthedatafolderwhileopenandcheckseverycopy) {
     EXPECT_EQ(read(target + "/data/sub/note.txt"), "kept as is");
     EXPECT_EQ(read(target + "/data/other.txt"), "stays");
     EXPECT_FALSE(QFile::exists(target + "/data/Kmaster.mdb-journal"));
+    // Every folder and file of the copy is the user's alone.
+    for (const char* d : {"/data", "/data/sub"}) // the target was there before: the user's own
+        EXPECT_EQ(mode(target + d), 0700u) << d;
+    for (const char* f : {"KVS.mdb", "Kmaster.mdb", "Ktemp.mdb", "Ktempmaster.mdb", "sub/note.txt"})
+        EXPECT_EQ(mode(target + "/data/" + f), 0600u) << f;
+}
+
+// The program folder as the target would rename each copy over its live file: no second copy,
+// and the open connections could no longer write. The data folder, the program folder and any
+// folder above it are refused however they are named.
+TEST_F(backupfixture, targetsthatareholdorlieinthedatafolderarerefused) {
+    ASSERT_TRUE(QFile::link(data.folder(), out.path() + "/link"));
+    ASSERT_TRUE(QFile::link(data.data(), out.path() + "/datalink"));
+    QDir().mkpath(out.path() + "/elsewhere");
+    ASSERT_TRUE(QFile::link(data.data(), out.path() + "/elsewhere/data"));
+    const QString targets[] = {
+        data.folder(),
+        data.folder() + "/",
+        data.folder() + "//",
+        out.path() + "/link",
+        out.path() + "/link/",
+        data.data() + "/../",
+        QFileInfo(data.folder()).path(),
+        data.data(),
+        out.path() + "/datalink/new",
+        out.path() + "/elsewhere", // its data is the live folder
+    };
+    const QByteArray before = read(data.data() + "/Kmaster.mdb");
+    for (const QString& t : targets) {
+        const backup::result r = backup::copydata(data.folder(), t, data.key());
+        EXPECT_FALSE(r.folderfault.isEmpty()) << t.toStdString();
+    }
+    EXPECT_EQ(read(data.data() + "/Kmaster.mdb"), before);
+    EXPECT_FALSE(QFile::exists(data.data() + "/Kmaster.mdb.part"));
+    EXPECT_FALSE(QFile::exists(data.data() + "/data"));
+    // The open connections still write.
+    md().masterconn.exec("INSERT INTO jangtable (FileName, jangname, bigo) VALUES ('master', 'Sample', 1)");
+    md().setupconn.exec("INSERT INTO table2 (num, s9) VALUES (0, 'x')");
+    // A sibling of the program folder is fine.
+    EXPECT_TRUE(backup::copydata(data.folder(), out.path() + "/fine", data.key()).ok());
+}
+
+// With a key of the user's own, the messages say the copies need it and name the setting; the
+// key itself lands nowhere in the backup.
+TEST(backupkey, customkeyisnamedbutnevercopied) {
+    QTemporaryDir pf, out;
+    const QByteArray key = "Own-Key-7f3Q";
+    {
+        QFile ini(pf.path() + "/gildfern.ini");
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[database]\npassword=" + key + "\n");
+    }
+    datafiles::make(GILDFERN_SCHEMA_DIR, pf.path(), key);
+    const QString target = out.path() + "/b";
+    ASSERT_TRUE(backup::copydata(pf.path(), target, key).ok());
+    const QString note = backup::keynote(pf.path());
+    EXPECT_TRUE(note.contains("database/password")) << note.toStdString();
+    EXPECT_TRUE(note.contains(pf.path() + "/gildfern.ini"));
+    EXPECT_FALSE(note.contains(key));
+    EXPECT_EQ(backup::completedtext(target, pf.path()),
+              "Location: " + target + "\n\nBackup completed!\n\n" + note);
+    EXPECT_TRUE(backup::restoretext(pf.path()).endsWith("execute Gildfern.\n\n" + note + "\n"));
+    QDirIterator files(target, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    int n = 0;
+    for (; files.hasNext(); ++n)
+        EXPECT_FALSE(read(files.next()).contains(key)) << files.filePath().toStdString();
+    EXPECT_EQ(n, 4);
+    EXPECT_EQ(mode(target), 0700u); // made by the backup
+    db::connection c;               // and the copy opens with that key
+    c.open(target + "/data/Kmaster.mdb", key);
 }
 
 TEST_F(backupfixture, failuresarenamed) {
@@ -95,7 +172,8 @@ TEST_F(backupfixture, exitlocationrowandmenutarget) {
 
     EXPECT_EQ(backup::menutarget("/media/usb", QDate(2025, 1, 5)), "/media/usb/backup25-01-05");
     EXPECT_EQ(backup::menutarget("/media/usb/", QDate(2024, 5, 31)), "/media/usb/backup24-05-31");
-    EXPECT_EQ(backup::completedtext("/t"), "Location: /t\n\nBackup completed!");
+    EXPECT_EQ(backup::completedtext("/t", data.folder()), "Location: /t\n\nBackup completed!");
+    EXPECT_EQ(backup::keynote(data.folder()), ""); // the default key needs no note
     EXPECT_EQ(backup::restoretext("/opt/gf"),
               "Restoring backup data\n\n\n1. Exit Gildfern and open your file manager.\n\n"
               "2. Delete the folder situated at [/opt/gf/data].\n\n"

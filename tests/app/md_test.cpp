@@ -123,7 +123,8 @@ TEST_F(mdfixture, damagedbookisacorruptfile) {
 }
 
 TEST_F(mdfixture, bookfilenamecannotsteerthepath) {
-    for (const char* bad : {"../Kmaster", "master/../../x", "Master7x", "", "master 7"}) {
+    for (const char* bad : {"../Kmaster", "master/../../x", "Master7x", "", "master 7", "master1\n",
+                            "\nmaster1", "master1\r\n", "master1/"}) {
         EXPECT_TRUE(datafiles::bookfile(data.folder(), bad).isEmpty()) << bad;
     }
     EXPECT_EQ(datafiles::bookfile(data.folder(), "master12"), data.data() + "/Ktempmaster12.mdb");

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace gildfern;
@@ -60,28 +61,49 @@ TEST_F(booksfixture, afailedfilecopyleavesneitherrownorfile) {
     EXPECT_FALSE(master().intransaction());
 }
 
-// A run cut off between a book file and its row leaves a file no row names: an add or copy at the
-// next key's name (with perhaps its temporary), a delete at an old key's name. The next add,
-// copy or delete removes them; a file beyond the next key is not the program's and stays.
-TEST_F(booksfixture, leftoversofacutoffrunaresweptatthenextuse) {
-    ASSERT_TRUE(addbook("A").made);
-    ASSERT_TRUE(addbook("B").made);
-    master().exec("DELETE FROM jangtable WHERE num = 2"); // the delete of A, cut off after its commit
-    for (const QString& f : {file("master4"), file("master4") + ".part", file("master9")}) {
-        QFile stray(f);
-        ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
-        stray.write("left behind");
-    }
-    const auto out = addbook("C");
+// A make or delete cut off leaves the book file under a name of its own, and the row decides
+// what becomes of it. A book file that merely lacks a row is never swept, and the next key steps
+// over its name.
+TEST_F(booksfixture, sweepsettlescutoffstepsbytheirrowsandkeepsbookfiles) {
+    for (const char* name : {"A", "B", "C"})
+        ASSERT_TRUE(addbook(name).made);
+    auto put = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    // A delete cut off before its row went (B), one cut off after (C).
+    ASSERT_TRUE(QFile::rename(file("master3"), file("master3") + ".deleted"));
+    ASSERT_TRUE(QFile::rename(file("master4"), file("master4") + ".deleted"));
+    master().exec("DELETE FROM jangtable WHERE num = 4");
+    // A make cut off after its commit (5), one cut off before (6).
+    ASSERT_TRUE(QFile::copy(datafiles::templatefile(data.folder()), file("master5") + ".part"));
+    master().exec("INSERT INTO jangtable (num, FileName, jangname, bigo) VALUES (5, 'master5', 'D', 5)");
+    put(file("master6") + ".part", "cut off");
+    // Book files put back by hand, below the next key and at it.
+    put(file("master1"), "by hand");
+    put(file("master6"), "by hand");
+
+    const auto out = addbook("E");
     ASSERT_TRUE(out.made) << out.message.toStdString();
-    EXPECT_EQ(out.num, 4);
-    EXPECT_FALSE(QFile::exists(file("master2")));
-    EXPECT_FALSE(QFile::exists(file("master4") + ".part"));
-    EXPECT_TRUE(QFile::exists(file("master3")));
-    EXPECT_TRUE(QFile::exists(file("master9")));
-    db::connection c; // the new file is the template's copy, not what was left there
-    c.open(file("master4"), data.key());
-    EXPECT_EQ(c.scalar("SELECT count(*) FROM nayegtable"), 0);
+    EXPECT_EQ(out.num, 7);
+    for (const char* f : {"master3", "master5", "master7"}) {
+        db::connection c; // whole books that open
+        c.open(file(f), data.key());
+        EXPECT_EQ(c.scalar("SELECT count(*) FROM nayegtable"), 0) << f;
+    }
+    EXPECT_FALSE(QFile::exists(file("master4")));
+    for (const char* f : {"master3", "master4", "master5", "master6", "master7"})
+        for (const char* suffix : {".part", ".deleted"})
+            EXPECT_FALSE(QFile::exists(file(f) + suffix)) << f << suffix;
+    for (const char* f : {"master1", "master6"}) {
+        QFile kept(file(f));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << f;
+        EXPECT_EQ(kept.readAll(), "by hand");
+    }
+    EXPECT_EQ(books(), 5);
+    EXPECT_EQ(QFile::permissions(file("master7")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
 TEST_F(booksfixture, copycopiestheopenbookandopensitagain) {
@@ -95,6 +117,8 @@ TEST_F(booksfixture, copycopiestheopenbookandopensitagain) {
     db::connection c;
     c.open(file("master2"), data.key());
     EXPECT_EQ(c.scalar("SELECT count(*) FROM codesub WHERE CodeName = 'Milk'"), 1);
+    EXPECT_EQ(QFile::permissions(file("master2")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ReadUser | QFileDevice::WriteUser);
 
     // A source name that is no book file name is refused and nothing is made.
     out = copybook("../Kmaster", "Bad");
@@ -134,6 +158,33 @@ TEST_F(booksfixture, deletethatcannotremovethefilekeepstherow) {
     EXPECT_EQ(list[2].file, "master3");
     EXPECT_TRUE(QFile::exists(file("master3")));
     EXPECT_FALSE(master().intransaction());
+}
+
+// Each step of a delete that fails leaves the book whole: the file that cannot be set aside,
+// the row that cannot be deleted (the file is put back).
+TEST_F(booksfixture, deletethatfailsmidwayleavesthebookwhole) {
+    ASSERT_TRUE(addbook("A").made);
+    auto whole = [&] {
+        EXPECT_EQ(books(), 2);
+        EXPECT_TRUE(QFileInfo(file("master2")).isFile());
+        EXPECT_FALSE(master().intransaction());
+    };
+    ASSERT_TRUE(QDir().mkpath(file("master2") + ".deleted/x")); // the mark's name is taken
+    EXPECT_EQ(deletebook(1, 2, "master2"), deleteresult::filefailed);
+    whole();
+    ASSERT_TRUE(QDir(file("master2") + ".deleted").removeRecursively());
+
+    master().exec(
+        "CREATE TEMP TRIGGER nodelete BEFORE DELETE ON main.jangtable BEGIN SELECT RAISE(ABORT, 'x'); END");
+    EXPECT_THROW(deletebook(1, 2, "master2"), db::error);
+    whole();
+    EXPECT_FALSE(QFile::exists(file("master2") + ".deleted"));
+
+    master().exec("DROP TRIGGER nodelete");
+    EXPECT_EQ(deletebook(1, 2, "master2"), deleteresult::deleted);
+    EXPECT_EQ(books(), 1);
+    EXPECT_FALSE(QFile::exists(file("master2")));
+    EXPECT_FALSE(QFile::exists(file("master2") + ".deleted"));
 }
 
 TEST_F(booksfixture, renameinitializeandswap) {

@@ -1,7 +1,8 @@
 // Kill tests: each writing operation that must be all or nothing runs in a child program that is
 // killed (SIGKILL) at random moments. After each kill the data files must open with the key,
 // pass PRAGMA integrity_check and hold the operation's invariants: its rows all there or all
-// gone, each generated entry with its ledger item, each book row with its file.
+// gone, each generated entry with its ledger item, each book row with its file, and no book file
+// swept while its data is still wanted.
 #include "app/config.h"
 #include "app/datafiles.h"
 #include "books/accountbooks.h"
@@ -83,6 +84,15 @@ void fillbook(db::connection& book) {
         throw std::runtime_error("the first year was not posted");
 }
 
+// Book files that no row names, as a user may put one back by hand: one below the keys given
+// out, one at the next key. Whatever a book operation does, they stay as they are.
+const char* const byhand[] = {"master1", "master3"};
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
 // The folder every run starts from, made once per test program.
 QString pristine() {
     static QTemporaryDir dir;
@@ -94,6 +104,10 @@ QString pristine() {
             fillbook(md().jangbuconn);
             if (!books::addbook(QStringLiteral("Second")).made) throw std::runtime_error("no second book");
             md().reset();
+            for (const char* name : byhand)
+                if (!QFile::copy(datafiles::bookfile(d.folder(), QStringLiteral("master2")),
+                                 datafiles::bookfile(d.folder(), QString::fromLatin1(name))))
+                    throw std::runtime_error("no book file by hand");
             killkit::copydata(d.folder(), dir.path());
         }
         made = true;
@@ -168,19 +182,26 @@ void inspectbook(const char* op, db::connection& b, inspection& in) {
     }
 }
 
-// Book rows against book files: every row has its file, a whole book; a file without a row is
-// a leftover only where an interrupted add, copy or delete leaves one.
+// Book rows against book files: every row has its file, a whole book, or (cut off midway) the
+// file under the name of a make or delete in progress, which the next sweep settles; a marked
+// file is a leftover. A book file without a row is never the program's doing: only the ones put
+// there by hand may stand, and they must stay untouched.
 void inspectbooks(const QString& folder, const QString& key, db::connection& m, inspection& in) {
     in.sig = {count(m, "jangtable")};
-    const std::int64_t seq =
-        m.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'jangtable'"));
     QStringList rows;
     db::statement s = m.query(QStringLiteral("SELECT FileName FROM jangtable"));
     while (s.next())
         rows << s.text(0);
     for (const QString& r : rows) {
         const QString f = datafiles::bookfile(folder, r);
-        if (!QFileInfo::exists(f)) in.problems.push_back("row without its file: " + r.toStdString());
+        if (!QFileInfo::exists(f) && !QFileInfo::exists(f + QStringLiteral(".part")) &&
+            !QFileInfo::exists(f + QStringLiteral(".deleted")))
+            in.problems.push_back("row without its file: " + r.toStdString());
+    }
+    for (const char* name : byhand) {
+        const QString f = datafiles::bookfile(folder, QString::fromLatin1(name));
+        if (contents(f) != contents(datafiles::bookfile(pristine(), QString::fromLatin1(name))))
+            in.problems.push_back(std::string("a book file put back by hand was swept or changed: ") + name);
     }
     const QDir data(folder + QStringLiteral("/data"));
     for (const QString& f : data.entryList(QDir::Files)) {
@@ -199,13 +220,9 @@ void inspectbooks(const QString& folder, const QString& key, db::connection& m, 
             } catch (const db::error& e) {
                 in.problems.push_back(f.toStdString() + " does not open: " + e.what());
             }
-            continue;
-        }
-        const std::int64_t k = name.mid(6).toLongLong();
-        if (k >= 1 && k <= seq + 1)
-            in.leftovers.push_back(f.toStdString());
-        else
+        } else if (std::find(std::begin(byhand), std::end(byhand), name.toStdString()) == std::end(byhand)) {
             in.problems.push_back("book file without a row: " + f.toStdString());
+        }
     }
 }
 
@@ -231,7 +248,9 @@ inspection inspect(const char* op, const QString& folder) {
 // A kill landed inside the operation when it left a hot journal or a file of a half-done step.
 bool midway(const QString& folder) {
     for (const QString& f : QDir(folder + QStringLiteral("/data")).entryList(QDir::Files))
-        if (f.endsWith(QLatin1String("-journal")) || f.endsWith(QLatin1String(".part"))) return true;
+        if (f.endsWith(QLatin1String("-journal")) || f.endsWith(QLatin1String(".part")) ||
+            f.endsWith(QLatin1String(".deleted")))
+            return true;
     return false;
 }
 
@@ -303,7 +322,8 @@ void killrun(const char* op) {
                 else
                     ++mine.after;
                 if (!in.leftovers.empty()) ++mine.leftovers;
-                // The next add or copy of a book cleans what an interrupted one left, and works.
+                // The next add or copy of a book settles what an interrupted one left (the book
+                // whole or gone), and works.
                 if (books) {
                     const killkit::childrun next = killkit::runchild("copy", dir.path());
                     const inspection then = inspect(op, dir.path());

@@ -113,6 +113,24 @@ class endbackuptest : public QObject {
         QVERIFY(checkedcopy(o.out.path(), o.data.key()));
     }
 
+    // The program folder as the location, also through a link: refused with a message, the
+    // window stays open and the open files still take writes.
+    void backupontotheprogramfolderisrefused() {
+        opened o;
+        QVERIFY(QFile::link(o.data.folder(), o.out.path() + "/link"));
+        endbackup& w = forms::get<endbackup>();
+        w.show();
+        for (const QString& location : {o.data.folder() + "/", o.out.path() + "/link"}) {
+            w.Text1->setText(location);
+            QVERIFY(!ends([&] { w.bendcmm_Click(); }));
+            QVERIFY(w.isVisible());
+            QVERIFY(o.boxes.lasttext().contains("cannot be the data folder"));
+        }
+        QCOMPARE(o.boxes.count(), 2);
+        md().masterconn.exec(
+            "INSERT INTO jangtable (FileName, jangname, bigo) VALUES ('master', 'Sample', 1)");
+    }
+
     void menubackup() {
         opened o;
         clock::settoday(QDate(2025, 1, 5));

@@ -55,6 +55,37 @@ class frmLogintest : public QObject {
         QCOMPARE(boxes.count(), 0);
     }
 
+    // A book delete cut off before its row went gets its file back at start-up; a gildfern.ini
+    // that others can read is reported, a private one is not.
+    void startupsettlesbooksandwarnsofanopenini() {
+        testkit::datafolder data;
+        testkit::scriptedresponder boxes;
+        const QString book = data.data() + "/Ktempmaster2.mdb";
+        QVERIFY(QFile::copy(data.data() + "/Ktemp.mdb", book + ".deleted"));
+        const QString ini = data.folder() + "/gildfern.ini";
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[login]\ninitialpassword=6045\n");
+        f.close();
+        QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        {
+            db::connection m; // the row stands: the delete was cut off before it went
+            m.open(data.data() + "/Kmaster.mdb", data.key());
+            m.exec("INSERT INTO jangtable (num, FileName, jangname, bigo) VALUES (2, 'master2', 'B', 2)");
+        }
+        forms::get<frmLogin>();
+        QVERIFY(QFileInfo(book).isFile());
+        QVERIFY(!QFile::exists(book + ".deleted"));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.lasttext(), ini + " can be read by other users of this computer. It may hold the "
+                                         "database password: make it readable only by you (mode 600).");
+        forms::unload<frmLogin>();
+        md().reset();
+        QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        forms::get<frmLogin>();
+        QCOMPARE(boxes.count(), 1);
+    }
+
     void road_data() {
         QTest::addColumn<QString>("stored"); // "(none)", "(null)", a clear value or "#hash:<pw>"
         QTest::addColumn<QString>("typed");

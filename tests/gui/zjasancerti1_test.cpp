@@ -104,7 +104,7 @@ class zjasancerti1_test : public QObject {
         const auto k = setup().lastid();
         zjasanfrm& ov = forms::get<zjasanfrm>();
         ov.certimode = 0;
-        ov.certieditnum = int(k);
+        ov.certieditnum = k;
         zjasancerti1& w = open<zjasancerti1>();
         QCOMPARE(w.windowTitle(), QStringLiteral("Edit stock"));
         QCOMPARE(w.Text1->text(), QStringLiteral("It's"));
@@ -149,7 +149,7 @@ class zjasancerti1_test : public QObject {
         setup().exec("UPDATE insinfo SET inskind = 'Disease/ilness ', isst = 'Not valid'");
         zjasanfrm& ov = forms::get<zjasanfrm>();
         ov.insurmode = 0;
-        ov.insureditnum = int(setup().scalar("SELECT idx FROM insinfo"));
+        ov.insureditnum = setup().scalar("SELECT idx FROM insinfo");
         zjasaninsur1& e = open<zjasaninsur1>();
         QCOMPARE(e.windowTitle(), QStringLiteral("Edit Insurance"));
         QCOMPARE(e.Combo4->currentIndex(), 1);
@@ -184,7 +184,7 @@ class zjasancerti1_test : public QObject {
 
         zjasanfrm& ov = forms::get<zjasanfrm>();
         ov.realmode = 0;
-        ov.realeditnum = int(setup().scalar("SELECT idx FROM realinfo"));
+        ov.realeditnum = setup().scalar("SELECT idx FROM realinfo");
         zjasanreal1& e = open<zjasanreal1>();
         QCOMPARE(e.Text1->text(), QStringLiteral("Flat"));
         e.Combo1->setCurrentIndex(5);

@@ -68,7 +68,7 @@ class zjasancerti2_test : public QObject {
         zjasanfrm& ov = forms::get<zjasanfrm>();
         ov.disview();
         ov.flex3->setrow(row);
-        ov.certieditnum = int(md().certiidx[size_t(row)]);
+        ov.certieditnum = md().certiidx[size_t(row)];
         zjasancerti2& r = forms::get<zjasancerti2>();
         r.show();
         r.activation();
@@ -112,7 +112,7 @@ class zjasancerti2_test : public QObject {
         QCOMPARE(r.flex->text(3, 5), QStringLiteral("70"));
         r.Combo1->setCurrentIndex(0);
         r.Combo1_click();
-        QCOMPARE(forms::get<zjasanfrm>().certieditnum, int(a1));
+        QCOMPARE(forms::get<zjasanfrm>().certieditnum, std::int64_t(a1));
         QCOMPARE(r.flex->rows(), 1); // the header alone
 
         // The register's save now belongs to the first account.
@@ -230,7 +230,7 @@ class zjasancerti2_test : public QObject {
     void editorrewritestherow() {
         const auto k = addtx("certitable", a3, "2024-03-01", *money::parse("1234.5"), std::nullopt);
         zjasancerti2& r = open();
-        r.thiseditnum = int(r.transidx[1]);
+        r.thiseditnum = r.transidx[1];
         zjasancerti3& e = forms::get<zjasancerti3>();
         e.show();
         e.activation();
@@ -259,7 +259,7 @@ class zjasancerti2_test : public QObject {
         zjasanfrm& ov = forms::get<zjasanfrm>();
         ov.disview();
         ov.flex5->setrow(1);
-        ov.realeditnum = int(owner);
+        ov.realeditnum = owner;
         zjasanreal2& r = forms::get<zjasanreal2>();
         r.show();
         r.activation();
@@ -275,7 +275,7 @@ class zjasancerti2_test : public QObject {
         QCOMPARE(opener.opened.size(), 1);
         QCOMPARE(boxes.lasttext(), QStringLiteral("Please save your Excel file first, then press OK!"));
 
-        r.thiseditnum = int(r.transidx[1]);
+        r.thiseditnum = r.transidx[1];
         zjasanreal3& e = forms::get<zjasanreal3>();
         e.show();
         e.activation();

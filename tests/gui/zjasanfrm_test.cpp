@@ -79,6 +79,20 @@ class zjasanfrm_test : public QObject {
         QCOMPARE(records, 1);
     }
 
+    void keysbeyondthirtytwobits() {
+        const std::int64_t big = 5000000001;
+        md().setupconn.exec("INSERT INTO bankinfo (idx, num, isuse, bankname, tongname, Name, accountnum) "
+                            "VALUES (?, 1, 0, 'B', 'Far', 'K', '1')",
+                            big);
+        zjasanfrm& w = forms::get<zjasanfrm>();
+        w.flex1->setrow(1);
+        w.callmain1();
+        QCOMPARE(registers, 1);
+        QCOMPARE(w.bankeditnum, big);
+        w.editrecord(family::bank);
+        QCOMPARE(w.bankeditnum, big);
+    }
+
     void listsdeleteandorder() {
         const auto a = addbank("Salary", 1);
         const auto b = addbank("Saving", 2);
@@ -100,7 +114,7 @@ class zjasanfrm_test : public QObject {
 
         w.callmain1(); // the register of the current row
         QCOMPARE(registers, 1);
-        QCOMPARE(w.bankeditnum, int(a));
+        QCOMPARE(w.bankeditnum, std::int64_t(a));
 
         testkit::scriptedresponder boxes;
         boxes.answer(msgbox::answer::ok);

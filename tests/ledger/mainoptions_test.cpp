@@ -3,6 +3,7 @@
 #include "support/datafolder.h"
 #include "support/scripted.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace gildfern;
@@ -67,6 +68,24 @@ TEST_F(optionsfixture, setupvalrowismadeandfilled) {
     EXPECT_EQ(o.autocodeview, 0);
     EXPECT_EQ(o.inputorder, 0);
     EXPECT_EQ(setup().scalar("SELECT count(*) FROM setupval"), 1);
+}
+
+// A store into an empty table makes the options row and writes the value together, or neither.
+TEST_F(optionsfixture, storesmaketheirrowandvalueinonego) {
+    const std::function<void()> stores[] = {[&] { ledger::storeautocodeview(setup(), 0); },
+                                            [&] { ledger::storeinputorder(setup(), 0); },
+                                            [&] { ledger::storeprogramname(setup(), "Mine"); }};
+    setup().exec(
+        "CREATE TEMP TRIGGER noupdate BEFORE UPDATE ON main.setupval BEGIN SELECT RAISE(ABORT, 'x'); END");
+    for (const auto& store : stores) {
+        EXPECT_THROW(store(), db::error);
+        EXPECT_EQ(setup().scalar("SELECT count(*) FROM setupval"), 0);
+        EXPECT_FALSE(setup().intransaction());
+    }
+    setup().exec("DROP TRIGGER noupdate");
+    for (const auto& store : stores)
+        store();
+    EXPECT_EQ(setup().scalar("SELECT count(*) FROM setupval WHERE s5 = 'Mine' AND s6 = 0 AND s7 = 0"), 1);
 }
 
 TEST_F(optionsfixture, programnamechange) {

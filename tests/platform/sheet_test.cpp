@@ -50,6 +50,31 @@ void fill(workbook& wb) {
 
 } // namespace
 
+// The private folder is checked at every use: opened to others or swapped for a link, it is
+// left alone and a new one is made.
+TEST(sheetxlsx, privatefolderisrecheckedateveryuse) {
+    testkit::recordingopener opener;
+    workbook wb(QStringLiteral("t"));
+    auto folderofnext = [&] {
+        QString error;
+        EXPECT_TRUE(show(wb, &error)) << error.toStdString();
+        return QFileInfo(lastpath()).path();
+    };
+    const QString first = folderofnext();
+    EXPECT_EQ(folderofnext(), first);
+    ASSERT_TRUE(QFile::setPermissions(first, QFile::Permissions(0x7755)));
+    const QString second = folderofnext();
+    EXPECT_NE(second, first);
+    ASSERT_TRUE(QFile::rename(second, second + "-moved"));
+    ASSERT_TRUE(QFile::link(second + "-moved", second));
+    const QString third = folderofnext();
+    EXPECT_NE(third, second);
+    EXPECT_EQ(QFileInfo(third).permissions() & QFile::Permissions(0x0077), QFile::Permissions());
+    QFile::remove(second);
+    for (const QString& f : {first, second + "-moved", third})
+        QDir(f).removeRecursively();
+}
+
 TEST(sheetxlsx, exportlayoutreadsbackfromthewrittenfile) {
     testkit::recordingopener opener;
     workbook wb(QStringLiteral("Test title"));

@@ -21,7 +21,7 @@ bool backupmenu_Click(QWidget* parent) {
         msgbox::ok(r.failuretext());
         return false;
     }
-    msgbox::ok(backup::completedtext(target));
+    msgbox::ok(backup::completedtext(target, md().programfolder));
     return true;
 }
 

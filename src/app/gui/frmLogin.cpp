@@ -7,6 +7,7 @@
 #include "app/login.h"
 #include "app/md.h"
 #include "app/password.h"
+#include "books/accountbooks.h"
 #include "ledger/gui/main.h"
 #include "platform/msgbox.h"
 
@@ -71,8 +72,14 @@ frmLogin::frmLogin()
     paint::fore(txtPassword, md().basecolor[8]);
     md().openmasterdb();
     login::repairbooklist(md().masterconn);
+    try {
+        books::sweepleftovers(md().masterconn); // a book add or delete cut off in an earlier run
+    } catch (const db::error&) {
+        // the next add, copy or delete tries again
+    }
     md().opensetupdb();
     colours::loadcolorset(colours::colourset::general);
+    if (const QString w = config::exposedwarning(md().programfolder); !w.isEmpty()) msgbox::ok(w);
 }
 
 void frmLogin::activation() {

@@ -212,12 +212,12 @@ void assetregister::Combo1_click() {
     const int i = Combo1->currentIndex();
     const auto& keys = overviewkeys(family_);
     if (i < 0 || size_t(i + 1) >= keys.size()) return;
-    forms::get<zjasanfrm>().keyof(family_) = int(keys[size_t(i + 1)]);
+    forms::get<zjasanfrm>().keyof(family_) = keys[size_t(i + 1)];
     guarded([&] { viewdisbank(); });
 }
 
 void assetregister::viewdisbank() {
-    const int owner = forms::get<zjasanfrm>().keyof(family_);
+    const std::int64_t owner = forms::get<zjasanfrm>().keyof(family_);
     const assets::assetlist v =
         assets::readassetlist(md().setupconn, family_, owner, mainsortsnewest(), md().moneyformat);
     assetlook::fill(flex, assets::registerformat, v.cells);
@@ -291,7 +291,7 @@ void assetregister::flex_delete() {
 void assetregister::flex_edit() {
     const int r = flex->row();
     if (!istransactionrow(r)) return;
-    thiseditnum = int(transidx[size_t(r)]);
+    thiseditnum = transidx[size_t(r)];
     openeditor();
 }
 

@@ -45,7 +45,7 @@ class assetregister : public QDialog, public form {
     // A transaction row of the list: 1..n (not the header, not the total row).
     bool istransactionrow(int r) const { return r >= 1 && r <= listed; }
 
-    int thiseditnum = 0;                // the transaction the editor opens
+    std::int64_t thiseditnum = 0;       // the transaction the editor opens
     std::vector<std::int64_t> transidx; // key of grid row r at r (entry 0 unused)
 
     QLabel* Label9;

@@ -207,12 +207,12 @@ void zjasanbank2::Combo1_click() {
     const int i = Combo1->currentIndex();
     const auto& keys = md().bankidx;
     if (i < 0 || size_t(i + 1) >= keys.size()) return;
-    forms::get<zjasanfrm>().bankeditnum = int(keys[size_t(i + 1)]);
+    forms::get<zjasanfrm>().bankeditnum = keys[size_t(i + 1)];
     guarded([&] { viewdisbank(); });
 }
 
 void zjasanbank2::viewdisbank() {
-    const int bank = forms::get<zjasanfrm>().bankeditnum;
+    const std::int64_t bank = forms::get<zjasanfrm>().bankeditnum;
     const bool newest = mainsortsnewest();
     const assets::registerview v = assets::readregister(md().setupconn, bank, newest, md().moneyformat);
     assetlook::fill(flex, assets::registerformat, v.cells);
@@ -293,7 +293,7 @@ void zjasanbank2::flex_delete() {
 void zjasanbank2::flex_edit() {
     const int r = flex->row();
     if (!istransactionrow(r)) return;
-    thiseditnum = int(bankrowidx[size_t(r)]);
+    thiseditnum = bankrowidx[size_t(r)];
     zjasanbank3::showfrom(this);
 }
 

@@ -44,7 +44,7 @@ class zjasanbank2 : public QDialog, public form {
     void opencodeview();             // F7
     void done(int r) override;
 
-    int thiseditnum = 0;
+    std::int64_t thiseditnum = 0;
     std::vector<std::int64_t> bankrowidx; // key of grid row r at r (entry 0 unused)
 
     QLabel* Label9;

@@ -74,7 +74,7 @@ zjasanbank3::zjasanbank3() {
     paint::centre(this);
 }
 
-int zjasanbank3::key() const {
+std::int64_t zjasanbank3::key() const {
     if (md().bankeditfrom == 2) return forms::get<zjasanbank5>().thiseditnum;
     return forms::get<zjasanbank2>().thiseditnum;
 }

@@ -4,6 +4,7 @@
 #include "platform/gui/form.h"
 
 #include <QDialog>
+#include <cstdint>
 
 class QDateEdit;
 class QLineEdit;
@@ -27,7 +28,7 @@ class zjasanbank3 : public QDialog, public form {
     QPushButton* inputsave;
 
   private:
-    int key() const;
+    std::int64_t key() const;
 };
 
 } // namespace gildfern

@@ -218,7 +218,7 @@ void zjasanbank5::displaygrid() {
 void zjasanbank5::flex_edit() {
     const int r = flex->row();
     if (!isresultrow(r)) return;
-    thiseditnum = int(banksearchidx[size_t(r)]);
+    thiseditnum = banksearchidx[size_t(r)];
     zjasanbank3::showfrom(this);
 }
 

@@ -32,7 +32,7 @@ class zjasanbank5 : public QDialog, public form {
     void Toolbar2_click(int button); // 1 delete, 2 edit, 3 export, 4 calculator
     void done(int r) override;
 
-    int thiseditnum = 0;
+    std::int64_t thiseditnum = 0;
     std::vector<std::int64_t> banksearchidx; // key of grid row r at r
 
     QCheckBox* chdate;

@@ -227,7 +227,7 @@ void zjasancard2::Combo1_click() {
     const auto& keys = md().cardidx;
     if (i < 0 || size_t(i + 1) >= keys.size()) return;
     zjasanfrm& ov = forms::get<zjasanfrm>();
-    ov.cardeditnum = int(keys[size_t(i + 1)]);
+    ov.cardeditnum = keys[size_t(i + 1)];
     guarded([&] {
         if (const auto s = assets::readsettling(md().setupconn, ov.cardeditnum)) {
             settling = *s;
@@ -239,7 +239,7 @@ void zjasancard2::Combo1_click() {
 }
 
 void zjasancard2::viewdisbank() {
-    const int card = forms::loaded<zjasanfrm>() ? forms::get<zjasanfrm>().cardeditnum : 0;
+    const std::int64_t card = forms::loaded<zjasanfrm>() ? forms::get<zjasanfrm>().cardeditnum : 0;
     listcard = card;
     listcutoff = months.cutoff(Combo4->currentIndex());
     const assets::cardlist l = assets::readcardlist(

@@ -257,8 +257,8 @@ int& zjasanfrm::modeof(family f) {
     return *m[index(f)];
 }
 
-int& zjasanfrm::keyof(family f) {
-    int* k[5] = {&bankeditnum, &cardeditnum, &certieditnum, &insureditnum, &realeditnum};
+std::int64_t& zjasanfrm::keyof(family f) {
+    std::int64_t* k[5] = {&bankeditnum, &cardeditnum, &certieditnum, &insureditnum, &realeditnum};
     return *k[index(f)];
 }
 
@@ -326,7 +326,7 @@ void zjasanfrm::callmain(family f) {
         createrecord(f);
         return;
     }
-    keyof(f) = int(keytable(f)[size_t(r)]);
+    keyof(f) = keytable(f)[size_t(r)];
     const auto& w = windows()[f];
     if (!w.registry) return; // the family's register is not part of the program yet
     park();
@@ -343,7 +343,7 @@ void zjasanfrm::editrecord(family f) {
     const int r = list(f)->row();
     if (r < 1) return;
     modeof(f) = 0;
-    keyof(f) = int(keytable(f)[size_t(r)]);
+    keyof(f) = keytable(f)[size_t(r)];
     const auto& w = windows()[f];
     if (w.record) w.record(this);
 }

@@ -72,10 +72,10 @@ class zjasanfrm : public QWidget, public form {
     QAction *exit, *chexcel, *callcal;
 
     // ---- public variables (hand-over to the record windows and registers)
-    int cardeditnum = 0, cardmode = 0, certieditnum = 0, certimode = 0, insureditnum = 0, insurmode = 0,
-        realeditnum = 0, realmode = 0, bankeditnum = 0, bankmode = 0;
+    std::int64_t cardeditnum = 0, certieditnum = 0, insureditnum = 0, realeditnum = 0, bankeditnum = 0;
+    int cardmode = 0, certimode = 0, insurmode = 0, realmode = 0, bankmode = 0;
     int& modeof(assets::family f);
-    int& keyof(assets::family f);
+    std::int64_t& keyof(assets::family f);
 
   private:
     void buildcontrols();

@@ -1,0 +1,33 @@
+#include "app/datafiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace gildfern;
+
+namespace {
+
+unsigned mode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0xffff;
+}
+
+} // namespace
+
+// The build's data step: a data folder an earlier build left open becomes private, and every
+// file it makes is the user's alone, whatever the umask.
+TEST(datafiles, datastepmakesprivatefolderandfiles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkdir(dir.path() + "/data"));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path() + "/data").constData(), 0755), 0);
+    const mode_t old = ::umask(0);
+    const QStringList made = datafiles::make(GILDFERN_SCHEMA_DIR, dir.path(), "k");
+    ::umask(old);
+    EXPECT_EQ(made.size(), 4);
+    EXPECT_EQ(mode(dir.path() + "/data"), 0700u);
+    for (const QString& f : made)
+        EXPECT_EQ(mode(f), 0600u) << f.toStdString();
+}
