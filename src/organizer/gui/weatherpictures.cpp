@@ -34,6 +34,7 @@ void sun(QPainter& p, QPointF c, qreal r) {
 // A cloud whose base runs from x to x + w at height y.
 void cloud(QPainter& p, qreal x, qreal y, qreal w, const QColor& colour) {
     QPainterPath path;
+    path.setFillRule(Qt::WindingFill); // the overlapping parts make one solid cloud
     const qreal h = w * 0.3;
     path.addRoundedRect(QRectF(x, y - h, w, h), h / 2, h / 2);
     path.addEllipse(QRectF(x + w * 0.15, y - h - w * 0.3, w * 0.4, w * 0.45));
