@@ -1,6 +1,7 @@
 #include "calendar/calexport.h"
 
 #include "ledger/ledgerexport.h"
+#include "platform/lineends.h"
 #include "platform/sheetlayout.h"
 
 #include <QLocale>
@@ -35,8 +36,7 @@ void fillcalendarexcel(workbook& wb, const QString& title, const std::array<QStr
     ws.cells(QStringLiteral("A2:G2")).sethalign(halign::center);
 
     for (int i = 0; i < 42; ++i) {
-        QString t = cells[i];
-        t.remove(QLatin1Char('\r'));
+        const QString t = lineends::boxed(cells[i]);
         // Kept whole as text: the day number with its line breaks and blanks is not a number.
         ws.settext(3 + i / 7, 1 + i % 7, t);
     }

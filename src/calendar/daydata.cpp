@@ -3,6 +3,7 @@
 #include "calendar/monthview.h"
 #include "ledger/calbox.h"
 #include "platform/dates.h"
+#include "platform/lineends.h"
 #include "platform/msgbox.h"
 
 namespace gildfern::calendar {
@@ -16,18 +17,56 @@ std::optional<reminder> readreminder(db::connection& setup, const QDate& d) {
     return r;
 }
 
-bool storereminder(db::connection& setup, const QDate& d, bool ticked, int daysbefore) {
-    db::transaction t(setup);
-    const int changed =
-        setup.exec(QStringLiteral("UPDATE dan1 SET num1 = ?, num2 = ? "
-                                  "WHERE rowid = (SELECT rowid FROM dan1 WHERE ilsi = ? LIMIT 1)"),
-                   ticked ? 1 : 0, daysbefore, d);
+namespace {
+
+// The reminder store on the table named (the settings file's dan1, possibly attached).
+bool putreminder(db::connection& c, const QString& table, const QDate& d, bool ticked, int daysbefore) {
+    const int changed = c.exec(QStringLiteral("UPDATE %1 SET num1 = ?, num2 = ? "
+                                              "WHERE rowid = (SELECT rowid FROM %1 WHERE ilsi = ? LIMIT 1)")
+                                   .arg(table),
+                               ticked ? 1 : 0, daysbefore, d);
     if (changed == 0) {
         if (!ticked) return false;
-        setup.exec(QStringLiteral("INSERT INTO dan1 (ilsi, num1, num2) VALUES (?, 1, ?)"), d, daysbefore);
+        c.exec(QStringLiteral("INSERT INTO %1 (ilsi, num1, num2) VALUES (?, 1, ?)").arg(table), d,
+               daysbefore);
     }
-    t.commit();
     return true;
+}
+
+void putmemos(db::connection& master, const std::vector<QDate>& days, const QString& text,
+              const QDate& shown) {
+    const QString added = lineends::stored(text);
+    for (const QDate& d : days) {
+        std::optional<std::int64_t> row;
+        QString old;
+        {
+            db::statement s =
+                master.query(QStringLiteral("SELECT rowid, Memo FROM diary WHERE inputday = ? LIMIT 1"), d);
+            if (s.next()) {
+                row = s.integer(0);
+                old = s.text(1);
+            }
+        }
+        if (!row) {
+            master.exec(QStringLiteral("INSERT INTO diary (inputday, Memo) VALUES (?, ?)"), d,
+                        text.isEmpty() ? QString() : added);
+            continue;
+        }
+        if (text.isEmpty()) continue;
+        // The box was loaded with the shown day's memo: appending would write that memo twice.
+        const bool replace = old.isEmpty() || d == shown;
+        master.exec(QStringLiteral("UPDATE diary SET Memo = ? WHERE rowid = ?"),
+                    replace ? added : lineends::stored(old) + QStringLiteral("\r\n") + added, *row);
+    }
+}
+
+} // namespace
+
+bool storereminder(db::connection& setup, const QDate& d, bool ticked, int daysbefore) {
+    db::transaction t(setup);
+    const bool written = putreminder(setup, QStringLiteral("dan1"), d, ticked, daysbefore);
+    t.commit();
+    return written;
 }
 
 void setdaycolour(db::connection& setup, const QDate& d, colourfield f, std::optional<colour> c) {
@@ -48,28 +87,14 @@ QString titleline(db::connection& master, const QDate& d) {
     return shortdate(d) + QStringLiteral("   ") + ledger::memdaylookup(master, d).titles;
 }
 
-void appendmemos(db::connection& master, const std::vector<QDate>& days, const QString& text) {
+void savedaypage(db::connection& master, const QString& settingspath, const QString& key, const pagesave& p) {
+    db::attachment settings(master, settingspath, QStringLiteral("st"), key);
     db::transaction t(master);
-    for (const QDate& d : days) {
-        std::optional<std::int64_t> row;
-        QString old;
-        {
-            db::statement s =
-                master.query(QStringLiteral("SELECT rowid, Memo FROM diary WHERE inputday = ? LIMIT 1"), d);
-            if (s.next()) {
-                row = s.integer(0);
-                old = s.text(1);
-            }
-        }
-        if (!row) {
-            master.exec(QStringLiteral("INSERT INTO diary (inputday, Memo) VALUES (?, ?)"), d,
-                        text.isEmpty() ? QString() : text);
-            continue;
-        }
-        if (text.isEmpty()) continue;
-        master.exec(QStringLiteral("UPDATE diary SET Memo = ? WHERE rowid = ?"),
-                    old.isEmpty() ? text : old + QLatin1Char('\n') + text, *row);
-    }
+    putreminder(master, QStringLiteral("st.dan1"), p.shown, p.remind, p.daysbefore);
+    if (p.repeat)
+        putmemos(master, p.days, p.text, p.shown);
+    else
+        ledger::writedaymemo(master, p.shown, p.text);
     t.commit();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the day page keeps for one date: its reminder (settings file, dan1), its cell colours
 // (settings file, dan2), its memo (master file, diary; read and replaced by the calendar box's
-// calls) and the memo writes of a repeat and of the period delete.
+// calls), the save of reminder and memos, and the period delete.
 #include "app/md.h"
 #include "platform/db.h"
 
@@ -34,10 +34,25 @@ void setdaycolour(db::connection& setup, const QDate& d, colourfield f, std::opt
 // day's celebration titles (newest first on a month's last day).
 QString titleline(db::connection& master, const QDate& d);
 
-// Writes the memo box's text to every date of a repeat, in one transaction: a date without a
-// row gets one; a non-empty text becomes the memo of a date whose memo is Null or empty and is
-// added on a new line after any other memo; an empty text leaves the memos as they are.
-void appendmemos(db::connection& master, const std::vector<QDate>& days, const QString& text);
+// What the day page's save writes: the reminder box of the shown day, and its memo box either to
+// the shown day alone or to the dates of a repeat.
+struct pagesave {
+    QDate shown;
+    bool remind = false;
+    int daysbefore = 1;
+    bool repeat = false;
+    std::vector<QDate> days; // the repeat's dates
+    QString text;            // the memo box, loaded with the shown day's memo
+};
+
+// Stores the reminder (settings file) and the memos (master file) together or not at all: the
+// settings file at settingspath is attached to the master connection for one transaction. Without
+// a repeat the shown day's memo becomes the box's text (Null when empty). With a repeat every
+// date gets a row when it has none; a non-empty text becomes the memo of a date whose memo is
+// Null or empty and is added on a new line after any other memo, except on the shown day, whose
+// memo the box already holds and which takes the box's text as it stands; an empty text leaves
+// the memos as they are. Throws db::error, leaving both files unchanged.
+void savedaypage(db::connection& master, const QString& settingspath, const QString& key, const pagesave& p);
 
 // Deletes the memo rows of every day from start to end, both included; the number deleted.
 int deletememos(db::connection& master, const QDate& start, const QDate& end);

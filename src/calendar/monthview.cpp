@@ -33,9 +33,7 @@ cellcontent readcell(db::connection& master, const QDate& d) {
     c.titles = m.titles;
     c.holiday = m.holiday;
     c.memo = ledger::daymemo(master, d);
-    QString memo = c.memo;
-    memo.remove(QLatin1Char('\r'));
-    c.text = QString::number(d.day()) + QLatin1Char('\n') + c.titles + QLatin1Char('\n') + memo +
+    c.text = QString::number(d.day()) + QLatin1Char('\n') + c.titles + QLatin1Char('\n') + c.memo +
              QString(187, QLatin1Char(' '));
     return c;
 }

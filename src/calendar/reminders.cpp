@@ -3,6 +3,7 @@
 #include "calendar/daydata.h"
 #include "ledger/calbox.h"
 #include "platform/dates.h"
+#include "platform/lineends.h"
 
 namespace gildfern::calendar {
 
@@ -21,14 +22,16 @@ std::vector<QDate> duereminders(db::connection& setup, const QDate& today) {
     return due;
 }
 
+bool anydue(db::connection& setup, const QDate& today) {
+    return !duereminders(setup, today).empty();
+}
+
 reminderrow readreminderrow(db::connection& master, const QDate& day) {
     reminderrow r;
     r.day = day;
     r.key = dates::ymd(day);
     r.title = titleline(master, day);
-    r.memo = ledger::daymemo(master, day);
-    r.memo.remove(QLatin1Char('\r'));
-    r.memo.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    r.memo = lineends::oneline(ledger::daymemo(master, day));
     return r;
 }
 

@@ -15,6 +15,8 @@ bool isdue(const QDate& day, int daysbefore, const QDate& today);
 
 // The due reminder days, earliest first.
 std::vector<QDate> duereminders(db::connection& setup, const QDate& today);
+// True when any reminder is due: the main window then shows the list.
+bool anydue(db::connection& setup, const QDate& today);
 
 // One row of the list: the day as "YYYY-MM-DD" (hidden), the title line, and the memo on one
 // line (carriage returns dropped, each line feed a blank).

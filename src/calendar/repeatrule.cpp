@@ -79,7 +79,7 @@ std::vector<QDate> intervaldates(const QDate& S, const QDate& E, int every, repe
 }
 
 int monthstep(int index) {
-    static const int steps[] = {1, 2, 3, 4, 5, 12};
+    static const int steps[] = {1, 2, 3, 4, 6, 12};
     return index >= 0 && index < 6 ? steps[index] : 1;
 }
 

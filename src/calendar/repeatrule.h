@@ -16,7 +16,7 @@ enum class repeatunit { days = 0, weeks, months, years, monwedfri, tuethu, monto
 std::vector<QDate> intervaldates(const QDate& S, const QDate& E, int every, repeatunit unit);
 
 // The month steps of the weekday-of-month rule by the index of its list ("month", "2 month",
-// "3 month", "4 month", "6 month", "year"): 1, 2, 3, 4, 5, 12.
+// "3 month", "4 month", "6 month", "year"): 1, 2, 3, 4, 6, 12.
 int monthstep(int index);
 
 // The weekday-of-month rule: in S's month and every monthstep(stepindex)-th month after it, the

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/dates.h"
+#include "platform/lineends.h"
 
 namespace gildfern::ledger {
 
@@ -35,19 +36,23 @@ QString dayline(const QDate& d, const QString& titles) {
 
 QString daymemo(db::connection& master, const QDate& d) {
     db::statement s = master.query(QStringLiteral("SELECT Memo FROM diary WHERE inputday = ? LIMIT 1"), d);
-    return s.next() ? s.text("Memo") : QString();
+    return s.next() ? lineends::boxed(s.text("Memo")) : QString();
 }
 
 void savedaymemo(db::connection& master, const QDate& d, const QString& memo) {
-    const QString stored = memo.isEmpty() ? QString() : memo; // a null text binds Null
     db::transaction t(master);
+    writedaymemo(master, d, memo);
+    t.commit();
+}
+
+void writedaymemo(db::connection& master, const QDate& d, const QString& memo) {
+    const QString stored = memo.isEmpty() ? QString() : lineends::stored(memo); // a null text binds Null
     const int changed = master.exec(
         QStringLiteral(
             "UPDATE diary SET Memo = ? WHERE rowid = (SELECT rowid FROM diary WHERE inputday = ? LIMIT 1)"),
         stored, d);
     if (changed == 0)
         master.exec(QStringLiteral("INSERT INTO diary (inputday, Memo) VALUES (?, ?)"), d, stored);
-    t.commit();
 }
 
 QDate stepday(const QDate& d, calstep s) {

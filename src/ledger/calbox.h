@@ -22,12 +22,16 @@ memdays memdaylookup(db::connection& master, const QDate& d, bool newestfirst = 
 // "  3/5 Sun  Title1,Title2": the day line of the box.
 QString dayline(const QDate& d, const QString& titles);
 
-// The memo of a day, empty when the day has no row or its memo is Null.
+// The memo of a day with its lines ended by line feeds alone, as a box shows them; empty when
+// the day has no row or its memo is Null.
 QString daymemo(db::connection& master, const QDate& d);
 
 // Stores the memo of a day, replacing the earlier one: the day's row is updated, or added when
-// there is none; an empty memo is stored as Null and the row stays.
+// there is none; the lines are stored ended by CR LF; an empty memo is stored as Null and the row
+// stays.
 void savedaymemo(db::connection& master, const QDate& d, const QString& memo);
+// The same inside a transaction the caller holds.
+void writedaymemo(db::connection& master, const QDate& d, const QString& memo);
 
 // The five step buttons, numbered as they stand.
 enum class calstep { previousmonth = 1, previousday = 2, today = 3, nextday = 4, nextmonth = 5 };

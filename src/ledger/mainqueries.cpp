@@ -1,5 +1,6 @@
 #include "ledger/mainqueries.h"
 
+#include "calendar/reminders.h"
 #include "platform/dates.h"
 
 namespace gildfern::ledger {
@@ -14,13 +15,7 @@ std::vector<bookentry> readbooks(db::connection& master) {
 }
 
 bool reminderreached(db::connection& setup, const QDate& today) {
-    db::statement s = setup.query(QStringLiteral("SELECT ilsi, num2 FROM dan1 WHERE num1 = 1"));
-    while (s.next()) {
-        const QDate day = dates::fromymd(s.text(0).left(10));
-        if (!day.isValid()) continue;
-        if (today >= day.addDays(-s.integer(1))) return true;
-    }
-    return false;
+    return calendar::anydue(setup, today); // the reminder list's own rule
 }
 
 assetcounts readassetcounts(db::connection& setup) {

@@ -1,5 +1,7 @@
 #include "organizer/addressbook.h"
 
+#include "platform/lineends.h"
+
 namespace gildfern::organizer {
 
 namespace {
@@ -129,18 +131,11 @@ std::vector<address> listaddresses(db::connection& master, int item, const QStri
     return out;
 }
 
-QString oneline(const QString& text) {
-    QString t = text;
-    t.remove(QLatin1Char('\r'));
-    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return t;
-}
-
 QStringList addresscells(const address& a, int r) {
     QStringList cells{QString::number(r)};
     for (int i = 0; i < naddressfields - 1; ++i)
         cells << a.fields[i].value_or(QString());
-    cells << oneline(a.fields[naddressfields - 1].value_or(QString()));
+    cells << lineends::oneline(a.fields[naddressfields - 1].value_or(QString()));
     return cells;
 }
 

@@ -53,9 +53,6 @@ std::vector<address> listaddresses(db::connection& master, int item = 0, const Q
 // The grid cells of an address shown in row r: r, the nine fields, the memo on one line.
 QStringList addresscells(const address& a, int r);
 
-// The text with carriage returns removed and line feeds turned into blanks.
-QString oneline(const QString& text);
-
 std::optional<address> loadaddress(db::connection& master, std::int64_t num);
 
 // The entry window's one check: the empty-name message (naming title 1), or empty.

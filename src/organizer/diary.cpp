@@ -4,6 +4,7 @@
 #include "organizer/keywordsearch.h"
 #include "platform/cellnames.h"
 #include "platform/dates.h"
+#include "platform/lineends.h"
 #include "platform/msgbox.h"
 #include "platform/sheetlayout.h"
 
@@ -156,8 +157,7 @@ int filldiaryexcel(sheet::workbook& wb, const std::vector<diaryentry>& rows) {
         if (!w.isEmpty()) ws.settext(r, 2, exact(w));
         if (e.subname && !e.subname->isEmpty()) ws.settext(r, 3, exact(*e.subname));
         if (e.memo) {
-            QString m = *e.memo;
-            m.remove(QLatin1Char('\r'));
+            const QString m = lineends::boxed(*e.memo);
             if (!m.isEmpty()) ws.settext(r, 4, exact(m));
         }
     }

@@ -4,6 +4,7 @@
 #include "organizer/keywordsearch.h"
 #include "platform/cellnames.h"
 #include "platform/dates.h"
+#include "platform/lineends.h"
 #include "platform/sheetlayout.h"
 
 namespace gildfern::organizer {
@@ -102,8 +103,7 @@ void fillmemoexcel(sheet::workbook& wb, const std::vector<memoentry>& rows) {
         ws.setvalue(r, 1, double(r - 1));
         if (!e.subname.isEmpty()) ws.settext(r, 2, exact(e.subname));
         if (e.memo) {
-            QString m = *e.memo;
-            m.remove(QLatin1Char('\r'));
+            const QString m = lineends::boxed(*e.memo);
             if (!m.isEmpty()) ws.settext(r, 3, exact(m));
         }
         ws.settext(r, 4, exact(memowhen(e)));

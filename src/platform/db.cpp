@@ -230,6 +230,18 @@ void connection::attach(const QString& path, const QString& alias, const QString
 
 void connection::detach(const QString& alias) { exec(QStringLiteral("DETACH DATABASE %1").arg(alias)); }
 
+attachment::attachment(connection& c, const QString& path, const QString& alias, const QString& key)
+    : c_(c), alias_(alias) {
+    c_.attach(path, alias, key);
+}
+
+attachment::~attachment() {
+    try {
+        c_.detach(alias_);
+    } catch (const error&) {
+    }
+}
+
 // ---------------------------------------------------------------- transaction
 
 transaction::transaction(connection& c) : c_(c) { c_.exec(QStringLiteral("BEGIN IMMEDIATE")); }

@@ -145,6 +145,20 @@ private:
     QString path_;
 };
 
+// A second file attached to a connection for the guard's life, so that one transaction can write
+// both files; detached again when the guard ends (after that transaction has ended).
+class attachment {
+public:
+    attachment(connection& c, const QString& path, const QString& alias, const QString& key);
+    attachment(const attachment&) = delete;
+    attachment& operator=(const attachment&) = delete;
+    ~attachment();
+
+private:
+    connection& c_;
+    QString alias_;
+};
+
 // Begins a transaction; rolls it back on destruction unless commit() ran.
 class transaction {
 public:

@@ -64,22 +64,60 @@ TEST_F(daydatatest, cellcolours) {
     EXPECT_EQ(setup().scalar("SELECT count(*) FROM dan2"), 1);
 }
 
-TEST_F(daydatatest, repeatedmemos) {
-    master().exec("INSERT INTO diary (inputday, Memo) VALUES ('2024-03-05', 'old'), ('2024-03-12', ''), "
-                  "('2024-03-19', NULL)");
-    const std::vector<QDate> days = {day("2024-03-05"), day("2024-03-12"), day("2024-03-19"),
-                                     day("2024-03-26")};
-    calendar::appendmemos(master(), days, "new");
-    EXPECT_EQ(memo("2024-03-05"), QString("old\nnew"));
-    EXPECT_EQ(memo("2024-03-12"), QString("new"));
-    EXPECT_EQ(memo("2024-03-19"), QString("new"));
-    EXPECT_EQ(memo("2024-03-26"), QString("new"));
+TEST_F(daydatatest, repeatsavewriteseachmemoonce) {
+    master().exec("INSERT INTO diary (inputday, Memo) VALUES ('2024-03-05', 'Old'), ('2024-03-12', ''), "
+                  "('2024-03-19', 'own\nline'), ('2024-03-26', NULL)");
+    calendar::pagesave p;
+    p.shown = day("2024-03-05");
+    p.repeat = true;
+    p.days = {day("2024-03-05"), day("2024-03-12"), day("2024-03-19"), day("2024-03-26"), day("2024-04-02")};
+    p.text = ledger::daymemo(master(), p.shown) + "\nNew"; // the page loads the day's memo, the user adds
+    calendar::savedaypage(master(), setup().path(), folder.key(), p);
+    EXPECT_EQ(memo("2024-03-05"), QString("Old\r\nNew")); // not Old, Old, New
+    EXPECT_EQ(memo("2024-03-12"), QString("Old\r\nNew"));
+    EXPECT_EQ(memo("2024-03-19"), QString("own\r\nline\r\nOld\r\nNew"));
+    EXPECT_EQ(memo("2024-03-26"), QString("Old\r\nNew"));
+    EXPECT_EQ(memo("2024-04-02"), QString("Old\r\nNew"));
+    EXPECT_EQ(setup().scalar("SELECT count(*) FROM dan1"), 0); // not ticked: no reminder row
 
-    // An empty box adds empty rows and leaves the memos alone.
-    calendar::appendmemos(master(), {day("2024-03-05"), day("2024-04-02")}, QString(""));
-    EXPECT_EQ(memo("2024-03-05"), QString("old\nnew"));
-    EXPECT_EQ(memo("2024-04-02"), QString("<null>"));
-    EXPECT_EQ(master().scalar("SELECT count(*) FROM diary"), 5);
+    // An empty box adds empty rows and leaves the memos alone, the shown day's too.
+    p.text.clear();
+    p.days = {day("2024-03-05"), day("2024-04-09")};
+    p.remind = true;
+    p.daysbefore = 2;
+    calendar::savedaypage(master(), setup().path(), folder.key(), p);
+    EXPECT_EQ(memo("2024-03-05"), QString("Old\r\nNew"));
+    EXPECT_EQ(memo("2024-04-09"), QString("<null>"));
+    EXPECT_EQ(setup().scalar("SELECT count(*) FROM dan1 WHERE ilsi = '2024-03-05' AND num1 = 1 AND num2 = 2"),
+              1);
+}
+
+TEST_F(daydatatest, afailingmemowriteleavesnoreminder) {
+    setup().exec("INSERT INTO dan1 (ilsi, num1, num2) VALUES ('2024-03-05', 1, 4)");
+    master().exec("CREATE TRIGGER refuse BEFORE INSERT ON diary BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    for (const bool repeat : {false, true}) {
+        calendar::pagesave p;
+        p.shown = day(repeat ? "2024-03-06" : "2024-03-05");
+        p.remind = !repeat; // switch the stored reminder off, or add one
+        p.daysbefore = 9;
+        p.repeat = repeat;
+        p.days = {p.shown};
+        p.text = "memo";
+        EXPECT_THROW(calendar::savedaypage(master(), setup().path(), folder.key(), p), db::error);
+    }
+    EXPECT_EQ(setup().scalar("SELECT count(*) FROM dan1"), 1);
+    EXPECT_EQ(setup().scalar("SELECT count(*) FROM dan1 WHERE num1 = 1 AND num2 = 4"), 1);
+    EXPECT_EQ(master().scalar("SELECT count(*) FROM diary"), 0);
+    // Both files stay usable on their own connections.
+    EXPECT_TRUE(calendar::storereminder(setup(), day("2024-03-07"), true, 1));
+}
+
+TEST_F(daydatatest, memolinesarestoredwithcrlfandreadeitherway) {
+    ledger::savedaymemo(master(), day("2024-03-05"), "one\ntwo\r\nthree");
+    EXPECT_EQ(memo("2024-03-05"), QString("one\r\ntwo\r\nthree"));
+    EXPECT_EQ(ledger::daymemo(master(), day("2024-03-05")), QString("one\ntwo\nthree"));
+    master().exec("INSERT INTO diary (inputday, Memo) VALUES ('2024-03-06', 'lf\nonly')");
+    EXPECT_EQ(ledger::daymemo(master(), day("2024-03-06")), QString("lf\nonly"));
 }
 
 TEST_F(daydatatest, perioddeletekeepsremindersandcolours) {

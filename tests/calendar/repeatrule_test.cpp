@@ -54,7 +54,7 @@ TEST(repeatrule, intervalrules) {
 }
 
 TEST(repeatrule, monthstepsofthelist) {
-    const int want[] = {1, 2, 3, 4, 5, 12};
+    const int want[] = {1, 2, 3, 4, 6, 12}; // "6 month" steps six months
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(calendar::monthstep(i), want[i]);
 }
@@ -66,7 +66,8 @@ TEST(repeatrule, weekdayofmonthrules) {
         const char* preview;
     } cases[] = {
         {"2024-03-20", "2024-05-31", 0, 0, 0, "24-3-3, 24-4-7, 24-5-5"}, // first date before S
-        {"2024-01-10", "2024-12-31", 4, 5, 4, "24-1-26, 24-6-28, 24-11-29"},
+        {"2024-01-10", "2024-12-31", 4, 5, 4, "24-1-26, 24-7-26"},       // "6 month"
+        {"2024-01-10", "2025-12-31", 4, 5, 4, "24-1-26, 24-7-26, 25-1-31, 25-7-25"},
         {"2024-03-20", "2024-03-10", 1, 0, 0, "24-3-10"}, // E before S, in S's month: still previewed
         {"2024-03-20", "2024-02-28", 0, 0, 0, ""},        // E before S's month
         {"2024-03-01", "2024-06-30", 4, 5, 0,

@@ -147,7 +147,7 @@ class officediaryfrm_test : public QObject {
         md().setupconn.exec("UPDATE dan2 SET gul = NULL, gul2 = NULL");
         w.redrawgrid();
         QCOMPARE(w.flex->cellbackcolor(2, 4), md().usercolor[27]); // the drawn colour again
-        QCOMPARE(w.flex->cellforecolor(2, 4), colour(0));          // black
+        QCOMPARE(w.flex->cellforecolor(2, 4), md().usercolor[32]); // the calendar's text colour
         w.usersubdate = d("2019-01-01");                           // not shown: nothing
         w.redrawgrid();
     }

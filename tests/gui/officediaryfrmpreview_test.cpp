@@ -2,6 +2,7 @@
 #include "calendar/gui/officediaryfrm.h"
 #include "calendar/gui/officediaryfrmpreview.h"
 #include "calendar/gui/officediaryfrmsub.h"
+#include "ledger/calbox.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
 #include "support/datafolder.h"
@@ -102,7 +103,7 @@ class officediaryfrmpreview_test : public QObject {
         QCOMPARE(opened, cal.celldate[3][4]);
     }
 
-    void acolourchangefromthelistmakesthecalendarhidden() {
+    void acolourchangefromthelistthenf8showscurrentdata() {
         officediaryfrmpreview& w = forms::get<officediaryfrmpreview>();
         w.activation();
         w.flex->setcurrent(1, 1);
@@ -111,9 +112,24 @@ class officediaryfrmpreview_test : public QObject {
         p.activation();
         QCOMPARE(p.DTPicker1->date(), d("2024-05-01"));
         p.cmmcolor_click(2);
-        QVERIFY(forms::loaded<officediaryfrm>());
-        QVERIFY(!forms::get<officediaryfrm>().isVisible());
         QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM dan2 WHERE ilsi = '2024-05-01'"), 1);
+        QVERIFY(!forms::loaded<officediaryfrm>()); // not made out of sight
+        p.done(0);
+        w.done(0);
+        md().daypagemode = 0;
+
+        // Meanwhile the main window's calendar box stores a memo and the day gets a text colour.
+        ledger::savedaymemo(md().masterconn, d("2024-05-01"), "from the box");
+        md().setupconn.exec("UPDATE dan2 SET gul2 = 5");
+        QString memo;
+        colour fore = 0;
+        whenshown<officediaryfrm>([&](officediaryfrm& c) {
+            memo = c.flex->text(1, 4).split('\n').value(2).trimmed();
+            fore = c.flex->cellforecolor(1, 4);
+        });
+        officediaryfrm::showfrom(nullptr); // F8
+        QCOMPARE(memo, QString("from the box"));
+        QCOMPARE(fore, colour(5));
     }
 };
 

@@ -127,7 +127,8 @@ class officediaryfrmsub_test : public QObject {
     }
 
     void saverepeat() {
-        master().exec("INSERT INTO diary (inputday, Memo) VALUES ('2024-03-05', 'old')");
+        master().exec(
+            "INSERT INTO diary (inputday, Memo) VALUES ('2024-03-05', 'old'), ('2024-03-19', 'own')");
         officediaryfrmsub& p = open("2024-03-05");
         QTest::mouseClick(p.Option2, Qt::LeftButton);
         QVERIFY(p.Combo1->isEnabled());
@@ -135,12 +136,14 @@ class officediaryfrmsub_test : public QObject {
         p.Combo2->setCurrentIndex(1); // Week
         p.Picker1->setDate(d("2024-03-26"));
         QCOMPARE(p.Text1->text(), QString("3-5, 3-12, 3-19, 3-26"));
-        p.txt2->setPlainText("yoga");
+        QCOMPARE(p.txt2->toPlainText(), QString("old"));
+        p.txt2->appendPlainText("yoga");
         p.Image35_click();
-        QCOMPARE(memo("2024-03-05"), QString("old\nyoga")); // the loaded memo, then the box's text
-        QCOMPARE(memo("2024-03-26"), QString("yoga"));
+        QCOMPARE(memo("2024-03-05"), QString("old\r\nyoga")); // the box as it stands, old written once
+        QCOMPARE(memo("2024-03-19"), QString("own\r\nold\r\nyoga"));
+        QCOMPARE(memo("2024-03-26"), QString("old\r\nyoga"));
         QCOMPARE(master().scalar("SELECT count(*) FROM diary"), 4);
-        QCOMPARE(forms::get<officediaryfrm>().flex->text(4, 3).split('\n').value(2).trimmed(),
+        QCOMPARE(forms::get<officediaryfrm>().flex->text(4, 3).split('\n').value(4).trimmed(),
                  QString("yoga"));
     }
 

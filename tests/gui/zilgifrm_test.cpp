@@ -63,6 +63,9 @@ class zilgifrm_test : public QObject {
         QCOMPARE(w.DTPicker3->date(), d("2002-04-05"));
         QCOMPARE(w.txt1->text(), QString());
         QCOMPARE(w.ImageCombo1->currentText(), QString(" Clear"));
+        QCOMPARE(w.ImageCombo1->count(), 9);
+        for (int i = 0; i < 9; ++i) // a picture per weather
+            QVERIFY(!w.ImageCombo1->itemIcon(i).isNull());
         QCOMPARE(w.inputsave->text(), QString("Save(F5)"));
         QCOMPARE(w.Label2->text(), QString("2002 Apr's diary list"));
         QCOMPARE(column(w.flex, 1), QStringList({"4 3 (Wed)", "4 1 (Mon)"}));
@@ -148,6 +151,29 @@ class zilgifrm_test : public QObject {
         QCOMPARE(master().scalar("SELECT count(*) FROM ilgit WHERE iday = '2002-03-31'"), 0);
         QCOMPARE(w.Label2->text(), QString("2002 Mar's diary list")); // the picker's month
         QCOMPARE(w.flex->rows(), 1);
+    }
+
+    void afteradeletetheboxesareemptyforanewentry() {
+        zilgifrm& w = window();
+        testkit::scriptedresponder boxes;
+        w.DTPicker3->setDate(d("2002-04-03"));
+        w.flex->setrow(1); // the entry of 3 April, shown in the boxes
+        QCOMPARE(w.txt1->text(), QString("Rainy"));
+        QCOMPARE(w.inputsave->text(), QString("Edit(F5)"));
+        boxes.answer(msgbox::answer::ok);
+        w.Toolbar2_click(1);
+        QCOMPARE(organizer::loaddiary(master(), d("2002-04-03")).has_value(), false);
+        QCOMPARE(w.DTPicker3->date(), d("2002-04-03"));
+        QCOMPARE(w.txt1->text(), QString());
+        QCOMPARE(w.txt2->toPlainText(), QString());
+        QCOMPARE(w.ImageCombo1->currentIndex(), 0);
+        QCOMPARE(w.inputsave->text(), QString("Save(F5)"));
+        QCOMPARE(column(w.flex, 3), QStringList({"Fools"}));
+
+        w.txt1->setText("New");
+        w.insertdate(); // a new entry: no question
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(organizer::loaddiary(master(), d("2002-04-03"))->subname, QString("New"));
     }
 
     void exportandcalculator() {

@@ -186,7 +186,9 @@ void officediaryfrm::drawcell(int row, int col, bool whole) {
         if (own.fore) flex->setcellforecolor(row, col, *own.fore);
     } else {
         flex->setcellbackcolor(row, col, own.back.value_or(cellcolor[row][col]));
-        flex->setcellforecolor(row, col, own.fore.value_or(colour(0)));
+        // Without a colour of its own the text takes the calendar's text colour, as the month
+        // drawing gives it.
+        flex->setcellforecolor(row, col, own.fore.value_or(u[32]));
     }
 }
 

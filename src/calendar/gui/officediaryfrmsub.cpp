@@ -264,9 +264,7 @@ void officediaryfrmsub::view() {
         Check1->setChecked(r && r->on);
         txt1->setText(calendar::titleline(md().masterconn, d));
         txt2->clear();
-        QString memo = ledger::daymemo(md().masterconn, d);
-        memo.remove(QLatin1Char('\r'));
-        txt2->setPlainText(memo);
+        txt2->setPlainText(ledger::daymemo(md().masterconn, d));
     } catch (const std::exception& e) {
         failed(e);
     }
@@ -340,11 +338,24 @@ void officediaryfrmsub::DTPicker1_change() {
     Picker1_change();
 }
 
+officediaryfrm* officediaryfrmsub::opencalendar() {
+    // From the reminder list the calendar is not open. It is not made out of sight for a refresh:
+    // a calendar made so would be shown stale by the next opening.
+    return forms::loaded<officediaryfrm>() ? &forms::get<officediaryfrm>() : nullptr;
+}
+
 void officediaryfrmsub::redrawcalendarcell() {
-    // From the reminder list the calendar is not open: it is made hidden and drawn first.
-    officediaryfrm& cal = forms::get<officediaryfrm>();
-    cal.usersubdate = shown();
-    cal.redrawgrid();
+    if (officediaryfrm* cal = opencalendar()) {
+        cal->usersubdate = shown();
+        cal->redrawgrid();
+    }
+}
+
+void officediaryfrmsub::redrawcalendar() {
+    if (officediaryfrm* cal = opencalendar()) {
+        cal->usersubdate = shown();
+        cal->displaywolview();
+    }
 }
 
 void officediaryfrmsub::cmmcolor_click(int button) {
@@ -380,44 +391,46 @@ void officediaryfrmsub::Command1_click() {
         failed(e);
         return;
     }
-    if (md().daypagemode == 0) {
-        officediaryfrm& cal = forms::get<officediaryfrm>();
-        cal.usersubdate = shown();
-        cal.displaywolview();
-    }
+    if (md().daypagemode == 0) redrawcalendar();
     done(0);
 }
 
 void officediaryfrmsub::Image35_click() {
-    const QDate S = shown();
-    const QString text = txt2->toPlainText();
-    try {
-        calendar::storereminder(md().setupconn, S, Check1->isChecked(), Combo6->currentIndex() + 1);
-        if (Option1->isChecked()) {
-            ledger::savedaymemo(md().masterconn, S, text);
-            if (md().daypagemode != 1) redrawcalendarcell();
-        } else {
-            const QDate E = dayof(Picker1);
-            if (S > E) {
-                msgbox::ok(calendar::endbeforestart(S, E));
-                return;
+    calendar::pagesave save;
+    save.shown = shown();
+    save.remind = Check1->isChecked();
+    save.daysbefore = Combo6->currentIndex() + 1;
+    save.repeat = !Option1->isChecked();
+    save.text = txt2->toPlainText();
+    if (save.repeat) {
+        const QDate E = dayof(Picker1);
+        if (save.shown > E) {
+            // The reminder is stored as the box stands; the memos wait for a valid ending date.
+            try {
+                calendar::storereminder(md().setupconn, save.shown, save.remind, save.daysbefore);
+            } catch (const std::exception& e) {
+                failed(e);
             }
-            const std::vector<QDate> days =
-                Option2->isChecked()
-                    ? calendar::intervaldates(S, E, Combo1->currentIndex(),
-                                              calendar::repeatunit(Combo2->currentIndex()))
-                    : calendar::monthweekdaydates(S, E, Combo3->currentIndex(), Combo4->currentIndex(),
-                                                  Combo5->currentIndex());
-            calendar::appendmemos(md().masterconn, days, text);
-            if (md().daypagemode != 1) {
-                officediaryfrm& cal = forms::get<officediaryfrm>();
-                cal.usersubdate = S;
-                cal.displaywolview();
-            }
+            msgbox::ok(calendar::endbeforestart(save.shown, E));
+            return;
         }
+        save.days = Option2->isChecked()
+                        ? calendar::intervaldates(save.shown, E, Combo1->currentIndex(),
+                                                  calendar::repeatunit(Combo2->currentIndex()))
+                        : calendar::monthweekdaydates(save.shown, E, Combo3->currentIndex(),
+                                                      Combo4->currentIndex(), Combo5->currentIndex());
+    }
+    try {
+        calendar::savedaypage(md().masterconn, md().setupconn.path(), md().databasekey(), save);
     } catch (const std::exception& e) {
-        failed(e); // the page stays open with the typed memo
+        failed(e); // nothing was stored; the page stays open with the typed memo
         return;
+    }
+    if (md().daypagemode != 1) {
+        if (save.repeat)
+            redrawcalendar();
+        else
+            redrawcalendarcell();
     }
     done(0);
 }

@@ -21,6 +21,8 @@ class QToolButton;
 
 namespace gildfern {
 
+class officediaryfrm;
+
 class officediaryfrmsub : public QDialog, public form {
     Q_OBJECT
   public:
@@ -70,8 +72,11 @@ class officediaryfrmsub : public QDialog, public form {
 
   private:
     QDate shown() const;
-    // Refreshes the month calendar's cell of the shown date.
+    // The month calendar when it is open, else nothing.
+    static officediaryfrm* opencalendar();
+    // Refresh the open month calendar's cell of the shown date, or its whole month.
     void redrawcalendarcell();
+    void redrawcalendar();
 };
 
 } // namespace gildfern

@@ -7,6 +7,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/textlimit.h"
+#include "platform/lineends.h"
 #include "platform/msgbox.h"
 
 #include <QAction>
@@ -21,24 +22,6 @@
 #include <QVBoxLayout>
 
 namespace gildfern {
-
-namespace {
-
-// Memo lines are stored separated by carriage return and line feed.
-QString storedlines(const QString& boxtext) {
-    QString t = boxtext;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return t;
-}
-
-QString boxlines(const QString& stored) {
-    QString t = stored;
-    t.remove(QLatin1Char('\r'));
-    return t;
-}
-
-} // namespace
 
 addressfrmsub::addressfrmsub() {
     setObjectName(QStringLiteral("addressfrmsub"));
@@ -128,7 +111,7 @@ std::array<QString, organizer::naddressfields> addressfrmsub::boxes() const {
     const auto ls = lines();
     for (int i = 0; i < 9; ++i)
         b[i] = ls[i]->text();
-    b[9] = storedlines(Text10->toPlainText());
+    b[9] = lineends::stored(Text10->toPlainText());
     return b;
 }
 
@@ -193,7 +176,7 @@ void addressfrmsub::textdisplay() {
         const auto ls = lines();
         for (int i = 0; i < 9; ++i)
             if (a->fields[i]) ls[i]->setText(*a->fields[i]);
-        if (a->fields[9]) Text10->setPlainText(boxlines(*a->fields[9]));
+        if (a->fields[9]) Text10->setPlainText(lineends::boxed(*a->fields[9]));
     });
 }
 

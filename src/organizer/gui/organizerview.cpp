@@ -19,19 +19,6 @@
 
 namespace gildfern::organizerview {
 
-QString storedlines(const QString& boxtext) {
-    QString t = boxtext;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return t;
-}
-
-QString boxlines(const QString& stored) {
-    QString t = stored;
-    t.remove(QLatin1Char('\r'));
-    return t;
-}
-
 QFont tahoma(double points, bool bold) {
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSizeF(points);

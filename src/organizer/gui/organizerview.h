@@ -1,6 +1,6 @@
 #pragma once
 // What the diary and the note pad windows share: the search frame, the title and text boxes,
-// the list grid and its keys, the window's own keys, and the line ends kept in the store.
+// the list grid and its keys, and the window's own keys.
 #include "platform/gui/form.h"
 
 #include <QCloseEvent>
@@ -25,8 +25,6 @@ class flexgrid;
 
 namespace organizerview {
 
-QString storedlines(const QString& boxtext); // the box's lines with CR LF ends
-QString boxlines(const QString& stored);     // the stored text without CRs
 QFont tahoma(double points, bool bold);
 
 // A modeless organizer window: name, title, minimise and close buttons, size in twips.

@@ -5,6 +5,7 @@
 #include "books/gui/gridcolours.h"
 #include "organizer/diary.h"
 #include "organizer/gui/organizerview.h"
+#include "organizer/gui/weatherpictures.h"
 #include "platform/cellnames.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
@@ -12,6 +13,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/launcher.h"
+#include "platform/lineends.h"
 #include "platform/msgbox.h"
 
 #include <QAction>
@@ -33,8 +35,6 @@ namespace gildfern {
 
 namespace {
 
-using organizerview::boxlines;
-using organizerview::storedlines;
 using organizerview::tahoma;
 
 } // namespace
@@ -78,8 +78,9 @@ void zilgifrm::buildcontrols() {
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     DTPicker3 = datepicker(this, "DTPicker3");
     ImageCombo1 = named(new QComboBox(this), "ImageCombo1");
+    ImageCombo1->setIconSize(QSize(30, 30));
     for (int n = 1; n <= 9; ++n)
-        ImageCombo1->addItem(QLatin1Char(' ') + organizer::weathername(n));
+        ImageCombo1->addItem(weatherpictures::picture(n), QLatin1Char(' ') + organizer::weathername(n));
     Label4 = named(new QLabel(QStringLiteral("Title:"), this), "Label4");
     Label4->setFont(tahoma(9.75, true));
     organizerview::titleboxes(txt1, txt2, inputsave, QStringLiteral("Save(F5)"), this);
@@ -171,7 +172,7 @@ void zilgifrm::setpicker(const QDate& d) {
     settingdate = false;
 }
 
-void zilgifrm::datechange() {
+void zilgifrm::loadday() {
     ImageCombo1->setCurrentIndex(0);
     const QDate d = DTPicker3->date();
     guarded([this, d] {
@@ -179,6 +180,11 @@ void zilgifrm::datechange() {
         inputsave->setText(has ? QStringLiteral("Edit(F5)") : QStringLiteral("Save(F5)"));
     });
     viewilgi();
+}
+
+void zilgifrm::datechange() {
+    loadday();
+    const QDate d = DTPicker3->date();
     const bool samemonth =
         d >= organizer::monthfirst(userseldateilgi) && d <= organizer::monthlast(userseldateilgi);
     userseldateilgi = d;
@@ -192,7 +198,7 @@ void zilgifrm::viewilgi() {
         const auto e = organizer::loaddiary(md().masterconn, DTPicker3->date());
         if (!e) return;
         txt1->setText(e->subname.value_or(QString()));
-        txt2->setPlainText(boxlines(e->memo.value_or(QString())));
+        txt2->setPlainText(lineends::boxed(e->memo.value_or(QString())));
         if (!e->nalssi)
             ImageCombo1->setCurrentIndex(0);
         else if (*e->nalssi >= 1 && *e->nalssi <= 9)
@@ -246,7 +252,7 @@ void zilgifrm::insertdate() {
                 QStringLiteral("날짜: ") + dates::ymd(d) + QStringLiteral("\n\n수정하시겠습니까?");
             if (msgbox::okcancel(q, QStringLiteral("수정하기")) != msgbox::answer::ok) return;
         }
-        organizer::savediary(md().masterconn, d, txt1->text(), storedlines(txt2->toPlainText()),
+        organizer::savediary(md().masterconn, d, txt1->text(), lineends::stored(txt2->toPlainText()),
                              ImageCombo1->currentIndex() + 1);
         saved = true;
     });
@@ -262,6 +268,9 @@ void zilgifrm::flex_del() {
     if (msgbox::okcancel(q, QStringLiteral("Delete")) != msgbox::answer::ok) return;
     guarded([day] { organizer::deletediaryday(md().masterconn, day); });
     listilgi();
+    // The boxes show the picker's day as it now stands: after the delete of the entry they
+    // showed, they are empty and the button offers a new entry.
+    loadday();
 }
 
 void zilgifrm::cal_shell() {

@@ -80,6 +80,7 @@ class zilgifrm : public QDialog, public form {
     void connectevents();
     void paintcolours();
     void setpicker(const QDate& d); // without the date-change steps
+    void loadday();                 // the picker's day into the boxes, weather and button caption
     void fill(const std::vector<organizer::diaryentry>& rows, bool withyear);
     bool settingdate = false;
 };

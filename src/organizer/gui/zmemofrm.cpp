@@ -10,6 +10,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/launcher.h"
+#include "platform/lineends.h"
 #include "platform/msgbox.h"
 
 #include <QAction>
@@ -30,8 +31,6 @@ namespace gildfern {
 
 namespace {
 
-using organizerview::boxlines;
-using organizerview::storedlines;
 using organizerview::tahoma;
 
 } // namespace
@@ -184,7 +183,7 @@ void zmemofrm::viewmemo() {
         const auto m = organizer::loadmemo(md().masterconn, key);
         if (!m) return;
         txt1->setText(m->subname);
-        if (m->memo) txt2->setPlainText(boxlines(*m->memo));
+        if (m->memo) txt2->setPlainText(lineends::boxed(*m->memo));
     });
 }
 
@@ -198,7 +197,7 @@ void zmemofrm::editflex() {
         const auto m = organizer::loadmemo(md().masterconn, key);
         if (!m) return;
         txt1->setText(m->subname);
-        if (m->memo) txt2->setPlainText(boxlines(*m->memo));
+        if (m->memo) txt2->setPlainText(lineends::boxed(*m->memo));
     });
 }
 
@@ -224,8 +223,8 @@ void zmemofrm::inputsave_click() {
     std::int64_t saved = -1;
     if (!editing || key != 0)
         guarded([&] {
-            saved = organizer::savememo(md().masterconn, key, txt1->text(), storedlines(txt2->toPlainText()),
-                                        clock::now());
+            saved = organizer::savememo(md().masterconn, key, txt1->text(),
+                                        lineends::stored(txt2->toPlainText()), clock::now());
         });
     else
         saved = 0;
