@@ -9,6 +9,7 @@
 #include "platform/gui/printout.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 #include "reports/gui/reportview.h"
 #include "reports/monthly.h"
 #include "reports/reportprint.h"
@@ -59,12 +60,7 @@ mreportfrm::mreportfrm() {
     paint::centre(this);
     md().reportrefresh = 1;
     comboready = 0;
-    int day = 1;
-    try {
-        day = reports::readsettlingday(setup);
-    } catch (const db::error&) {
-    }
-    Combo3->setCurrentIndex(day - 1);
+    Combo3->setCurrentIndex(reportview::loadsettlingday(setup) - 1);
     const QDate today = clock::today();
     Combo1->clear();
     for (int y = 2001; y <= today.year() + 1; ++y)
@@ -182,8 +178,8 @@ void mreportfrm::reportmm() {
                 flex->seteditable(r, 6, true);
                 flex->seteditable(r, 7, true);
             }
-    } catch (const db::error&) {
-        // A build that fails leaves the last report in place.
+    } catch (...) {
+        reportview::buildfailed(flex, Label3, info2);
     }
     ProgressBar1->hide();
 }
@@ -262,9 +258,9 @@ void mreportfrm::save(int col, const QDate& month) {
             reportview::codes(flex), editrow, reports::readbudget(md().jangbuconn, month), md().moneyformat);
         for (const reports::budgetcell& c : cells)
             flex->settext(c.row, col, c.text);
-    } catch (const std::exception& e) {
+    } catch (...) {
         flex->settext(editrow, col, editold);
-        msgbox::ok(QStringLiteral("The budget could not be saved: ") + QString::fromUtf8(e.what()));
+        tellcurrent(QStringLiteral("The budget could not be saved."));
     }
 }
 

@@ -121,8 +121,8 @@ void mreportfrm2::reportmm() {
         const reports::reportgrid g = reports::reportcustom(md().jangbuconn, s, e, md().moneyformat);
         Label3->setText(g.title);
         reportview::show(flex, g);
-    } catch (const db::error&) {
-        // A build that fails leaves the last report in place.
+    } catch (...) {
+        reportview::buildfailed(flex, Label3);
     }
     ProgressBar1->hide();
 }

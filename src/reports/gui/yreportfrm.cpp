@@ -40,12 +40,7 @@ yreportfrm::yreportfrm() {
     paint::centre(this);
     md().reportrefresh = 1;
     comboready = 0;
-    int day = 1;
-    try {
-        day = reports::readsettlingday(setup);
-    } catch (const db::error&) {
-    }
-    Combo3->setCurrentIndex(day - 1);
+    Combo3->setCurrentIndex(reportview::loadsettlingday(setup) - 1);
     // A clock before 2001 still leaves the year 2001 to choose.
     const int thisyear = clock::today().year();
     Combo1->clear();
@@ -134,8 +129,8 @@ void yreportfrm::reportYY() {
         Label3->setText(r.grid.grid.title);
         info2->setText(r.info2);
         reportview::show(flex, r.grid.grid);
-    } catch (const db::error&) {
-        // A failed build ends quietly and leaves the last report in place.
+    } catch (...) {
+        reportview::buildfailed(flex, Label3, info2);
     }
     ProgressBar1->hide();
     building = false;

@@ -8,6 +8,7 @@
 #include "platform/gui/printout.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 #include "platform/numbercheck.h"
 #include "reports/gui/reportview.h"
 #include "reports/reportprint.h"
@@ -110,8 +111,9 @@ void yreportfrm2::reportYY() {
         builtyear = year();
         Label3->setText(grid.grid.title);
         reportview::show(flex, grid.grid);
-    } catch (const db::error&) {
-        // A failed build ends quietly and leaves the last report in place.
+    } catch (...) {
+        grid = reports::yearlygrid{};
+        reportview::buildfailed(flex, Label3);
     }
     ProgressBar1->hide();
 }
@@ -168,8 +170,8 @@ void yreportfrm2::sugung_yesan() {
         opentext = edit->text();
     } catch (const std::invalid_argument&) {
         // Not a number (the check has said so) or not a budget cell: nothing to save.
-    } catch (const std::exception& e) {
-        msgbox::ok(QStringLiteral("The budget could not be saved: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        tellcurrent(QStringLiteral("The budget could not be saved."));
     }
     saving = false;
 }
