@@ -249,10 +249,11 @@ bool savequota(db::connection& setup, const std::optional<quotarow>& held, const
         held->totalm + (pay - held->usemoney) + (charge.value_or(money()) - held->susum.value_or(money()));
     db::transaction tr(setup);
     const int changed =
-        e.unsettle ? setup.exec("UPDATE cardtable SET payday = ?, usemoney = ?, susum = ?, ispay = 0 WHERE idx = ?",
-                                e.payday, pay, charge, held->idx)
-                   : setup.exec("UPDATE cardtable SET payday = ?, usemoney = ?, susum = ? WHERE idx = ?", e.payday,
-                                pay, charge, held->idx);
+        e.unsettle
+            ? setup.exec("UPDATE cardtable SET payday = ?, usemoney = ?, susum = ?, ispay = 0 WHERE idx = ?",
+                         e.payday, pay, charge, held->idx)
+            : setup.exec("UPDATE cardtable SET payday = ?, usemoney = ?, susum = ? WHERE idx = ?", e.payday,
+                         pay, charge, held->idx);
     if (changed == 0) return false; // deleted meanwhile: the transaction rolls back
     setup.exec("UPDATE cardtable SET cardday = ?, Item = ?, Memo = ?, totalm = ? WHERE halnum = ?", e.cardday,
                e.item, ornull(e.memo), newtotal, held->halnum);

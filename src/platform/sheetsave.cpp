@@ -54,13 +54,16 @@ delivery deliver(workbook& wb) {
     }
     if (open(path)) return delivery::handedover;
 
+    // The private copy's path means nothing to the user and is not shown.
+    const QString refused =
+        QStringLiteral("The Excel file could not be opened: no spreadsheet program took it.");
     const auto& ask = askerslot();
     if (!ask) {
-        msgbox::ok(QStringLiteral("No spreadsheet program could open the Excel file. ") + nothingsaved);
+        msgbox::ok(refused + QStringLiteral("\n\n") + nothingsaved);
         return delivery::failed;
     }
-    if (msgbox::yesno(QStringLiteral("No spreadsheet program could open the Excel file.\n\n"
-                                     "Do you want to save it as a .xlsx file where you choose?")) !=
+    if (msgbox::yesno(refused +
+                      QStringLiteral("\n\nDo you want to save it as a .xlsx file where you choose?")) !=
         msgbox::answer::yes) {
         msgbox::ok(nothingsaved);
         return delivery::failed;

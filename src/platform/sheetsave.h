@@ -16,10 +16,10 @@ void setsaveasker(saveasker ask);
 
 enum class delivery { handedover, saved, failed };
 
-// Writes the workbook and hands it to the spreadsheet program. When writing fails, says "The
-// Excel file could not be opened: " with what failed. When the hand-over fails, offers to save the
-// workbook as a .xlsx file where the user chooses; a refusal, a cancel or a failed copy says that
-// nothing was saved. Success of the hand-over is left to the caller's message.
+// Writes the workbook and hands it to the spreadsheet program. A failure is said as "The Excel
+// file could not be opened: " with what failed. When only the hand-over failed, the user is offered
+// to save the workbook as a .xlsx file where they choose; a refusal, a cancel or a failed copy says
+// that nothing was saved. Success of the hand-over is left to the caller's message.
 delivery deliver(workbook& wb);
 
 // Copies a written workbook to target, replacing a file there only once the copy is complete.

@@ -2,17 +2,22 @@
 // database's short reason and no statement, and a window that shows what is true.
 #include "app/gui/colorfrm.h"
 #include "app/gui/endbackup.h"
+#include "assets/gui/zjasanbank3.h"
+#include "assets/gui/zjasanbank5.h"
 #include "assets/gui/zjasanfrm.h"
 #include "ledger/help.h"
 #include "platform/launcher.h"
+#include "platform/sheetsave.h"
 #include "reports/gui/yreportfrm.h"
 #include "reportwindows.h"
 #include "search/gui/searchfrm.h"
+#include "support/readback.h"
 #include "support/scripted.h"
 #include "support/scripteddialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -37,8 +42,9 @@ void toldwithoutsql(const testkit::scriptedresponder& boxes, const QString& word
 
 void failwrites(db::connection& c, const char* table, const char* reason) {
     for (const char* when : {"INSERT", "UPDATE"})
-        c.exec(QStringLiteral("CREATE TEMP TRIGGER fail%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
-                   .arg(QLatin1String(when), QLatin1String(table), QLatin1String(reason)));
+        c.exec(
+            QStringLiteral("CREATE TEMP TRIGGER fail%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
+                .arg(QLatin1String(when), QLatin1String(table), QLatin1String(reason)));
 }
 
 } // namespace
@@ -58,6 +64,8 @@ class failures_test : public QObject {
     void cleanup() {
         forms::unload<searchfrm>();
         forms::unload<yreportfrm>();
+        forms::unload<zjasanbank3>();
+        forms::unload<zjasanbank5>();
         forms::unload<zjasanfrm>();
         forms::unload<colorfrm>();
         forms::unload<endbackup>();
@@ -124,7 +132,8 @@ class failures_test : public QObject {
         failwrites(md().setupconn, "bankinfo", "the disk is full");
         w.flex1->setrow(2);
         w.moveup(assets::family::bank);
-        toldwithoutsql(boxes, QStringLiteral("The order could not be changed."), QStringLiteral("the disk is full"));
+        toldwithoutsql(boxes, QStringLiteral("The order could not be changed."),
+                       QStringLiteral("the disk is full"));
         QCOMPARE(row(1), first);
         QCOMPARE(row(2), second);
     }
@@ -137,10 +146,12 @@ class failures_test : public QObject {
         failwrites(md().setupconn, "usercolor1", "database is locked");
         dialogs.colours.push_back(QColor(1, 2, 3));
         w.callcolor(3);
-        toldwithoutsql(boxes, QStringLiteral("The colour could not be stored."), QStringLiteral("database is locked"));
+        toldwithoutsql(boxes, QStringLiteral("The colour could not be stored."),
+                       QStringLiteral("database is locked"));
         boxes.clear();
         w.picgi1_Click(3);
-        toldwithoutsql(boxes, QStringLiteral("The colour could not be stored."), QStringLiteral("database is locked"));
+        toldwithoutsql(boxes, QStringLiteral("The colour could not be stored."),
+                       QStringLiteral("database is locked"));
     }
 
     // The exit window opens on a settings file that cannot be written and offers the usual folder.
@@ -150,8 +161,50 @@ class failures_test : public QObject {
         failwrites(md().setupconn, "table2", "database is locked");
         endbackup& w = forms::get<endbackup>();
         QCOMPARE(w.Text1->text(), md().programfolder + QStringLiteral("/backup"));
-        toldwithoutsql(boxes, QStringLiteral("The backup location could not be read; the usual backup folder is offered."),
-                       QStringLiteral("database is locked"));
+        toldwithoutsql(
+            boxes,
+            QStringLiteral("The backup location could not be read; the usual backup folder is offered."),
+            QStringLiteral("database is locked"));
+    }
+
+    // An export no spreadsheet program takes is saved through the save dialog and kept.
+    void exportsavedwhenhandoverfails() {
+        testkit::scriptedresponder boxes;
+        testkit::scripteddialogs dialogs;
+        testkit::recordingopener opener;
+        opener.answer = false;
+        dialogs::installsheetsaver();
+        QTemporaryDir dir;
+        yreportfrm& w = showwindow<yreportfrm>();
+        boxes.answer(msgbox::answer::yes);
+        dialogs.saves.push_back(dir.filePath("year.xlsx"));
+        w.Toolbar1_click(1);
+        sheet::setsaveasker({});
+        QCOMPARE(dialogs.savestarts.size(), size_t(1));
+        const QString start = dialogs.savestarts.front(); // the home folder, the workbook's title
+        QVERIFY2(start.startsWith(QDir::homePath() + u'/') && start.contains(QLatin1String("2025 report")) &&
+                     start.endsWith(QLatin1String(".xlsx")),
+                 qPrintable(start));
+        QCOMPARE(boxes.lasttext(),
+                 QStringLiteral("The Excel file was saved as %1.").arg(dir.filePath("year.xlsx")));
+        const testkit::xlsxsheet s = testkit::readxlsx(dir.filePath("year.xlsx"));
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QVERIFY(!s["cells"].toObject().isEmpty());
+    }
+
+    // The bank transaction editor on a row deleted meanwhile claims nothing.
+    void banktransactiongone() {
+        testkit::scriptedresponder boxes;
+        md().bankeditfrom = 2;
+        forms::get<zjasanbank5>().thiseditnum = 987654;
+        zjasanbank3& e = forms::get<zjasanbank3>();
+        e.activation();
+        e.Text1->setText(QStringLiteral("Rent"));
+        e.Text3->setText(QStringLiteral("100"));
+        e.inputsave_click();
+        QCOMPARE(boxes.lasttext(), QStringLiteral("This transaction no longer exists; nothing was saved."));
+        QCOMPARE(e.result(), int(QDialog::Rejected));
+        QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM banktable"), 0);
     }
 
     // Without a browser the help says where its file is.

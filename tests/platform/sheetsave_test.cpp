@@ -47,7 +47,8 @@ TEST(sheetsave, refusedorcancelledsaysnothingwassaved) {
         EXPECT_FALSE(sheet::showlist(wb, handedover));
         EXPECT_EQ(f.asked.size(), refuse ? 0 : 1); // a cancelled dialog
         ASSERT_EQ(f.boxes.count(), 2);
-        EXPECT_TRUE(f.boxes.texts()[0].startsWith(QStringLiteral("No spreadsheet program could open")));
+        EXPECT_TRUE(f.boxes.texts()[0].startsWith(
+            QStringLiteral("The Excel file could not be opened: no spreadsheet")));
         EXPECT_FALSE(f.boxes.texts()[0].contains(f.opener.opened.front())); // no private path shown
         EXPECT_EQ(f.boxes.lasttext(), QStringLiteral("Nothing was saved."));
     }
@@ -76,5 +77,6 @@ TEST(sheetsave, savedwherechosenandreadback) {
     sheet::workbook again(QStringLiteral("Bank list"));
     fill(again);
     EXPECT_FALSE(sheet::showlist(again, handedover));
-    EXPECT_TRUE(f.boxes.lasttext().endsWith(QStringLiteral("Nothing was saved."))) << f.boxes.lasttext().toStdString();
+    EXPECT_TRUE(f.boxes.lasttext().endsWith(QStringLiteral("Nothing was saved.")))
+        << f.boxes.lasttext().toStdString();
 }

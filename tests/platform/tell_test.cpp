@@ -35,7 +35,8 @@ TEST(tell, databasereasonwithoutthestatement) {
     testkit::scriptedresponder boxes;
     tell(QStringLiteral("The budget could not be saved."), e);
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.lasttext(), QStringLiteral("The budget could not be saved.\n\nno such table: nosuchtable"));
+    EXPECT_EQ(boxes.lasttext(),
+              QStringLiteral("The budget could not be saved.\n\nno such table: nosuchtable"));
 }
 
 TEST(tell, guardedturnseveryexceptionintoamessage) {

@@ -29,7 +29,8 @@ std::optional<QString> pickfolder(QString start, QWidget* parent, const QString&
     return f;
 }
 
-std::optional<QString> pickfilesave(QString start, QWidget* parent, const QString& title, const QString& filter) {
+std::optional<QString> pickfilesave(QString start, QWidget* parent, const QString& title,
+                                    const QString& filter) {
     if (savecall) return savecall(start, title);
     const QString f = QFileDialog::getSaveFileName(parent, title, start, filter);
     if (f.isEmpty()) return std::nullopt;

@@ -17,7 +17,8 @@ std::optional<QString> pickfolder(QString start, QWidget* parent, const QString&
 
 // The chosen file to save to, or nothing when the dialog was cancelled. start is the suggested
 // path, filter the dialog's file types ("Excel workbook (*.xlsx)").
-std::optional<QString> pickfilesave(QString start, QWidget* parent, const QString& title, const QString& filter);
+std::optional<QString> pickfilesave(QString start, QWidget* parent, const QString& title,
+                                    const QString& filter);
 
 // Lets an export whose workbook no spreadsheet program could open save it through the save
 // dialog, starting in the home folder with the suggested name (once, at start-up).
