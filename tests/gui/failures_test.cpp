@@ -4,6 +4,7 @@
 #include "app/gui/endbackup.h"
 #include "assets/gui/zjasanbank3.h"
 #include "assets/gui/zjasanbank5.h"
+#include "assets/gui/zjasancard3.h"
 #include "assets/gui/zjasanfrm.h"
 #include "ledger/help.h"
 #include "platform/launcher.h"
@@ -64,6 +65,7 @@ class failures_test : public QObject {
     void cleanup() {
         forms::unload<searchfrm>();
         forms::unload<yreportfrm>();
+        forms::unload<zjasancard3>();
         forms::unload<zjasanbank3>();
         forms::unload<zjasanbank5>();
         forms::unload<zjasanfrm>();
@@ -205,6 +207,20 @@ class failures_test : public QObject {
         QCOMPARE(boxes.lasttext(), QStringLiteral("This transaction no longer exists; nothing was saved."));
         QCOMPARE(e.result(), int(QDialog::Rejected));
         QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM banktable"), 0);
+    }
+
+    // The quota editor on a quota that is gone offers no change of state and claims nothing.
+    void quotagone() {
+        testkit::scriptedresponder boxes;
+        zjasancard3& e = forms::get<zjasancard3>();
+        e.show();
+        e.activation();
+        QVERIFY(e.Check1->isHidden());
+        e.Text1->setText(QStringLiteral("Shop"));
+        e.Text2->setText(QStringLiteral("100"));
+        e.inputsave_click();
+        QCOMPARE(boxes.lasttext(), QStringLiteral("This quota no longer exists; nothing was saved."));
+        QCOMPARE(e.result(), int(QDialog::Rejected));
     }
 
     // Without a browser the help says where its file is.
