@@ -1,6 +1,8 @@
 #pragma once
 // The steps of a window's handler, run so that any failure is shown in a message box instead of
 // ending the run (an exception must not leave a Qt slot).
+#include "platform/db.h"
+#include "platform/msgbox.h"
 #include "platform/tell.h"
 
 #include <QString>
