@@ -2,6 +2,7 @@
 // window, on the data folder beside the binary.
 #include "app/gui/logo.h"
 #include "app/md.h"
+#include "platform/gui/dialogs.h"
 #include "platform/gui/form.h"
 #include "platform/gui/msgboxwindow.h"
 #include "recurring/gui/installrecurring.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Gildfern"));
     md().programfolder = QCoreApplication::applicationDirPath();
     msgbox::installwindowresponder();
+    dialogs::installsheetsaver();
     installrecurring();
     // The splash window's load tests the screen; its activation opens the password window,
     // whose OK shows the main window.

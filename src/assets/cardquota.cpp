@@ -281,22 +281,24 @@ quotacheck checkquota(const quotaedit& e) {
     return {};
 }
 
-void savequota(db::connection& setup, const std::optional<quotarow>& held, const quotaedit& e) {
-    if (!held) return;
+bool savequota(db::connection& setup, const std::optional<quotarow>& held, const quotaedit& e) {
+    if (!held) return false;
     const money pay = *money::parse(e.payment);
     const std::optional<money> charge = e.charge.isEmpty() ? std::nullopt : money::parse(e.charge);
     const money newtotal =
         held->totalm + (pay - held->usemoney) + (charge.value_or(money()) - held->susum.value_or(money()));
     db::transaction tr(setup);
-    if (e.unsettle)
-        setup.exec("UPDATE cardtable SET payday = ?, usemoney = ?, susum = ?, ispay = 0 WHERE idx = ?",
-                   e.payday, pay, charge, held->idx);
-    else
-        setup.exec("UPDATE cardtable SET payday = ?, usemoney = ?, susum = ? WHERE idx = ?", e.payday, pay,
-                   charge, held->idx);
+    const int changed =
+        e.unsettle
+            ? setup.exec("UPDATE cardtable SET payday = ?, usemoney = ?, susum = ?, ispay = 0 WHERE idx = ?",
+                         e.payday, pay, charge, held->idx)
+            : setup.exec("UPDATE cardtable SET payday = ?, usemoney = ?, susum = ? WHERE idx = ?", e.payday,
+                         pay, charge, held->idx);
+    if (changed == 0) return false; // deleted meanwhile: the transaction rolls back
     setup.exec("UPDATE cardtable SET cardday = ?, Item = ?, Memo = ?, totalm = ? WHERE halnum = ?", e.cardday,
                e.item, ornull(e.memo), newtotal, held->halnum);
     tr.commit();
+    return true;
 }
 
 } // namespace gildfern::assets

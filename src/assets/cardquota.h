@@ -77,7 +77,8 @@ quotacheck checkquota(const quotaedit& e);
 
 // Writes the quota's settling date and shares (and unsettles it on request), and the purchase's
 // date, payee, memo and total in every row of the group, moved by the change of the two shares;
-// one transaction. `held` is the row the editor loaded (nothing: nothing is written).
-void savequota(db::connection& setup, const std::optional<quotarow>& held, const quotaedit& e);
+// one transaction. `held` is the row the editor loaded. False, with nothing written, when there is
+// none or its row no longer exists.
+bool savequota(db::connection& setup, const std::optional<quotarow>& held, const quotaedit& e);
 
 } // namespace gildfern::assets

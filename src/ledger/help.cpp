@@ -2,6 +2,7 @@
 
 #include "app/md.h"
 #include "platform/launcher.h"
+#include "platform/msgbox.h"
 
 #include <QUrl>
 
@@ -14,11 +15,17 @@ QString helppath() {
 }
 
 bool openhelp() {
-    return launcher::openfile(helppath());
+    if (launcher::openfile(helppath())) return true;
+    msgbox::ok(QStringLiteral("No web browser could be started to show the help.\n\n"
+                              "The help is the file %1; please open it with a web browser.")
+                   .arg(helppath()));
+    return false;
 }
 
 bool connecthomepage() {
-    return launcher::openurl(QUrl(homepageaddress));
+    if (launcher::openurl(QUrl(homepageaddress))) return true;
+    msgbox::ok(QStringLiteral("No web browser could be started to open %1.").arg(homepageaddress));
+    return false;
 }
 
 } // namespace gildfern::ledger

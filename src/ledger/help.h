@@ -1,6 +1,7 @@
 #pragma once
 // The help page beside the program and the maker's home page, opened in the desktop's browser
-// (no shell, no temporary file). Failures stay silent: the browser reports a missing page itself.
+// (no shell, no temporary file). When no browser can be started the user is told, and for the help
+// where its file lies, so that the only help can still be read; a missing page the browser reports.
 #include <QString>
 
 namespace gildfern::ledger {
@@ -11,10 +12,12 @@ extern const QString homepageaddress;
 // The help page: the program folder + "/help/help.htm".
 QString helppath();
 
-// Opens the help page in the browser; false when nothing could be started.
+// Opens the help page in the browser; false, after telling the user where the help file is,
+// when nothing could be started.
 bool openhelp();
 
-// Opens the maker's home page in the browser; false when nothing could be started.
+// Opens the maker's home page in the browser; false, after telling the user, when nothing could
+// be started.
 bool connecthomepage();
 
 } // namespace gildfern::ledger

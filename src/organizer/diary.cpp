@@ -7,6 +7,7 @@
 #include "platform/lineends.h"
 #include "platform/msgbox.h"
 #include "platform/sheetlayout.h"
+#include "platform/sheetsave.h"
 
 namespace gildfern::organizer {
 
@@ -180,13 +181,9 @@ bool make_ilgi_excel(db::connection& master) {
     filldiaryexcel(wb, rows);
     if (rows.empty()) {
         // The header row alone is handed over; the message says that nothing was there.
-        QString error;
-        if (!sheet::show(wb, &error)) {
-            msgbox::ok(QStringLiteral("The Excel file could not be opened: ") + error);
-            return false;
-        }
-        msgbox::ok(QStringLiteral("There is no data."));
-        return true;
+        const sheet::delivery d = sheet::deliver(wb);
+        if (d == sheet::delivery::handedover) msgbox::ok(QStringLiteral("There is no data."));
+        return d != sheet::delivery::failed;
     }
     return sheet::showlist(wb, ledger::excelsaved);
 }

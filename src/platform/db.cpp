@@ -9,10 +9,8 @@ namespace gildfern::db {
 
 namespace {
 
-std::string describe(sqlite3* db, int rc, const QString& sql) {
-    std::string m = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    if (!sql.isEmpty()) m += " [" + sql.toStdString() + "]";
-    return m;
+std::string describe(sqlite3* db, int rc) {
+    return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
 }
 
 } // namespace
@@ -20,14 +18,14 @@ std::string describe(sqlite3* db, int rc, const QString& sql) {
 // ---------------------------------------------------------------- statement
 
 statement::statement(connection& c, const QString& sql) : conn_(&c), sql_(sql) {
-    if (!c.isopen()) throw error(SQLITE_MISUSE, "connection is not open [" + sql.toStdString() + "]");
+    if (!c.isopen()) throw error(SQLITE_MISUSE, "connection is not open", sql.toStdString());
     QByteArray u = sql.toUtf8();
     int rc = sqlite3_prepare_v2(c.handle(), u.constData(), u.size(), &st_, nullptr);
     if (rc != SQLITE_OK) {
-        std::string m = describe(c.handle(), rc, sql);
+        std::string m = describe(c.handle(), rc);
         sqlite3_finalize(st_);
         st_ = nullptr;
-        throw error(rc, m);
+        throw error(rc, m, sql.toStdString());
     }
 }
 
@@ -38,7 +36,7 @@ statement::statement(statement&& o) noexcept
 
 statement::~statement() { sqlite3_finalize(st_); }
 
-void statement::fail(int rc) const { throw error(rc, describe(conn_->handle(), rc, sql_)); }
+void statement::fail(int rc) const { throw error(rc, describe(conn_->handle(), rc), sql_.toStdString()); }
 
 statement& statement::bindnull(int i) {
     int rc = sqlite3_bind_null(st_, i);
@@ -106,7 +104,7 @@ int statement::index(const QString& field) const {
     // A handful of columns: a scan without allocation beats hashing a lowered copy.
     for (size_t c = 0; c < names_.size(); ++c)
         if (names_[c].compare(field, Qt::CaseInsensitive) == 0) return static_cast<int>(c);
-    throw error(SQLITE_RANGE, "no field " + field.toStdString() + " [" + sql_.toStdString() + "]");
+    throw error(SQLITE_RANGE, "no field " + field.toStdString(), sql_.toStdString());
 }
 
 int statement::index(const char* field) const {
@@ -114,7 +112,7 @@ int statement::index(const char* field) const {
     const QLatin1String f(field);
     for (size_t c = 0; c < names_.size(); ++c)
         if (names_[c].compare(f, Qt::CaseInsensitive) == 0) return static_cast<int>(c);
-    throw error(SQLITE_RANGE, std::string("no field ") + field + " [" + sql_.toStdString() + "]");
+    throw error(SQLITE_RANGE, std::string("no field ") + field, sql_.toStdString());
 }
 
 bool statement::isnull(int col) const { return sqlite3_column_type(st_, col) == SQLITE_NULL; }
@@ -165,7 +163,7 @@ void connection::open(const QString& path, const QString& key, bool create) {
     QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {
-        std::string m = describe(h, rc, QString());
+        std::string m = describe(h, rc);
         sqlite3_close(h);
         throw error(rc, m + ": " + path.toStdString());
     }
@@ -177,7 +175,7 @@ void connection::open(const QString& path, const QString& key, bool create) {
                              "PRAGMA journal_mode=DELETE;",
                           nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        std::string m = describe(h, rc, QString());
+        std::string m = describe(h, rc);
         sqlite3_close(h);
         throw error(rc, m + ": " + path.toStdString());
     }

@@ -18,11 +18,17 @@ namespace gildfern::db {
 
 class error : public std::runtime_error {
 public:
-    error(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
+    error(int code, const std::string& what) : std::runtime_error(what), code_(code), reason_(what) {}
+    // A failure of a statement: what() carries both, reason() only the engine's words, so that
+    // a message can leave the statement out.
+    error(int code, const std::string& reason, const std::string& sql)
+        : std::runtime_error(reason + " [" + sql + "]"), code_(code), reason_(reason) {}
     int code() const { return code_; }
+    const std::string& reason() const { return reason_; }
 
 private:
     int code_;
+    std::string reason_;
 };
 
 class connection;

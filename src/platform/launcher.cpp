@@ -1,5 +1,7 @@
 #include "platform/launcher.h"
 
+#include "platform/msgbox.h"
+
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QProcess>
@@ -36,6 +38,15 @@ bool calculator() {
         if (!program.isEmpty()) return QProcess::startDetached(program, {});
     }
     return false;
+}
+
+void calculatorortell() {
+    if (calculator()) return;
+    QStringList names = calculators();
+    const QString last = names.takeLast();
+    msgbox::ok(QStringLiteral("No calculator could be started. The program looks for %1 or %2 on the "
+                              "search path (PATH); please install one of them.")
+                   .arg(names.join(QStringLiteral(", ")), last));
 }
 
 bool openurl(const QUrl& url) {

@@ -11,6 +11,9 @@ namespace gildfern::launcher {
 // detached and without a shell. False when none is found or it cannot be started.
 bool calculator();
 
+// The calculator started, or a message that names the programs looked for.
+void calculatorortell();
+
 // Opens an address in the desktop's default browser (or a local file's URL in its program).
 bool openurl(const QUrl& url);
 

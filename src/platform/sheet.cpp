@@ -463,9 +463,9 @@ QString lastpath() {
     return lastfile();
 }
 
-bool show(workbook& wb, QString* error) {
+QString write(workbook& wb, QString* error) {
     const QString folder = privatefolder(error);
-    if (folder.isEmpty()) return false;
+    if (folder.isEmpty()) return QString();
     static int counter = 0;
     QString path;
     do {
@@ -473,12 +473,22 @@ bool show(workbook& wb, QString* error) {
     } while (QFileInfo::exists(path));
     if (!wb.save(path, error)) {
         QFile::remove(path); // a fresh name: only a partial file of ours can be there
-        return false;
+        return QString();
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     lastfile() = path;
+    return path;
+}
+
+bool open(const QString& path) {
     const auto& opener = openerslot();
-    if (!(opener ? opener(path) : desktopopen(path))) {
+    return opener ? opener(path) : desktopopen(path);
+}
+
+bool show(workbook& wb, QString* error) {
+    const QString path = write(wb, error);
+    if (path.isEmpty()) return false;
+    if (!open(path)) {
         if (error) *error = QStringLiteral("No spreadsheet program could open %1.").arg(path);
         return false;
     }

@@ -219,6 +219,10 @@ class workbook {
 // "gildfern-<title>-<n>.xlsx", which is left in place for the spreadsheet program, and opens it
 // with the opener. False, with the reason, when writing or opening failed.
 bool show(workbook& wb, QString* error);
+// The two steps of show(): the written file's path (empty, with the reason, when writing failed),
+// and the hand-over of a written file to the opener.
+QString write(workbook& wb, QString* error);
+bool open(const QString& path);
 // The file that the last successful write of show() made.
 QString lastpath();
 // Replaces how a written file is opened; an empty function restores the default, which asks

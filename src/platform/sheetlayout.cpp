@@ -2,6 +2,7 @@
 
 #include "platform/cellnames.h"
 #include "platform/msgbox.h"
+#include "platform/sheetsave.h"
 
 namespace gildfern::sheet {
 
@@ -30,14 +31,9 @@ void framelist(worksheet& ws, int ncols, int lastrow, double leftmargin) {
 }
 
 bool showlist(workbook& wb, const QString& savedmessage) {
-    QString error;
-    if (!show(wb, &error)) {
-        if (error.isEmpty()) error = wb.failure();
-        msgbox::ok(QStringLiteral("The Excel file could not be opened: ") + error);
-        return false;
-    }
-    msgbox::ok(savedmessage);
-    return true;
+    const delivery d = deliver(wb);
+    if (d == delivery::handedover) msgbox::ok(savedmessage);
+    return d != delivery::failed;
 }
 
 } // namespace gildfern::sheet

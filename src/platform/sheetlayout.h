@@ -17,8 +17,8 @@ void titledlist(worksheet& ws, const QString& title, std::initializer_list<doubl
 // page margins: left as given, right 0.33, top 0.5, bottom 0.49 inches.
 void framelist(worksheet& ws, int ncols, int lastrow, double leftmargin);
 
-// Writes the workbook and hands it to the spreadsheet program; then savedmessage, or "The Excel
-// file could not be opened: " with what failed. True when the workbook was handed over.
+// Writes the workbook and hands it to the spreadsheet program; then savedmessage. A failure goes
+// as deliver() says. True when the workbook was handed over or saved where the user chose.
 bool showlist(workbook& wb, const QString& savedmessage);
 
 } // namespace gildfern::sheet

@@ -273,7 +273,7 @@ TEST_F(cards, quotaeditormovesthetotalbythechange) {
                         QStringLiteral("it's"),
                         false};
     EXPECT_FALSE(assets::checkquota(e));
-    assets::savequota(setup(), held, e);
+    EXPECT_TRUE(assets::savequota(setup(), held, e));
     EXPECT_EQ(amounts(setup(), h, "totalm").join(' '), QStringLiteral("350 350 350"));
     EXPECT_EQ(amounts(setup(), h, "usemoney").join(' '), QStringLiteral("100 150 100"));
     EXPECT_EQ(setup().scalar("SELECT count(*) FROM cardtable WHERE Item = 'O''Brien' AND Memo = 'it''s' AND "
@@ -316,6 +316,12 @@ TEST_F(cards, quotaeditormovesthetotalbythechange) {
                             false};
         EXPECT_EQ(assets::checkquota(x).box, r.box);
     }
-    assets::savequota(setup(), std::nullopt, e); // a key without a row writes nothing
+    EXPECT_FALSE(assets::savequota(setup(), std::nullopt, e)); // a key without a row writes nothing
     EXPECT_EQ(amounts(setup(), h, "totalm").join(' '), QStringLiteral("400 400 400"));
+
+    // Deleted after the editor loaded it: false, and the group's total stays (150 vs 100 would move it).
+    held = assets::loadquota(setup(), h + 2);
+    setup().exec("DELETE FROM cardtable WHERE idx = ?", h + 2);
+    EXPECT_FALSE(assets::savequota(setup(), held, e));
+    EXPECT_EQ(amounts(setup(), h, "totalm").join(' '), QStringLiteral("400 400"));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Answers the colour and folder dialogs in window tests (programs linking the window library).
-// Constructing one sets both hooks; destroying it restores the real dialogs.
+// Answers the colour, folder and save dialogs in window tests (programs linking the window
+// library). Constructing one sets the hooks; destroying it restores the real dialogs.
 #include "platform/gui/dialogs.h"
 
 #include <deque>
@@ -25,10 +25,18 @@ class scripteddialogs {
             folders.pop_front();
             return f;
         });
+        dialogs::setsavehook([this](QString start, QString) {
+            savestarts.push_back(start);
+            if (saves.empty()) return std::optional<QString>();
+            auto f = saves.front();
+            saves.pop_front();
+            return f;
+        });
     }
     ~scripteddialogs() {
         dialogs::setcolourhook({});
         dialogs::setfolderhook({});
+        dialogs::setsavehook({});
     }
     scripteddialogs(const scripteddialogs&) = delete;
     scripteddialogs& operator=(const scripteddialogs&) = delete;
@@ -36,10 +44,12 @@ class scripteddialogs {
     // Queued answers; nothing queued (or std::nullopt) answers as Cancel.
     std::deque<std::optional<QColor>> colours;
     std::deque<std::optional<QString>> folders;
+    std::deque<std::optional<QString>> saves;
     // What each call was opened with, in order.
     std::vector<QColor> colourinitial;
     std::vector<QString> folderstarts;
     std::vector<QString> foldertitles;
+    std::vector<QString> savestarts;
 };
 
 } // namespace gildfern::testkit

@@ -4,6 +4,7 @@
 #include "app/md.h"
 #include "platform/gui/dialogs.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -199,16 +200,17 @@ void colorfrm::callcolor(int myindex) {
     if (myindex < int(Picture1.size())) paintswatch(myindex);
     try {
         colours::storecolor(myindex);
-    } catch (const db::error&) {
-        // The entry keeps its new colour for this run even when it cannot be stored.
+    } catch (...) {
+        // The entry keeps its new colour for this run, as a reset does; the user is told.
+        tellcurrent(QStringLiteral("The colour could not be stored."));
     }
 }
 
 void colorfrm::picgi1_Click(int i) {
     try {
         colours::resetcolor(i);
-    } catch (const db::error& e) {
-        msgbox::ok(QStringLiteral("The colour could not be stored.\n\n") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        tellcurrent(QStringLiteral("The colour could not be stored."));
     }
     paintswatch(i);
 }
@@ -216,8 +218,8 @@ void colorfrm::picgi1_Click(int i) {
 void colorfrm::resetset(colours::colourset s) {
     try {
         colours::resetcolorset(s);
-    } catch (const db::error& e) {
-        msgbox::ok(QStringLiteral("The colours could not be stored.\n\n") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        tellcurrent(QStringLiteral("The colours could not be stored."));
     }
     for (int e : colours::setentries(s))
         paintswatch(e);

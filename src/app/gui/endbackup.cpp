@@ -6,6 +6,7 @@
 #include "app/md.h"
 #include "platform/gui/dialogs.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -59,7 +60,15 @@ endbackup::endbackup() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) 
 
     // Load: centre, read (or create) the location, the box in the button-face colour.
     paint::centre(this);
-    Text1->setText(backup::exitfolder(md().setupconn, md().programfolder));
+    // A busy or damaged settings file must not keep the user from leaving: the usual folder is
+    // offered instead, and the user is told.
+    try {
+        Text1->setText(backup::exitfolder(md().setupconn, md().programfolder));
+    } catch (...) {
+        Text1->setText(backup::defaultfolder(md().programfolder));
+        tellcurrent(QStringLiteral("The backup location could not be read; the usual backup folder is "
+                                   "offered."));
+    }
     QPalette p = Text1->palette();
     p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
     Text1->setPalette(p);
@@ -111,7 +120,8 @@ void endbackup::Text1_Click() {
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     try {
         backup::storeexitfolder(md().setupconn, folder);
-    } catch (const db::error&) {
+    } catch (...) {
+        tellcurrent(QStringLiteral("The backup location could not be stored."));
         return; // the location stays as it was
     }
     Text1->setText(folder);

@@ -307,7 +307,7 @@ void assetregister::Toolbar2_click(int button) {
         if (flex->row() >= 1) assets::make_assetregister_excel(family_, assetlook::texts(flex));
         break;
     case 4:
-        launcher::calculator();
+        launcher::calculatorortell();
         break;
     }
 }

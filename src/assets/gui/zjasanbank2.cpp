@@ -309,7 +309,7 @@ void zjasanbank2::Toolbar2_click(int button) {
         if (flex->row() >= 1) assets::make_asset_excel(windowTitle(), assetlook::texts(flex));
         break;
     case 4:
-        launcher::calculator();
+        launcher::calculatorortell();
         break;
     }
 }

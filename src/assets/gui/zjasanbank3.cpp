@@ -115,16 +115,18 @@ void zjasanbank3::inputsave_click() {
     }
     tx.day = DTPicker1->date();
     tx.memo = Text4->toPlainText();
-    bool ok = false;
-    guarded([&] {
-        assets::updatebanktx(md().setupconn, key(), tx); // a row deleted meanwhile: nothing written
-        ok = true;
-    });
-    if (!ok) return;
+    bool saved = false;
+    if (!guarded([&] { saved = assets::updatebanktx(md().setupconn, key(), tx); })) return;
     if (md().bankeditfrom == 2)
         forms::get<zjasanbank5>().displaygrid();
     else
         guarded([&] { forms::get<zjasanbank2>().viewdisbank(); });
+    if (!saved) {
+        // Deleted meanwhile: the lists above are refreshed without it.
+        msgbox::ok(QStringLiteral("This transaction no longer exists; nothing was saved."));
+        reject();
+        return;
+    }
     accept();
 }
 

@@ -196,8 +196,14 @@ void zjasanbank5::displaygrid() {
     assets::searchresult r;
     try {
         r = assets::runsearch(md().setupconn, c, md().moneyformat);
-    } catch (const db::error&) {
-        return; // a statement the store refuses ends the search; the last result stays
+    } catch (...) {
+        // The last result is not left under the new conditions.
+        assetlook::fill(flex, assets::searchformat, {});
+        found = 0;
+        banksearchidx.assign(1, 0);
+        Label7->clear();
+        tellcurrent(QStringLiteral("The bank transactions could not be searched."));
+        return;
     }
     if (!r.message.isEmpty()) {
         msgbox::ok(r.message);
@@ -248,7 +254,7 @@ void zjasanbank5::Toolbar2_click(int button) {
         if (flex->row() >= 1) assets::make_banksearch_excel(assetlook::texts(flex));
         break;
     case 4:
-        launcher::calculator();
+        launcher::calculatorortell();
         break;
     }
 }

@@ -385,7 +385,7 @@ void zjasancard2::Toolbar2_click(int button) {
                                         QLatin1Char(']'),
                                     assetlook::texts(flex));
     } else if (button == 3)
-        launcher::calculator();
+        launcher::calculatorortell();
 }
 
 void zjasancard2::done(int r) {

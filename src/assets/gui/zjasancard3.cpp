@@ -121,7 +121,9 @@ void zjasancard3::activation() {
         Check1->setChecked(false);
         Check1->setVisible(held->ispay != 0);
     } else {
+        // Nothing to set back to not settled.
         Check1->setChecked(false);
+        Check1->setVisible(false);
     }
     Text1->setFocus();
 }
@@ -140,12 +142,13 @@ void zjasancard3::inputsave_click() {
         return;
     }
     bool saved = false;
-    guarded([&] {
-        assets::savequota(md().setupconn, held, e);
-        saved = true;
-    });
-    if (!saved) return;
+    if (!guarded([&] { saved = assets::savequota(md().setupconn, held, e); })) return;
     if (forms::loaded<zjasancard2>()) guarded([&] { forms::get<zjasancard2>().viewdisbank(); });
+    if (!saved) {
+        msgbox::ok(QStringLiteral("This quota no longer exists; nothing was saved."));
+        reject();
+        return;
+    }
     accept();
 }
 

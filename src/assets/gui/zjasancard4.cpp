@@ -64,7 +64,7 @@ zjasancard4::zjasancard4() {
     });
     QAction* calc = Toolbar2->addAction(QStringLiteral("Calc"));
     calc->setObjectName(QStringLiteral("Calc"));
-    connect(calc, &QAction::triggered, this, [] { launcher::calculator(); });
+    connect(calc, &QAction::triggered, this, [] { launcher::calculatorortell(); });
     outer->addWidget(Toolbar2);
     Label1 = named(new QLabel(QStringLiteral("To be settled list"), this), "Label1");
     outer->addWidget(Label1);

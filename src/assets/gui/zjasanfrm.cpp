@@ -121,7 +121,7 @@ void zjasanfrm::buildcontrols() {
     connect(chexcel, &QAction::triggered, this, &zjasanfrm::chexcel_click);
     callcal = menubar->addAction(QStringLiteral("Calculator(&U)"));
     callcal->setObjectName(QStringLiteral("callcal"));
-    connect(callcal, &QAction::triggered, this, [] { launcher::calculator(); });
+    connect(callcal, &QAction::triggered, this, [] { launcher::calculatorortell(); });
 
     static const char* const titletexts[5] = {"Bank accounts (F1)", "Card/Check accounts (F2)",
                                               "Stock accounts (F3)", "Insurance accounts (F4)",
@@ -369,10 +369,11 @@ void zjasanfrm::moveup(family f) {
     const auto& t = keytable(f);
     try {
         if (!assets::swaporder(md().setupconn, f, t[size_t(r)], t[size_t(r - 1)])) return;
-        disview();
-    } catch (const db::error&) {
-        return; // a move stops quietly
+    } catch (...) {
+        tellcurrent(QStringLiteral("The order could not be changed."));
+        return;
     }
+    if (!guarded([&] { disview(); }, QStringLiteral("The asset lists could not be read."))) return;
     g->setFocus();
     g->setrow(r - 1);
 }
@@ -384,10 +385,11 @@ void zjasanfrm::movedown(family f) {
     const auto& t = keytable(f);
     try {
         if (!assets::swaporder(md().setupconn, f, t[size_t(r)], t[size_t(r + 1)])) return;
-        disview();
-    } catch (const db::error&) {
+    } catch (...) {
+        tellcurrent(QStringLiteral("The order could not be changed."));
         return;
     }
+    if (!guarded([&] { disview(); }, QStringLiteral("The asset lists could not be read."))) return;
     g->setFocus();
     g->setrow(r + 1);
 }

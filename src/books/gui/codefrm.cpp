@@ -10,6 +10,7 @@
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/textlimit.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -70,9 +71,8 @@ void fillcodes(flexgrid* g, const QString& format, const QString& prefix,
 }
 
 // Nothing of a failed write stays: each change is one transaction.
-void reportfailure(const db::error& e) {
-    msgbox::ok(QStringLiteral("The list codes could not be changed; nothing was changed.") +
-               QStringLiteral("\n\n") + QString::fromStdString(e.what()));
+void reportfailure(const std::exception& e) {
+    tell(QStringLiteral("The list codes could not be changed; nothing was changed."), e);
 }
 
 } // namespace
@@ -202,7 +202,7 @@ void codefrm::activation() {
 
     try {
         listcodes::ensureincome(book());
-    } catch (const db::error& e) {
+    } catch (const std::exception& e) {
         reportfailure(e);
     }
     firstis = 0;
@@ -294,7 +294,7 @@ void codefrm::namegroup() {
     const QString c = flex->text(flex->row(), 0);
     try {
         listcodes::namegroup(book(), c, text);
-    } catch (const db::error& e) {
+    } catch (const std::exception& e) {
         reportfailure(e);
         return;
     }
@@ -312,7 +312,7 @@ void codefrm::namesub() {
     const QString c = flex2->text(r, 0);
     try {
         listcodes::namesub(book(), c, text);
-    } catch (const db::error& e) {
+    } catch (const std::exception& e) {
         reportfailure(e);
         return;
     }
@@ -339,7 +339,7 @@ void codefrm::bigcodedel_click() {
         return;
     try {
         listcodes::deletegroup(book(), bidelcode);
-    } catch (const db::error& e) {
+    } catch (const std::exception& e) {
         reportfailure(e);
         return;
     }
@@ -358,7 +358,7 @@ void codefrm::inputsave_click() {
     if (msgbox::okcancel(text, QStringLiteral("Delete Sub List")) != msgbox::answer::ok) return;
     try {
         listcodes::deletesub(book(), s);
-    } catch (const db::error& e) {
+    } catch (const std::exception& e) {
         reportfailure(e);
         return;
     }
@@ -380,7 +380,7 @@ void codefrm::inputsav_click() {
     listcodes::moveoutcome out;
     try {
         out = listcodes::movesub(book(), s, typed);
-    } catch (const db::error& e) {
+    } catch (const std::exception& e) {
         reportfailure(e);
         return;
     }

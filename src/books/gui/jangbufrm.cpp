@@ -7,6 +7,7 @@
 #include "ledger/mainqueries.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,9 +22,8 @@ namespace gildfern {
 
 namespace {
 
-void reportfailure(const db::error& e) {
-    msgbox::ok(QStringLiteral("The account books could not be changed.") + QStringLiteral("\n\n") +
-               QString::fromStdString(e.what()));
+void reportfailure(const std::exception& e) {
+    tell(QStringLiteral("The account books could not be changed."), e);
 }
 
 // Asks for a book name; nothing when the action is to end (an empty answer, Cancel, or a
@@ -177,7 +177,7 @@ void jangbufrm::jangadd_click() {
     try {
         const books::makeoutcome out = books::addbook(*name);
         if (!out.made) msgbox::ok(out.message);
-    } catch (const db::error& e) {
+    } catch (const std::exception& e) {
         reportfailure(e);
     }
     viewjangbu();
@@ -194,7 +194,7 @@ void jangbufrm::jangcopy_click() {
         const books::makeoutcome out = books::copybook(bookfiles[p], *name);
         if (!out.made) msgbox::ok(out.message);
         if (out.reopenfailed) msgbox::ok(books::reopenmessage());
-    } catch (const db::error& e) {
+    } catch (const std::exception& e) {
         reportfailure(e);
     }
     viewjangbu();
@@ -214,7 +214,7 @@ void jangbufrm::jangdel_click() {
             msgbox::ok(books::deletefailedmessage());
             return;
         }
-    } catch (const db::error& e) {
+    } catch (const std::exception& e) {
         reportfailure(e);
         return;
     }
@@ -231,7 +231,7 @@ void jangbufrm::jangedit_click() {
     if (!name) return;
     try {
         books::renamebook(md().masterconn, booknums[p], *name);
-    } catch (const db::error& e) {
+    } catch (const std::exception& e) {
         reportfailure(e);
     }
     viewjangbu();
@@ -259,7 +259,7 @@ void jangbufrm::janginit_click() {
     mainlink::alldisplaycode();
     try {
         books::initializebook(md().jangbuconn);
-    } catch (const db::error& e) {
+    } catch (const std::exception& e) {
         reportfailure(e);
     }
     mainlink::jangbuviewcombo();
@@ -273,7 +273,7 @@ void jangbufrm::move(int by) {
     if (q < 0 || q >= int(booknums.size())) return;
     try {
         books::swaporder(md().masterconn, booknums[p], booknums[q]);
-    } catch (const db::error& e) {
+    } catch (const std::exception& e) {
         reportfailure(e);
         return;
     }

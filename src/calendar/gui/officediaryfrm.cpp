@@ -9,6 +9,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -28,7 +29,7 @@ namespace {
 
 // The drawing reads three tables per cell; a failing read is said, and the drawing stops.
 void failed(const std::exception& e) {
-    msgbox::ok(QStringLiteral("The calendar could not be read.\n\n") + QString::fromStdString(e.what()));
+    tell(QStringLiteral("The calendar could not be read."), e);
 }
 
 // "Celebration day" on a blue band.

@@ -10,6 +10,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -59,7 +60,7 @@ void officediaryfrmpreview::disdayview() {
     try {
         duedays = calendar::duereminders(md().setupconn, clock::today());
     } catch (const std::exception& e) {
-        msgbox::ok(QStringLiteral("The reminders could not be read.\n\n") + QString::fromStdString(e.what()));
+        tell(QStringLiteral("The reminders could not be read."), e);
     }
     const int count = int(duedays.size());
     flex->setredraw(false);
@@ -80,7 +81,7 @@ void officediaryfrmpreview::disdayview() {
             view(i, duedays[i - 1]);
         }
     } catch (const std::exception& e) {
-        msgbox::ok(QStringLiteral("The reminders could not be read.\n\n") + QString::fromStdString(e.what()));
+        tell(QStringLiteral("The reminders could not be read."), e);
     }
     flex->setredraw(true);
 }

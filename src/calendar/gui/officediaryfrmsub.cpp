@@ -12,6 +12,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -44,8 +45,7 @@ colour buttonface() {
 }
 
 void failed(const std::exception& e) {
-    msgbox::ok(QStringLiteral("The calendar memo could not be read or stored.\n\n") +
-               QString::fromStdString(e.what()));
+    tell(QStringLiteral("The calendar memo could not be read or stored."), e);
 }
 
 QComboBox* droplist(QWidget* parent, const char* name, const QStringList& items) {

@@ -13,6 +13,7 @@
 #include "platform/gui/numberbox.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,8 +43,7 @@ colour buttonface() {
 }
 
 void failed(const std::exception& e) {
-    msgbox::ok(QStringLiteral("The celebration days could not be read or stored.\n\n") +
-               QString::fromStdString(e.what()));
+    tell(QStringLiteral("The celebration days could not be read or stored."), e);
 }
 
 } // namespace
@@ -310,7 +310,7 @@ void officediaryfrmsub2::flex_del() {
 }
 
 void officediaryfrmsub2::cal_shell() {
-    launcher::calculator();
+    launcher::calculatorortell();
 }
 
 void officediaryfrmsub2::Toolbar1_click(int button) {

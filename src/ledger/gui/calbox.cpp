@@ -4,6 +4,7 @@
 #include "app/md.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 
 #include <QAction>
 #include <QEvent>
@@ -36,9 +37,9 @@ QIcon calendaricon() {
     return QIcon(pm);
 }
 
-// The database message of a failed read or write in the box.
-void report(const db::error& e) {
-    msgbox::ok(QString::fromStdString(e.what()));
+// A failed read or write in the box.
+void report(const std::exception& e) {
+    tell(QStringLiteral("The calculator box could not read or store its figures."), e);
 }
 
 } // namespace
@@ -118,7 +119,7 @@ void calbox::daycalview() {
         caltext2->clear();
         caltext2->setPlainText(ledger::daymemo(md().masterconn, calseldate));
         paint::back(caltext, md().usercolor[days.holiday ? 11 : 4]);
-    } catch (const db::error& e) {
+    } catch (const std::exception& e) {
         report(e);
     }
 }
@@ -127,7 +128,7 @@ void calbox::savememo() {
     if (!md().masterconn.isopen()) return; // the run is ending; nothing to keep it in
     try {
         ledger::savedaymemo(md().masterconn, calseldate, caltext2->toPlainText());
-    } catch (const db::error& e) {
+    } catch (const std::exception& e) {
         report(e);
     }
 }

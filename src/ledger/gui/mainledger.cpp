@@ -69,16 +69,24 @@ void main::sbarchang() {
 void main::DTPicker1_change() {
     try {
         sbarchang();
-    } catch (const db::error&) {
+    } catch (...) {
+        SBarpanel1->clear(); // no sums of another day under the new date
+        tellcurrent(QStringLiteral("The totals of the day could not be read."));
     }
 }
 
 void main::DTPicker2_change() {
-    // A failure here ends the handler quietly.
     try {
         displaygrid();
         afterstartchange();
-    } catch (const db::error&) {
+    } catch (...) {
+        // Neither the items nor the totals of the last start date stay under the new one.
+        flex->setrows(1);
+        mainidx.assign(1, 0);
+        rows.clear();
+        for (QLineEdit* t : {yeartext1, yeartext2, yeartext3})
+            t->clear();
+        tellcurrent(QStringLiteral("The account book could not be listed."));
     }
 }
 
@@ -135,7 +143,7 @@ void main::Toolbar2_click(int button) {
 }
 
 void main::cal_shell() {
-    launcher::calculator();
+    launcher::calculatorortell();
 }
 
 void main::make_jangbu_excel() {

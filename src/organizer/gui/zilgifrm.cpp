@@ -274,7 +274,7 @@ void zilgifrm::flex_del() {
 }
 
 void zilgifrm::cal_shell() {
-    launcher::calculator();
+    launcher::calculatorortell();
 }
 
 void zilgifrm::Toolbar1_click(int button) {

@@ -254,7 +254,7 @@ void zmemofrm::flex_del() {
 }
 
 void zmemofrm::cal_shell() {
-    launcher::calculator();
+    launcher::calculatorortell();
 }
 
 void zmemofrm::Combo2_click() {

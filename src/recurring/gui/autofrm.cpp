@@ -15,6 +15,7 @@
 #include "platform/gui/textlimit.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 #include "recurring/ruleexport.h"
 
 #include <QAction>
@@ -243,8 +244,7 @@ void autofrm::activation() {
         displaygrid();
         detail_autosave();
     } catch (const std::exception& e) {
-        msgbox::ok(QStringLiteral("The pre-registered items could not be read.\n\n") +
-                   QString::fromStdString(e.what()));
+        tell(QStringLiteral("The pre-registered items could not be read."), e);
     }
 }
 
@@ -253,7 +253,7 @@ QString autofrm::makecell(int nowcol, int nowrow) const {
 }
 
 void autofrm::cal_shell() {
-    launcher::calculator();
+    launcher::calculatorortell();
 }
 
 void autofrm::Toolbar1_click(int button) {

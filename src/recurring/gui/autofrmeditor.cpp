@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 #include "recurring/gui/autofrm.h"
 #include "recurring/ruleeditor.h"
 
@@ -28,7 +29,7 @@ namespace {
 constexpr int rulesmode = 3; // this window's codeviewmode
 
 void failed(const QString& what, const std::exception& e) {
-    msgbox::ok(what + QStringLiteral("\n\n") + QString::fromStdString(e.what()));
+    tell(what, e);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/md.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 #include "recurring/gui/autofrm.h"
 #include "recurring/rulelist.h"
 
@@ -97,8 +98,7 @@ void autofrm::flex_del() {
         displaygrid();
         detail_autosave();
     } catch (const std::exception& e) {
-        msgbox::ok(QStringLiteral("The pre-registered item could not be deleted.\n\n") +
-                   QString::fromStdString(e.what()));
+        tell(QStringLiteral("The pre-registered item could not be deleted."), e);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 #include "recurring/posting.h"
 
 #include <QDateEdit>
@@ -46,8 +47,7 @@ void fill(flexgrid* g, const std::vector<recurring::listentry>& rows) {
 }
 
 void failed(const std::exception& e) {
-    msgbox::ok(QStringLiteral("The pre-registered items could not be read.\n\n") +
-               QString::fromStdString(e.what()));
+    tell(QStringLiteral("The pre-registered items could not be read."), e);
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text) {
@@ -168,9 +168,7 @@ void autofrmsave::inputsave_click() {
         try {
             recurring::postdue(md().jangbuconn, autosaveidx);
         } catch (const std::exception& e) {
-            msgbox::ok(
-                QStringLiteral("The pre-registered items could not be entered; nothing was entered.\n\n") +
-                QString::fromStdString(e.what()));
+            tell(QStringLiteral("The pre-registered items could not be entered; nothing was entered."), e);
         }
     }
     accept();

@@ -3,6 +3,7 @@
 #include "app/md.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 #include "recurring/duerule.h"
 #include "recurring/gui/autofrmsave.h"
 
@@ -13,8 +14,7 @@ void installrecurring() {
         try {
             return recurring::isautodue(md().jangbuconn, clock::today());
         } catch (const std::exception& e) {
-            msgbox::ok(QStringLiteral("The pre-registered items could not be checked.\n\n") +
-                       QString::fromStdString(e.what()));
+            tell(QStringLiteral("The pre-registered items could not be checked."), e);
             return false;
         }
     };

@@ -9,6 +9,7 @@
 #include "platform/gui/printout.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 #include "reports/gui/budgetbox.h"
 #include "reports/gui/reportview.h"
 #include "reports/monthly.h"
@@ -41,12 +42,7 @@ mreportfrm::mreportfrm() {
     paint::centre(this);
     md().reportrefresh = 1;
     comboready = 0;
-    int day = 1;
-    try {
-        day = reports::readsettlingday(setup);
-    } catch (const db::error&) {
-    }
-    Combo3->setCurrentIndex(day - 1);
+    Combo3->setCurrentIndex(reportview::loadsettlingday(setup) - 1);
     reportview::fillyears(Combo1);
     Combo2->setCurrentIndex(clock::today().month() - 1);
     firstcell();
@@ -161,8 +157,8 @@ void mreportfrm::reportmm() {
         builtnext = m.nextmonth;
         thisbudget = std::move(m.thisbudget);
         nextbudget = std::move(m.nextbudget);
-    } catch (const db::error&) {
-        // A build that fails leaves the last report in place.
+    } catch (...) {
+        reportview::buildfailed(flex, Label3, info2);
     }
     ProgressBar1->hide();
 }
@@ -218,8 +214,8 @@ bool mreportfrm::save(int row, int col, const QString& text) {
              reports::budgetaftersave(reportview::codes(flex), row, b, md().moneyformat))
             flex->settext(c.row, col, c.text);
         return true;
-    } catch (const std::exception& e) {
-        msgbox::ok(QStringLiteral("The budget could not be saved: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        tellcurrent(QStringLiteral("The budget could not be saved."));
         return false;
     }
 }

@@ -125,8 +125,8 @@ void mreportfrm2::reportmm() {
         reportview::show(flex, g);
         builtstart = s;
         builtend = e;
-    } catch (const db::error&) {
-        // A build that fails leaves the last report in place.
+    } catch (...) {
+        reportview::buildfailed(flex, Label3);
     }
     ProgressBar1->hide();
 }

@@ -7,11 +7,14 @@
 #include "platform/gui/printout.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStyle>
@@ -153,7 +156,7 @@ QMenuBar* menubar(QDialog* w, QAction*& exit, QAction** printmenu, QAction*& cal
     if (printmenu) *printmenu = named(bar->addAction(QStringLiteral("Print(&P)")), "printmenu");
     calmenu = named(bar->addAction(QStringLiteral("Calculate")), "calmenu");
     QObject::connect(exit, &QAction::triggered, w, &QDialog::reject);
-    QObject::connect(calmenu, &QAction::triggered, w, [] { launcher::calculator(); });
+    QObject::connect(calmenu, &QAction::triggered, w, [] { launcher::calculatorortell(); });
     return bar;
 }
 
@@ -179,27 +182,47 @@ void framewindow(QDialog* w, const QString& name, const QString& title) {
     w->setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 }
 
+void buildfailed(flexgrid* flex, QLabel* title, QLineEdit* info) {
+    flex->setredraw(false);
+    flex->clearspans();
+    flex->setrows(1);
+    flex->setredraw(true);
+    title->setText(QStringLiteral("No report was built"));
+    if (info) info->clear();
+    tellcurrent(QStringLiteral("The report could not be built."));
+}
+
+int loadsettlingday(db::connection& setup) {
+    try {
+        return reports::readsettlingday(setup);
+    } catch (...) {
+        tellcurrent(QStringLiteral("The settling day could not be read; day 1 is used."));
+        return 1;
+    }
+}
+
 void loaddetail(QCheckBox* box, reports::detailoption which) {
     try {
         box->setChecked(reports::readdetailoption(md().setupconn, which));
-    } catch (const db::error&) {
+    } catch (...) {
         box->setChecked(false);
+        tellcurrent(QStringLiteral("The detail option could not be read; details are off."));
     }
 }
 
 void savedetail(const QCheckBox* box, reports::detailoption which) {
     try {
         reports::storedetailoption(md().setupconn, which, box->isChecked());
-    } catch (const db::error& e) {
-        msgbox::ok(QStringLiteral("The option could not be saved: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        tellcurrent(QStringLiteral("The option could not be saved."));
     }
 }
 
 void savesettlingday(int day) {
     try {
         reports::storesettlingday(md().setupconn, day);
-    } catch (const db::error& e) {
-        msgbox::ok(QStringLiteral("The settling day could not be saved: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        tellcurrent(QStringLiteral("The settling day could not be saved."));
     }
 }
 
@@ -207,8 +230,8 @@ void exportgrid(const reports::sheetlayout& l, const QString& caption, const fle
     std::vector<reports::group> groups;
     try {
         groups = reports::readgroups(md().jangbuconn);
-    } catch (const db::error& e) {
-        msgbox::ok(QStringLiteral("The Excel file could not be made: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        tellcurrent(QStringLiteral("The Excel file could not be made."));
         return;
     }
     reports::exportreport(l, reports::titlewithbook(caption, md().jangbuname), rows(flex), groups);

@@ -15,6 +15,8 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFont;
+class QLabel;
+class QLineEdit;
 class QLayout;
 class QDialog;
 class QMenuBar;
@@ -71,6 +73,14 @@ template <class T> void showmaximized(form* opener) {
     forms::showmodal(w, opener);
     forms::unload<T>();
 }
+
+// After a build that failed, inside its catch: the grid keeps only its header row, the title
+// says that no report was built, info (when given) is emptied, and the user is told why. So the
+// window never shows a newly chosen period over the figures of the last one.
+void buildfailed(flexgrid* flex, QLabel* title, QLineEdit* info = nullptr);
+
+// The stored settling day; day 1, after telling the user, when it cannot be read.
+int loadsettlingday(db::connection& setup);
 
 // Ticks the detail box as stored (unticked when the setting cannot be read).
 void loaddetail(QCheckBox* box, reports::detailoption which);

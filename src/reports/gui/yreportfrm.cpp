@@ -39,12 +39,7 @@ yreportfrm::yreportfrm() {
     paint::centre(this);
     md().reportrefresh = 1;
     comboready = 0;
-    int day = 1;
-    try {
-        day = reports::readsettlingday(setup);
-    } catch (const db::error&) {
-    }
-    Combo3->setCurrentIndex(day - 1);
+    Combo3->setCurrentIndex(reportview::loadsettlingday(setup) - 1);
     reportview::fillyears(Combo1);
     firstcell();
     comboready = 1;
@@ -128,8 +123,8 @@ void yreportfrm::reportYY() {
         Label3->setText(r.grid.grid.title);
         info2->setText(r.info2);
         reportview::show(flex, r.grid.grid);
-    } catch (const db::error&) {
-        // A failed build ends quietly and leaves the last report in place.
+    } catch (...) {
+        reportview::buildfailed(flex, Label3, info2);
     }
     ProgressBar1->hide();
     building = false;

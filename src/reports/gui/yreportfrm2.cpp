@@ -7,6 +7,7 @@
 #include "platform/gui/printout.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 #include "reports/gui/budgetbox.h"
 #include "reports/gui/reportview.h"
 #include "reports/reportprint.h"
@@ -101,8 +102,9 @@ void yreportfrm2::reportYY() {
         builtyear = year();
         Label3->setText(grid.grid.title);
         reportview::show(flex, grid.grid);
-    } catch (const db::error&) {
-        // A failed build ends quietly and leaves the last report in place.
+    } catch (...) {
+        grid = reports::yearlygrid{};
+        reportview::buildfailed(flex, Label3);
     }
     ProgressBar1->hide();
 }
@@ -151,8 +153,8 @@ bool yreportfrm2::save(int row, int col, const QString& text) {
         return true;
     } catch (const std::invalid_argument&) {
         return false; // not a budget cell
-    } catch (const std::exception& e) {
-        msgbox::ok(QStringLiteral("The budget could not be saved: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        tellcurrent(QStringLiteral("The budget could not be saved."));
         return false;
     }
 }

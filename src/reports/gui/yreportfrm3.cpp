@@ -103,8 +103,9 @@ void yreportfrm3::reportMMDD() {
         daycount = r.daycount;
         Label3->setText(r.grid.title);
         reportview::show(flex, r.grid);
-    } catch (const db::error&) {
-        // A build that fails leaves the last report in place.
+    } catch (...) {
+        daycount = 0;
+        reportview::buildfailed(flex, Label3);
     }
     ProgressBar1->hide();
 }

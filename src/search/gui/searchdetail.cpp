@@ -4,6 +4,7 @@
 // list through showlist() with the request's caption.
 #include "app/md.h"
 #include "platform/gui/flexgrid.h"
+#include "platform/tell.h"
 #include "reports/gui/mreportfrm.h"
 #include "reports/gui/mreportfrm2.h"
 #include "reports/gui/yreportfrm.h"
@@ -67,13 +68,15 @@ search::drilldown::cell cellof(const flexgrid* flex, int row, int col) {
 
 } // namespace
 
-// Lists the request's items. A failing statement ends the build quietly and leaves the list as
-// it was; the next activation tries again.
+// Lists the request's items. When a statement fails the list is emptied, its heading says that
+// nothing was listed, and the user is told why; the next activation tries again.
 void searchfrm::showrequest(const search::drilldown::request& r) {
     std::vector<search::founditem> rows;
     try {
         rows = search::drilldown::items(md().jangbuconn, r, searchmain::sortrecent());
-    } catch (const db::error&) {
+    } catch (...) {
+        showlist({}, QStringLiteral("No items were listed"));
+        tellcurrent(QStringLiteral("The items could not be listed."));
         return;
     }
     showlist(rows, r.caption(rows.size()));

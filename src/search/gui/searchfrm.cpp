@@ -261,7 +261,7 @@ void searchfrm::Toolbar2_click(int button) {
         }
         break;
     case 5:
-        launcher::calculator();
+        launcher::calculatorortell();
         break;
     default:
         break;

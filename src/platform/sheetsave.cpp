@@ -1,0 +1,88 @@
+#include "platform/sheetsave.h"
+
+#include "platform/msgbox.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace gildfern::sheet {
+
+namespace {
+
+saveasker& askerslot() {
+    static saveasker a;
+    return a;
+}
+
+const QString nothingsaved = QStringLiteral("Nothing was saved.");
+
+// The suggested name: the workbook's title without the characters a file name cannot hold.
+QString suggestedname(const QString& title) {
+    QString name = title.trimmed();
+    for (QChar& ch : name)
+        if (ch == u'/' || ch == u'\\' || ch.category() == QChar::Other_Control) ch = u'-';
+    return (name.isEmpty() ? QStringLiteral("sheet") : name) + QStringLiteral(".xlsx");
+}
+
+} // namespace
+
+void setsaveasker(saveasker ask) {
+    askerslot() = std::move(ask);
+}
+
+bool savecopy(const QString& written, const QString& target, QString* error) {
+    QFile in(written);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error) *error = in.errorString();
+        return false;
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit()) {
+        if (error) *error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+delivery deliver(workbook& wb) {
+    QString error;
+    const QString path = write(wb, &error);
+    if (path.isEmpty()) {
+        if (error.isEmpty()) error = wb.failure();
+        msgbox::ok(QStringLiteral("The Excel file could not be opened: ") + error);
+        return delivery::failed;
+    }
+    if (open(path)) return delivery::handedover;
+
+    // The private copy's path means nothing to the user and is not shown.
+    const QString refused =
+        QStringLiteral("The Excel file could not be opened: no spreadsheet program took it.");
+    const auto& ask = askerslot();
+    if (!ask) {
+        msgbox::ok(refused + QStringLiteral("\n\n") + nothingsaved);
+        return delivery::failed;
+    }
+    if (msgbox::yesno(refused +
+                      QStringLiteral("\n\nDo you want to save it as a .xlsx file where you choose?")) !=
+        msgbox::answer::yes) {
+        msgbox::ok(nothingsaved);
+        return delivery::failed;
+    }
+    const std::optional<QString> chosen = ask(suggestedname(wb.title()));
+    if (!chosen || chosen->isEmpty()) {
+        msgbox::ok(nothingsaved);
+        return delivery::failed;
+    }
+    QString target = *chosen;
+    if (!target.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) target += QStringLiteral(".xlsx");
+    if (!savecopy(path, target, &error)) {
+        msgbox::ok(QStringLiteral("The Excel file could not be saved as %1: %2\n\n").arg(target, error) +
+                   nothingsaved);
+        return delivery::failed;
+    }
+    QFile::remove(path); // kept only for a program that would open it
+    msgbox::ok(QStringLiteral("The Excel file was saved as %1.").arg(target));
+    return delivery::saved;
+}
+
+} // namespace gildfern::sheet

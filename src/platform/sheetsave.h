@@ -1,0 +1,29 @@
+#pragma once
+// The way out when the spreadsheet program cannot take a written workbook: the user is offered to
+// save it where they choose, so that an export is never lost in a private temporary folder.
+#include "platform/sheet.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace gildfern::sheet {
+
+// Asks where to save a workbook: the chosen path, or nothing when the user cancelled. name is the
+// suggested file name. The program installs a file dialog; without one the offer ends unsaved.
+using saveasker = std::function<std::optional<QString>(const QString& name)>;
+void setsaveasker(saveasker ask);
+
+enum class delivery { handedover, saved, failed };
+
+// Writes the workbook and hands it to the spreadsheet program. A failure is said as "The Excel
+// file could not be opened: " with what failed. When only the hand-over failed, the user is offered
+// to save the workbook as a .xlsx file where they choose; a refusal, a cancel or a failed copy says
+// that nothing was saved. Success of the hand-over is left to the caller's message.
+delivery deliver(workbook& wb);
+
+// Copies a written workbook to target, replacing a file there only once the copy is complete.
+// False, with the reason, when it could not be written.
+bool savecopy(const QString& written, const QString& target, QString* error);
+
+} // namespace gildfern::sheet

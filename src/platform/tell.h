@@ -1,0 +1,20 @@
+#pragma once
+// Tells the user that a step failed, in the same words and layout in every window: the
+// window's own sentence, an empty line, then the short reason. Details that mean nothing to the
+// user (the statement that failed) go to standard error only.
+#include <QString>
+#include <exception>
+
+namespace gildfern {
+
+// The short reason of a failure: a database error's own words without its statement, any
+// other exception's text.
+QString shortreason(const std::exception& e);
+
+// Shows words and the short reason in an OK box and writes the full text to standard error.
+void tell(const QString& words, const std::exception& e);
+
+// The same for the exception being handled; only inside a catch block. Any kind of exception.
+void tellcurrent(const QString& words);
+
+} // namespace gildfern

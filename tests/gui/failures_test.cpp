@@ -1,0 +1,238 @@
+// Failures injected into each window family: the message in the window's words with the
+// database's short reason and no statement, and a window that shows what is true.
+#include "app/gui/colorfrm.h"
+#include "app/gui/endbackup.h"
+#include "assets/gui/zjasanbank3.h"
+#include "assets/gui/zjasanbank5.h"
+#include "assets/gui/zjasancard3.h"
+#include "assets/gui/zjasanfrm.h"
+#include "ledger/help.h"
+#include "platform/launcher.h"
+#include "platform/sheetsave.h"
+#include "reports/gui/yreportfrm.h"
+#include "reportwindows.h"
+#include "search/gui/searchfrm.h"
+#include "support/readback.h"
+#include "support/scripted.h"
+#include "support/scripteddialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace gildfern;
+using namespace reportwindows;
+
+namespace {
+
+// One message: the window's sentence, an empty line, the reason; never the statement.
+void toldwithoutsql(const testkit::scriptedresponder& boxes, const QString& words, const QString& reason) {
+    QVERIFY2(boxes.count() >= 1, "no message");
+    bool found = false;
+    for (const QString& t : boxes.texts()) {
+        QVERIFY2(!t.contains(QLatin1String("SELECT")) && !t.contains(QLatin1String("UPDATE")) &&
+                     !t.contains(QLatin1String("INSERT")) && !t.contains(u'['),
+                 qPrintable(t));
+        if (t == words + QStringLiteral("\n\n") + reason) found = true;
+    }
+    QVERIFY2(found, qPrintable(boxes.texts().join(QStringLiteral(" | "))));
+}
+
+void failwrites(db::connection& c, const char* table, const char* reason) {
+    for (const char* when : {"INSERT", "UPDATE"})
+        c.exec(
+            QStringLiteral("CREATE TEMP TRIGGER fail%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, '%3'); END")
+                .arg(QLatin1String(when), QLatin1String(table), QLatin1String(reason)));
+}
+
+} // namespace
+
+class failures_test : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testkit::datafolder> data;
+
+  private slots:
+    void init() {
+        data = sampledata("2025-06-10");
+        ensuresetupval();
+        samplecodes();
+        item("2024-12-31", "0a", 50, 0);
+        item("2025-01-05", "0a", 900, 0);
+    }
+    void cleanup() {
+        forms::unload<searchfrm>();
+        forms::unload<yreportfrm>();
+        forms::unload<zjasancard3>();
+        forms::unload<zjasanbank3>();
+        forms::unload<zjasanbank5>();
+        forms::unload<zjasanfrm>();
+        forms::unload<colorfrm>();
+        forms::unload<endbackup>();
+        finish(data);
+    }
+
+    // A new year whose build fails does not leave the last year's figures under it, and a
+    // drill-down whose list fails shows no list.
+    void reportanddrilldown() {
+        testkit::scriptedresponder boxes;
+        yreportfrm& w = showwindow<yreportfrm>();
+        QCOMPARE(w.Label3->text(), QStringLiteral("2025 report"));
+        int salary = 1;
+        while (salary < w.flex->rows() && w.flex->text(salary, 2) != QLatin1String("Salary"))
+            ++salary;
+        QCOMPARE(w.flex->text(salary, 3), QStringLiteral("900"));
+        QVERIFY(w.Check1->isChecked());
+
+        // A drill-down from the built report while the items cannot be read.
+        book().exec("ALTER TABLE nayegtable RENAME TO moved");
+        QString caption;
+        int listed = -1;
+        QTimer::singleShot(0, [&] {
+            if (auto* s = qobject_cast<searchfrm*>(QApplication::activeModalWidget())) {
+                caption = s->Label7->text();
+                listed = s->flex->rows();
+                s->reject();
+            }
+        });
+        w.flex_click(salary, 3);
+        QCOMPARE(caption, QStringLiteral("No items were listed"));
+        QCOMPARE(listed, 1);
+        toldwithoutsql(boxes, QStringLiteral("The items could not be listed."),
+                       QStringLiteral("no such table: nayegtable"));
+
+        boxes.clear();
+        w.Combo1->setCurrentIndex(w.Combo1->findText(QStringLiteral("2024")));
+        w.Combo1_click();
+        QCOMPARE(w.Combo1->currentText(), QStringLiteral("2024"));
+        QCOMPARE(w.Label3->text(), QStringLiteral("No report was built"));
+        QCOMPARE(w.flex->rows(), 1);
+        QVERIFY(w.info2->text().isEmpty());
+        toldwithoutsql(boxes, QStringLiteral("The report could not be built."),
+                       QStringLiteral("no such table: nayegtable"));
+    }
+
+    // A refused move keeps the order shown; the list is the stored one.
+    void assetmove() {
+        testkit::scriptedresponder boxes;
+        for (const char* name : {"Salary", "Saving"})
+            md().setupconn.exec("INSERT INTO bankinfo (num, isuse, bankname, tongname, Name, accountnum) "
+                                "VALUES ((SELECT count(*) FROM bankinfo) + 1, 0, 'B', ?, 'K', '1')",
+                                QString::fromLatin1(name));
+        zjasanfrm& w = forms::get<zjasanfrm>();
+        w.disview();
+        const auto row = [&](int r) {
+            QStringList cells;
+            for (int c = 0; c < w.flex1->cols(); ++c)
+                cells << w.flex1->text(r, c);
+            return cells.join(u'|');
+        };
+        const QString first = row(1), second = row(2);
+        QVERIFY(first.contains(QLatin1String("Salary")));
+        failwrites(md().setupconn, "bankinfo", "the disk is full");
+        w.flex1->setrow(2);
+        w.moveup(assets::family::bank);
+        toldwithoutsql(boxes, QStringLiteral("The order could not be changed."),
+                       QStringLiteral("the disk is full"));
+        QCOMPARE(row(1), first);
+        QCOMPARE(row(2), second);
+    }
+
+    // A picked colour that cannot be stored is said, in the words a reset uses.
+    void colournotstored() {
+        testkit::scriptedresponder boxes;
+        testkit::scripteddialogs dialogs;
+        colorfrm& w = forms::get<colorfrm>();
+        failwrites(md().setupconn, "usercolor1", "database is locked");
+        dialogs.colours.push_back(QColor(1, 2, 3));
+        w.callcolor(3);
+        toldwithoutsql(boxes, QStringLiteral("The colour could not be stored."),
+                       QStringLiteral("database is locked"));
+        boxes.clear();
+        w.picgi1_Click(3);
+        toldwithoutsql(boxes, QStringLiteral("The colour could not be stored."),
+                       QStringLiteral("database is locked"));
+    }
+
+    // The exit window opens on a settings file that cannot be written and offers the usual folder.
+    void exitwindowopens() {
+        testkit::scriptedresponder boxes;
+        md().setupconn.exec("DELETE FROM table2");
+        failwrites(md().setupconn, "table2", "database is locked");
+        endbackup& w = forms::get<endbackup>();
+        QCOMPARE(w.Text1->text(), md().programfolder + QStringLiteral("/backup"));
+        toldwithoutsql(
+            boxes,
+            QStringLiteral("The backup location could not be read; the usual backup folder is offered."),
+            QStringLiteral("database is locked"));
+    }
+
+    // An export no spreadsheet program takes is saved through the save dialog and kept.
+    void exportsavedwhenhandoverfails() {
+        testkit::scriptedresponder boxes;
+        testkit::scripteddialogs dialogs;
+        testkit::recordingopener opener;
+        opener.answer = false;
+        dialogs::installsheetsaver();
+        QTemporaryDir dir;
+        yreportfrm& w = showwindow<yreportfrm>();
+        boxes.answer(msgbox::answer::yes);
+        dialogs.saves.push_back(dir.filePath("year.xlsx"));
+        w.Toolbar1_click(1);
+        sheet::setsaveasker({});
+        QCOMPARE(dialogs.savestarts.size(), size_t(1));
+        const QString start = dialogs.savestarts.front(); // the home folder, the workbook's title
+        QVERIFY2(start.startsWith(QDir::homePath() + u'/') && start.contains(QLatin1String("2025 report")) &&
+                     start.endsWith(QLatin1String(".xlsx")),
+                 qPrintable(start));
+        QCOMPARE(boxes.lasttext(),
+                 QStringLiteral("The Excel file was saved as %1.").arg(dir.filePath("year.xlsx")));
+        const testkit::xlsxsheet s = testkit::readxlsx(dir.filePath("year.xlsx"));
+        QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
+        QVERIFY(!s["cells"].toObject().isEmpty());
+    }
+
+    // The bank transaction editor on a row deleted meanwhile claims nothing.
+    void banktransactiongone() {
+        testkit::scriptedresponder boxes;
+        md().bankeditfrom = 2;
+        forms::get<zjasanbank5>().thiseditnum = 987654;
+        zjasanbank3& e = forms::get<zjasanbank3>();
+        e.activation();
+        e.Text1->setText(QStringLiteral("Rent"));
+        e.Text3->setText(QStringLiteral("100"));
+        e.inputsave_click();
+        QCOMPARE(boxes.lasttext(), QStringLiteral("This transaction no longer exists; nothing was saved."));
+        QCOMPARE(e.result(), int(QDialog::Rejected));
+        QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM banktable"), 0);
+    }
+
+    // The quota editor on a quota that is gone offers no change of state and claims nothing.
+    void quotagone() {
+        testkit::scriptedresponder boxes;
+        zjasancard3& e = forms::get<zjasancard3>();
+        e.show();
+        e.activation();
+        QVERIFY(e.Check1->isHidden());
+        e.Text1->setText(QStringLiteral("Shop"));
+        e.Text2->setText(QStringLiteral("100"));
+        e.inputsave_click();
+        QCOMPARE(boxes.lasttext(), QStringLiteral("This quota no longer exists; nothing was saved."));
+        QCOMPARE(e.result(), int(QDialog::Rejected));
+    }
+
+    // Without a browser the help says where its file is.
+    void helpwithoutbrowser() {
+        testkit::scriptedresponder boxes;
+        launcher::seturlhook([](const QUrl&) { return false; });
+        QVERIFY(!ledger::openhelp());
+        launcher::seturlhook(nullptr);
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY2(boxes.lasttext().contains(ledger::helppath()), qPrintable(boxes.lasttext()));
+    }
+};
+
+QTEST_MAIN(failures_test)
+#include "failures_test.moc"

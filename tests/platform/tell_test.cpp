@@ -1,0 +1,80 @@
+#include "platform/db.h"
+#include "platform/guarded.h"
+#include "platform/launcher.h"
+#include "support/scripted.h"
+
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace gildfern;
+
+namespace {
+
+// A statement the database refuses, thrown as the data layer throws it.
+db::error failedstatement() {
+    db::connection c;
+    QTemporaryDir dir;
+    c.open(dir.filePath("t.db"), QStringLiteral("k"), true);
+    try {
+        c.exec(QStringLiteral("UPDATE nosuchtable SET a = ? WHERE b = ?"), 1, 2);
+    } catch (const db::error& e) {
+        return e;
+    }
+    return db::error(0, "not thrown");
+}
+
+} // namespace
+
+TEST(tell, databasereasonwithoutthestatement) {
+    const db::error e = failedstatement();
+    EXPECT_NE(std::string(e.what()).find("UPDATE nosuchtable"), std::string::npos); // kept for stderr
+    EXPECT_EQ(shortreason(e), QStringLiteral("no such table: nosuchtable"));
+
+    testkit::scriptedresponder boxes;
+    tell(QStringLiteral("The budget could not be saved."), e);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.lasttext(),
+              QStringLiteral("The budget could not be saved.\n\nno such table: nosuchtable"));
+}
+
+TEST(tell, guardedturnseveryexceptionintoamessage) {
+    const db::error dberror = failedstatement();
+    struct failure {
+        std::function<void()> steps;
+        QString reason;
+    };
+    const failure cases[] = {
+        {[&] { throw dberror; }, QStringLiteral("no such table: nosuchtable")},
+        {[] { throw std::overflow_error("amount out of range"); }, QStringLiteral("amount out of range")},
+        {[] { throw 42; }, QString()},
+    };
+    for (const failure& f : cases) {
+        testkit::scriptedresponder boxes;
+        EXPECT_FALSE(guarded(f.steps, QStringLiteral("The order could not be changed.")));
+        ASSERT_EQ(boxes.count(), 1);
+        const QString text = boxes.lasttext();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("The order could not be changed."))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(f.reason)) << text.toStdString();
+        EXPECT_FALSE(text.contains(u'[')) << text.toStdString();
+    }
+    testkit::scriptedresponder boxes;
+    EXPECT_FALSE(guarded([] { throw std::runtime_error("x"); })); // a general sentence without words
+    EXPECT_EQ(boxes.lasttext(), QStringLiteral("The step could not be completed.\n\nx"));
+    EXPECT_TRUE(guarded([] {}));
+    EXPECT_EQ(boxes.count(), 1);
+}
+
+TEST(tell, calculatornotfoundnamestheprograms) {
+    testkit::scriptedresponder boxes;
+    launcher::setcalculatorhook([] { return true; });
+    launcher::calculatorortell();
+    EXPECT_EQ(boxes.count(), 0);
+    launcher::setcalculatorhook([] { return false; });
+    launcher::calculatorortell();
+    launcher::setcalculatorhook(nullptr);
+    ASSERT_EQ(boxes.count(), 1);
+    for (const char* name : {"gnome-calculator", "kcalc", "galculator", "xcalc"})
+        EXPECT_TRUE(boxes.lasttext().contains(QLatin1String(name))) << name;
+}
