@@ -1,7 +1,9 @@
 // The main window's real grid fill (main::displaygrid: totals strip, grid rows with texts, keys
 // and band colours, status bar) on the offscreen platform, on the generated book of 100,000
 // items, listed from the book's first date and from one month before its last date. The bare
-// side runs the same four statements with direct sqlite3 calls in the same run.
+// side runs the same statements with direct sqlite3 calls in the same run; the floor is the plain
+// ordered read of the rows with their sub list names. The program's resident memory is printed
+// with the window filled.
 #include "app/colours.h"
 #include "app/login.h"
 #include "app/md.h"
@@ -17,8 +19,22 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QFile>
 
 using namespace gildfern;
+
+namespace {
+
+// VmRSS of /proc/self/status: what the program holds in memory now.
+QByteArray residentmemory() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return "unknown";
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).simplified();
+    return "unknown";
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -54,15 +70,17 @@ int main(int argc, char** argv) {
             const QSignalBlocker b(w.DTPicker2);
             w.DTPicker2->setDate(s.from);
         }
-        bench::compare(
+        bench::comparefloor(
             s.what,
             [&] {
                 w.displaygrid();
                 app.processEvents(); // the repaint of the filled grid
             },
-            [&] { bench::bare::grid(h, s.from, w.DTPicker1->date(), rows); });
+            [&] { bench::bare::grid(h, s.from, w.DTPicker1->date(), rows); },
+            [&] { bench::bare::orderedrows(h, s.from, rows); });
         if (w.flex->rows() != int(rows.size()) + 1 || rows.empty()) return 1;
         std::printf("  rows listed: %zu\n", rows.size());
+        std::printf("  resident memory of the program with the filled window: %s\n", residentmemory().constData());
     }
     forms::unload<gildfern::main>();
     md().reset();
