@@ -41,7 +41,8 @@ int main() {
     for (const start& s : starts) {
         bench::comparefloor(
             s.what, [&] { bench::fillgrid(c, s.from, last, ledger::wholepattern, filled); },
-            [&] { bench::bare::grid(h, s.from, last, bare); }, [&] { bench::bare::orderedrows(h, s.from, bare); });
+            [&] { bench::bare::grid(h, s.from, last, bare); },
+            [&] { bench::bare::orderedrows(h, s.from, bare); });
         if (filled.rows.size() != bare.size() || filled.rows.empty()) return 1;
         std::printf("  rows listed: %zu\n", filled.rows.size());
     }

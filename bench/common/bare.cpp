@@ -96,7 +96,8 @@ std::size_t orderedrows(sqlite3* h, const QDate& from, std::vector<gridrow>& row
     stmt s(h, ledger::rowsql().toUtf8());
     s.bind(1, ymd(from));
     while (s.step())
-        rows.push_back({s.integer(0), s.integer(3), s.integer(4), s.text(1), s.text(2), names.value(s.text(5))});
+        rows.push_back(
+            {s.integer(0), s.integer(3), s.integer(4), s.text(1), s.text(2), names.value(s.text(5))});
     return rows.size();
 }
 

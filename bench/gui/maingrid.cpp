@@ -70,8 +70,9 @@ int main(int argc, char** argv) {
         }
         w.displaygrid();
         app.processEvents();
-        std::printf("resident memory: window listing one month %ld kB, filled from the first date (%d rows) %ld kB\n",
-                    month, w.flex->rows() - 1, residentkb());
+        std::printf(
+            "resident memory: window listing one month %ld kB, filled from the first date (%d rows) %ld kB\n",
+            month, w.flex->rows() - 1, residentkb());
     }
 
     sqlite3* h = md().jangbuconn.handle();

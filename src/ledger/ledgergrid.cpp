@@ -65,8 +65,9 @@ QString rowsql() {
 }
 
 QString subnamesql() {
-    return QStringLiteral("SELECT code, CodeName FROM codesub WHERE code IS NOT NULL AND CodeName IS NOT NULL "
-                          "ORDER BY rowid");
+    return QStringLiteral(
+        "SELECT code, CodeName FROM codesub WHERE code IS NOT NULL AND CodeName IS NOT NULL "
+        "ORDER BY rowid");
 }
 
 subnames readsubnames(db::connection& book) {

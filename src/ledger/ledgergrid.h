@@ -48,7 +48,7 @@ struct row {
 // The sub list names of the book by code. A code is found without regard to the case of its
 // letters, as SQL compares codes; where several rows share a code, the first named one counts.
 struct subnames {
-    QHash<QString, QString> names; // by code with its letters in lower case
+    QHash<QString, QString> names;           // by code with its letters in lower case
     QString name(const QString& code) const; // empty for a code without a named sub list
 };
 subnames readsubnames(db::connection& book);

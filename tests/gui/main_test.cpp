@@ -240,8 +240,10 @@ class maintest : public QObject {
         session s;
         session::book().exec("INSERT INTO codesub (code, CodeName) VALUES ('3c', NULL), ('3C', 'Gifts')");
         session::book().exec(
-            "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES ('2000-04-30', 'before', 7, NULL, "
-            "'0a'), ('2000-05-01', 'cents', 123456, NULL, '0A'), ('2000-05-01', 'orphan', NULL, 20050, '9z'), "
+            "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES ('2000-04-30', 'before', 7, "
+            "NULL, "
+            "'0a'), ('2000-05-01', 'cents', 123456, NULL, '0A'), ('2000-05-01', 'orphan', NULL, 20050, "
+            "'9z'), "
             "('2000-05-02', 'no code', NULL, 5, NULL), ('2000-05-03', 'gift', NULL, 1234567, '3c'), "
             "('2000-05-03', 'lunch', NULL, 99999, '1a')");
         main& m = s.open();
@@ -251,8 +253,8 @@ class maintest : public QObject {
                 if (m.Check1->isChecked() != newestfirst) QTest::mouseClick(m.Check1, Qt::LeftButton);
                 if (m.Check2->isChecked() != point) QTest::mouseClick(m.Check2, Qt::LeftButton);
                 const QDate from = m.DTPicker2->date();
-                const auto rows = ledger::readrows(session::book(), from,
-                                                   ledger::readtotals(session::book(), from).balance(), newestfirst);
+                const auto rows = ledger::readrows(
+                    session::book(), from, ledger::readtotals(session::book(), from).balance(), newestfirst);
                 QCOMPARE(int(rows.size()), 5);
                 QCOMPARE(m.flex->rows(), 6);
                 const QString fmt = md().moneyformat;

@@ -59,8 +59,8 @@ class flexmodel : public QAbstractTableModel {
     void changedall();
     QString celltext(int r, int c) const { return source ? source->text(r + 1, c) : texts[at(r, c)]; }
 
-    int nrows = 0, ncols = 0; // stored
-    int prows = 0, pcols = 0; // published to the view
+    int nrows = 0, ncols = 0;   // stored
+    int prows = 0, pcols = 0;   // published to the view
     std::vector<QString> texts; // empty while a source gives the texts
     const cellsource* source = nullptr;
     std::vector<cellattr> attrs;
