@@ -1,7 +1,8 @@
 // The main window's grid fill on a book of 100,000 items: the totals strip, the rows with their
 // running balance and date bands, the cell texts and the status bar's day sums, listed from the
-// book's first date and from one month before its last date. The bare side runs the same four
-// statements over the same rows with direct sqlite3 calls in the same run.
+// book's first date and from one month before its last date. The bare side runs the same
+// statements over the same rows with direct sqlite3 calls in the same run; the floor is the plain
+// ordered read of the rows with their sub list names.
 #include "common/bare.h"
 #include "common/genbook.h"
 #include "common/gridfill.h"
@@ -38,9 +39,10 @@ int main() {
     const start starts[] = {{"grid fill from the first date (all items)", first},
                             {"grid fill from one month back", last.addMonths(-1)}};
     for (const start& s : starts) {
-        bench::compare(
+        bench::comparefloor(
             s.what, [&] { bench::fillgrid(c, s.from, last, ledger::wholepattern, filled); },
-            [&] { bench::bare::grid(h, s.from, last, bare); });
+            [&] { bench::bare::grid(h, s.from, last, bare); },
+            [&] { bench::bare::orderedrows(h, s.from, bare); });
         if (filled.rows.size() != bare.size() || filled.rows.empty()) return 1;
         std::printf("  rows listed: %zu\n", filled.rows.size());
     }

@@ -2,6 +2,8 @@
 
 #include "ledger/ledgergrid.h"
 
+#include <QHash>
+
 #include <stdexcept>
 #include <string>
 
@@ -83,6 +85,22 @@ QByteArray ymd(const QDate& d) {
     return d.toString(Qt::ISODate).toUtf8();
 }
 
+std::size_t orderedrows(sqlite3* h, const QDate& from, std::vector<gridrow>& rows) {
+    QHash<QString, QString> names;
+    {
+        stmt s(h, ledger::subnamesql().toUtf8());
+        while (s.step())
+            names.insert(s.text(0), s.text(1));
+    }
+    rows.clear();
+    stmt s(h, ledger::rowsql().toUtf8());
+    s.bind(1, ymd(from));
+    while (s.step())
+        rows.push_back(
+            {s.integer(0), s.integer(3), s.integer(4), s.text(1), s.text(2), names.value(s.text(5))});
+    return rows.size();
+}
+
 std::size_t grid(sqlite3* h, const QDate& from, const QDate& input, std::vector<gridrow>& rows) {
     std::int64_t sink = 0;
     {
@@ -95,13 +113,7 @@ std::size_t grid(sqlite3* h, const QDate& from, const QDate& input, std::vector<
         s.bind(1, ymd(m1)).bind(2, ymd(m1.addMonths(1)));
         if (s.step()) sink += s.integer(0) - s.integer(1);
     }
-    rows.clear();
-    {
-        stmt s(h, ledger::rowsql().toUtf8());
-        s.bind(1, ymd(from));
-        while (s.step())
-            rows.push_back({s.integer(0), s.integer(3), s.integer(4), s.text(1), s.text(2), s.text(5)});
-    }
+    orderedrows(h, from, rows);
     {
         stmt s(h, "SELECT sum(suip), sum(jichul) FROM nayegtable WHERE iday = ?");
         s.bind(1, ymd(input));

@@ -48,6 +48,10 @@ struct gridrow {
     QString iday, item, codename;
 };
 
+// The floor of a grid fill: the rows from `from` on in display order with their code, and the
+// sub list names read once into a map that names each row. Returns the number of rows read.
+std::size_t orderedrows(sqlite3* h, const QDate& from, std::vector<gridrow>& rows);
+
 // The statements of a grid fill: the book's sums, the start month's sums, the rows from
 // `from` on, and the day sums of `input`. Returns the number of rows read.
 std::size_t grid(sqlite3* h, const QDate& from, const QDate& input, std::vector<gridrow>& rows);

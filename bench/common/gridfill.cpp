@@ -1,5 +1,7 @@
 #include "common/gridfill.h"
 
+#include <algorithm>
+
 namespace gildfern::bench {
 
 void fillgrid(db::connection& book, const QDate& from, const QDate& input, const QString& moneyformat,
@@ -10,10 +12,15 @@ void fillgrid(db::connection& book, const QDate& from, const QDate& input, const
     out.monthexpense = t.monthexpense.format(moneyformat);
     out.balance = t.balance().format(moneyformat);
     out.rows = ledger::readrows(book, from, t.balance(), true);
-    out.cells.clear();
-    out.cells.reserve(out.rows.size());
-    for (std::size_t i = 0; i < out.rows.size(); ++i)
-        out.cells.push_back(ledger::celltexts(out.rows[i], int(i) + 1, moneyformat));
+    // The window makes a cell's texts only when its grid draws the cell: a screenful (the
+    // window shows about 30 rows) rather than every row.
+    constexpr int screenful = 40;
+    out.cells.rows = &out.rows;
+    out.cells.moneyformat = moneyformat;
+    out.shown.clear();
+    for (int r = 1; r <= std::min(int(out.rows.size()), screenful); ++r)
+        for (int c = 0; c < ledger::gridcols; ++c)
+            out.shown.push_back(out.cells.text(r, c));
     out.statusbar = ledger::sbartext(input, ledger::readdaysums(book, input), moneyformat);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's grid fill without its widgets: the totals strip, the month caption, the
-// rows with their cell texts and the status bar's day sums, as main::displaygrid makes them.
+// rows, the cell texts of the first screenful and the status bar's day sums, as
+// main::displaygrid and the first paint of its grid make them.
 #include "ledger/ledgergrid.h"
 
 #include <QStringList>
@@ -11,7 +12,8 @@ namespace gildfern::bench {
 struct filledgrid {
     QString caption, monthincome, monthexpense, balance, statusbar;
     std::vector<ledger::row> rows;
-    std::vector<QStringList> cells;
+    ledger::gridcells cells;
+    std::vector<QString> shown; // the texts of the first screenful
 };
 
 // from: the start date; input: the input date of the status bar.

@@ -2,6 +2,7 @@
 // Median wall time of repeated runs, and the line every benchmark prints.
 #include <QElapsedTimer>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -34,17 +35,36 @@ inline void report(const char* what, double ms, double barems) {
     std::fflush(stdout);
 }
 
-// Times an operation and its bare counterpart alternately after one untimed warm-up run of
-// each, so that neither side gets the cold caches alone, and prints their medians.
-template <class A, class B> void compare(const char* what, A&& op, B&& bare, int runs = 9) {
-    op();
-    bare();
-    std::vector<double> a, b;
+// Medians of the runs of each operation, timed in turn after one untimed warm-up run of each,
+// so that none of them gets the cold caches alone.
+template <class... F> std::array<double, sizeof...(F)> alternatemedians(int runs, F&&... f) {
+    (f(), ...);
+    std::array<std::vector<double>, sizeof...(F)> t;
     for (int i = 0; i < runs; ++i) {
-        a.push_back(timedms(op));
-        b.push_back(timedms(bare));
+        std::size_t k = 0;
+        (t[k++].push_back(timedms(f)), ...);
     }
-    report(what, median(a), median(b));
+    std::array<double, sizeof...(F)> m{};
+    for (std::size_t k = 0; k < m.size(); ++k)
+        m[k] = median(t[k]);
+    return m;
+}
+
+// Times an operation and its bare counterpart and prints their medians.
+template <class A, class B> void compare(const char* what, A&& op, B&& bare, int runs = 9) {
+    const auto m = alternatemedians(runs, op, bare);
+    report(what, m[0], m[1]);
+}
+
+// The same, with a third line below: the floor, the plain read of the operation's rows that
+// no fill can go below, and the operation's ratio to it.
+template <class A, class B, class C>
+void comparefloor(const char* what, A&& op, B&& bare, C&& floor, int runs = 9) {
+    const auto m = alternatemedians(runs, op, bare, floor);
+    report(what, m[0], m[1]);
+    std::printf("  %-50s %10.2f ms   ratio to it %5.2f\n", "plain ordered read of the rows (floor)", m[2],
+                m[2] > 0 ? m[0] / m[2] : 0.0);
+    std::fflush(stdout);
 }
 
 } // namespace gildfern::bench

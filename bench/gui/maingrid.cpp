@@ -1,7 +1,9 @@
 // The main window's real grid fill (main::displaygrid: totals strip, grid rows with texts, keys
 // and band colours, status bar) on the offscreen platform, on the generated book of 100,000
 // items, listed from the book's first date and from one month before its last date. The bare
-// side runs the same four statements with direct sqlite3 calls in the same run.
+// side runs the same statements with direct sqlite3 calls in the same run; the floor is the plain
+// ordered read of the rows with their sub list names. First it prints the program's resident
+// memory with the window filled.
 #include "app/colours.h"
 #include "app/login.h"
 #include "app/md.h"
@@ -17,8 +19,25 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QFile>
+#include <malloc.h>
 
 using namespace gildfern;
+
+namespace {
+
+// VmRSS of /proc/self/status in kB: what the program holds in memory now. The heap first gives
+// back what is free (the generator's and the bare side's), so only what is held counts.
+long residentkb() {
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).simplified().split(' ').value(0).toLong();
+    return -1;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -42,6 +61,20 @@ int main(int argc, char** argv) {
     forms::showmodeless(w);
     app.processEvents();
 
+    // Resident memory with the window listing its first month, then filled from the first date.
+    {
+        const long month = residentkb();
+        {
+            const QSignalBlocker b(w.DTPicker2);
+            w.DTPicker2->setDate(first);
+        }
+        w.displaygrid();
+        app.processEvents();
+        std::printf(
+            "resident memory: window listing one month %ld kB, filled from the first date (%d rows) %ld kB\n",
+            month, w.flex->rows() - 1, residentkb());
+    }
+
     sqlite3* h = md().jangbuconn.handle();
     std::vector<bench::bare::gridrow> rows;
     struct start {
@@ -54,13 +87,14 @@ int main(int argc, char** argv) {
             const QSignalBlocker b(w.DTPicker2);
             w.DTPicker2->setDate(s.from);
         }
-        bench::compare(
+        bench::comparefloor(
             s.what,
             [&] {
                 w.displaygrid();
                 app.processEvents(); // the repaint of the filled grid
             },
-            [&] { bench::bare::grid(h, s.from, w.DTPicker1->date(), rows); });
+            [&] { bench::bare::grid(h, s.from, w.DTPicker1->date(), rows); },
+            [&] { bench::bare::orderedrows(h, s.from, rows); });
         if (w.flex->rows() != int(rows.size()) + 1 || rows.empty()) return 1;
         std::printf("  rows listed: %zu\n", rows.size());
     }

@@ -12,12 +12,18 @@ const QString gridformat = QStringLiteral(
 
 namespace {
 
-// The sub list name comes from a lookup rather than a join, so an entry whose code has no
-// sub list (or several rows of one code) is still listed exactly once.
-const QString rowstatement = QStringLiteral(
-    "SELECT A.idx, A.iday, A.Item, A.suip, A.jichul, "
-    "(SELECT B.CodeName FROM codesub AS B WHERE B.code = A.code AND B.CodeName IS NOT NULL LIMIT 1) "
-    "FROM nayegtable AS A WHERE A.iday >= ? ORDER BY A.iday DESC, A.idx DESC");
+// The rows carry their code; the sub list names are read once into a map rather than looked
+// up per row, so an entry whose code has no sub list (or several rows of one code) is still
+// listed exactly once.
+const QString rowstatement = QStringLiteral("SELECT idx, iday, Item, suip, jichul, code FROM nayegtable "
+                                            "WHERE iday >= ? ORDER BY iday DESC, idx DESC");
+
+// Codes compare as the tables declare them (NOCASE): ASCII letters without regard to case.
+QString foldcode(QString code) {
+    for (QChar& ch : code)
+        if (ch >= u'A' && ch <= u'Z') ch = QChar(ch.unicode() + (u'a' - u'A'));
+    return code;
+}
 
 std::optional<money> optcol(db::statement& s, int col) {
     if (s.isnull(col)) return std::nullopt;
@@ -58,8 +64,37 @@ QString rowsql() {
     return rowstatement;
 }
 
+QString subnamesql() {
+    return QStringLiteral(
+        "SELECT code, CodeName FROM codesub WHERE code IS NOT NULL AND CodeName IS NOT NULL "
+        "ORDER BY rowid");
+}
+
+subnames readsubnames(db::connection& book) {
+    subnames names;
+    db::statement s = book.query(subnamesql());
+    // The first named row of a code names it.
+    while (s.next()) {
+        const QString code = foldcode(s.text(0));
+        if (!names.names.contains(code)) names.names.insert(code, s.text(1));
+    }
+    return names;
+}
+
+QString subnames::name(const QString& code) const {
+    auto it = names.constFind(code);
+    if (it == names.cend()) {
+        const QString folded = foldcode(code);
+        if (folded == code) return QString();
+        it = names.constFind(folded);
+        if (it == names.cend()) return QString();
+    }
+    return it.value();
+}
+
 std::vector<row> readrows(db::connection& book, const QDate& from, money balance, bool newestfirst) {
     std::vector<row> rows;
+    const subnames names = readsubnames(book);
     db::statement s = book.query(rowstatement, from);
     // Rows come newest first: the first shows the book's balance, each older one the balance
     // before the entry read just before it.
@@ -74,7 +109,7 @@ std::vector<row> readrows(db::connection& book, const QDate& from, money balance
         r.item = s.text(2);
         r.suip = optcol(s, 3);
         r.jichul = optcol(s, 4);
-        r.codename = s.text(5);
+        if (!s.isnull(5)) r.codename = names.name(s.text(5));
         if (!first) {
             balance -= step;
             if (r.day != newerday) odd = !odd;
@@ -90,14 +125,38 @@ std::vector<row> readrows(db::connection& book, const QDate& from, money balance
     return rows;
 }
 
+QString celltext(const row& r, int num, int col, const QString& moneyformat) {
+    switch (col) {
+    case 0:
+        return QString::number(num);
+    case 1:
+        return r.day;
+    case 2:
+        return r.item;
+    case 3:
+        return r.suip ? r.suip->format(moneyformat) : QString();
+    case 4:
+        return r.jichul ? r.jichul->format(moneyformat) : QString();
+    case 5:
+        return r.balance.format(moneyformat);
+    case 6:
+        return r.codename;
+    default:
+        return QString();
+    }
+}
+
 QStringList celltexts(const row& r, int num, const QString& moneyformat) {
-    return {QString::number(num),
-            r.day,
-            r.item,
-            r.suip ? r.suip->format(moneyformat) : QString(),
-            r.jichul ? r.jichul->format(moneyformat) : QString(),
-            r.balance.format(moneyformat),
-            r.codename};
+    QStringList cells;
+    cells.reserve(gridcols);
+    for (int c = 0; c < gridcols; ++c)
+        cells << celltext(r, num, c, moneyformat);
+    return cells;
+}
+
+QString gridcells::text(int row, int col) const {
+    if (!rows || row < 1 || row > int(rows->size())) return QString();
+    return celltext((*rows)[row - 1], row, col, moneyformat);
 }
 
 daysums readdaysums(db::connection& book, const QDate& day) {

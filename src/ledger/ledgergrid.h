@@ -3,10 +3,12 @@
 // date on with their running balance and date bands, the totals below the list and the day
 // sums of the status bar. Everything is computed from the stored amounts; the display pattern
 // only formats.
+#include "platform/cellsource.h"
 #include "platform/db.h"
 #include "platform/money.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -17,6 +19,7 @@ namespace gildfern::ledger {
 
 // Column titles and widths of the ledger grid.
 extern const QString gridformat;
+constexpr int gridcols = 7;
 
 struct totals {
     money allincome, allexpense;     // the whole book
@@ -42,17 +45,37 @@ struct row {
     QDate date() const;
 };
 
+// The sub list names of the book by code. A code is found without regard to the case of its
+// letters, as SQL compares codes; where several rows share a code, the first named one counts.
+struct subnames {
+    QHash<QString, QString> names;           // by code with its letters in lower case
+    QString name(const QString& code) const; // empty for a code without a named sub list
+};
+subnames readsubnames(db::connection& book);
+
 // Every entry dated on or after `from`, in display order: newest first when `newestfirst`, else
 // oldest first. Within a day the entry added last counts as the newer one. `balance` is the
 // current balance of the whole book (the balance after the newest entry). Entries whose code
-// has no sub list are listed too, with an empty name. One statement, read once.
+// has no sub list are listed too, with an empty name. One statement, read once, and the sub
+// list names read once.
 std::vector<row> readrows(db::connection& book, const QDate& from, money balance, bool newestfirst);
 
 // The seven cell texts of a grid row: number, date, item, income, expense, balance, sub list.
 QStringList celltexts(const row& r, int num, const QString& moneyformat);
+// One of them (col 0..6).
+QString celltext(const row& r, int num, int col, const QString& moneyformat);
 
-// The statement readrows runs, for comparisons (benchmarks).
+// The cell texts of listed rows, made when the grid draws a cell rather than all beforehand:
+// grid row n (from 1) is rows[n - 1] with number n.
+struct gridcells : cellsource {
+    const std::vector<row>* rows = nullptr;
+    QString moneyformat;
+    QString text(int row, int col) const override;
+};
+
+// The statements readrows runs, for comparisons (benchmarks).
 QString rowsql();
+QString subnamesql();
 
 struct daysums {
     money income, expense;

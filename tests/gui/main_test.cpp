@@ -4,6 +4,8 @@
 #include "books/gui/codeviewfrm.h"
 #include "books/gui/editfrm.h"
 #include "ledger/gui/main.h"
+#include "ledger/ledgergrid.h"
+#include "ledger/mainoptions.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
 #include "support/datafolder.h"
@@ -230,6 +232,45 @@ class maintest : public QObject {
         db::statement order = md().masterconn.query("SELECT readok FROM iljungt WHERE Memo = 'mainorder'");
         QVERIFY(order.next());
         QCOMPARE(order.text(0), QString("0")); // sort unticked, no decimals
+    }
+
+    // The grid makes its texts as it draws; each must be what the whole list's texts are, in
+    // both orders, with and without decimals, for named and orphaned codes alike.
+    void drawntextsmatchthelist() {
+        session s;
+        session::book().exec("INSERT INTO codesub (code, CodeName) VALUES ('3c', NULL), ('3C', 'Gifts')");
+        session::book().exec(
+            "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES ('2000-04-30', 'before', 7, "
+            "NULL, "
+            "'0a'), ('2000-05-01', 'cents', 123456, NULL, '0A'), ('2000-05-01', 'orphan', NULL, 20050, "
+            "'9z'), "
+            "('2000-05-02', 'no code', NULL, 5, NULL), ('2000-05-03', 'gift', NULL, 1234567, '3c'), "
+            "('2000-05-03', 'lunch', NULL, 99999, '1a')");
+        main& m = s.open();
+        m.DTPicker2->setDate(QDate(2000, 5, 1));
+        for (bool newestfirst : {false, true})
+            for (bool point : {false, true}) {
+                if (m.Check1->isChecked() != newestfirst) QTest::mouseClick(m.Check1, Qt::LeftButton);
+                if (m.Check2->isChecked() != point) QTest::mouseClick(m.Check2, Qt::LeftButton);
+                const QDate from = m.DTPicker2->date();
+                const auto rows = ledger::readrows(
+                    session::book(), from, ledger::readtotals(session::book(), from).balance(), newestfirst);
+                QCOMPARE(int(rows.size()), 5);
+                QCOMPARE(m.flex->rows(), 6);
+                const QString fmt = md().moneyformat;
+                md().moneyformat = ledger::moneypattern(!point); // the texts keep the pattern of the fill
+                for (int r = 1; r <= 5; ++r) {
+                    const QStringList want = ledger::celltexts(rows[r - 1], r, fmt);
+                    for (int c = 0; c < ledger::gridcols; ++c) {
+                        QCOMPARE(m.flex->text(r, c), want[c]);
+                        QCOMPARE(m.flex->model()->index(r - 1, c).data().toString(), want[c]);
+                    }
+                }
+                md().moneyformat = fmt;
+            }
+        QCOMPARE(column(m.flex, 6), QStringList({"Food", "Gifts", "", "", "Salary"}));
+        QCOMPARE(column(m.flex, 3), QStringList({"", "", "", "", "12.35"}));
+        QCOMPARE(column(m.flex, 5), QStringList({"-123.12", "-113.12", "10.34", "10.34", "12.35"}));
     }
 
     void datebands() {

@@ -3,6 +3,7 @@
 #include "support/datafolder.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace gildfern;
 
@@ -95,6 +96,29 @@ TEST_F(ledgerfixture, entrywithoutsublistislisted) {
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(column(r, 6), QStringList({"Food", "", "Salary"}));
     EXPECT_EQ(column(r, 5), QStringList({"50", "70", "100"}));
+}
+
+// Sub list names are found as SQL finds a code: letters in any case, the first named row of a
+// code, none for a missing code, a code without a name or an entry without a code.
+TEST_F(ledgerfixture, sublistnamesasthecodelookupfindsthem) {
+    book().exec("INSERT INTO codesub (code, CodeName) VALUES ('2b', NULL), ('2B', 'Rent'), ('2b', 'Lease'), "
+                "('3c', NULL), ('', 'Blank')");
+    for (const char* code : {"0a", "0A", "1a", "2b", "2B", "3c", "3C", "9z"})
+        expense("2000-01-01", 1, code);
+    book().exec("INSERT INTO nayegtable (iday, Item, jichul, code) VALUES ('2000-01-02', 'blank', 1, ''), "
+                "('2000-01-02', 'none', 1, NULL)");
+    std::map<std::int64_t, QString> want;
+    db::statement s = book().query(
+        "SELECT A.idx, (SELECT B.CodeName FROM codesub AS B WHERE B.code = A.code AND B.CodeName IS NOT NULL "
+        "LIMIT 1) FROM nayegtable AS A");
+    while (s.next())
+        want[s.integer(0)] = s.text(1);
+    const auto r = rows("2000-01-01", false);
+    ASSERT_EQ(r.size(), want.size());
+    for (const ledger::row& e : r)
+        EXPECT_EQ(e.codename, want[e.idx]) << e.idx;
+    EXPECT_EQ(column(r, 6),
+              QStringList({"Salary", "Salary", "Food", "Rent", "Rent", "", "", "", "Blank", ""}));
 }
 
 TEST_F(ledgerfixture, totalscoverthewholebookandthemonth) {

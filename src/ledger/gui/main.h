@@ -176,6 +176,7 @@ class main : public QMainWindow, public form {
     void updateclock();
 
     std::vector<ledger::row> rows;
+    ledger::gridcells cells;      // the grid's texts, made from rows as the grid draws them
     QGridLayout* panel = nullptr; // the entry boxes and their labels
 };
 

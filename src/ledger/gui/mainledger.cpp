@@ -37,7 +37,11 @@ void main::displaygrid() {
     flex->setredraw(false);
     flex->clear();
     flex->setformat(ledger::gridformat);
-    flex->setcols(7);
+    flex->setcols(ledger::gridcols);
+    // The texts are made only for the cells the grid draws, in the pattern of this fill.
+    cells.rows = &rows;
+    cells.moneyformat = fmt;
+    flex->settextsource(&cells);
     flex->setrows(n + 1);
     flex->setfixedalignment(Qt::AlignCenter);
     // The keys are rebuilt with every fill, so no row keeps the key of an earlier list.
@@ -45,9 +49,6 @@ void main::displaygrid() {
     const quint32 band = md().usercolor[12];
     for (int r = 1; r <= n; ++r) {
         const ledger::row& e = rows[r - 1];
-        const QStringList cells = ledger::celltexts(e, r, fmt);
-        for (int c = 0; c < 7; ++c)
-            flex->settext(r, c, cells[c]);
         flex->setrowdata(r, QVariant::fromValue(e.idx));
         mainidx[r] = e.idx;
         if (e.band) flex->setrowbackcolor(r, band, 1, 6);

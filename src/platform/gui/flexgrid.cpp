@@ -218,7 +218,7 @@ bool flexgrid::incell(int row, int col) const {
 QString flexgrid::text(int row, int col) const {
     if (!incell(row, col)) return QString();
     if (row == 0) return columns[col].title;
-    return m->texts[m->at(row - 1, col)];
+    return m->celltext(row - 1, col);
 }
 
 void flexgrid::settext(int row, int col, const QString& t) {
@@ -228,6 +228,7 @@ void flexgrid::settext(int row, int col, const QString& t) {
         if (!batch) emit m->headerDataChanged(Qt::Horizontal, col, col);
         return;
     }
+    if (m->source) return;
     m->texts[m->at(row - 1, col)] = t;
     if (columns[col].merge) mergedirty = true;
     if (!batch) {
@@ -265,6 +266,20 @@ QVariant flexgrid::rowdata(int row) const {
 void flexgrid::setrowdata(int row, const QVariant& data) {
     if (row < 1 || row > m->nrows) return;
     m->rowdata[row - 1] = data;
+}
+
+void flexgrid::settextsource(const cellsource* source) {
+    if (source == m->source) return;
+    m->source = source;
+    if (source)
+        std::vector<QString>().swap(m->texts);
+    else
+        m->texts.assign(size_t(m->nrows) * size_t(m->ncols), QString());
+    mergedirty = true;
+    if (!batch) {
+        m->changedall();
+        applyspans();
+    }
 }
 
 // ---- redraw -------------------------------------------------------------------------------

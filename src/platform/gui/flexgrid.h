@@ -11,6 +11,9 @@
 //
 // Batch filling: setredraw(false) stops repainting and defers every structural change; the
 // model is reset once by setredraw(true). A fill of many rows therefore costs one reset.
+//
+// A long list can leave its texts to a cell source (settextsource): the grid then keeps no text
+// of its data rows and asks the source for the cells it draws or is asked for.
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -20,6 +23,7 @@
 
 namespace gildfern {
 
+class cellsource;
 class flexmodel;
 class flexstyle;
 
@@ -58,6 +62,11 @@ class flexgrid : public QTableView {
 
     QVariant rowdata(int row) const;
     void setrowdata(int row, const QVariant& data);
+
+    // With a source, the texts of every data row come from it, and settext of a data row does
+    // nothing; the source stays through clear() and must outlive its use. nullptr goes back to
+    // texts kept in the grid, all empty.
+    void settextsource(const cellsource* source);
 
     // Per-cell look. A cell without its own colour reports the grid's colour (the fixed
     // colours in fixed columns).

@@ -294,10 +294,10 @@ void flexgrid::applyspans() {
         if (!columns[c].merge) continue;
         int i = 0;
         while (i < nr) {
-            const QString& t = m->texts[m->at(i, c)];
+            const QString t = m->celltext(i, c);
             int j = i + 1;
             if (!t.isEmpty())
-                while (j < nr && m->texts[m->at(j, c)] == t)
+                while (j < nr && m->celltext(j, c) == t)
                     ++j;
             if (j - i > 1) setSpan(i, c, j - i, 1);
             i = j;

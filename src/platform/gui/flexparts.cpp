@@ -13,11 +13,13 @@ namespace gildfern {
 void flexmodel::resize(int rows, int cols) {
     if (cols != ncols) {
         const int kr = std::min(rows, nrows), kc = std::min(cols, ncols);
-        std::vector<QString> t(size_t(rows) * size_t(cols));
-        for (int r = 0; r < kr; ++r)
-            for (int c = 0; c < kc; ++c)
-                t[size_t(r) * cols + c] = std::move(texts[at(r, c)]);
-        texts.swap(t);
+        if (!source) {
+            std::vector<QString> t(size_t(rows) * size_t(cols));
+            for (int r = 0; r < kr; ++r)
+                for (int c = 0; c < kc; ++c)
+                    t[size_t(r) * cols + c] = std::move(texts[at(r, c)]);
+            texts.swap(t);
+        }
         if (!attrs.empty()) {
             std::vector<cellattr> a(size_t(rows) * size_t(cols));
             for (int r = 0; r < kr; ++r)
@@ -27,7 +29,7 @@ void flexmodel::resize(int rows, int cols) {
         }
     } else {
         // Rows that come back after a shrink start empty.
-        texts.resize(size_t(rows) * size_t(cols));
+        if (!source) texts.resize(size_t(rows) * size_t(cols));
         if (!attrs.empty()) attrs.resize(size_t(rows) * size_t(cols));
     }
     if (rows < nrows) {
@@ -60,7 +62,7 @@ QVariant flexmodel::data(const QModelIndex& i, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return texts[at(r, c)];
+        return celltext(r, c);
     case Qt::TextAlignmentRole:
         return int(g->cellalignment(r + 1, c).toInt());
     case Qt::BackgroundRole:

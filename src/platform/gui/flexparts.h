@@ -1,5 +1,7 @@
 #pragma once
 // Inner parts of flexgrid: its model, cell painter, header and grid-line style.
+#include "platform/cellsource.h"
+
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QProxyStyle>
@@ -55,10 +57,12 @@ class flexmodel : public QAbstractTableModel {
     const cellattr* findattr(int r, int c) const { return attrs.empty() ? nullptr : &attrs[at(r, c)]; }
     void changed(int r, int c);
     void changedall();
+    QString celltext(int r, int c) const { return source ? source->text(r + 1, c) : texts[at(r, c)]; }
 
-    int nrows = 0, ncols = 0; // stored
-    int prows = 0, pcols = 0; // published to the view
-    std::vector<QString> texts;
+    int nrows = 0, ncols = 0;   // stored
+    int prows = 0, pcols = 0;   // published to the view
+    std::vector<QString> texts; // empty while a source gives the texts
+    const cellsource* source = nullptr;
     std::vector<cellattr> attrs;
     std::vector<QVariant> rowdata;
     std::vector<int> heights; // empty, or one per row (-1: default)

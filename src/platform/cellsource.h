@@ -1,0 +1,14 @@
+#pragma once
+// Cell texts that a grid asks for when it draws a cell, so that a long list need not have every
+// text made before it shows. Rows count from 1, as the grid's data rows do.
+#include <QString>
+
+namespace gildfern {
+
+class cellsource {
+  public:
+    virtual ~cellsource() = default;
+    virtual QString text(int row, int col) const = 0;
+};
+
+} // namespace gildfern
