@@ -225,7 +225,10 @@ void flexgrid::settext(int row, int col, const QString& t) {
     if (!incell(row, col)) return;
     if (row == 0) {
         columns[col].title = t;
-        if (!batch) emit m->headerDataChanged(Qt::Horizontal, col, col);
+        if (!batch) {
+            emit m->headerDataChanged(Qt::Horizontal, col, col);
+            remeasure();
+        }
         return;
     }
     m->texts[m->at(row - 1, col)] = t;
@@ -233,6 +236,7 @@ void flexgrid::settext(int row, int col, const QString& t) {
     if (!batch) {
         m->changed(row - 1, col);
         if (mergedirty) applyspans();
+        remeasure();
     }
 }
 
@@ -254,6 +258,7 @@ void flexgrid::clear() {
     if (!batch) {
         m->changedall();
         applyspans();
+        remeasure();
     }
 }
 
@@ -365,6 +370,16 @@ void flexgrid::oncurrentindex(const QModelIndex& now) {
 int flexgrid::toprow() const {
     const int r = rowAt(0);
     return r < 0 ? 0 : r + 1;
+}
+
+void flexgrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    // Columns a few pixels wider than the grid would otherwise slide it sideways whenever a
+    // cell becomes current, hiding the first column's start and moving an open cell editor.
+    QScrollBar* h = horizontalScrollBar();
+    const int keep = h->value();
+    const int x = index.isValid() ? columnViewportPosition(index.column()) : -1;
+    QTableView::scrollTo(index, hint);
+    if (x >= 0 && x < viewport()->width()) h->setValue(keep);
 }
 
 void flexgrid::settoprow(int r) {

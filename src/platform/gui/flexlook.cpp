@@ -2,7 +2,10 @@
 
 #include "platform/gui/flexparts.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
 // How the grid's cells look: colours, bold, alignment, sizes and merged cells.
@@ -132,7 +135,7 @@ int flexgrid::formatwidth(int chars) const {
 void flexgrid::setcolwidth(int col, int px) {
     if (col < 0 || col >= cols()) return;
     columns[col].width = std::max(px, 0);
-    if (!batch) applywidths();
+    if (!batch) applywidths(false);
 }
 
 int flexgrid::colwidth(int col) const {
@@ -140,28 +143,113 @@ int flexgrid::colwidth(int col) const {
     return columns[col].width >= 0 ? columns[col].width : formatwidth(columns[col].chars);
 }
 
-void flexgrid::applywidths() {
+// The least width that shows a column's title and every cell text whole. Texts are measured
+// longest first, and only while a text of that length could still be wider than the widest
+// found, so a long fill costs about one pass over the column.
+int flexgrid::contentwidth(int col) const {
+    int need = static_cast<const flexheader*>(horizontalHeader())->titlewidth(col);
+    if (wordWrap() || m->nrows == 0) return need;
+    for (const span& s : spans)
+        if (s.col == col && s.cols > 1) return need;
+    const QFontMetrics plain = fontMetrics();
+    QFont boldfont = font();
+    boldfont.setBold(true);
+    const QFontMetrics bold(boldfont);
+    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    const int widest = std::max(bold.maxWidth(), 1);
+    std::vector<int> count;
+    for (int r = 0; r < m->nrows; ++r) {
+        const int len = int(m->texts[m->at(r, col)].size());
+        if (len >= int(count.size())) count.resize(len + 1, 0);
+        ++count[len];
+    }
+    // fill[l]: where the texts of length l start in the longest-first order.
+    std::vector<int> fill(count.size(), 0);
+    for (size_t l = count.size() - 1; l > 0; --l)
+        fill[l - 1] = fill[l] + count[l];
+    std::vector<int> order(m->nrows);
+    for (int r = 0; r < m->nrows; ++r)
+        order[fill[m->texts[m->at(r, col)].size()]++] = r;
+    int best = 0;
+    for (int i = 0; i < m->nrows; ++i) {
+        const int r = order[i];
+        const QString& t = m->texts[m->at(r, col)];
+        if (t.isEmpty() || int(t.size()) * widest <= best) break;
+        const flexmodel::cellattr* a = m->findattr(r, col);
+        best = std::max(best, (a && a->bold ? bold : plain).horizontalAdvance(t));
+    }
+    return std::max(need, best > 0 ? best + margin : 0);
+}
+
+void flexgrid::remeasure() {
+    if (remeasurequeued) return;
+    remeasurequeued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (remeasurequeued && !batch) applywidths();
+            remeasurequeued = false;
+        },
+        Qt::QueuedConnection);
+}
+
+void flexgrid::settlewidths() {
+    if (remeasurequeued && !batch) applywidths();
+}
+
+void flexgrid::applywidths(bool measure) {
     const int n = std::min(int(columns.size()), m->pcols);
-    int total = 0;
-    for (int c = 0; c < n; ++c)
-        total += colwidth(c);
+    if (measure || int(contentw.size()) != n) {
+        contentw.assign(n, 0);
+        for (int c = 0; c < n; ++c)
+            if (colwidth(c) > 0) contentw[c] = contentwidth(c);
+    }
+    // A column shows at its set width or its content's, whichever is wider; fitting to the
+    // grid gives up only the part above the content.
+    int total = 0, surplus = 0;
+    for (int c = 0; c < n; ++c) {
+        const int w = colwidth(c);
+        if (w == 0) continue;
+        total += std::max(w, contentw[c]);
+        surplus += std::max(w - contentw[c], 0);
+    }
     const int room = viewport()->width();
-    const double scale = (fitwidth && room > 0 && total > room) ? double(room) / total : 1.0;
+    double scale = 1.0;
+    if (fitwidth && room > 0 && total > room && surplus > 0)
+        scale = std::max(0.0, 1.0 - double(total - room) / surplus);
     for (int c = 0; c < n; ++c) {
         const int w = colwidth(c);
         setColumnHidden(c, w == 0);
-        if (w > 0) setColumnWidth(c, std::max(1, int(w * scale)));
+        if (w > 0) {
+            const int extra = std::max(w - contentw[c], 0);
+            setColumnWidth(c, std::max(1, std::max(w, contentw[c]) - extra + int(extra * scale)));
+        }
     }
+    remeasurequeued = false;
+    updateGeometry();
 }
 
 void flexgrid::setfitwidth(bool on) {
     fitwidth = on;
-    applywidths();
+    applywidths(false);
+}
+
+QSize flexgrid::sizeHint() const {
+    QSize s = QTableView::sizeHint();
+    int w = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    bool any = false;
+    for (int c = 0; c < m->pcols; ++c)
+        if (!isColumnHidden(c)) {
+            w += columnWidth(c);
+            any = true;
+        }
+    if (any) s.setWidth(w);
+    return s;
 }
 
 void flexgrid::resizeEvent(QResizeEvent* e) {
     QTableView::resizeEvent(e);
-    if (fitwidth && !batch) applywidths();
+    if (fitwidth && !batch) applywidths(false);
 }
 
 void flexgrid::setrowheight(int row, int px) {
