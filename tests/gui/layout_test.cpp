@@ -42,11 +42,13 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QTimer>
 #include <QtTest>
@@ -145,6 +147,16 @@ QStringList faults(QWidget* window) {
                         .arg(window->height())
                         .arg(least.width())
                         .arg(least.height()));
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->layout() || !shown(w, window)) continue;
+        const QSize need = w->layout()->minimumSize();
+        if (w->width() < need.width() || w->height() < need.height())
+            say(w, QStringLiteral("%1x%2 under its layout's %3x%4")
+                       .arg(w->width())
+                       .arg(w->height())
+                       .arg(need.width())
+                       .arg(need.height()));
+    }
     for (QLabel* l : window->findChildren<QLabel*>()) {
         if (!shown(l, window) || l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
         const int room = l->contentsRect().width() - 2 * std::max(l->margin(), 0) - std::max(l->indent(), 0);
@@ -160,10 +172,17 @@ QStringList faults(QWidget* window) {
         else if (qobject_cast<QRadioButton*>(b))
             need += b->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, b) +
                     b->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, b);
-        else if (qobject_cast<QPushButton*>(b))
-            need += 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
-                    (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
-        else
+        else if (auto* p = qobject_cast<QPushButton*>(b)) {
+            // What the style adds around a button's text and icon (the text left out, so that
+            // the style's least width for a captioned button does not count).
+            QStyleOptionButton o;
+            o.initFrom(p);
+            if (p->autoDefault()) o.features |= QStyleOptionButton::AutoDefaultButton;
+            o.icon = p->icon();
+            o.iconSize = p->iconSize();
+            const int icon = p->icon().isNull() ? 0 : p->iconSize().width() + 4;
+            need = p->style()->sizeFromContents(QStyle::CT_PushButton, &o, QSize(need + icon, p->fontMetrics().height()), p).width();
+        } else
             continue;
         if (need > b->width())
             say(b, QStringLiteral("\"%1\" needs %2 px, shows %3").arg(b->text()).arg(need).arg(b->width()));

@@ -341,6 +341,7 @@ void flexgrid::movecurrent(int r, int c, bool emitchange) {
 }
 
 void flexgrid::applycurrent() {
+    usermoved = false;
     syncing = true;
     QItemSelectionModel* s = selectionModel();
     if (currow >= 1 && currow <= m->prows && curcol < m->pcols) {
@@ -375,11 +376,13 @@ int flexgrid::toprow() const {
 void flexgrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
     // Columns a few pixels wider than the grid would otherwise slide it sideways whenever a
     // cell becomes current, hiding the first column's start and moving an open cell editor.
+    // A current cell the program sets (often the last column, to mark a whole row) does not
+    // slide it at all; the user's own moves bring a hidden column into view.
     QScrollBar* h = horizontalScrollBar();
     const int keep = h->value();
     const int x = index.isValid() ? columnViewportPosition(index.column()) : -1;
     QTableView::scrollTo(index, hint);
-    if (x >= 0 && x < viewport()->width()) h->setValue(keep);
+    if (!usermoved || (x >= 0 && x < viewport()->width())) h->setValue(keep);
 }
 
 void flexgrid::settoprow(int r) {
@@ -444,6 +447,7 @@ QPoint flexgrid::cellpoint(int row, int col) const {
 
 void flexgrid::keyPressEvent(QKeyEvent* e) {
     swallowed = false;
+    usermoved = true;
     emit keypressed(e->key(), e->modifiers());
     if (!swallowed && !e->text().isEmpty()) emit keytyped(e->text());
     if (swallowed) {
@@ -459,6 +463,7 @@ void flexgrid::keyboardSearch(const QString&) {
 
 void flexgrid::mousePressEvent(QMouseEvent* e) {
     pressed = false;
+    usermoved = true;
     const QPoint p = e->position().toPoint();
     const int r = rowAt(p.y()), c = columnAt(p.x());
     if (e->button() == Qt::LeftButton && r >= 0 && c >= 0) {

@@ -163,7 +163,8 @@ class flexgrid : public QTableView {
     void settlewidths();
     // Wide enough for every shown column and a vertical scroll bar.
     QSize sizeHint() const override;
-    // A cell whose left edge is in view does not slide the grid sideways.
+    // Scrolls sideways only to bring a cell the user moved to into view, and only when its
+    // left edge is out of view.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
   signals:
@@ -241,6 +242,7 @@ class flexgrid : public QTableView {
     bool showfocusrect = true;
     std::vector<int> contentw; // per column, the width its texts need; empty: to be measured
     bool remeasurequeued = false;
+    bool usermoved = false; // the current cell last moved by a key or a click, not the program
 };
 
 } // namespace gildfern
