@@ -111,7 +111,11 @@ class codefrmtest : public QObject {
         QCOMPARE(count("SELECT count(*) FROM codekindtable WHERE codekind = '3'"), 1);
 
         QTest::keyClicks(w.edit, "unsaved");
-        QTest::keyClick(w.edit, Qt::Key_Escape); // Esc closes at once, whatever a box holds
+        QTest::keyClick(w.edit, Qt::Key_Escape); // Esc in the box cancels the edit only
+        QVERIFY(forms::loaded<codefrm>());
+        QVERIFY(!w.edit->isVisibleTo(&w));
+        QCOMPARE(w.flex->text(4, 1), QString("Home"));
+        QTest::keyClick(w.flex, Qt::Key_Escape); // elsewhere Esc closes the window
         QVERIFY(!forms::loaded<codefrm>());
         QCOMPARE(count("SELECT count(*) FROM codekindtable WHERE \"Desc\" = 'unsaved'"), 0);
     }

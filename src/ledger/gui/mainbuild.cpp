@@ -60,8 +60,11 @@ void main::buildcontrols() {
     const QStyle::StandardPixmap icons[] = {QStyle::SP_TrashIcon,          QStyle::SP_FileDialogDetailedView,
                                             QStyle::SP_DialogSaveButton,   QStyle::SP_FileDialogContentsView,
                                             QStyle::SP_FileDialogInfoView, QStyle::SP_ComputerIcon};
+    // The pictures carry no caption; a tool tip says what each does.
+    const char* const tips[] = {"Delete", "Edit", "Excel", "Search", "Graph", "Calc"};
     for (int i = 0; i < 6; ++i) {
         QAction* a = Toolbar2->addAction(style()->standardIcon(icons[i]), QString());
+        a->setToolTip(QString::fromLatin1(tips[i]));
         a->setObjectName(QStringLiteral("Toolbar2_%1").arg(i + 1));
         connect(a, &QAction::triggered, this, [this, i] { Toolbar2_click(i + 1); });
     }

@@ -205,25 +205,33 @@ void flexgrid::applywidths(bool measure) {
             if (colwidth(c) > 0) contentw[c] = contentwidth(c);
     }
     // A column shows at its set width or its content's, whichever is wider; fitting to the
-    // grid gives up only the part above the content.
-    int total = 0, surplus = 0;
+    // grid gives up only the part above the content. The last column also gives up its empty
+    // part where it would only make the grid scroll sideways to show blank room.
+    std::vector<int> shown(n, 0);
+    int total = 0, surplus = 0, last = -1;
     for (int c = 0; c < n; ++c) {
         const int w = colwidth(c);
         if (w == 0) continue;
-        total += std::max(w, contentw[c]);
-        surplus += std::max(w - contentw[c], 0);
+        shown[c] = std::max(w, contentw[c]);
+        total += shown[c];
+        surplus += shown[c] - contentw[c];
+        last = c;
     }
     const int room = viewport()->width();
-    double scale = 1.0;
-    if (fitwidth && room > 0 && total > room && surplus > 0)
-        scale = std::max(0.0, 1.0 - double(total - room) / surplus);
-    for (int c = 0; c < n; ++c) {
-        const int w = colwidth(c);
-        setColumnHidden(c, w == 0);
-        if (w > 0) {
-            const int extra = std::max(w - contentw[c], 0);
-            setColumnWidth(c, std::max(1, std::max(w, contentw[c]) - extra + int(extra * scale)));
+    if (fitwidth && room > 0 && total > room && surplus > 0) {
+        const double scale = std::max(0.0, 1.0 - double(total - room) / surplus);
+        total = 0;
+        for (int c = 0; c < n; ++c) {
+            if (shown[c] == 0) continue;
+            shown[c] = contentw[c] + int((shown[c] - contentw[c]) * scale);
+            total += shown[c];
         }
+    }
+    if (last >= 0 && room > 0 && total > room)
+        shown[last] -= std::min(total - room, shown[last] - contentw[last]);
+    for (int c = 0; c < n; ++c) {
+        setColumnHidden(c, colwidth(c) == 0);
+        if (shown[c] > 0) setColumnWidth(c, std::max(1, shown[c]));
     }
     remeasurequeued = false;
     updateGeometry();
@@ -238,9 +246,9 @@ QSize flexgrid::sizeHint() const {
     QSize s = QTableView::sizeHint();
     int w = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
     bool any = false;
-    for (int c = 0; c < m->pcols; ++c)
-        if (!isColumnHidden(c)) {
-            w += columnWidth(c);
+    for (int c = 0; c < std::min(int(contentw.size()), m->pcols); ++c)
+        if (const int set = colwidth(c); set > 0) {
+            w += std::max(set, contentw[c]);
             any = true;
         }
     if (any) s.setWidth(w);
@@ -249,7 +257,7 @@ QSize flexgrid::sizeHint() const {
 
 void flexgrid::resizeEvent(QResizeEvent* e) {
     QTableView::resizeEvent(e);
-    if (fitwidth && !batch) applywidths(false);
+    if (!batch) applywidths(false);
 }
 
 void flexgrid::setrowheight(int row, int px) {

@@ -1,11 +1,10 @@
 #include "platform/gui/flexparts.h"
 
+#include "platform/gui/cellbox.h"
 #include "platform/gui/flexgrid.h"
 
 #include <QBrush>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <functional>
 #include <algorithm>
 
 namespace gildfern {
@@ -125,44 +124,11 @@ void flexdelegate::initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i
     if (!g->showhighlight || i.column() < g->nfixedcols || focusrect) o->state &= ~QStyle::State_Selected;
 }
 
-namespace {
-
-// The cell editor keeps Esc to itself: it cancels the edit, where a window's own Esc (a
-// shortcut or its key handler) would close the whole window.
-class flexeditor : public QLineEdit {
-  public:
-    flexeditor(QWidget* parent, std::function<void(QWidget*)> cancel)
-        : QLineEdit(parent), cancelled(std::move(cancel)) {}
-
-  protected:
-    bool event(QEvent* e) override {
-        if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-            e->accept();
-            return true;
-        }
-        return QLineEdit::event(e);
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Escape) {
-            e->accept();
-            cancelled(this);
-            return;
-        }
-        QLineEdit::keyPressEvent(e);
-    }
-
-  private:
-    std::function<void(QWidget*)> cancelled;
-};
-
-} // namespace
-
 QWidget* flexdelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                     const QModelIndex& i) const {
+    auto* e = new QLineEdit(parent);
     auto* self = const_cast<flexdelegate*>(this);
-    auto* e = new flexeditor(parent, [self](QWidget* ed) {
-        emit self->closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
-    });
+    cancelonescape(e, [self, e] { emit self->closeEditor(e, QAbstractItemDelegate::RevertModelCache); });
     e->setObjectName(QStringLiteral("flexeditor"));
     e->setFrame(false);
     e->setAlignment((g->cellalignment(i.row() + 1, i.column()) & Qt::AlignHorizontal_Mask) |

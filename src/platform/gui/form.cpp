@@ -36,7 +36,8 @@ void fit(QWidget& w, QWidget* opener) {
         g->settlewidths();
     if (w.layout()) w.layout()->activate();
     const QSize least = w.minimumSizeHint().isValid() ? w.minimumSizeHint() : QSize(0, 0);
-    QSize size = w.size().expandedTo(w.sizeHint().boundedTo(room)).expandedTo(least);
+    // As wide as the contents ask (grids show every column), as tall as the layout needs.
+    QSize size = w.size().expandedTo(QSize(std::min(w.sizeHint().width(), room.width()), 0)).expandedTo(least);
     if (w.minimumSize() == w.maximumSize())
         w.setFixedSize(size);
     else {

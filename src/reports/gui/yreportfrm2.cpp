@@ -4,6 +4,7 @@
 #include "app/md.h"
 #include "platform/clock.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/cellbox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
 #include "platform/launcher.h"
@@ -63,6 +64,7 @@ void yreportfrm2::buildcontrols() {
     edit->setFont(tahoma);
     edit->hide();
     edit->installEventFilter(this);
+    cancelonescape(edit, [this] { closeeditor(false); });
 
     reportview::arrange(this, bar, {Label3, Toolbar1}, {Label1, Combo1}, ProgressBar1, flex);
     resize(flexgrid::twips(15300), flexgrid::twips(11000));
