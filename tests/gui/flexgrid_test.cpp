@@ -144,7 +144,7 @@ void flexgridtest::currentcellkeepsfirstcolumn() {
     QTest::keyClick(&g, Qt::Key_Right);
     QCOMPARE(g.col(), 3);
     QCOMPARE(g.horizontalScrollBar()->value(), 0); // its left edge shows: no slide
-    g.resize(g.width() - 200, 200);
+    g.resize(g.width() - g.viewport()->width() + 200, 200); // the memo column starts out of view
     g.setcurrent(1, 1);
     QTest::keyClick(&g, Qt::Key_Right);
     QTest::keyClick(&g, Qt::Key_Right);

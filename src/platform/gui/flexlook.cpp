@@ -199,7 +199,8 @@ void flexgrid::settlewidths() {
 
 void flexgrid::applywidths(bool measure) {
     const int n = std::min(int(columns.size()), m->pcols);
-    if (measure || int(contentw.size()) != n) {
+    if (measure || remeasurequeued || int(contentw.size()) != n) {
+        remeasurequeued = false;
         contentw.assign(n, 0);
         for (int c = 0; c < n; ++c)
             if (colwidth(c) > 0) contentw[c] = contentwidth(c);
@@ -233,7 +234,6 @@ void flexgrid::applywidths(bool measure) {
         setColumnHidden(c, colwidth(c) == 0);
         if (shown[c] > 0) setColumnWidth(c, std::max(1, shown[c]));
     }
-    remeasurequeued = false;
     updateGeometry();
 }
 
