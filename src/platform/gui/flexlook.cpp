@@ -143,41 +143,39 @@ int flexgrid::colwidth(int col) const {
     return columns[col].width >= 0 ? columns[col].width : formatwidth(columns[col].chars);
 }
 
-// The least width that shows a column's title and every cell text whole. Texts are measured
-// longest first, and only while a text of that length could still be wider than the widest
-// found, so a long fill costs about one pass over the column.
+// The least width that shows a column's title and every cell text whole. Only the longest
+// texts are measured (a fixed number of them, longest first): figures and dates have digits
+// of one width, and a long fill then costs two cheap passes over the column, not a
+// measurement of every cell.
 int flexgrid::contentwidth(int col) const {
     int need = static_cast<const flexheader*>(horizontalHeader())->titlewidth(col);
     if (wordWrap() || m->nrows == 0) return need;
     for (const span& s : spans)
         if (s.col == col && s.cols > 1) return need;
-    const QFontMetrics plain = fontMetrics();
-    QFont boldfont = font();
-    boldfont.setBold(true);
-    const QFontMetrics bold(boldfont);
-    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
-    const int widest = std::max(bold.maxWidth(), 1);
+    constexpr int sample = 64;
     std::vector<int> count;
     for (int r = 0; r < m->nrows; ++r) {
         const int len = int(m->texts[m->at(r, col)].size());
         if (len >= int(count.size())) count.resize(len + 1, 0);
         ++count[len];
     }
-    // fill[l]: where the texts of length l start in the longest-first order.
-    std::vector<int> fill(count.size(), 0);
-    for (size_t l = count.size() - 1; l > 0; --l)
-        fill[l - 1] = fill[l] + count[l];
-    std::vector<int> order(m->nrows);
-    for (int r = 0; r < m->nrows; ++r)
-        order[fill[m->texts[m->at(r, col)].size()]++] = r;
-    int best = 0;
-    for (int i = 0; i < m->nrows; ++i) {
-        const int r = order[i];
+    // least: the shortest length among the longest texts; above: how many are longer.
+    int least = int(count.size()) - 1, above = 0;
+    while (least > 1 && above + count[least] < sample)
+        above += count[least--];
+    const QFontMetrics plain = fontMetrics();
+    QFont boldfont = font();
+    boldfont.setBold(true);
+    const QFontMetrics bold(boldfont);
+    int best = 0, atleast = 0;
+    for (int r = 0; r < m->nrows; ++r) {
         const QString& t = m->texts[m->at(r, col)];
-        if (t.isEmpty() || int(t.size()) * widest <= best) break;
+        const int len = int(t.size());
+        if (len == 0 || len < least || (len == least && atleast++ >= sample - above)) continue;
         const flexmodel::cellattr* a = m->findattr(r, col);
         best = std::max(best, (a && a->bold ? bold : plain).horizontalAdvance(t));
     }
+    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
     return std::max(need, best > 0 ? best + margin : 0);
 }
 
