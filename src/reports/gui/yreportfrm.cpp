@@ -133,6 +133,7 @@ void yreportfrm::reportYY() {
             reports::reportYY(md().jangbuconn, year(), settlingday(), md().moneyformat);
         Label3->setText(r.grid.grid.title);
         info2->setText(r.info2);
+        info2->home(false); // a line wider than the box shows from its start
         reportview::show(flex, r.grid.grid);
     } catch (const db::error&) {
         // A failed build ends quietly and leaves the last report in place.
