@@ -2,11 +2,11 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QVBoxLayout>
-#include <QLineEdit>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using gildfern::flexgrid;
@@ -143,7 +143,7 @@ void flexgridtest::currentcellkeepsfirstcolumn() {
     QTest::keyClick(&g, Qt::Key_Right);
     QTest::keyClick(&g, Qt::Key_Right);
     QCOMPARE(g.col(), 3);
-    QCOMPARE(g.horizontalScrollBar()->value(), 0); // its left edge shows: no slide
+    QCOMPARE(g.horizontalScrollBar()->value(), 0);          // its left edge shows: no slide
     g.resize(g.width() - g.viewport()->width() + 200, 200); // the memo column starts out of view
     g.setcurrent(1, 1);
     QTest::keyClick(&g, Qt::Key_Right);

@@ -7,9 +7,9 @@
 #include "app/md.h"
 #include "assets/gui/zjasanbank1.h"
 #include "assets/gui/zjasanbank2.h"
-#include "assets/gui/zjasancard1.h"
 #include "assets/gui/zjasanbank4.h"
 #include "assets/gui/zjasanbank5.h"
+#include "assets/gui/zjasancard1.h"
 #include "assets/gui/zjasancard2.h"
 #include "assets/gui/zjasancard4.h"
 #include "assets/gui/zjasancerti1.h"
@@ -57,8 +57,8 @@
 #include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <functional>
 #include <optional>
@@ -69,10 +69,12 @@ namespace {
 
 void fill() {
     db::connection& book = md().jangbuconn;
-    book.exec("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('0', 'Income'), ('1', 'Living Expenses'), "
-              "('2', 'Housing and Utilities')");
-    book.exec("INSERT INTO codesub (code, CodeName) VALUES ('0a', 'Salary'), ('0b', 'Interest Income'), "
-              "('1a', 'Groceries and Food'), ('1b', 'Restaurants'), ('2a', 'Rent'), ('2b', 'Electricity Bill')");
+    book.exec(
+        "INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('0', 'Income'), ('1', 'Living Expenses'), "
+        "('2', 'Housing and Utilities')");
+    book.exec(
+        "INSERT INTO codesub (code, CodeName) VALUES ('0a', 'Salary'), ('0b', 'Interest Income'), "
+        "('1a', 'Groceries and Food'), ('1b', 'Restaurants'), ('2a', 'Rent'), ('2b', 'Electricity Bill')");
     const char* codes[] = {"0a", "0b", "1a", "1b", "2a", "2b"};
     for (int i = 0; i < 60; ++i) {
         const QDate day = QDate(2026, 1, 2).addDays(i * 6);
@@ -87,38 +89,43 @@ void fill() {
     set.exec("INSERT INTO setupval (s5, s6, s7) VALUES ('Gildfern', 0, 1)");
     set.exec("INSERT INTO bankinfo (num, isuse, bankname, tongname, Name, accountnum) VALUES (1, 0, "
              "'First National Bank', 'Household Savings Account', 'Alexandra Whitfield', '123-456-789012')");
-    set.exec("INSERT INTO cardinfo (num, cardoff, cardname, cardnum, payday, payday1, payday2, payday3, payday4, "
-             "accountnum) VALUES (1, 'Metropolitan Card Co.', 'Platinum Rewards Card', '1234-5678-9012-3456', 14, "
-             "1, 0, 1, 30, 1)");
-    set.exec("INSERT INTO certiinfo (num, phday, certioff, accountname, accountnum, soname, chumoney, phmoney) "
-             "VALUES (1, '2026-03-01', 'Harbour Securities', 'Growth Portfolio', '77-1234567', "
-             "'Alexandra Whitfield', '12345678', '23456789')");
+    set.exec(
+        "INSERT INTO cardinfo (num, cardoff, cardname, cardnum, payday, payday1, payday2, payday3, payday4, "
+        "accountnum) VALUES (1, 'Metropolitan Card Co.', 'Platinum Rewards Card', '1234-5678-9012-3456', 14, "
+        "1, 0, 1, 30, 1)");
+    set.exec(
+        "INSERT INTO certiinfo (num, phday, certioff, accountname, accountnum, soname, chumoney, phmoney) "
+        "VALUES (1, '2026-03-01', 'Harbour Securities', 'Growth Portfolio', '77-1234567', "
+        "'Alexandra Whitfield', '12345678', '23456789')");
     set.exec("INSERT INTO insinfo (num, isst, isgubun, napipkind, inskind, gday, mday, insoffice, sangname, "
              "jungnum, rname, pname, mannum, napnum, naptotal) VALUES (1, 'Normal', 'Saving', 'Monthly', "
              "'Life', '2020-01-01', '2040-01-01', 'Lighthouse Insurance', 'Family Life Plan', 'P-99887766', "
              "'Alexandra Whitfield', 'Benjamin Whitfield', '240', '75', '18750000')");
-    set.exec("INSERT INTO realinfo (num, gubun, chday, phday, jasanname, souju, realmoney, daemoney) VALUES "
-             "(1, 0, '2015-06-01', '2026-02-01', 'Riverside Apartment 12B', 'Alexandra Whitfield', '350000000', "
-             "'120000000')");
+    set.exec(
+        "INSERT INTO realinfo (num, gubun, chday, phday, jasanname, souju, realmoney, daemoney) VALUES "
+        "(1, 0, '2015-06-01', '2026-02-01', 'Riverside Apartment 12B', 'Alexandra Whitfield', '350000000', "
+        "'120000000')");
     for (int i = 0; i < 12; ++i) {
         const QDate day = QDate(2026, 1, 2).addDays(i * 17);
-        set.exec("INSERT INTO banktable (banknum, guraday, Item, inmoney, outmoney) VALUES (1, ?, ?, ?, ?)", day,
-                 QStringLiteral("Transfer to savings %1").arg(i),
+        set.exec("INSERT INTO banktable (banknum, guraday, Item, inmoney, outmoney) VALUES (1, ?, ?, ?, ?)",
+                 day, QStringLiteral("Transfer to savings %1").arg(i),
                  i % 2 ? std::optional<money>(money::fromwhole(2500000 + i)) : std::nullopt,
                  i % 2 ? std::nullopt : std::optional<money>(money::fromwhole(10968 + i)));
         set.exec("INSERT INTO certitable (cnum, guraday, Item, inmoney) VALUES (1, ?, 'Dividend', ?)", day,
                  money::fromwhole(45000 + i));
         set.exec("INSERT INTO instable (insnum, guraday, Item, outmoney) VALUES (1, ?, 'Premium', ?)", day,
                  money::fromwhole(250000));
-        set.exec("INSERT INTO realtable (realnum, readday, Item, outmoney) VALUES (1, ?, 'Maintenance', ?)", day,
-                 money::fromwhole(180000 + i));
-        set.exec("INSERT INTO cardtable (cardnum, cardday, halbu, Item, usemoney, totalm, ispay, payday, halnum) "
-                 "VALUES (1, ?, 0, 'Department store', ?, ?, 0, ?, ?)",
-                 day, money::fromwhole(123456 + i), money::fromwhole(123456 + i), day.addMonths(1), i + 1);
+        set.exec("INSERT INTO realtable (realnum, readday, Item, outmoney) VALUES (1, ?, 'Maintenance', ?)",
+                 day, money::fromwhole(180000 + i));
+        set.exec(
+            "INSERT INTO cardtable (cardnum, cardday, halbu, Item, usemoney, totalm, ispay, payday, halnum) "
+            "VALUES (1, ?, 0, 'Department store', ?, ?, 0, ?, ?)",
+            day, money::fromwhole(123456 + i), money::fromwhole(123456 + i), day.addMonths(1), i + 1);
     }
     db::connection& master = md().masterconn;
-    master.exec("INSERT INTO address (Name, hp, tel1, email, juso, bigo) VALUES ('Whitfield', '010-1234-5678', "
-                "'02-987-6543', 'alexandra.whitfield@example.org', '12 Riverside Road, Harbour City', 'Neighbour')");
+    master.exec(
+        "INSERT INTO address (Name, hp, tel1, email, juso, bigo) VALUES ('Whitfield', '010-1234-5678', "
+        "'02-987-6543', 'alexandra.whitfield@example.org', '12 Riverside Road, Harbour City', 'Neighbour')");
     master.exec("INSERT INTO memday (subname, iday, yundo, yangum, phyung) VALUES ('Wedding anniversary', "
                 "'1214', 'rep', 'plus', 'pday')");
     master.exec("INSERT INTO diary (inputday, Memo) VALUES ('2026-12-14', 'Dentist at ten')");
@@ -166,10 +173,12 @@ QStringList faults(QWidget* window) {
                        .arg(need.height()));
     }
     for (QLabel* l : window->findChildren<QLabel*>()) {
-        if (!shown(l, window) || l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
+        if (!shown(l, window) || l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text()))
+            continue;
         const int room = l->contentsRect().width() - 2 * std::max(l->margin(), 0) - std::max(l->indent(), 0);
         const int need = textwidth(l->fontMetrics(), l->text());
-        if (need > room) say(l, QStringLiteral("\"%1\" needs %2 px, shows %3").arg(l->text()).arg(need).arg(room));
+        if (need > room)
+            say(l, QStringLiteral("\"%1\" needs %2 px, shows %3").arg(l->text()).arg(need).arg(room));
     }
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
         if (!shown(b, window) || b->text().isEmpty()) continue;
@@ -189,7 +198,10 @@ QStringList faults(QWidget* window) {
             o.icon = p->icon();
             o.iconSize = p->iconSize();
             const int icon = p->icon().isNull() ? 0 : p->iconSize().width() + 4;
-            need = p->style()->sizeFromContents(QStyle::CT_PushButton, &o, QSize(need + icon, p->fontMetrics().height()), p).width();
+            need = p->style()
+                       ->sizeFromContents(QStyle::CT_PushButton, &o,
+                                          QSize(need + icon, p->fontMetrics().height()), p)
+                       .width();
         } else
             continue;
         if (need > b->width())
@@ -200,11 +212,16 @@ QStringList faults(QWidget* window) {
         if (!shown(e, window) || !e->isReadOnly() || e->text().isEmpty()) continue;
         const int need = e->fontMetrics().horizontalAdvance(e->text()) + 6;
         if (need > e->contentsRect().width())
-            say(e, QStringLiteral("\"%1\" needs %2 px, shows %3").arg(e->text()).arg(need).arg(e->contentsRect().width()));
+            say(e, QStringLiteral("\"%1\" needs %2 px, shows %3")
+                       .arg(e->text())
+                       .arg(need)
+                       .arg(e->contentsRect().width()));
     }
     for (QComboBox* c : window->findChildren<QComboBox*>())
         if (shown(c, window) && !c->isEditable() && c->width() < c->minimumSizeHint().width())
-            say(c, QStringLiteral("%1 px for items that need %2").arg(c->width()).arg(c->minimumSizeHint().width()));
+            say(c, QStringLiteral("%1 px for items that need %2")
+                       .arg(c->width())
+                       .arg(c->minimumSizeHint().width()));
     for (QToolButton* b : window->findChildren<QToolButton*>())
         if (shown(b, window) && b->text().isEmpty() && !b->icon().isNull() && b->toolTip().isEmpty())
             say(b, QStringLiteral("a picture without a tool tip"));
@@ -213,12 +230,17 @@ QStringList faults(QWidget* window) {
         if (g->horizontalScrollBar()->value() != 0)
             say(g, QStringLiteral("scrolled %1 px sideways").arg(g->horizontalScrollBar()->value()));
         const auto* header = static_cast<const flexheader*>(g->horizontalHeader());
-        const int margin = 2 * (static_cast<QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        const int margin =
+            2 *
+            (static_cast<QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
         for (int c = 0; c < g->cols(); ++c) {
             if (g->isColumnHidden(c)) continue;
             const int w = g->columnWidth(c);
             if (header->isVisible() && header->titlewidth(c) > w)
-                say(g, QStringLiteral("header \"%1\" needs %2 px, shows %3").arg(g->text(0, c)).arg(header->titlewidth(c)).arg(w));
+                say(g, QStringLiteral("header \"%1\" needs %2 px, shows %3")
+                           .arg(g->text(0, c))
+                           .arg(header->titlewidth(c))
+                           .arg(w));
             if (g->wordWrap()) continue;
             for (int r = 1; r < g->rows(); ++r) {
                 if (g->colspanat(r, c) > 1) continue;
@@ -226,7 +248,10 @@ QStringList faults(QWidget* window) {
                 f.setBold(g->cellbold(r, c));
                 const int need = QFontMetrics(f).horizontalAdvance(g->text(r, c)) + margin;
                 if (!g->text(r, c).isEmpty() && need > w) {
-                    say(g, QStringLiteral("cell \"%1\" needs %2 px, shows %3").arg(g->text(r, c)).arg(need).arg(w));
+                    say(g, QStringLiteral("cell \"%1\" needs %2 px, shows %3")
+                               .arg(g->text(r, c))
+                               .arg(need)
+                               .arg(w));
                     break;
                 }
             }
@@ -334,8 +359,11 @@ class layouttest : public QObject {
         QVERIFY(d.height() >= d.minimumSizeHint().height());
         QVERIFY(d.width() >= wide->sizeHint().width());
         const QPoint centre = d.geometry().center(), over = opener.frameGeometry().center();
-        QVERIFY2((centre - over).manhattanLength() < 40,
-                 qPrintable(QStringLiteral("%1,%2 against %3,%4").arg(centre.x()).arg(centre.y()).arg(over.x()).arg(over.y())));
+        QVERIFY2((centre - over).manhattanLength() < 40, qPrintable(QStringLiteral("%1,%2 against %3,%4")
+                                                                        .arg(centre.x())
+                                                                        .arg(centre.y())
+                                                                        .arg(over.x())
+                                                                        .arg(over.y())));
     }
 
     void window_data() {

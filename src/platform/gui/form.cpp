@@ -37,7 +37,8 @@ void fit(QWidget& w, QWidget* opener) {
     if (w.layout()) w.layout()->activate();
     const QSize least = w.minimumSizeHint().isValid() ? w.minimumSizeHint() : QSize(0, 0);
     // As wide as the contents ask (grids show every column), as tall as the layout needs.
-    QSize size = w.size().expandedTo(QSize(std::min(w.sizeHint().width(), room.width()), 0)).expandedTo(least);
+    QSize size =
+        w.size().expandedTo(QSize(std::min(w.sizeHint().width(), room.width()), 0)).expandedTo(least);
     if (w.minimumSize() == w.maximumSize())
         w.setFixedSize(size);
     else {
