@@ -159,6 +159,43 @@ QString gridcells::text(int row, int col) const {
     return celltext((*rows)[row - 1], row, col, moneyformat);
 }
 
+namespace {
+// The length of an amount as the pattern shows it, without formatting it: grows with its digits.
+int amountlength(money v, const QString& pattern) {
+    const int decimals = money::decimalsof(pattern);
+    std::uint64_t whole = v.raw() < 0 ? 0 - std::uint64_t(v.raw()) : std::uint64_t(v.raw());
+    whole /= std::uint64_t(money::scale);
+    int digits = 1;
+    while (whole >= 10) {
+        whole /= 10;
+        ++digits;
+    }
+    const int groups = pattern.contains(QLatin1Char(',')) ? (digits - 1) / 3 : 0;
+    return (v.raw() < 0 ? 1 : 0) + digits + groups + (decimals > 0 ? decimals + 1 : 0);
+}
+} // namespace
+
+int gridcells::length(int row, int col) const {
+    if (!rows || row < 1 || row > int(rows->size())) return 0;
+    const ledger::row& r = (*rows)[row - 1];
+    switch (col) {
+    case 1:
+        return int(r.day.size());
+    case 2:
+        return int(r.item.size());
+    case 3:
+        return r.suip ? amountlength(*r.suip, moneyformat) : 0;
+    case 4:
+        return r.jichul ? amountlength(*r.jichul, moneyformat) : 0;
+    case 5:
+        return amountlength(r.balance, moneyformat);
+    case 6:
+        return int(r.codename.size());
+    default:
+        return cellsource::length(row, col);
+    }
+}
+
 daysums readdaysums(db::connection& book, const QDate& day) {
     daysums d;
     db::statement s =

@@ -71,6 +71,7 @@ struct gridcells : cellsource {
     const std::vector<row>* rows = nullptr;
     QString moneyformat;
     QString text(int row, int col) const override;
+    int length(int row, int col) const override;
 };
 
 // The statements readrows runs, for comparisons (benchmarks).

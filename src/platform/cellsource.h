@@ -9,6 +9,9 @@ class cellsource {
   public:
     virtual ~cellsource() = default;
     virtual QString text(int row, int col) const = 0;
+    // The length of text(row, col), or a figure that grows with it: a grid fitting its columns
+    // asks it of every row and makes the texts of the longest only.
+    virtual int length(int row, int col) const { return int(text(row, col).size()); }
 };
 
 } // namespace gildfern

@@ -110,8 +110,13 @@ class codefrmtest : public QObject {
         QCOMPARE(boxes->lasttext(), QString("[Rent] Sub List found, Cannot Delete."));
         QCOMPARE(count("SELECT count(*) FROM codekindtable WHERE codekind = '3'"), 1);
 
+        const QString name = w.flex->text(4, 1);
         QTest::keyClicks(w.edit, "unsaved");
-        QTest::keyClick(w.edit, Qt::Key_Escape); // Esc closes at once, whatever a box holds
+        QTest::keyClick(w.edit, Qt::Key_Escape); // Esc in the box cancels the edit only
+        QVERIFY(forms::loaded<codefrm>());
+        QVERIFY(!w.edit->isVisibleTo(&w));
+        QCOMPARE(w.flex->text(4, 1), name);
+        QTest::keyClick(w.flex, Qt::Key_Escape); // elsewhere Esc closes the window
         QVERIFY(!forms::loaded<codefrm>());
         QCOMPARE(count("SELECT count(*) FROM codekindtable WHERE \"Desc\" = 'unsaved'"), 0);
     }

@@ -1,8 +1,12 @@
 #include "platform/gui/flexgrid.h"
 
 #include <QDate>
+#include <QDialog>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using gildfern::flexgrid;
@@ -21,6 +25,9 @@ class flexgridtest : public QObject {
     void formatsetscolumns_data();
     void formatsetscolumns();
     void widthsfollowtitlelength();
+    void columnsfitcontent();
+    void currentcellkeepsfirstcolumn();
+    void escapecancelsedit();
     void hiddencodecolumn();
     void batchfillresetsonce();
     void rowsgrowwithredrawon();
@@ -77,9 +84,102 @@ void flexgridtest::widthsfollowtitlelength() {
     for (int c = 1; c < 7; ++c)
         QCOMPARE(g.colwidth(c) - g.colwidth(0), (chars[c] - chars[0]) * avg);
     QCOMPARE(g.columnWidth(2), g.colwidth(2));
-    g.setcolwidth(3, 40);
-    QCOMPARE(g.colwidth(3), 40);
-    QCOMPARE(g.columnWidth(3), 40);
+    g.setcolwidth(3, 200);
+    QCOMPARE(g.colwidth(3), 200);
+    QCOMPARE(g.columnWidth(3), 200);
+}
+
+// A column shows at least its title and its widest text, whatever width was set; hidden
+// columns stay hidden, and fitting to a narrow grid gives up only the room above the texts.
+void flexgridtest::columnsfitcontent() {
+    flexgrid g;
+    g.resize(300, 200);
+    g.setformat("|<Name|>Amount");
+    g.setcolwidth(0, 0);
+    g.setcolwidth(1, 20);
+    g.setcolwidth(2, 150);
+    g.setredraw(false);
+    g.setrows(3);
+    g.settext(1, 1, "Interest Income");
+    g.settext(2, 1, "ncome");
+    g.settext(1, 2, "-10,968.44");
+    g.setredraw(true);
+    const QFontMetrics fm = g.fontMetrics();
+    QVERIFY(g.isColumnHidden(0));
+    QVERIFY(g.columnWidth(1) > fm.horizontalAdvance("Interest Income"));
+    QCOMPARE(g.columnWidth(2), 150);
+    QCOMPARE(g.colwidth(1), 20); // the width set stays what it was
+
+    g.settext(2, 1, "A much longer name of an item"); // outside a batch: fitted after the event
+    QTRY_VERIFY(g.columnWidth(1) > fm.horizontalAdvance("A much longer name of an item"));
+
+    g.setfitwidth(true);
+    g.resize(200, 200);
+    QVERIFY(g.columnWidth(1) > fm.horizontalAdvance("A much longer name of an item"));
+    QVERIFY(g.columnWidth(2) > fm.horizontalAdvance("-10,968.44"));
+    QVERIFY(g.columnWidth(2) < 150);
+}
+
+// Columns a little wider than the grid: the program's current cell never slides the grid
+// sideways; a key that moves to a column out of view does.
+void flexgridtest::currentcellkeepsfirstcolumn() {
+    flexgrid g;
+    g.setformat("|<Code|<Name|<Memo");
+    g.setcolwidth(0, 0);
+    g.setcolwidth(1, 120);
+    g.setcolwidth(2, 150);
+    g.setcolwidth(3, 10);
+    g.setrows(30);
+    g.settext(5, 3, "A memo long enough to need more than its column");
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QTRY_VERIFY(g.columnWidth(3) > 200);
+    g.resize(g.width() - g.viewport()->width() + 120 + 150 + g.columnWidth(3) - 3, 200);
+    QTRY_VERIFY(g.horizontalScrollBar()->maximum() > 0);
+    g.setcurrent(20, 3);
+    g.setcurrent(1, 2);
+    QCOMPARE(g.horizontalScrollBar()->value(), 0);
+    g.setcurrent(1, 1);
+    QTest::keyClick(&g, Qt::Key_Right);
+    QTest::keyClick(&g, Qt::Key_Right);
+    QCOMPARE(g.col(), 3);
+    QCOMPARE(g.horizontalScrollBar()->value(), 0);          // its left edge shows: no slide
+    g.resize(g.width() - g.viewport()->width() + 200, 200); // the memo column starts out of view
+    g.setcurrent(1, 1);
+    QTest::keyClick(&g, Qt::Key_Right);
+    QTest::keyClick(&g, Qt::Key_Right);
+    QVERIFY(g.horizontalScrollBar()->value() > 0); // out of view: brought in
+}
+
+// Esc in a cell editor cancels the edit; the window's own Esc does not fire.
+void flexgridtest::escapecancelsedit() {
+    QDialog w;
+    auto* g = new flexgrid(&w);
+    auto* layout = new QVBoxLayout(&w);
+    layout->addWidget(g);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), &w);
+    connect(esc, &QShortcut::activated, &w, &QDialog::reject);
+    g->setformat("|<Name          ");
+    g->setrows(3);
+    g->seteditable(1, true);
+    g->settext(1, 1, "Rent");
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QSignalSpy edits(g, &flexgrid::edited);
+    QSignalSpy closed(&w, &QDialog::rejected);
+    g->editcell(1, 1);
+    auto* box = g->findChild<QLineEdit*>("flexeditor");
+    QVERIFY(box);
+    box->setFocus();
+    QTest::keyClicks(box, "xyz");
+    QTest::keyClick(box, Qt::Key_Escape);
+    QTRY_VERIFY(!box->isVisible() || !g->findChild<QLineEdit*>("flexeditor"));
+    QVERIFY(w.isVisible());
+    QCOMPARE(closed.count(), 0);
+    QCOMPARE(edits.count(), 0);
+    QCOMPARE(g->text(1, 1), "Rent");
+    QTest::keyClick(g, Qt::Key_Escape); // outside the editor the window's Esc is as it was
+    QCOMPARE(closed.count(), 1);
 }
 
 void flexgridtest::hiddencodecolumn() {

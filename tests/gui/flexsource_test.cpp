@@ -7,12 +7,15 @@ using namespace gildfern;
 
 namespace {
 
-// "r<row>c<col>", made when asked; counts the asks.
+// "r<row>c<col>", made when asked; counts the asks. Its lengths come without making texts.
 struct numbered : cellsource {
     mutable int asked = 0;
     QString text(int row, int col) const override {
         ++asked;
         return QStringLiteral("r%1c%2").arg(row).arg(col);
+    }
+    int length(int row, int col) const override {
+        return 2 + int(QString::number(row).size()) + int(QString::number(col).size());
     }
 };
 
@@ -34,7 +37,8 @@ class flexsourcetest : public QObject {
         g.setrows(100001);
         g.setcolsel(1);
         g.setredraw(true);
-        QCOMPARE(src.asked, 0); // nothing drawn yet
+        // Nothing drawn yet: only the few longest texts the column fit measures were made.
+        QVERIFY(src.asked <= 3 * 64);
         QCOMPARE(g.text(0, 1), QString("Item"));
         QCOMPARE(g.text(100000, 2), QString("r100000c2"));
         QCOMPARE(g.model()->index(41, 1).data().toString(), QString("r42c1"));

@@ -203,6 +203,8 @@ void zjasanfrm::buildcontrols() {
         panel->addWidget(captions[i], line[i], pos[i] * 2);
         panel->addWidget(tmoney[i], line[i], pos[i] * 2 + 1);
     }
+    // A label sizes itself by its own text; the totals need the panel's size.
+    Label13->setMinimumSize(panel->minimumSize().width(), panel->sizeHint().height());
     outer->addWidget(Label13);
 
     // The window sees these keys whatever control has the focus.

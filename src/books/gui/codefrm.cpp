@@ -7,6 +7,7 @@
 #include "books/gui/gridcolours.h"
 #include "books/gui/mainlink.h"
 #include "books/listcodes.h"
+#include "platform/gui/cellbox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/textlimit.h"
 #include "platform/msgbox.h"
@@ -173,6 +174,8 @@ codefrm::codefrm() {
     connect(inputsav, &QPushButton::clicked, this, [this] { inputsav_click(); });
     edit->installEventFilter(this);
     edit2->installEventFilter(this);
+    cancelonescape(edit, [this] { closegroupbox(); });
+    cancelonescape(edit2, [this] { closesubbox(); });
 
     paint::centre(this);
 }

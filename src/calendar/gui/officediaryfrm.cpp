@@ -92,7 +92,9 @@ officediaryfrm::officediaryfrm() {
     tahoma.setPointSizeF(8.25);
     flex->setFont(tahoma);
     flex->setwordwrap(true);
-    flex->setFixedSize(flexgrid::twips(10215), flexgrid::twips(7245));
+    // Six weeks under the day names, whole: no scroll bar, no week cut off.
+    flex->setFixedSize(flexgrid::twips(10215),
+                       flexgrid::twips(305) + 6 * flexgrid::twips(1148) + 2 * flex->frameWidth());
 
     auto* top = new QHBoxLayout;
     top->addWidget(Toolbar1);

@@ -76,6 +76,7 @@ calbox::calbox(QWidget* parent)
     Image3->setIcon(calendaricon());
     Image3->setIconSize(QSize(24, 24));
     Image3->setAutoRaise(true);
+    Image3->setToolTip(QStringLiteral("Calendar")); // the window it opens
     Image3->setFocusPolicy(Qt::NoFocus); // a picture: clicking it leaves the focus where it is
     connect(Image3, &QToolButton::clicked, this, &calbox::calendarrequest);
 

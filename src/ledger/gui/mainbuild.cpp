@@ -25,6 +25,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace gildfern {
 
@@ -59,8 +60,11 @@ void main::buildcontrols() {
     const QStyle::StandardPixmap icons[] = {QStyle::SP_TrashIcon,          QStyle::SP_FileDialogDetailedView,
                                             QStyle::SP_DialogSaveButton,   QStyle::SP_FileDialogContentsView,
                                             QStyle::SP_FileDialogInfoView, QStyle::SP_ComputerIcon};
+    // The pictures carry no caption; a tool tip says what each does.
+    const char* const tips[] = {"Delete", "Edit", "Excel", "Search", "Graph", "Calc"};
     for (int i = 0; i < 6; ++i) {
         QAction* a = Toolbar2->addAction(style()->standardIcon(icons[i]), QString());
+        a->setToolTip(QString::fromLatin1(tips[i]));
         a->setObjectName(QStringLiteral("Toolbar2_%1").arg(i + 1));
         connect(a, &QAction::triggered, this, [this, i] { Toolbar2_click(i + 1); });
     }
@@ -93,7 +97,12 @@ void main::buildcontrols() {
         t->setMaxLength(25);
         t->setFont(tahoma(true));
         t->setFocusPolicy(Qt::NoFocus);
-        t->setFixedWidth(flexgrid::twips(1545));
+        // The design width where there is room; on a narrow screen no less than the figure.
+        t->setMaximumWidth(flexgrid::twips(1545));
+        t->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        connect(t, &QLineEdit::textChanged, t, [t](const QString& text) {
+            t->setMinimumWidth(std::min(t->fontMetrics().horizontalAdvance(text) + 8, t->maximumWidth()));
+        });
     }
     auto* strip = new QHBoxLayout(Label13);
     strip->setContentsMargins(10, 4, 10, 4);
@@ -107,6 +116,11 @@ void main::buildcontrols() {
     strip->addWidget(yeartext3);
     // A label sizes itself by its own text; the strip's boxes need the layout's height.
     Label13->setMinimumHeight(strip->sizeHint().height());
+    for (QLineEdit* t : {yeartext1, yeartext2, yeartext3})
+        connect(t, &QLineEdit::textChanged, Label13, [this, strip] {
+            strip->invalidate();
+            Label13->setMinimumWidth(strip->minimumSize().width());
+        });
 
     auto* top = new QHBoxLayout;
     top->addWidget(Label7);
@@ -211,7 +225,7 @@ void main::buildcontrols() {
     right->addWidget(Frame1, 1);
     auto* rightbox = new QWidget(central);
     rightbox->setLayout(right);
-    rightbox->setFixedWidth(flexgrid::twips(3705) + 40);
+    rightbox->setFixedWidth(std::max(flexgrid::twips(3705) + 40, right->minimumSize().width()));
 
     auto* all = new QHBoxLayout(central);
     all->addLayout(left, 1);

@@ -225,7 +225,10 @@ void flexgrid::settext(int row, int col, const QString& t) {
     if (!incell(row, col)) return;
     if (row == 0) {
         columns[col].title = t;
-        if (!batch) emit m->headerDataChanged(Qt::Horizontal, col, col);
+        if (!batch) {
+            emit m->headerDataChanged(Qt::Horizontal, col, col);
+            remeasure();
+        }
         return;
     }
     if (m->source) return;
@@ -234,6 +237,7 @@ void flexgrid::settext(int row, int col, const QString& t) {
     if (!batch) {
         m->changed(row - 1, col);
         if (mergedirty) applyspans();
+        remeasure();
     }
 }
 
@@ -255,6 +259,7 @@ void flexgrid::clear() {
     if (!batch) {
         m->changedall();
         applyspans();
+        remeasure();
     }
 }
 
@@ -351,6 +356,7 @@ void flexgrid::movecurrent(int r, int c, bool emitchange) {
 }
 
 void flexgrid::applycurrent() {
+    usermoved = false;
     syncing = true;
     QItemSelectionModel* s = selectionModel();
     if (currow >= 1 && currow <= m->prows && curcol < m->pcols) {
@@ -380,6 +386,18 @@ void flexgrid::oncurrentindex(const QModelIndex& now) {
 int flexgrid::toprow() const {
     const int r = rowAt(0);
     return r < 0 ? 0 : r + 1;
+}
+
+void flexgrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    // Columns a few pixels wider than the grid would otherwise slide it sideways whenever a
+    // cell becomes current, hiding the first column's start and moving an open cell editor.
+    // A current cell the program sets (often the last column, to mark a whole row) does not
+    // slide it at all; the user's own moves bring a hidden column into view.
+    QScrollBar* h = horizontalScrollBar();
+    const int keep = h->value();
+    const int x = index.isValid() ? columnViewportPosition(index.column()) : -1;
+    QTableView::scrollTo(index, hint);
+    if (!usermoved || (x >= 0 && x < viewport()->width())) h->setValue(keep);
 }
 
 void flexgrid::settoprow(int r) {
@@ -444,6 +462,7 @@ QPoint flexgrid::cellpoint(int row, int col) const {
 
 void flexgrid::keyPressEvent(QKeyEvent* e) {
     swallowed = false;
+    usermoved = true;
     emit keypressed(e->key(), e->modifiers());
     if (!swallowed && !e->text().isEmpty()) emit keytyped(e->text());
     if (swallowed) {
@@ -459,6 +478,7 @@ void flexgrid::keyboardSearch(const QString&) {
 
 void flexgrid::mousePressEvent(QMouseEvent* e) {
     pressed = false;
+    usermoved = true;
     const QPoint p = e->position().toPoint();
     const int r = rowAt(p.y()), c = columnAt(p.x());
     if (e->button() == Qt::LeftButton && r >= 0 && c >= 0) {

@@ -91,10 +91,11 @@ class flexgrid : public QTableView {
     void setfixedalignment(Qt::Alignment a); // every column
     Qt::Alignment fixedalignment(int col) const;
 
-    // Column width in pixels; 0 hides the column.
+    // Column width in pixels; 0 hides the column. A shown column is never narrower than its
+    // title or its widest cell text, so the width set is the least it shows with.
     void setcolwidth(int col, int px);
     // Shrinks the columns in proportion when together they are wider than the grid, so a
-    // window narrower than its design still shows every column.
+    // window narrower than its design still shows every column; never below their content.
     void setfitwidth(bool on);
     int colwidth(int col) const;
     // Row height in pixels; row 0 is the header row.
@@ -167,6 +168,14 @@ class flexgrid : public QTableView {
     // Called from a keypressed() or keytyped() handler: the key goes no further.
     void swallowkey() { swallowed = true; }
 
+    // Column widths follow cell texts once the current event is done; this fits them now.
+    void settlewidths();
+    // Wide enough for every shown column and a vertical scroll bar.
+    QSize sizeHint() const override;
+    // Scrolls sideways only to bring a cell the user moved to into view, and only when its
+    // left edge is out of view.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
   signals:
     void clicked(int row, int col);
     void doubleclicked(int row, int col);
@@ -208,12 +217,15 @@ class flexgrid : public QTableView {
     };
 
     void publish();
-    void applywidths();
+    void applywidths(bool measure = true); // measure: the texts may have changed
     void applyrowheights();
     void applyspans();
     void applycurrent();
     void applypalette();
     int formatwidth(int chars) const;
+    int contentwidth(int col) const;
+    int lengthat(int r, int col) const;
+    void remeasure(); // re-fits the widths to the texts once the current event is done
     void movecurrent(int r, int c, bool emitchange);
     void oncurrentindex(const QModelIndex& now);
     void repaintcell(int row, int col);
@@ -238,6 +250,9 @@ class flexgrid : public QTableView {
     int pressrow = 0, presscol = 0;
     bool showhighlight = true;
     bool showfocusrect = true;
+    std::vector<int> contentw; // per column, the width its texts need; empty: to be measured
+    bool remeasurequeued = false;
+    bool usermoved = false; // the current cell last moved by a key or a click, not the program
 };
 
 } // namespace gildfern

@@ -2,7 +2,10 @@
 
 #include "platform/gui/flexparts.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
 // How the grid's cells look: colours, bold, alignment, sizes and merged cells.
@@ -132,7 +135,7 @@ int flexgrid::formatwidth(int chars) const {
 void flexgrid::setcolwidth(int col, int px) {
     if (col < 0 || col >= cols()) return;
     columns[col].width = std::max(px, 0);
-    if (!batch) applywidths();
+    if (!batch) applywidths(false);
 }
 
 int flexgrid::colwidth(int col) const {
@@ -140,28 +143,124 @@ int flexgrid::colwidth(int col) const {
     return columns[col].width >= 0 ? columns[col].width : formatwidth(columns[col].chars);
 }
 
-void flexgrid::applywidths() {
+// The least width that shows a column's title and every cell text whole. Only the longest
+// texts are measured (a fixed number of them, longest first): figures and dates have digits
+// of one width, and a long fill then costs two cheap passes over the column, not a
+// measurement of every cell.
+// A source is asked for lengths only, so that fitting a long list does not make every text.
+int flexgrid::lengthat(int r, int col) const {
+    return m->source ? m->source->length(r + 1, col) : int(m->texts[m->at(r, col)].size());
+}
+
+int flexgrid::contentwidth(int col) const {
+    int need = static_cast<const flexheader*>(horizontalHeader())->titlewidth(col);
+    if (wordWrap() || m->nrows == 0) return need;
+    for (const span& s : spans)
+        if (s.col == col && s.cols > 1) return need;
+    constexpr int sample = 64;
+    std::vector<int> count;
+    for (int r = 0; r < m->nrows; ++r) {
+        const int len = lengthat(r, col);
+        if (len >= int(count.size())) count.resize(len + 1, 0);
+        ++count[len];
+    }
+    // least: the shortest length among the longest texts; above: how many are longer.
+    int least = int(count.size()) - 1, above = 0;
+    while (least > 1 && above + count[least] < sample)
+        above += count[least--];
+    const QFontMetrics plain = fontMetrics();
+    QFont boldfont = font();
+    boldfont.setBold(true);
+    const QFontMetrics bold(boldfont);
+    int best = 0, atleast = 0;
+    for (int r = 0; r < m->nrows; ++r) {
+        const int len = lengthat(r, col);
+        if (len == 0 || len < least || (len == least && atleast++ >= sample - above)) continue;
+        const QString t = m->celltext(r, col);
+        const flexmodel::cellattr* a = m->findattr(r, col);
+        best = std::max(best, (a && a->bold ? bold : plain).horizontalAdvance(t));
+    }
+    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    return std::max(need, best > 0 ? best + margin : 0);
+}
+
+void flexgrid::remeasure() {
+    if (remeasurequeued) return;
+    remeasurequeued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (remeasurequeued && !batch) applywidths();
+            remeasurequeued = false;
+        },
+        Qt::QueuedConnection);
+}
+
+void flexgrid::settlewidths() {
+    if (remeasurequeued && !batch) applywidths();
+}
+
+void flexgrid::applywidths(bool measure) {
     const int n = std::min(int(columns.size()), m->pcols);
-    int total = 0;
-    for (int c = 0; c < n; ++c)
-        total += colwidth(c);
-    const int room = viewport()->width();
-    const double scale = (fitwidth && room > 0 && total > room) ? double(room) / total : 1.0;
+    if (measure || remeasurequeued || int(contentw.size()) != n) {
+        remeasurequeued = false;
+        contentw.assign(n, 0);
+        for (int c = 0; c < n; ++c)
+            if (colwidth(c) > 0) contentw[c] = contentwidth(c);
+    }
+    // A column shows at its set width or its content's, whichever is wider; fitting to the
+    // grid gives up only the part above the content. The last column also gives up its empty
+    // part where it would only make the grid scroll sideways to show blank room.
+    std::vector<int> shown(n, 0);
+    int total = 0, surplus = 0, last = -1;
     for (int c = 0; c < n; ++c) {
         const int w = colwidth(c);
-        setColumnHidden(c, w == 0);
-        if (w > 0) setColumnWidth(c, std::max(1, int(w * scale)));
+        if (w == 0) continue;
+        shown[c] = std::max(w, contentw[c]);
+        total += shown[c];
+        surplus += shown[c] - contentw[c];
+        last = c;
     }
+    const int room = viewport()->width();
+    if (fitwidth && room > 0 && total > room && surplus > 0) {
+        const double scale = std::max(0.0, 1.0 - double(total - room) / surplus);
+        total = 0;
+        for (int c = 0; c < n; ++c) {
+            if (shown[c] == 0) continue;
+            shown[c] = contentw[c] + int((shown[c] - contentw[c]) * scale);
+            total += shown[c];
+        }
+    }
+    if (last >= 0 && room > 0 && total > room)
+        shown[last] -= std::min(total - room, shown[last] - contentw[last]);
+    for (int c = 0; c < n; ++c) {
+        setColumnHidden(c, colwidth(c) == 0);
+        if (shown[c] > 0) setColumnWidth(c, std::max(1, shown[c]));
+    }
+    updateGeometry();
 }
 
 void flexgrid::setfitwidth(bool on) {
     fitwidth = on;
-    applywidths();
+    applywidths(false);
+}
+
+QSize flexgrid::sizeHint() const {
+    QSize s = QTableView::sizeHint();
+    int w = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    bool any = false;
+    for (int c = 0; c < std::min(int(contentw.size()), m->pcols); ++c)
+        if (const int set = colwidth(c); set > 0) {
+            w += std::max(set, contentw[c]);
+            any = true;
+        }
+    if (any) s.setWidth(w);
+    return s;
 }
 
 void flexgrid::resizeEvent(QResizeEvent* e) {
     QTableView::resizeEvent(e);
-    if (fitwidth && !batch) applywidths();
+    if (!batch) applywidths(false);
 }
 
 void flexgrid::setrowheight(int row, int px) {

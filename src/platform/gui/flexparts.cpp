@@ -1,5 +1,6 @@
 #include "platform/gui/flexparts.h"
 
+#include "platform/gui/cellbox.h"
 #include "platform/gui/flexgrid.h"
 
 #include <QBrush>
@@ -128,6 +129,8 @@ void flexdelegate::initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i
 QWidget* flexdelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                     const QModelIndex& i) const {
     auto* e = new QLineEdit(parent);
+    auto* self = const_cast<flexdelegate*>(this);
+    cancelonescape(e, [self, e] { emit self->closeEditor(e, QAbstractItemDelegate::RevertModelCache); });
     e->setObjectName(QStringLiteral("flexeditor"));
     e->setFrame(false);
     e->setAlignment((g->cellalignment(i.row() + 1, i.column()) & Qt::AlignHorizontal_Mask) |

@@ -100,6 +100,9 @@ class flexheader : public QHeaderView {
         return s;
     }
 
+    // The width the section needs to show its title whole.
+    int titlewidth(int section) const { return sectionSizeFromContents(section).width(); }
+
   private:
     int fixed = -1;
 };

@@ -1,6 +1,11 @@
 #include "platform/gui/form.h"
 
+#include "platform/gui/flexgrid.h"
+
 #include <QApplication>
+#include <QLayout>
+#include <QScreen>
+#include <algorithm>
 #include <map>
 
 namespace gildfern::forms {
@@ -15,19 +20,58 @@ form* active() {
     return w ? dynamic_cast<form*>(w) : nullptr;
 }
 
+void fit(QWidget& w, QWidget* opener) {
+    if (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    if (!opener) opener = QApplication::activeWindow();
+    if (opener == &w) opener = nullptr;
+    QScreen* screen = opener ? opener->screen() : w.screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // Room for the window manager's frame around the client area.
+    constexpr int framew = 8, frameh = 32;
+    const QRect avail = screen->availableGeometry();
+    const QSize room(avail.width() - framew, avail.height() - frameh);
+
+    for (flexgrid* g : w.findChildren<flexgrid*>())
+        g->settlewidths();
+    if (w.layout()) w.layout()->activate();
+    const QSize least = w.minimumSizeHint().isValid() ? w.minimumSizeHint() : QSize(0, 0);
+    // As wide as the contents ask (grids show every column), as tall as the layout needs.
+    QSize size =
+        w.size().expandedTo(QSize(std::min(w.sizeHint().width(), room.width()), 0)).expandedTo(least);
+    if (w.minimumSize() == w.maximumSize())
+        w.setFixedSize(size);
+    else {
+        size = size.boundedTo(w.maximumSize());
+        w.setMinimumSize(w.minimumSize().expandedTo(least));
+        w.resize(size);
+    }
+
+    const QRect over = opener ? opener->frameGeometry() : avail;
+    QPoint at = over.center() - QPoint(size.width() / 2, size.height() / 2);
+    at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() - framew - size.width())));
+    at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() - frameh - size.height())));
+    w.move(at);
+}
+
 int showmodal(QDialog& w, form* opener) {
-    // The window's own activation runs as it opens, before the modal loop starts.
+    // The window's own activation runs as it opens, before the modal loop starts; the window
+    // is fitted to what it then holds.
     if (auto* f = dynamic_cast<form*>(&w)) f->activation();
+    fit(w, dynamic_cast<QWidget*>(opener));
     int r = w.exec();
     if (opener) opener->activation();
     return r;
 }
 
 void showmodeless(QWidget& w) {
+    const bool opening = !w.isVisible();
+    QWidget* opener = QApplication::activeWindow();
     w.show();
     w.raise();
     w.activateWindow();
     if (auto* f = dynamic_cast<form*>(&w)) f->activation();
+    if (opening) fit(w, opener);
 }
 
 } // namespace gildfern::forms

@@ -32,6 +32,11 @@ int showmodal(QDialog& w, form* opener);
 // Shows a window modeless and runs its activation.
 void showmodeless(QWidget& w);
 
+// Before a window shows: grows it to the width its layout asks for (within the screen) and to
+// at least the layout's minimum size, and places it centred over the opener (the active window when
+// none is given), kept on the screen. A maximised window is left as it is.
+void fit(QWidget& w, QWidget* opener);
+
 // The form of the active top-level window (the opener of a modal window), or nullptr.
 form* active();
 

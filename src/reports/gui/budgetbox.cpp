@@ -1,5 +1,6 @@
 #include "reports/gui/budgetbox.h"
 
+#include "platform/gui/cellbox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
 #include "platform/numbercheck.h"
@@ -19,6 +20,11 @@ budgetbox::budgetbox(QWidget* window, flexgrid* flex, QLineEdit* edit, QString n
     edit->hide();
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, &budgetbox::changed);
+    // Esc drops what was typed and leaves the window open.
+    cancelonescape(edit, [this] {
+        hide();
+        this->flex->setFocus();
+    });
     // The box no longer lies over its cell: what was typed is kept, then the box closes.
     connect(flex, &flexgrid::scrolled, this, [this] {
         if (!quiet) close();

@@ -122,6 +122,7 @@ void yreportfrm::reportYY() {
             reports::reportYY(md().jangbuconn, year(), settlingday(), md().moneyformat);
         Label3->setText(r.grid.grid.title);
         info2->setText(r.info2);
+        info2->home(false); // a line wider than the box shows from its start
         reportview::show(flex, r.grid.grid);
     } catch (...) {
         reportview::buildfailed(flex, Label3, info2);

@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace gildfern {
 
@@ -150,7 +151,7 @@ void searchfrm::buildcontrols() {
     right->addWidget(Command1);
     auto* rightside = new QWidget(this);
     rightside->setLayout(right);
-    rightside->setFixedWidth(flexgrid::twips(3700));
+    rightside->setFixedWidth(std::max(flexgrid::twips(3700), right->sizeHint().width()));
 
     auto* all = new QHBoxLayout(this);
     all->setMenuBar(bar);

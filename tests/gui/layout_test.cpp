@@ -1,0 +1,414 @@
+// Every window, opened over the main window on a filled data folder, shows its captions,
+// headers and grid texts whole, its grids scrolled to their first column, and is no smaller
+// than its layout needs. The test runs once per screen size (see tests/CMakeLists).
+#include "app/colours.h"
+#include "app/gui/changpwform.h"
+#include "app/gui/colorfrm.h"
+#include "app/md.h"
+#include "assets/gui/zjasanbank1.h"
+#include "assets/gui/zjasanbank2.h"
+#include "assets/gui/zjasanbank4.h"
+#include "assets/gui/zjasanbank5.h"
+#include "assets/gui/zjasancard1.h"
+#include "assets/gui/zjasancard2.h"
+#include "assets/gui/zjasancard4.h"
+#include "assets/gui/zjasancerti1.h"
+#include "assets/gui/zjasanfrm.h"
+#include "assets/gui/zjasaninsur1.h"
+#include "assets/gui/zjasanreal1.h"
+#include "books/gui/codefrm.h"
+#include "books/gui/jangbufrm.h"
+#include "calendar/gui/officediaryfrm.h"
+#include "ledger/gui/aboutfrm.h"
+#include "ledger/gui/main.h"
+#include "organizer/gui/addressfrm.h"
+#include "organizer/gui/zilgifrm.h"
+#include "organizer/gui/zmemofrm.h"
+#include "platform/clock.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/gui/flexparts.h"
+#include "platform/gui/form.h"
+#include "platform/money.h"
+#include "recurring/gui/autofrm.h"
+#include "recurring/gui/autofrmsave.h"
+#include "reports/gui/mreportfrm.h"
+#include "reports/gui/mreportfrm2.h"
+#include "reports/gui/yreportfrm.h"
+#include "reports/gui/yreportfrm2.h"
+#include "reports/gui/yreportfrm3.h"
+#include "search/gui/chartfrm.h"
+#include "search/gui/searchfrm.h"
+#include "support/datafolder.h"
+#include "support/scripted.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <functional>
+#include <optional>
+
+using namespace gildfern;
+
+namespace {
+
+void fill() {
+    db::connection& book = md().jangbuconn;
+    book.exec(
+        "INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('0', 'Income'), ('1', 'Living Expenses'), "
+        "('2', 'Housing and Utilities')");
+    book.exec(
+        "INSERT INTO codesub (code, CodeName) VALUES ('0a', 'Salary'), ('0b', 'Interest Income'), "
+        "('1a', 'Groceries and Food'), ('1b', 'Restaurants'), ('2a', 'Rent'), ('2b', 'Electricity Bill')");
+    const char* codes[] = {"0a", "0b", "1a", "1b", "2a", "2b"};
+    for (int i = 0; i < 60; ++i) {
+        const QDate day = QDate(2026, 1, 2).addDays(i * 6);
+        const bool income = i % 6 < 2;
+        book.exec("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)", day,
+                  QStringLiteral("Monthly payment number %1 to the supplier").arg(i),
+                  income ? std::optional<money>(money::fromwhole(1234567 + i)) : std::nullopt,
+                  income ? std::nullopt : std::optional<money>(money::fromwhole(987654 + i * 13)),
+                  QString::fromLatin1(codes[i % 6]));
+    }
+    db::connection& set = md().setupconn;
+    set.exec("INSERT INTO setupval (s5, s6, s7) VALUES ('Gildfern', 0, 1)");
+    set.exec("INSERT INTO bankinfo (num, isuse, bankname, tongname, Name, accountnum) VALUES (1, 0, "
+             "'First National Bank', 'Household Savings Account', 'Alexandra Whitfield', '123-456-789012')");
+    set.exec(
+        "INSERT INTO cardinfo (num, cardoff, cardname, cardnum, payday, payday1, payday2, payday3, payday4, "
+        "accountnum) VALUES (1, 'Metropolitan Card Co.', 'Platinum Rewards Card', '1234-5678-9012-3456', 14, "
+        "1, 0, 1, 30, 1)");
+    set.exec(
+        "INSERT INTO certiinfo (num, phday, certioff, accountname, accountnum, soname, chumoney, phmoney) "
+        "VALUES (1, '2026-03-01', 'Harbour Securities', 'Growth Portfolio', '77-1234567', "
+        "'Alexandra Whitfield', '12345678', '23456789')");
+    set.exec("INSERT INTO insinfo (num, isst, isgubun, napipkind, inskind, gday, mday, insoffice, sangname, "
+             "jungnum, rname, pname, mannum, napnum, naptotal) VALUES (1, 'Normal', 'Saving', 'Monthly', "
+             "'Life', '2020-01-01', '2040-01-01', 'Lighthouse Insurance', 'Family Life Plan', 'P-99887766', "
+             "'Alexandra Whitfield', 'Benjamin Whitfield', '240', '75', '18750000')");
+    set.exec(
+        "INSERT INTO realinfo (num, gubun, chday, phday, jasanname, souju, realmoney, daemoney) VALUES "
+        "(1, 0, '2015-06-01', '2026-02-01', 'Riverside Apartment 12B', 'Alexandra Whitfield', '350000000', "
+        "'120000000')");
+    for (int i = 0; i < 12; ++i) {
+        const QDate day = QDate(2026, 1, 2).addDays(i * 17);
+        set.exec("INSERT INTO banktable (banknum, guraday, Item, inmoney, outmoney) VALUES (1, ?, ?, ?, ?)",
+                 day, QStringLiteral("Transfer to savings %1").arg(i),
+                 i % 2 ? std::optional<money>(money::fromwhole(2500000 + i)) : std::nullopt,
+                 i % 2 ? std::nullopt : std::optional<money>(money::fromwhole(10968 + i)));
+        set.exec("INSERT INTO certitable (cnum, guraday, Item, inmoney) VALUES (1, ?, 'Dividend', ?)", day,
+                 money::fromwhole(45000 + i));
+        set.exec("INSERT INTO instable (insnum, guraday, Item, outmoney) VALUES (1, ?, 'Premium', ?)", day,
+                 money::fromwhole(250000));
+        set.exec("INSERT INTO realtable (realnum, readday, Item, outmoney) VALUES (1, ?, 'Maintenance', ?)",
+                 day, money::fromwhole(180000 + i));
+        set.exec(
+            "INSERT INTO cardtable (cardnum, cardday, halbu, Item, usemoney, totalm, ispay, payday, halnum) "
+            "VALUES (1, ?, 0, 'Department store', ?, ?, 0, ?, ?)",
+            day, money::fromwhole(123456 + i), money::fromwhole(123456 + i), day.addMonths(1), i + 1);
+    }
+    db::connection& master = md().masterconn;
+    master.exec(
+        "INSERT INTO address (Name, hp, tel1, email, juso, bigo) VALUES ('Whitfield', '010-1234-5678', "
+        "'02-987-6543', 'alexandra.whitfield@example.org', '12 Riverside Road, Harbour City', 'Neighbour')");
+    master.exec("INSERT INTO memday (subname, iday, yundo, yangum, phyung) VALUES ('Wedding anniversary', "
+                "'1214', 'rep', 'plus', 'pday')");
+    master.exec("INSERT INTO diary (inputday, Memo) VALUES ('2026-12-14', 'Dentist at ten')");
+}
+
+QString plain(QString t) {
+    t.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    t.remove(QLatin1Char('&'));
+    t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return t;
+}
+
+int textwidth(const QFontMetrics& fm, const QString& text) {
+    int w = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        w = std::max(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+bool shown(const QWidget* w, const QWidget* window) {
+    return w->isVisibleTo(window) && w->width() > 0;
+}
+
+// What in the window is cut, scrolled away or squeezed.
+QStringList faults(QWidget* window) {
+    QStringList out;
+    const auto say = [&](const QWidget* w, const QString& what) {
+        out << QStringLiteral("%1 %2: %3").arg(window->objectName(), w->objectName(), what);
+    };
+    const QSize least = window->minimumSizeHint();
+    if (least.isValid() && (window->width() < least.width() || window->height() < least.height()))
+        say(window, QStringLiteral("%1x%2 under its layout's %3x%4")
+                        .arg(window->width())
+                        .arg(window->height())
+                        .arg(least.width())
+                        .arg(least.height()));
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->layout() || !shown(w, window)) continue;
+        const QSize need = w->layout()->minimumSize();
+        if (w->width() < need.width() || w->height() < need.height())
+            say(w, QStringLiteral("%1x%2 under its layout's %3x%4")
+                       .arg(w->width())
+                       .arg(w->height())
+                       .arg(need.width())
+                       .arg(need.height()));
+    }
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!shown(l, window) || l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text()))
+            continue;
+        const int room = l->contentsRect().width() - 2 * std::max(l->margin(), 0) - std::max(l->indent(), 0);
+        const int need = textwidth(l->fontMetrics(), l->text());
+        if (need > room)
+            say(l, QStringLiteral("\"%1\" needs %2 px, shows %3").arg(l->text()).arg(need).arg(room));
+    }
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!shown(b, window) || b->text().isEmpty()) continue;
+        int need = textwidth(b->fontMetrics(), plain(b->text()));
+        if (qobject_cast<QCheckBox*>(b))
+            need += b->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) +
+                    b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+        else if (qobject_cast<QRadioButton*>(b))
+            need += b->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, b) +
+                    b->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, b);
+        else if (auto* p = qobject_cast<QPushButton*>(b)) {
+            // What the style adds around a button's text and icon (the text left out, so that
+            // the style's least width for a captioned button does not count).
+            QStyleOptionButton o;
+            o.initFrom(p);
+            if (p->autoDefault()) o.features |= QStyleOptionButton::AutoDefaultButton;
+            o.icon = p->icon();
+            o.iconSize = p->iconSize();
+            const int icon = p->icon().isNull() ? 0 : p->iconSize().width() + 4;
+            need = p->style()
+                       ->sizeFromContents(QStyle::CT_PushButton, &o,
+                                          QSize(need + icon, p->fontMetrics().height()), p)
+                       .width();
+        } else
+            continue;
+        if (need > b->width())
+            say(b, QStringLiteral("\"%1\" needs %2 px, shows %3").arg(b->text()).arg(need).arg(b->width()));
+    }
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        // Boxes that show a figure or a line the program fills.
+        if (!shown(e, window) || !e->isReadOnly() || e->text().isEmpty()) continue;
+        const int need = e->fontMetrics().horizontalAdvance(e->text()) + 6;
+        if (need > e->contentsRect().width())
+            say(e, QStringLiteral("\"%1\" needs %2 px, shows %3")
+                       .arg(e->text())
+                       .arg(need)
+                       .arg(e->contentsRect().width()));
+    }
+    for (QComboBox* c : window->findChildren<QComboBox*>())
+        if (shown(c, window) && !c->isEditable() && c->width() < c->minimumSizeHint().width())
+            say(c, QStringLiteral("%1 px for items that need %2")
+                       .arg(c->width())
+                       .arg(c->minimumSizeHint().width()));
+    for (QToolButton* b : window->findChildren<QToolButton*>())
+        if (shown(b, window) && b->text().isEmpty() && !b->icon().isNull() && b->toolTip().isEmpty())
+            say(b, QStringLiteral("a picture without a tool tip"));
+    for (flexgrid* g : window->findChildren<flexgrid*>()) {
+        if (!shown(g, window)) continue;
+        if (g->horizontalScrollBar()->value() != 0)
+            say(g, QStringLiteral("scrolled %1 px sideways").arg(g->horizontalScrollBar()->value()));
+        const auto* header = static_cast<const flexheader*>(g->horizontalHeader());
+        const int margin =
+            2 *
+            (static_cast<QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        for (int c = 0; c < g->cols(); ++c) {
+            if (g->isColumnHidden(c)) continue;
+            const int w = g->columnWidth(c);
+            if (header->isVisible() && header->titlewidth(c) > w)
+                say(g, QStringLiteral("header \"%1\" needs %2 px, shows %3")
+                           .arg(g->text(0, c))
+                           .arg(header->titlewidth(c))
+                           .arg(w));
+            if (g->wordWrap()) continue;
+            for (int r = 1; r < g->rows(); ++r) {
+                if (g->colspanat(r, c) > 1) continue;
+                QFont f = g->font();
+                f.setBold(g->cellbold(r, c));
+                const int need = QFontMetrics(f).horizontalAdvance(g->text(r, c)) + margin;
+                if (!g->text(r, c).isEmpty() && need > w) {
+                    say(g, QStringLiteral("cell \"%1\" needs %2 px, shows %3")
+                               .arg(g->text(r, c))
+                               .arg(need)
+                               .arg(w));
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+struct opening {
+    const char* name; // the window's object name
+    std::function<void(gildfern::main&)> open;
+};
+
+template <class T> opening modal(const char* name) {
+    return {name, [](gildfern::main& m) { T::showfrom(&m); }};
+}
+template <class T> opening direct(const char* name) {
+    return {name, [](gildfern::main& m) { forms::showmodal(forms::get<T>(), &m); }};
+}
+
+const std::vector<opening>& windows() {
+    static const std::vector<opening> all = {
+        {"main", [](gildfern::main&) {}},
+        direct<codefrm>("codefrm"),
+        direct<jangbufrm>("jangbufrm"),
+        modal<changpwform>("changpwform"),
+        modal<colorfrm>("colorfrm"),
+        modal<aboutfrm>("aboutfrm"),
+        modal<autofrm>("autofrm"),
+        {"autofrmsave", [](gildfern::main& m) { autofrmsave::showview(&m); }},
+        modal<mreportfrm>("mreportfrm"),
+        modal<mreportfrm2>("mreportfrm2"),
+        modal<yreportfrm>("yreportfrm"),
+        modal<yreportfrm2>("yreportfrm2"),
+        modal<yreportfrm3>("yreportfrm3"),
+        modal<officediaryfrm>("officediaryfrm"),
+        modal<addressfrm>("addressfrm"),
+        modal<zjasanbank1>("zjasanbank1"),
+        {"zjasanbank2", [](gildfern::main& m) { zjasanbank2::showfrommain(&m); }},
+        modal<zjasancard1>("zjasancard1"),
+        {"zjasancard2", [](gildfern::main& m) { zjasancard2::showfrommain(&m); }},
+        modal<zjasancerti1>("zjasancerti1"),
+        modal<zjasaninsur1>("zjasaninsur1"),
+        modal<zjasanreal1>("zjasanreal1"),
+        modal<zjasanbank4>("zjasanbank4"),
+        modal<zjasanbank5>("zjasanbank5"),
+        modal<zjasancard4>("zjasancard4"),
+        {"zjasanfrm", [](gildfern::main&) { zjasanfrm::showfrommain(); }},
+        {"chartfrm", [](gildfern::main&) { chartfrm::openmodeless(); }},
+        {"zilgifrm", [](gildfern::main&) { zilgifrm::showmodeless(); }},
+        {"zmemofrm", [](gildfern::main&) { zmemofrm::showmodeless(); }},
+        {"searchfrm", [](gildfern::main& m) { searchfrm::openfrommain(&m); }},
+    };
+    return all;
+}
+
+QWidget* toplevel(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == name) return w;
+    return nullptr;
+}
+
+} // namespace
+
+class layouttest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testkit::datafolder> data;
+    std::unique_ptr<testkit::scriptedresponder> boxes;
+
+  private slots:
+    void initTestCase() {
+        clock::settoday(QDate(2026, 12, 13));
+        data = std::make_unique<testkit::datafolder>();
+        boxes = std::make_unique<testkit::scriptedresponder>();
+        data->openall();
+        colours::fillbasecolor();
+        colours::loadcolorset(colours::colourset::general);
+        md().vernum = "3.6";
+        md().moneyformat = QStringLiteral("###,###,###,##0");
+        md().jangbuname = QStringLiteral("Sample");
+        fill();
+        md().bankidx = {1};
+        md().cardidx = {1};
+        forms::showmodeless(forms::get<gildfern::main>());
+        QVERIFY(QTest::qWaitForWindowExposed(&forms::get<gildfern::main>()));
+    }
+    void cleanupTestCase() {
+        forms::unload<gildfern::main>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        clock::reset();
+    }
+
+    // A window smaller than its layout grows to it, and opens centred over its opener.
+    void fitsandopensoveropener() {
+        QWidget opener;
+        opener.setGeometry(100, 120, 500, 400);
+        opener.show();
+        QDialog d;
+        auto* layout = new QVBoxLayout(&d);
+        auto* wide = new QLabel(QStringLiteral("A caption of some length that needs its room"), &d);
+        layout->addWidget(wide);
+        d.setFixedSize(60, 30);
+        forms::fit(d, &opener);
+        QVERIFY(d.width() >= d.minimumSizeHint().width());
+        QVERIFY(d.height() >= d.minimumSizeHint().height());
+        QVERIFY(d.width() >= wide->sizeHint().width());
+        const QPoint centre = d.geometry().center(), over = opener.frameGeometry().center();
+        QVERIFY2((centre - over).manhattanLength() < 40, qPrintable(QStringLiteral("%1,%2 against %3,%4")
+                                                                        .arg(centre.x())
+                                                                        .arg(centre.y())
+                                                                        .arg(over.x())
+                                                                        .arg(over.y())));
+    }
+
+    void window_data() {
+        QTest::addColumn<int>("index");
+        for (size_t i = 0; i < windows().size(); ++i)
+            QTest::newRow(windows()[i].name) << int(i);
+    }
+    void window() {
+        QFETCH(int, index);
+        const opening& o = windows()[index];
+        const QString name = QString::fromLatin1(o.name);
+        QStringList found;
+        bool seen = false;
+        // A modal window is looked at from inside its own loop, then closed.
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [&, poll] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || d->objectName() != name) return;
+            poll->stop();
+            QTest::qWait(50);
+            found = faults(d);
+            seen = true;
+            d->reject();
+        });
+        poll->start(20);
+        gildfern::main& m = forms::get<gildfern::main>();
+        o.open(m);
+        poll->stop();
+        poll->deleteLater();
+        if (!seen) {
+            QWidget* w = toplevel(name);
+            QVERIFY2(w, qPrintable(name + QStringLiteral(" did not open")));
+            QTest::qWait(50);
+            found = faults(w);
+            if (w != &m) w->close();
+            if (!m.isVisible()) forms::showmodeless(m);
+        }
+        // Twelve months of periods make a line wider than any screen in a one-line box.
+        QEXPECT_FAIL("yreportfrm", "the yearly report's period line of a whole year", Continue);
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("at %1x%2:\n")
+                                                 .arg(QGuiApplication::primaryScreen()->size().width())
+                                                 .arg(QGuiApplication::primaryScreen()->size().height()) +
+                                             found.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(layouttest)
+#include "layout_test.moc"
