@@ -41,7 +41,7 @@ registerview readregister(db::connection& setup, std::int64_t bank, bool newestf
     }
     // Running balance from the oldest row on, over the stored amounts.
     const int n = int(v.cells.size());
-    money b, din, dout;
+    moneysum b, din, dout;
     for (int k = 0; k < n; ++k) {
         const int i = newestfirst ? n - 1 - k : k;
         if (amounts[i].in) b += *amounts[i].in;
@@ -77,10 +77,10 @@ refusal checkamounts(const QString& payee, const QString& deposit, const QString
     tx.out.reset();
     if (hasin) {
         tx.in = money::parse(deposit);
-        if (!tx.in) return {numbersonly, box::deposit};
+        if (!tx.in) return {numberrefusal(deposit), box::deposit};
     } else {
         tx.out = money::parse(payment);
-        if (!tx.out) return {numbersonly, box::payment};
+        if (!tx.out) return {numberrefusal(payment), box::payment};
     }
     return {};
 }
@@ -184,12 +184,15 @@ refusal checktransfer(const transferentry& e, transferrows& out) {
     if (e.payee.trimmed().isEmpty()) return {QStringLiteral("Please enter the item field!"), box::payee};
     if (e.amount.trimmed().isEmpty()) return {QStringLiteral("Please enter transfer amount!"), box::amount};
     const auto amount = money::parse(e.amount);
-    if (!amount) return {numbersonly, box::amount};
+    if (!amount) return {numberrefusal(e.amount), box::amount};
     money total = *amount;
     if (!e.charge.isEmpty()) {
         const auto charge = money::parse(e.charge);
-        if (!charge) return {numbersonly, box::charge};
-        total += *charge;
+        if (!charge) return {numberrefusal(e.charge), box::charge};
+        // The paying account is charged the amount and the charge in one payment.
+        const auto sum = total.plus(*charge);
+        if (!sum) return {totaltoolarge, box::charge};
+        total = *sum;
     }
     if (!e.from)
         return {QStringLiteral("Please select account you want to transfer money from(From account)!"),

@@ -23,7 +23,7 @@ struct registerview {
     QString accountname;            // tongname, empty when the account is gone
     std::vector<QStringList> cells; // rows 1..n, then the "Total amount" row when n > 0
     std::vector<std::int64_t> keys; // key of row r at r - 1 (rows 1..n)
-    money balance;                  // the final running balance
+    moneysum balance;               // the final running balance
     QString caption() const { return accountname + QStringLiteral(" Account transaction  "); }
 };
 

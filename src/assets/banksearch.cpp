@@ -48,7 +48,7 @@ searchresult runsearch(db::connection& setup, const searchcriteria& c, const QSt
     if (!c.amount.isEmpty()) {
         const auto m = money::parse(c.amount);
         if (!m) {
-            r.message = numbersonly;
+            r.message = numberrefusal(c.amount);
             return r;
         }
         static const char* const ops[5] = {"=", ">=", "<=", ">", "<"};

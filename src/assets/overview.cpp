@@ -34,7 +34,7 @@ const std::array<QString, 6> realtypes = {
 };
 
 std::array<QString, 10> overview::boxes(const QString& pattern) const {
-    const money v[10] = {deposit,          stock,         realestate,         otherassets, loan, cardcheck,
+    const moneysum v[10] = {deposit,          stock,         realestate,         otherassets, loan, cardcheck,
                          otherliabilities, totalassets(), totalliabilities(), nominal()};
     std::array<QString, 10> out;
     for (int i = 0; i < 10; ++i)
@@ -71,26 +71,26 @@ cardowed cardamounts(db::connection& setup, std::int64_t card, const QDate& sett
                                            "ORDER BY cardday DESC, idx DESC LIMIT 1",
                                            h, card);
         if (newest.next()) o.outstanding += newest.amount("totalm");
-        db::statement settled = setup.query("SELECT sum(usemoney) AS u, sum(susum) AS s FROM cardtable "
+        db::statement settled = setup.query("SELECT msum(usemoney) AS u, msum(susum) AS s FROM cardtable "
                                             "WHERE ispay = 1 AND halnum = ? AND cardnum = ?",
                                             h, card);
         if (settled.next()) {
-            o.outstanding -= settled.amount("u");
-            o.outstanding -= settled.amount("s");
+            o.outstanding -= settled.total("u");
+            o.outstanding -= settled.total("s");
         }
     }
     const QDate last = dates::lastday(settling.year(), settling.month());
-    db::statement due = setup.query("SELECT sum(usemoney) AS u, sum(susum) AS s FROM cardtable "
+    db::statement due = setup.query("SELECT msum(usemoney) AS u, msum(susum) AS s FROM cardtable "
                                     "WHERE ispay = 0 AND payday <= ? AND cardnum = ?",
                                     last, card);
-    if (due.next()) o.due = due.amount("u") + due.amount("s");
+    if (due.next()) o.due = due.total("u") + due.total("s");
     return o;
 }
 
-money bankbalance(db::connection& setup, std::int64_t bank) {
+moneysum bankbalance(db::connection& setup, std::int64_t bank) {
     db::statement s =
-        setup.query("SELECT sum(inmoney) AS i, sum(outmoney) AS o FROM banktable WHERE banknum = ?", bank);
-    return s.next() ? s.amount("i") - s.amount("o") : money();
+        setup.query("SELECT msum(inmoney) AS i, msum(outmoney) AS o FROM banktable WHERE banknum = ?", bank);
+    return s.next() ? s.total("i") - s.total("o") : moneysum();
 }
 
 namespace {
@@ -123,7 +123,7 @@ overview readoverview(db::connection& setup, const QString& pattern, const QDate
             listrow r;
             r.idx = s.integer("idx");
             const bool include = !s.isnull("isuse") && s.integer("isuse") == 0;
-            const money bal = bankbalance(setup, r.idx);
+            const moneysum bal = bankbalance(setup, r.idx);
             r.cells << QString::number(rows.size() + 1) << s.text("bankname") << s.text("tongname")
                     << s.text("Name") << s.text("accountnum") << bal.format(pattern)
                     << (include ? QStringLiteral("Include") : QStringLiteral("Don't Include"))

@@ -33,19 +33,19 @@ QDate row::date() const {
 totals readtotals(db::connection& book, const QDate& from) {
     totals t;
     {
-        db::statement s = book.query(QStringLiteral("SELECT sum(suip), sum(jichul) FROM nayegtable"));
+        db::statement s = book.query(QStringLiteral("SELECT msum(suip), msum(jichul) FROM nayegtable"));
         if (s.next()) {
-            t.allincome = s.amount(0);
-            t.allexpense = s.amount(1);
+            t.allincome = s.total(0);
+            t.allexpense = s.total(1);
         }
     }
     const QDate m1(from.year(), from.month(), 1);
     const QDate m2 = m1.addMonths(1);
     db::statement s = book.query(
-        QStringLiteral("SELECT sum(suip), sum(jichul) FROM nayegtable WHERE iday >= ? AND iday < ?"), m1, m2);
+        QStringLiteral("SELECT msum(suip), msum(jichul) FROM nayegtable WHERE iday >= ? AND iday < ?"), m1, m2);
     if (s.next()) {
-        t.monthincome = s.amount(0);
-        t.monthexpense = s.amount(1);
+        t.monthincome = s.total(0);
+        t.monthexpense = s.total(1);
     }
     return t;
 }
@@ -58,14 +58,14 @@ QString rowsql() {
     return rowstatement;
 }
 
-std::vector<row> readrows(db::connection& book, const QDate& from, money balance, bool newestfirst) {
+std::vector<row> readrows(db::connection& book, const QDate& from, moneysum balance, bool newestfirst) {
     std::vector<row> rows;
     db::statement s = book.query(rowstatement, from);
     // Rows come newest first: the first shows the book's balance, each older one the balance
     // before the entry read just before it.
     bool odd = false;
     bool first = true;
-    money step; // what the entry read before changed the balance
+    moneysum step; // what the entry read before changed the balance
     QString newerday;
     while (s.next()) {
         row r;
@@ -80,7 +80,7 @@ std::vector<row> readrows(db::connection& book, const QDate& from, money balance
             if (r.day != newerday) odd = !odd;
         }
         first = false;
-        step = r.suip.value_or(money()) - r.jichul.value_or(money());
+        step = moneysum(r.suip.value_or(money())) - r.jichul.value_or(money());
         newerday = r.day;
         r.balance = balance;
         r.band = odd;
@@ -103,10 +103,10 @@ QStringList celltexts(const row& r, int num, const QString& moneyformat) {
 daysums readdaysums(db::connection& book, const QDate& day) {
     daysums d;
     db::statement s =
-        book.query(QStringLiteral("SELECT sum(suip), sum(jichul) FROM nayegtable WHERE iday = ?"), day);
+        book.query(QStringLiteral("SELECT msum(suip), msum(jichul) FROM nayegtable WHERE iday = ?"), day);
     if (s.next()) {
-        d.income = s.amount(0);
-        d.expense = s.amount(1);
+        d.income = s.total(0);
+        d.expense = s.total(1);
     }
     return d;
 }

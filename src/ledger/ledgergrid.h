@@ -5,6 +5,7 @@
 // only formats.
 #include "platform/db.h"
 #include "platform/money.h"
+#include "platform/moneysum.h"
 
 #include <QDate>
 #include <QString>
@@ -19,9 +20,10 @@ namespace gildfern::ledger {
 extern const QString gridformat;
 
 struct totals {
-    money allincome, allexpense;     // the whole book
-    money monthincome, monthexpense; // the calendar month of the start date
-    money balance() const { return allincome - allexpense; }
+    // Totals of stored amounts may pass the range of one amount; they show as "Out of range".
+    moneysum allincome, allexpense;     // the whole book
+    moneysum monthincome, monthexpense; // the calendar month of the start date
+    moneysum balance() const { return allincome - allexpense; }
 };
 
 // The sums of the whole book and of the calendar month of `from` (December rolls into January).
@@ -35,7 +37,7 @@ struct row {
     QString day; // "YYYY-MM-DD" as stored
     QString item;
     std::optional<money> suip, jichul;
-    money balance;     // the book's balance after this entry
+    moneysum balance;  // the book's balance after this entry
     QString codename;  // empty when the code has no named sub list
     bool band = false; // on a date band that takes the band colour
 
@@ -46,7 +48,7 @@ struct row {
 // oldest first. Within a day the entry added last counts as the newer one. `balance` is the
 // current balance of the whole book (the balance after the newest entry). Entries whose code
 // has no sub list are listed too, with an empty name. One statement, read once.
-std::vector<row> readrows(db::connection& book, const QDate& from, money balance, bool newestfirst);
+std::vector<row> readrows(db::connection& book, const QDate& from, moneysum balance, bool newestfirst);
 
 // The seven cell texts of a grid row: number, date, item, income, expense, balance, sub list.
 QStringList celltexts(const row& r, int num, const QString& moneyformat);
@@ -55,7 +57,7 @@ QStringList celltexts(const row& r, int num, const QString& moneyformat);
 QString rowsql();
 
 struct daysums {
-    money income, expense;
+    moneysum income, expense;
 };
 daysums readdaysums(db::connection& book, const QDate& day);
 

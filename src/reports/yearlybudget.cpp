@@ -20,20 +20,20 @@ std::array<QDate, 13> monthstarts(int year) {
 }
 
 struct sidesums {
-    std::optional<money> suip, jichul;
+    std::optional<moneysum> suip, jichul;
 };
 // Budget sums of the calendar month from `first`, of the codes that begin with `prefix`
 // (empty: every code).
 sidesums budgetsums(db::connection& book, const QDate& first, const QString& prefix) {
-    QString sql = QStringLiteral("SELECT sum(suip), sum(jichul) FROM regtable WHERE iday >= ? AND iday < ?");
+    QString sql = QStringLiteral("SELECT msum(suip), msum(jichul) FROM regtable WHERE iday >= ? AND iday < ?");
     if (!prefix.isEmpty()) sql += QStringLiteral(" AND code LIKE ? ESCAPE '\\'");
     db::statement s = book.prepare(sql);
     s.bind(1, first).bind(2, first.addMonths(1));
     if (!prefix.isEmpty()) s.bind(3, db::likeliteral(prefix) + QStringLiteral("%"));
     sidesums out;
     if (s.next()) {
-        out.suip = s.optamount(0);
-        out.jichul = s.optamount(1);
+        out.suip = s.opttotal(0);
+        out.jichul = s.opttotal(1);
     }
     return out;
 }
@@ -42,12 +42,12 @@ sidesums budgetsums(db::connection& book, const QDate& first, const QString& pre
 yearlygrid reportbudgetYY(db::connection& book, int year, const QString& fmt) {
     const std::array<QDate, 13> starts = monthstarts(year);
     const std::vector<group> groups = readgroups(book);
-    money lead;
+    moneysum lead;
     {
         db::statement s = book.query(
-            QStringLiteral("SELECT sum(suip) AS suips, sum(jichul) AS gichul FROM regtable WHERE iday < ?"),
+            QStringLiteral("SELECT msum(suip) AS suips, msum(jichul) AS gichul FROM regtable WHERE iday < ?"),
             starts[0]);
-        if (s.next()) lead = s.amount("suips") - s.amount("gichul");
+        if (s.next()) lead = s.total("suips") - s.total("gichul");
     }
     const yearsummap sums = sumsbymonth(book, "regtable", starts);
     const QString title = QString::number(year) + QStringLiteral(" ") + QStringLiteral(" Budget report");
@@ -84,11 +84,11 @@ std::vector<cellchange> savebudgetcell(db::connection& book, yearlygrid& g, int 
     while (sub < g.rows() && !g.code(sub).isEmpty())
         ++sub;
     // A sum over no amounts shows the plain "0"; January's income figures carry the lead amount.
-    auto put = [&](int r, const std::optional<money>& v) {
+    auto put = [&](int r, const std::optional<moneysum>& v) {
         if (income && col == 3)
-            g.set(r, col, v.value_or(money()) + g.lead, (v.value_or(money()) + g.lead).format(fmt));
+            g.set(r, col, v.value_or(moneysum()) + g.lead, (v.value_or(moneysum()) + g.lead).format(fmt));
         else
-            g.set(r, col, v.value_or(money()), v ? v->format(fmt) : QStringLiteral("0"));
+            g.set(r, col, v.value_or(moneysum()), v ? v->format(fmt) : QStringLiteral("0"));
     };
     if (sub < g.totalincomerow()) put(sub, income ? group.suip : group.jichul);
     put(income ? g.totalincomerow() : g.totalexpenserow(), income ? all.suip : all.jichul);

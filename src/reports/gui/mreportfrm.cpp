@@ -9,6 +9,7 @@
 #include "platform/gui/printout.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
+#include "platform/numbercheck.h"
 #include "reports/gui/reportview.h"
 #include "reports/monthly.h"
 #include "reports/reportprint.h"
@@ -223,7 +224,7 @@ void mreportfrm::editcell() {
 
 void mreportfrm::checkeditor(const QString& text) {
     if (text.isEmpty() || money::parse(text)) return;
-    msgbox::ok(QStringLiteral("It is not a number."));
+    msgbox::ok(beyondrange(text) ? toolarge : QStringLiteral("It is not a number."));
     if (auto* e = qobject_cast<QLineEdit*>(sender())) e->clear();
 }
 

@@ -143,7 +143,8 @@ void yreportfrm2::editcell() {
     edit->show();
     edit->raise();
     // The exact amount, so that a budget with a fraction keeps it; a zero opens empty.
-    const std::optional<money>& v = grid.values[std::size_t(editrow)][std::size_t(editcol)];
+    const std::optional<moneysum>& sum = grid.values[std::size_t(editrow)][std::size_t(editcol)];
+    const std::optional<money> v = sum ? sum->value() : std::nullopt;
     edit->setText(v && !v->iszero() ? v->plain() : QString());
     opentext = edit->text();
     edit->selectAll();
@@ -154,7 +155,7 @@ void yreportfrm2::editcell() {
 void yreportfrm2::edit_change() {
     const QString t = edit->text();
     if (t.isEmpty() || isnumbertext(t, numberform::plain)) return;
-    msgbox::ok(QStringLiteral("The character entered is not a number"));
+    msgbox::ok(beyondrange(t) ? toolarge : QStringLiteral("The character entered is not a number"));
     edit->clear();
 }
 
