@@ -238,8 +238,8 @@ namespace {
 // The purchase's total moved by the change of the quota's two shares; nothing when it would pass
 // the range of an amount.
 std::optional<money> newtotal(const quotarow& held, money pay, std::optional<money> charge) {
-    const moneysum t = moneysum(held.totalm) + pay - held.usemoney + charge.value_or(money()) -
-                       held.susum.value_or(money());
+    const moneysum t =
+        moneysum(held.totalm) + pay - held.usemoney + charge.value_or(money()) - held.susum.value_or(money());
     return t.value();
 }
 } // namespace

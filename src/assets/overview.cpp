@@ -35,7 +35,7 @@ const std::array<QString, 6> realtypes = {
 
 std::array<QString, 10> overview::boxes(const QString& pattern) const {
     const moneysum v[10] = {deposit,          stock,         realestate,         otherassets, loan, cardcheck,
-                         otherliabilities, totalassets(), totalliabilities(), nominal()};
+                            otherliabilities, totalassets(), totalliabilities(), nominal()};
     std::array<QString, 10> out;
     for (int i = 0; i < 10; ++i)
         out[i] = v[i].format(pattern);

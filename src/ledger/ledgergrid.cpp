@@ -42,7 +42,8 @@ totals readtotals(db::connection& book, const QDate& from) {
     const QDate m1(from.year(), from.month(), 1);
     const QDate m2 = m1.addMonths(1);
     db::statement s = book.query(
-        QStringLiteral("SELECT msum(suip), msum(jichul) FROM nayegtable WHERE iday >= ? AND iday < ?"), m1, m2);
+        QStringLiteral("SELECT msum(suip), msum(jichul) FROM nayegtable WHERE iday >= ? AND iday < ?"), m1,
+        m2);
     if (s.next()) {
         t.monthincome = s.total(0);
         t.monthexpense = s.total(1);

@@ -61,7 +61,8 @@ monthlyreport reportmm(db::connection& book, int year, int month, int day, const
             r.cells[0] = s.code;
             r.cells[1] = gr.name;
             r.cells[2] = s.name;
-            const std::optional<moneysum> a = sumof(p, s.code).side(income), b = sumof(t, s.code).side(income);
+            const std::optional<moneysum> a = sumof(p, s.code).side(income),
+                                          b = sumof(t, s.code).side(income);
             r.cells[3] = celltext(a, fmt);
             r.cells[4] = celltext(b, fmt);
             amounts.emplace_back(a.value_or(moneysum()), b.value_or(moneysum()));
@@ -88,10 +89,11 @@ monthlyreport reportmm(db::connection& book, int year, int month, int day, const
     }
 
     const char* labels[] = {"Prev. month balance", "Total income", "Total Expense", "Balance"};
-    const std::pair<moneysum, moneysum> values[] = {{carryp, carryt},
-                                              {incomep, incomet},
-                                              {expensep, expenset},
-                                              {carryp + incomep - expensep, carryt + incomet - expenset}};
+    const std::pair<moneysum, moneysum> values[] = {
+        {carryp, carryt},
+        {incomep, incomet},
+        {expensep, expenset},
+        {carryp + incomep - expensep, carryt + incomet - expenset}};
     for (int i = 0; i < 4; ++i) {
         reportrow& r = g.addrow(rowkind::summary);
         shade(r, summarycolour, 2, 7);

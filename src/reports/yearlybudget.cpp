@@ -25,7 +25,8 @@ struct sidesums {
 // Budget sums of the calendar month from `first`, of the codes that begin with `prefix`
 // (empty: every code).
 sidesums budgetsums(db::connection& book, const QDate& first, const QString& prefix) {
-    QString sql = QStringLiteral("SELECT msum(suip), msum(jichul) FROM regtable WHERE iday >= ? AND iday < ?");
+    QString sql =
+        QStringLiteral("SELECT msum(suip), msum(jichul) FROM regtable WHERE iday >= ? AND iday < ?");
     if (!prefix.isEmpty()) sql += QStringLiteral(" AND code LIKE ? ESCAPE '\\'");
     db::statement s = book.prepare(sql);
     s.bind(1, first).bind(2, first.addMonths(1));

@@ -40,7 +40,8 @@ void sumup(db::connection& book, chartbuild& b, const QString& group) {
         const int row = int(s.integer(1));
         if (it == position.end() || row < 1 || row > nrows) continue;
         // A chart draws a total beyond the range of an amount at the edge of the range.
-        b.values[it->second][std::size_t(row - 1)] = (isincome(it->first) ? s.total(2) : s.total(3)).clamped();
+        b.values[it->second][std::size_t(row - 1)] =
+            (isincome(it->first) ? s.total(2) : s.total(3)).clamped();
     }
 }
 
