@@ -15,6 +15,7 @@
 #include "reports/gui/yreportfrm3.h"
 #include "reportwindows.h"
 #include "support/scripted.h"
+#include "whenmodal.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -37,20 +38,6 @@ QStringList cells(const flexgrid* g) {
         for (int c = 0; c < g->cols(); ++c)
             l << g->text(r, c);
     return l;
-}
-
-// Runs f on the modal window T as soon as it shows; closes it afterwards in any case.
-template <class T> void whenmodal(std::function<void(T&)> f) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, f] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            f(*w);
-            if (w->isVisible()) w->done(0);
-        }
-    });
-    poll->start(10);
 }
 
 void addrule(const char* item, const char* amount) {
