@@ -5,6 +5,8 @@
 #include "platform/dates.h"
 #include "platform/numbercheck.h"
 
+#include <algorithm>
+
 namespace gildfern::assets {
 
 const QString registerformat = QStringLiteral("^Num |^Date          |<Payee                     |>Deposit    "
@@ -213,6 +215,28 @@ refusal checktransfer(const transferentry& e, transferrows& out) {
     t.out.reset();
     t.in = *amount;
     out.rows = {f, t};
+    return {};
+}
+
+refusal checkbalances(db::connection& setup, const std::vector<banktx>& rows,
+                      std::optional<std::int64_t> replacing) {
+    const auto change = [](const banktx& t) {
+        return moneysum(t.in.value_or(money())) - t.out.value_or(money());
+    };
+    std::optional<banktx> old;
+    if (replacing) old = loadbanktx(setup, *replacing);
+    std::vector<std::int64_t> banks;
+    for (const banktx& t : rows)
+        if (std::find(banks.begin(), banks.end(), t.banknum) == banks.end()) banks.push_back(t.banknum);
+    for (const std::int64_t bank : banks) {
+        const moneysum before = bankbalance(setup, bank);
+        moneysum after = before;
+        if (old && old->banknum == bank) after -= change(*old);
+        for (const banktx& t : rows)
+            if (t.banknum == bank) after += change(t);
+        const auto distance = [](moneysum m) { return m < moneysum() ? -m : m; };
+        if (!after.fits() && distance(after) > distance(before)) return {totaltoolarge, box::none};
+    }
     return {};
 }
 

@@ -100,6 +100,12 @@ struct transferrows {
 };
 refusal checktransfer(const transferentry& e, transferrows& out);
 
+// Whether the balances of the accounts the rows go to stay in range once they are written (in
+// place of the stored row `replacing`, if given): "The total is too large!" when a balance would
+// pass the largest amount and move further from zero than it stands.
+refusal checkbalances(db::connection& setup, const std::vector<banktx>& rows,
+                      std::optional<std::int64_t> replacing = std::nullopt);
+
 // The "Save to account book" option of the bank register (setupval.s1; which = 1) and of the
 // stock, insurance and real-estate registers (s2..s4): 1 ticked. A missing row reads as 0.
 int readsavebox(db::connection& setup, int which);

@@ -117,6 +117,14 @@ void zjasanbank3::inputsave_click() {
     tx.memo = Text4->toPlainText();
     bool ok = false;
     guarded([&] {
+        if (const auto held = assets::loadbanktx(md().setupconn, key())) {
+            tx.banknum = held->banknum;
+            if (const auto big = assets::checkbalances(md().setupconn, {tx}, key())) {
+                msgbox::ok(big.message);
+                (tx.in ? Text2 : Text3)->setFocus();
+                return;
+            }
+        }
         assets::updatebanktx(md().setupconn, key(), tx); // a row deleted meanwhile: nothing written
         ok = true;
     });
