@@ -3,6 +3,7 @@
 #include "platform/dates.h"
 
 #include <QFileInfo>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace gildfern::db {
@@ -18,10 +19,18 @@ std::string describe(sqlite3* db, int rc, const QString& sql) {
 // msum(x): the exact sum of money values in 128 bits, so that amounts summing past the range
 // of one amount neither fail the statement (as sum() does) nor wrap. Null when no value
 // counted (as sum()); an integer when the total fits, else its decimal digits as text.
+// SQLite hands out aggregate memory aligned for 8 bytes only, so the 128-bit total is kept as
+// bytes and copied in and out.
 struct msumstate {
-    moneysum::wide total;
+    unsigned char total[sizeof(moneysum::wide)];
     bool any;
 };
+
+moneysum::wide loadtotal(const msumstate& st) {
+    moneysum::wide v;
+    std::memcpy(&v, st.total, sizeof v);
+    return v;
+}
 
 void msumstep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
@@ -30,7 +39,8 @@ void msumstep(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_error_nomem(ctx);
         return;
     }
-    st->total += sqlite3_value_int64(argv[0]);
+    const moneysum::wide v = loadtotal(*st) + sqlite3_value_int64(argv[0]);
+    std::memcpy(st->total, &v, sizeof v);
     st->any = true;
 }
 
@@ -40,12 +50,12 @@ void msumfinal(sqlite3_context* ctx) {
         sqlite3_result_null(ctx);
         return;
     }
-    const moneysum s = moneysum::fromwide(st->total);
-    if (s.fits()) {
-        sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(st->total));
+    const moneysum s = moneysum::fromwide(loadtotal(*st));
+    if (const std::optional<money> m = s.value()) {
+        sqlite3_result_int64(ctx, m->raw());
         return;
     }
-    const QByteArray t = moneysum::widetext(st->total).toLatin1();
+    const QByteArray t = moneysum::widetext(s.raw()).toLatin1();
     sqlite3_result_text(ctx, t.constData(), t.size(), SQLITE_TRANSIENT);
 }
 
