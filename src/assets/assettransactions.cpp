@@ -73,10 +73,10 @@ refusal checkamounts(const QString& payee, const QString& in, const QString& out
     // A lone sign passes while typing but is no amount.
     if (hasin) {
         tx.in = money::parse(in.trimmed());
-        if (!tx.in) return {numbersonly, box::deposit};
+        if (!tx.in) return {numberrefusal(in), box::deposit};
     } else {
         tx.out = money::parse(out.trimmed());
-        if (!tx.out) return {numbersonly, box::payment};
+        if (!tx.out) return {numberrefusal(out), box::payment};
     }
     return {};
 }
@@ -130,7 +130,7 @@ assetlist readassetlist(db::connection& setup, family f, std::int64_t owner, boo
     }
     // The balance runs in date order, lower key first on one date, whichever way the list shows.
     const int n = int(v.cells.size());
-    money b, din, dout;
+    moneysum b, din, dout;
     for (int k = 0; k < n; ++k) {
         const int i = newestfirst ? n - 1 - k : k;
         if (amounts[size_t(i)].in) {

@@ -30,7 +30,7 @@ struct assettx {
 struct assetlist {
     std::vector<QStringList> cells; // rows 1..n, then the "Total amount" row when n > 0
     std::vector<std::int64_t> keys; // key of grid row r at r - 1
-    money balance;                  // the final running balance
+    moneysum balance;               // the final running balance
 };
 
 // The transactions of one record, newest first or oldest first (on one date by key in the same

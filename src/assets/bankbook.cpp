@@ -5,6 +5,8 @@
 #include "platform/dates.h"
 #include "platform/numbercheck.h"
 
+#include <algorithm>
+
 namespace gildfern::assets {
 
 const QString registerformat = QStringLiteral("^Num |^Date          |<Payee                     |>Deposit    "
@@ -41,7 +43,7 @@ registerview readregister(db::connection& setup, std::int64_t bank, bool newestf
     }
     // Running balance from the oldest row on, over the stored amounts.
     const int n = int(v.cells.size());
-    money b, din, dout;
+    moneysum b, din, dout;
     for (int k = 0; k < n; ++k) {
         const int i = newestfirst ? n - 1 - k : k;
         if (amounts[i].in) b += *amounts[i].in;
@@ -77,10 +79,10 @@ refusal checkamounts(const QString& payee, const QString& deposit, const QString
     tx.out.reset();
     if (hasin) {
         tx.in = money::parse(deposit);
-        if (!tx.in) return {numbersonly, box::deposit};
+        if (!tx.in) return {numberrefusal(deposit), box::deposit};
     } else {
         tx.out = money::parse(payment);
-        if (!tx.out) return {numbersonly, box::payment};
+        if (!tx.out) return {numberrefusal(payment), box::payment};
     }
     return {};
 }
@@ -188,12 +190,15 @@ refusal checktransfer(const transferentry& e, transferrows& out) {
     if (e.payee.trimmed().isEmpty()) return {QStringLiteral("Please enter the item field!"), box::payee};
     if (e.amount.trimmed().isEmpty()) return {QStringLiteral("Please enter transfer amount!"), box::amount};
     const auto amount = money::parse(e.amount);
-    if (!amount) return {numbersonly, box::amount};
+    if (!amount) return {numberrefusal(e.amount), box::amount};
     money total = *amount;
     if (!e.charge.isEmpty()) {
         const auto charge = money::parse(e.charge);
-        if (!charge) return {numbersonly, box::charge};
-        total += *charge;
+        if (!charge) return {numberrefusal(e.charge), box::charge};
+        // The paying account is charged the amount and the charge in one payment.
+        const auto sum = total.plus(*charge);
+        if (!sum) return {totaltoolarge, box::charge};
+        total = *sum;
     }
     if (!e.from)
         return {QStringLiteral("Please select account you want to transfer money from(From account)!"),
@@ -214,6 +219,28 @@ refusal checktransfer(const transferentry& e, transferrows& out) {
     t.out.reset();
     t.in = *amount;
     out.rows = {f, t};
+    return {};
+}
+
+refusal checkbalances(db::connection& setup, const std::vector<banktx>& rows,
+                      std::optional<std::int64_t> replacing) {
+    const auto change = [](const banktx& t) {
+        return moneysum(t.in.value_or(money())) - t.out.value_or(money());
+    };
+    std::optional<banktx> old;
+    if (replacing) old = loadbanktx(setup, *replacing);
+    std::vector<std::int64_t> banks;
+    for (const banktx& t : rows)
+        if (std::find(banks.begin(), banks.end(), t.banknum) == banks.end()) banks.push_back(t.banknum);
+    for (const std::int64_t bank : banks) {
+        const moneysum before = bankbalance(setup, bank);
+        moneysum after = before;
+        if (old && old->banknum == bank) after -= change(*old);
+        for (const banktx& t : rows)
+            if (t.banknum == bank) after += change(t);
+        const auto distance = [](moneysum m) { return m < moneysum() ? -m : m; };
+        if (!after.fits() && distance(after) > distance(before)) return {totaltoolarge, box::none};
+    }
     return {};
 }
 

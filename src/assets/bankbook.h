@@ -23,7 +23,7 @@ struct registerview {
     QString accountname;            // tongname, empty when the account is gone
     std::vector<QStringList> cells; // rows 1..n, then the "Total amount" row when n > 0
     std::vector<std::int64_t> keys; // key of row r at r - 1 (rows 1..n)
-    money balance;                  // the final running balance
+    moneysum balance;               // the final running balance
     QString caption() const { return accountname + QStringLiteral(" Account transaction  "); }
 };
 
@@ -99,6 +99,12 @@ struct transferrows {
     money total;              // amount + charge
 };
 refusal checktransfer(const transferentry& e, transferrows& out);
+
+// Whether the balances of the accounts the rows go to stay in range once they are written (in
+// place of the stored row `replacing`, if given): "The total is too large!" when a balance would
+// pass the largest amount and move further from zero than it stands.
+refusal checkbalances(db::connection& setup, const std::vector<banktx>& rows,
+                      std::optional<std::int64_t> replacing = std::nullopt);
 
 // The "Save to account book" option of the bank register (setupval.s1; which = 1) and of the
 // stock, insurance and real-estate registers (s2..s4): 1 ticked. A missing row reads as 0.

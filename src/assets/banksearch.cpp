@@ -48,7 +48,7 @@ searchresult runsearch(db::connection& setup, const searchcriteria& c, const QSt
     if (!c.amount.isEmpty()) {
         const auto m = money::parse(c.amount);
         if (!m) {
-            r.message = numbersonly;
+            r.message = numberrefusal(c.amount);
             return r;
         }
         static const char* const ops[5] = {"=", ">=", "<=", ">", "<"};
@@ -86,7 +86,7 @@ searchresult runsearch(db::connection& setup, const searchcriteria& c, const QSt
     for (const piece& p : pieces)
         for (const auto& v : p.values)
             std::visit([&](const auto& x) { s.bind(++i, x); }, v);
-    money din, dout;
+    moneysum din, dout;
     while (s.next()) {
         const auto in = s.optamount("inmoney");
         const auto out = s.optamount("outmoney");

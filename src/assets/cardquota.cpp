@@ -2,6 +2,8 @@
 
 #include "assets/overview.h"
 #include "platform/dates.h"
+#include "platform/moneysum.h"
+#include "platform/numbercheck.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -272,12 +274,24 @@ std::optional<quotarow> loadquota(db::connection& setup, std::int64_t idx) {
     return q;
 }
 
-quotacheck checkquota(const quotaedit& e) {
-    static const QString numbersonly = QStringLiteral("Please use numbers only!");
+namespace {
+// The purchase's total moved by the change of the quota's two shares; nothing when it would pass
+// the range of an amount.
+std::optional<money> newtotal(const quotarow& held, money pay, std::optional<money> charge) {
+    const moneysum t =
+        moneysum(held.totalm) + pay - held.usemoney + charge.value_or(money()) - held.susum.value_or(money());
+    return t.value();
+}
+} // namespace
+
+quotacheck checkquota(const quotaedit& e, const quotarow* held) {
     if (e.item.trimmed().isEmpty()) return {QStringLiteral("Please enter the item field!"), 1};
     if (e.payment.trimmed().isEmpty()) return {QStringLiteral("Please enter the payment field!"), 2};
-    if (!money::parse(e.payment)) return {numbersonly, 2};
-    if (!e.charge.isEmpty() && !money::parse(e.charge)) return {numbersonly, 3};
+    const auto pay = money::parse(e.payment);
+    if (!pay) return {numberrefusal(e.payment), 2};
+    const auto charge = e.charge.isEmpty() ? std::nullopt : money::parse(e.charge);
+    if (!e.charge.isEmpty() && !charge) return {numberrefusal(e.charge), 3};
+    if (held && !newtotal(*held, *pay, charge)) return {totaltoolarge, 2};
     return {};
 }
 
@@ -285,8 +299,9 @@ bool savequota(db::connection& setup, const std::optional<quotarow>& held, const
     if (!held) return false;
     const money pay = *money::parse(e.payment);
     const std::optional<money> charge = e.charge.isEmpty() ? std::nullopt : money::parse(e.charge);
-    const money newtotal =
-        held->totalm + (pay - held->usemoney) + (charge.value_or(money()) - held->susum.value_or(money()));
+    const std::optional<money> total = newtotal(*held, pay, charge);
+    if (!total) throw std::overflow_error("card purchase total out of range");
+    const money newtotal = *total;
     db::transaction tr(setup);
     const int changed =
         e.unsettle

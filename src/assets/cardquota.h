@@ -67,13 +67,14 @@ struct quotaedit {
     QString item, payment, charge, memo;
     bool unsettle = false;
 };
-// The editor's checks: payee, payment (box 1, 2), and amounts that are numbers (box 2, 3).
+// The editor's checks: payee, payment (box 1, 2), and amounts that are numbers (box 2, 3). With
+// the loaded row, also that the purchase's total moved by the change stays in range (box 2).
 struct quotacheck {
     QString message;
     int box = 0;
     explicit operator bool() const { return !message.isEmpty(); }
 };
-quotacheck checkquota(const quotaedit& e);
+quotacheck checkquota(const quotaedit& e, const quotarow* held = nullptr);
 
 // Writes the quota's settling date and shares (and unsettles it on request), and the purchase's
 // date, payee, memo and total in every row of the group, moved by the change of the two shares;

@@ -4,6 +4,7 @@
 #include "assets/records.h"
 #include "platform/dates.h"
 #include "platform/money.h"
+#include "platform/numbercheck.h"
 
 namespace gildfern::assets {
 
@@ -125,19 +126,34 @@ std::vector<QDate> schedule(const QDate& base, int D, int count) {
 
 purchasecheck checkpurchase(const QString& payee, const QString& payment, const QString& charge,
                             purchase& p) {
-    static const QString numbersonly = QStringLiteral("Please use numbers only!");
     if (payee.trimmed().isEmpty()) return {QStringLiteral("Please enter the item field!"), 1};
     if (payment.trimmed().isEmpty()) return {QStringLiteral("Please enter the payment field!"), 2};
     const auto pay = money::parse(payment);
-    if (!pay) return {numbersonly, 2};
+    if (!pay) return {numberrefusal(payment), 2};
     std::optional<money> c;
     if (!charge.isEmpty()) {
         c = money::parse(charge);
-        if (!c) return {numbersonly, 3};
+        if (!c) return {numberrefusal(charge), 3};
+        // Every row stores the purchase's total, payment and charge together.
+        if (!pay->plus(*c)) return {totaltoolarge, 3};
     }
     p.item = payee;
     p.payment = *pay;
     p.charge = c;
+    return {};
+}
+
+purchasecheck checkshares(const purchase& p, int decimals) {
+    try {
+        shares(p.payment, p.halbu, decimals);
+    } catch (const std::overflow_error&) {
+        return {toolarge, 2};
+    }
+    try {
+        if (p.charge) shares(*p.charge, p.halbu, decimals);
+    } catch (const std::overflow_error&) {
+        return {toolarge, 3};
+    }
     return {};
 }
 

@@ -91,6 +91,10 @@ struct purchasecheck {
 // A text that is no number (a lone sign) is refused with "Please use numbers only!".
 purchasecheck checkpurchase(const QString& payee, const QString& payment, const QString& charge, purchase& p);
 
+// Whether the purchase's shares at `decimals` decimals can be stored: a refusal (box 2 payment,
+// 3 charge) when a rounded share would pass the range of an amount.
+purchasecheck checkshares(const purchase& p, int decimals);
+
 // The shares of an amount in n quotas at `decimals` decimals: n - 1 equal rounded shares, the last
 // the rounded remainder. n = 0 gives the amount itself.
 std::vector<money> shares(money amount, int n, int decimals);

@@ -36,8 +36,8 @@ const std::array<QString, 6> realtypes = {
 };
 
 std::array<QString, 10> overview::boxes(const QString& pattern) const {
-    const money v[10] = {deposit,          stock,         realestate,         otherassets, loan, cardcheck,
-                         otherliabilities, totalassets(), totalliabilities(), nominal()};
+    const moneysum v[10] = {deposit,          stock,         realestate,         otherassets, loan, cardcheck,
+                            otherliabilities, totalassets(), totalliabilities(), nominal()};
     std::array<QString, 10> out;
     for (int i = 0; i < 10; ++i)
         out[i] = v[i].format(pattern);
@@ -84,12 +84,12 @@ std::optional<money> storedamount(const db::statement& s, const char* field) {
 namespace {
 
 // Every account's balance, by account key: one grouped statement.
-std::unordered_map<std::int64_t, money> bankbalances(db::connection& setup) {
-    std::unordered_map<std::int64_t, money> out;
+std::unordered_map<std::int64_t, moneysum> bankbalances(db::connection& setup) {
+    std::unordered_map<std::int64_t, moneysum> out;
     db::statement s =
-        setup.query("SELECT banknum, sum(inmoney) AS i, sum(outmoney) AS o FROM banktable GROUP BY banknum");
+        setup.query("SELECT banknum, msum(inmoney) AS i, msum(outmoney) AS o FROM banktable GROUP BY banknum");
     while (s.next())
-        out[s.integer("banknum")] = s.amount("i") - s.amount("o");
+        out[s.integer("banknum")] = s.total("i") - s.total("o");
     return out;
 }
 
@@ -106,7 +106,7 @@ cardsowed(db::connection& setup, const std::unordered_map<std::int64_t, QDate>& 
     // whether it still has an unsettled quota.
     bool ingroup = false, open = false, nullgroup = false;
     std::int64_t card = 0, halnum = 0;
-    money newest, settled;
+    moneysum newest, settled;
     const auto close = [&] {
         if (ingroup && open && !nullgroup) out[card].outstanding += newest - settled;
     };
@@ -122,9 +122,9 @@ cardsowed(db::connection& setup, const std::unordered_map<std::int64_t, QDate>& 
             halnum = h;
             nullgroup = nullh;
             newest = s.amount("totalm");
-            settled = money();
+            settled = moneysum();
         }
-        const money quota = s.amount("usemoney") + s.amount("susum");
+        const moneysum quota = moneysum(s.amount("usemoney")) + moneysum(s.amount("susum"));
         if (s.integer("ispay") == 1) {
             settled += quota;
         } else if (s.integer("ispay") == 0) {
@@ -152,7 +152,7 @@ overview readoverview(db::connection& setup, const QString& pattern, const QDate
             r.idx = s.integer("idx");
             const bool include = !s.isnull("isuse") && s.integer("isuse") == 0;
             const auto b = balances.find(r.idx);
-            const money bal = b == balances.end() ? money() : b->second;
+            const moneysum bal = b == balances.end() ? moneysum() : b->second;
             r.cells << QString::number(rows.size() + 1) << s.text("bankname") << s.text("tongname")
                     << s.text("Name") << s.text("accountnum") << bal.format(pattern)
                     << (include ? QStringLiteral("Include") : QStringLiteral("Don't Include"))

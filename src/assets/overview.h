@@ -4,6 +4,7 @@
 // net assets. Every amount is summed from the stored values.
 #include "platform/db.h"
 #include "platform/money.h"
+#include "platform/moneysum.h"
 
 #include <QDate>
 #include <QString>
@@ -29,11 +30,12 @@ struct listrow {
 
 struct overview {
     std::array<std::vector<listrow>, 5> lists;     // index = family - 1
-    money deposit, stock, realestate, otherassets; // line 1
-    money loan, cardcheck, otherliabilities;       // line 2
-    money totalassets() const { return deposit + stock + realestate + otherassets; }
-    money totalliabilities() const { return loan + cardcheck + otherliabilities; }
-    money nominal() const { return totalassets() - totalliabilities(); }
+    // Totals of stored amounts may pass the range of one amount; they show as "Out of range".
+    moneysum deposit, stock, realestate, otherassets; // line 1
+    moneysum loan, cardcheck, otherliabilities;       // line 2
+    moneysum totalassets() const { return deposit + stock + realestate + otherassets; }
+    moneysum totalliabilities() const { return loan + cardcheck + otherliabilities; }
+    moneysum nominal() const { return totalassets() - totalliabilities(); }
     // tmoney1..tmoney10 as the totals panel shows them.
     std::array<QString, 10> boxes(const QString& pattern) const;
 };
@@ -49,8 +51,8 @@ QDate nextsettling(int payday0, const QDate& today);
 // newest row holds it), less what of it was settled; due: the unsettled quotas (charges included)
 // whose settling date is on or before the last day of the settling month.
 struct cardowed {
-    money outstanding;
-    money due;
+    moneysum outstanding;
+    moneysum due;
 };
 
 // Reads all five lists and the totals (an account's balance: its deposits less its payments),

@@ -52,7 +52,7 @@ entrycheck checkentry(db::connection& book, const entryinput& in) {
     const std::optional<money> amount = money::parse(inincome ? income : expense);
     if (!amount) {
         entrycheck c;
-        c.message = numbersonly;
+        c.message = numberrefusal(inincome ? income : expense);
         c.focus = inincome ? entrybox::income : entrybox::expense;
         return c;
     }

@@ -39,19 +39,20 @@ QDate row::date() const {
 totals readtotals(db::connection& book, const QDate& from) {
     totals t;
     {
-        db::statement s = book.query(QStringLiteral("SELECT sum(suip), sum(jichul) FROM nayegtable"));
+        db::statement s = book.query(QStringLiteral("SELECT msum(suip), msum(jichul) FROM nayegtable"));
         if (s.next()) {
-            t.allincome = s.amount(0);
-            t.allexpense = s.amount(1);
+            t.allincome = s.total(0);
+            t.allexpense = s.total(1);
         }
     }
     const QDate m1(from.year(), from.month(), 1);
     const QDate m2 = m1.addMonths(1);
     db::statement s = book.query(
-        QStringLiteral("SELECT sum(suip), sum(jichul) FROM nayegtable WHERE iday >= ? AND iday < ?"), m1, m2);
+        QStringLiteral("SELECT msum(suip), msum(jichul) FROM nayegtable WHERE iday >= ? AND iday < ?"), m1,
+        m2);
     if (s.next()) {
-        t.monthincome = s.amount(0);
-        t.monthexpense = s.amount(1);
+        t.monthincome = s.total(0);
+        t.monthexpense = s.total(1);
     }
     return t;
 }
@@ -92,7 +93,7 @@ QString subnames::name(const QString& code) const {
     return it.value();
 }
 
-std::vector<row> readrows(db::connection& book, const QDate& from, money balance, bool newestfirst) {
+std::vector<row> readrows(db::connection& book, const QDate& from, moneysum balance, bool newestfirst) {
     std::vector<row> rows;
     const subnames names = readsubnames(book);
     db::statement s = book.query(rowstatement, from);
@@ -100,7 +101,7 @@ std::vector<row> readrows(db::connection& book, const QDate& from, money balance
     // before the entry read just before it.
     bool odd = false;
     bool first = true;
-    money step; // what the entry read before changed the balance
+    moneysum step; // what the entry read before changed the balance
     QString newerday;
     while (s.next()) {
         row r;
@@ -115,7 +116,7 @@ std::vector<row> readrows(db::connection& book, const QDate& from, money balance
             if (r.day != newerday) odd = !odd;
         }
         first = false;
-        step = r.suip.value_or(money()) - r.jichul.value_or(money());
+        step = moneysum(r.suip.value_or(money())) - r.jichul.value_or(money());
         newerday = r.day;
         r.balance = balance;
         r.band = odd;
@@ -161,17 +162,18 @@ QString gridcells::text(int row, int col) const {
 
 namespace {
 // The length of an amount as the pattern shows it, without formatting it: grows with its digits.
-int amountlength(money v, const QString& pattern) {
+int amountlength(moneysum v, const QString& pattern) {
+    if (!v.fits()) return int(outofrange.size());
     const int decimals = money::decimalsof(pattern);
-    std::uint64_t whole = v.raw() < 0 ? 0 - std::uint64_t(v.raw()) : std::uint64_t(v.raw());
-    whole /= std::uint64_t(money::scale);
+    const moneysum::wide raw = v.raw();
+    moneysum::wide whole = (raw < 0 ? -raw : raw) / money::scale;
     int digits = 1;
     while (whole >= 10) {
         whole /= 10;
         ++digits;
     }
     const int groups = pattern.contains(QLatin1Char(',')) ? (digits - 1) / 3 : 0;
-    return (v.raw() < 0 ? 1 : 0) + digits + groups + (decimals > 0 ? decimals + 1 : 0);
+    return (raw < 0 ? 1 : 0) + digits + groups + (decimals > 0 ? decimals + 1 : 0);
 }
 } // namespace
 
@@ -199,10 +201,10 @@ int gridcells::length(int row, int col) const {
 daysums readdaysums(db::connection& book, const QDate& day) {
     daysums d;
     db::statement s =
-        book.query(QStringLiteral("SELECT sum(suip), sum(jichul) FROM nayegtable WHERE iday = ?"), day);
+        book.query(QStringLiteral("SELECT msum(suip), msum(jichul) FROM nayegtable WHERE iday = ?"), day);
     if (s.next()) {
-        d.income = s.amount(0);
-        d.expense = s.amount(1);
+        d.income = s.total(0);
+        d.expense = s.total(1);
     }
     return d;
 }

@@ -6,6 +6,7 @@
 #include "platform/cellsource.h"
 #include "platform/db.h"
 #include "platform/money.h"
+#include "platform/moneysum.h"
 
 #include <QDate>
 #include <QHash>
@@ -22,9 +23,10 @@ extern const QString gridformat;
 constexpr int gridcols = 7;
 
 struct totals {
-    money allincome, allexpense;     // the whole book
-    money monthincome, monthexpense; // the calendar month of the start date
-    money balance() const { return allincome - allexpense; }
+    // Totals of stored amounts may pass the range of one amount; they show as "Out of range".
+    moneysum allincome, allexpense;     // the whole book
+    moneysum monthincome, monthexpense; // the calendar month of the start date
+    moneysum balance() const { return allincome - allexpense; }
 };
 
 // The sums of the whole book and of the calendar month of `from` (December rolls into January).
@@ -38,7 +40,7 @@ struct row {
     QString day; // "YYYY-MM-DD" as stored
     QString item;
     std::optional<money> suip, jichul;
-    money balance;     // the book's balance after this entry
+    moneysum balance;  // the book's balance after this entry
     QString codename;  // empty when the code has no named sub list
     bool band = false; // on a date band that takes the band colour
 
@@ -58,7 +60,7 @@ subnames readsubnames(db::connection& book);
 // current balance of the whole book (the balance after the newest entry). Entries whose code
 // has no sub list are listed too, with an empty name. One statement, read once, and the sub
 // list names read once.
-std::vector<row> readrows(db::connection& book, const QDate& from, money balance, bool newestfirst);
+std::vector<row> readrows(db::connection& book, const QDate& from, moneysum balance, bool newestfirst);
 
 // The seven cell texts of a grid row: number, date, item, income, expense, balance, sub list.
 QStringList celltexts(const row& r, int num, const QString& moneyformat);
@@ -79,7 +81,7 @@ QString rowsql();
 QString subnamesql();
 
 struct daysums {
-    money income, expense;
+    moneysum income, expense;
 };
 daysums readdaysums(db::connection& book, const QDate& day);
 

@@ -3,6 +3,7 @@
 #include "platform/dates.h"
 
 #include <QFileInfo>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace gildfern::db {
@@ -11,6 +12,49 @@ namespace {
 
 std::string describe(sqlite3* db, int rc) {
     return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
+
+// msum(x): the exact sum of money values in 128 bits, so that amounts summing past the range
+// of one amount neither fail the statement (as sum() does) nor wrap. Null when no value
+// counted (as sum()); an integer when the total fits, else its decimal digits as text.
+// SQLite hands out aggregate memory aligned for 8 bytes only, so the 128-bit total is kept as
+// bytes and copied in and out.
+struct msumstate {
+    unsigned char total[sizeof(moneysum::wide)];
+    bool any;
+};
+
+moneysum::wide loadtotal(const msumstate& st) {
+    moneysum::wide v;
+    std::memcpy(&v, st.total, sizeof v);
+    return v;
+}
+
+void msumstep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+    auto* st = static_cast<msumstate*>(sqlite3_aggregate_context(ctx, sizeof(msumstate)));
+    if (!st) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
+    const moneysum::wide v = loadtotal(*st) + sqlite3_value_int64(argv[0]);
+    std::memcpy(st->total, &v, sizeof v);
+    st->any = true;
+}
+
+void msumfinal(sqlite3_context* ctx) {
+    auto* st = static_cast<msumstate*>(sqlite3_aggregate_context(ctx, 0));
+    if (!st || !st->any) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const moneysum s = moneysum::fromwide(loadtotal(*st));
+    if (const std::optional<money> m = s.value()) {
+        sqlite3_result_int64(ctx, m->raw());
+        return;
+    }
+    const QByteArray t = moneysum::widetext(s.raw()).toLatin1();
+    sqlite3_result_text(ctx, t.constData(), t.size(), SQLITE_TRANSIENT);
 }
 
 } // namespace
@@ -135,6 +179,18 @@ std::optional<money> statement::optamount(int col) const {
     return amount(col);
 }
 
+moneysum statement::total(int col) const {
+    if (sqlite3_column_type(st_, col) == SQLITE_TEXT) {
+        if (const auto w = moneysum::parsewide(text(col))) return moneysum::fromwide(*w);
+    }
+    return moneysum(amount(col));
+}
+
+std::optional<moneysum> statement::opttotal(int col) const {
+    if (isnull(col)) return std::nullopt;
+    return total(col);
+}
+
 QDate statement::date(int col) const {
     if (isnull(col)) return QDate();
     const QString t = text(col).left(10);
@@ -148,6 +204,8 @@ QString statement::text(const QString& f) const { return text(index(f)); }
 std::int64_t statement::integer(const QString& f) const { return integer(index(f)); }
 money statement::amount(const QString& f) const { return amount(index(f)); }
 std::optional<money> statement::optamount(const QString& f) const { return optamount(index(f)); }
+moneysum statement::total(const QString& f) const { return total(index(f)); }
+std::optional<moneysum> statement::opttotal(const QString& f) const { return opttotal(index(f)); }
 QDate statement::date(const QString& f) const { return date(index(f)); }
 
 // ---------------------------------------------------------------- connection
@@ -180,6 +238,8 @@ void connection::open(const QString& path, const QString& key, bool create) {
         throw error(rc, m + ": " + path.toStdString());
     }
     sqlite3_extended_result_codes(h, 0);
+    sqlite3_create_function(h, "msum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, msumstep,
+                            msumfinal);
     db_ = h;
     path_ = path;
 }

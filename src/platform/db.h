@@ -2,6 +2,7 @@
 // One data layer over the SQLCipher C API: keyed connections, prepared statements with
 // bound values only, rows read by field name, and a transaction guard.
 #include "platform/money.h"
+#include "platform/moneysum.h"
 
 #include <QDate>
 #include <vector>
@@ -77,6 +78,9 @@ public:
     std::int64_t integer(const QString& field) const; // Null reads as 0
     money amount(const QString& field) const; // Null reads as 0
     std::optional<money> optamount(const QString& field) const;
+    // A total made with msum() (Null reads as 0), which may lie beyond the range of an amount.
+    moneysum total(const QString& field) const;
+    std::optional<moneysum> opttotal(const QString& field) const;
     QDate date(const QString& field) const; // Null or unreadable: an invalid date
 
     // Literal field names (the common case) look up without building a QString.
@@ -85,6 +89,8 @@ public:
     std::int64_t integer(const char* f) const { return integer(index(f)); }
     money amount(const char* f) const { return amount(index(f)); }
     std::optional<money> optamount(const char* f) const { return optamount(index(f)); }
+    moneysum total(const char* f) const { return total(index(f)); }
+    std::optional<moneysum> opttotal(const char* f) const { return opttotal(index(f)); }
     QDate date(const char* f) const { return date(index(f)); }
 
     bool isnull(int col) const;
@@ -92,6 +98,8 @@ public:
     std::int64_t integer(int col) const;
     money amount(int col) const;
     std::optional<money> optamount(int col) const;
+    moneysum total(int col) const;
+    std::optional<moneysum> opttotal(int col) const;
     QDate date(int col) const;
 
 private:

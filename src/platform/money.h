@@ -4,6 +4,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 namespace gildfern {
 
@@ -13,22 +14,35 @@ class money {
 
     constexpr money() = default;
     static constexpr money fromraw(std::int64_t tenthousandths) { return money(tenthousandths); }
-    static constexpr money fromwhole(std::int64_t units) { return money(units * scale); }
+    static constexpr money fromwhole(std::int64_t units) {
+        std::int64_t r = 0;
+        if (__builtin_mul_overflow(units, scale, &r)) throw std::overflow_error("money: out of range");
+        return money(r);
+    }
 
     constexpr std::int64_t raw() const { return v_; }
     constexpr bool iszero() const { return v_ == 0; }
 
-    constexpr money operator+(money o) const { return money(v_ + o.v_); }
-    constexpr money operator-(money o) const { return money(v_ - o.v_); }
-    constexpr money operator-() const { return money(-v_); }
-    constexpr money& operator+=(money o) {
-        v_ += o.v_;
-        return *this;
+    // Sums and differences are checked: a result beyond the range throws std::overflow_error
+    // rather than wrapping. Code that must refuse instead uses plus/minus.
+    constexpr money operator+(money o) const { return checked(plus(o)); }
+    constexpr money operator-(money o) const { return checked(minus(o)); }
+    constexpr money operator-() const { return checked(money().minus(*this)); }
+    constexpr money& operator+=(money o) { return *this = *this + o; }
+    constexpr money& operator-=(money o) { return *this = *this - o; }
+    // The sum or difference, or nothing when it is beyond the range.
+    constexpr std::optional<money> plus(money o) const {
+        std::int64_t r = 0;
+        if (__builtin_add_overflow(v_, o.v_, &r)) return std::nullopt;
+        return money(r);
     }
-    constexpr money& operator-=(money o) {
-        v_ -= o.v_;
-        return *this;
+    constexpr std::optional<money> minus(money o) const {
+        std::int64_t r = 0;
+        if (__builtin_sub_overflow(v_, o.v_, &r)) return std::nullopt;
+        return money(r);
     }
+    static constexpr money largest() { return money(INT64_MAX); }
+    static constexpr money smallest() { return money(INT64_MIN); }
     constexpr auto operator<=>(const money&) const = default;
 
     // Reads a typed amount: optional sign, digits with optional "," group marks, optional
@@ -62,6 +76,10 @@ class money {
 
   private:
     constexpr explicit money(std::int64_t v) : v_(v) {}
+    static constexpr money checked(std::optional<money> r) {
+        if (!r) throw std::overflow_error("money: result out of range");
+        return *r;
+    }
     std::int64_t v_ = 0;
 };
 

@@ -114,11 +114,12 @@ std::vector<listentry> duelist(db::connection& book, const QDate& today) {
 }
 
 std::vector<listentry> laterthismonth(db::connection& book, const QDate& today) {
+    // A rule whose end date is missing runs without end, as the due list counts it.
     db::statement s = book.query(
         QStringLiteral("SELECT A.num, A.autoday, A.Item, A.suip, A.jichul, A.code, A.InputType, A.stday, "
                        "A.endday, A.bigo, B.CodeName "
                        "FROM myautoin AS A, codesub AS B WHERE A.code = B.code AND A.autoday > ? "
-                       "AND A.stday <= ? AND (A.InputType = 0 OR A.endday >= ?) "
+                       "AND A.stday <= ? AND (A.InputType = 0 OR A.endday IS NULL OR A.endday >= ?) "
                        "ORDER BY A.autoday ASC, A.num ASC"),
         today.day(), today, today);
     std::vector<listentry> out;

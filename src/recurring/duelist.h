@@ -51,9 +51,9 @@ QString monthcaption(const QDate& d, const QString& suffix);
 QStringList listcells(const listentry& e, int num, const QString& moneyformat);
 
 struct sums {
-    money suip, jichul;
+    moneysum suip, jichul;
 };
-// The totals of the stored amounts.
+// The totals of the stored amounts (exact, also past the range of one amount).
 template <class T> sums totalof(const std::vector<T>& rows) {
     sums s;
     for (const T& r : rows) {

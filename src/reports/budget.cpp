@@ -9,11 +9,14 @@ bool isincome(const QString& code) {
     return code.startsWith(u'0');
 }
 
-std::optional<money> add(std::optional<money> a, const std::optional<money>& b) {
+std::optional<moneysum> add(std::optional<moneysum> a, const std::optional<money>& b) {
     if (!b) return a;
-    return a ? *a + *b : *b;
+    return a ? *a + *b : moneysum(*b);
 }
 QString text(const std::optional<money>& v, const QString& fmt) {
+    return v ? v->format(fmt) : QString();
+}
+QString text(const std::optional<moneysum>& v, const QString& fmt) {
     return v ? v->format(fmt) : QString();
 }
 } // namespace
@@ -80,7 +83,7 @@ namespace {
 // The income and expense totals as the grid shows them: income only when the income group
 // has rows in the grid (its "Sub-total" carries it into "Total income").
 struct totals {
-    std::optional<money> income, expense;
+    std::optional<moneysum> income, expense;
 };
 totals totalsof(const std::vector<QString>& codes, const budgetmonth& b) {
     totals t;
@@ -94,7 +97,7 @@ totals totalsof(const std::vector<QString>& codes, const budgetmonth& b) {
     return t;
 }
 QString balance(const totals& t, const QString& fmt) {
-    return (t.income.value_or(money()) - t.expense.value_or(money())).format(fmt);
+    return (t.income.value_or(moneysum()) - t.expense.value_or(moneysum())).format(fmt);
 }
 QString subtotal(const QString& lastcode, const budgetmonth& b, const QString& fmt) {
     const int g = groupindex(lastcode);

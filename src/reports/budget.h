@@ -3,6 +3,7 @@
 // both; an income code keeps its amount in suip, any other code in jichul; Null = no budget.
 #include "platform/db.h"
 #include "platform/money.h"
+#include "platform/moneysum.h"
 
 #include <QDate>
 #include <QString>
@@ -17,8 +18,8 @@ namespace gildfern::reports {
 struct budgetmonth {
     // The amount of the first row of each code (key in lower case); a code without a row is absent.
     std::unordered_map<QString, std::optional<money>> first;
-    std::array<std::optional<money>, 36> income{}, expense{}; // per group: sum(suip), sum(jichul)
-    std::optional<money> expensetotal;                        // sum(jichul) of every row of the month
+    std::array<std::optional<moneysum>, 36> income{}, expense{}; // per group: sum(suip), sum(jichul)
+    std::optional<moneysum> expensetotal;                        // sum(jichul) of every row of the month
 };
 budgetmonth readbudget(db::connection& book, const QDate& month);
 // The amount of the code's first row; nullopt without a row or with a Null amount.

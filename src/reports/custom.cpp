@@ -25,19 +25,19 @@ reportgrid reportcustom(db::connection& book, const QDate& start, const QDate& e
     const summap sums[3] = {sumsbycode(book, start, end.addDays(1)),
                             sumsbycode(book, QDate(y, 1, 1), QDate(y + 1, 1, 1)),
                             sumsbycode(book, QDate(), QDate())};
-    money income[3], expense[3];
+    moneysum income[3], expense[3];
     for (const group& gr : groups) {
         const bool isincome = gr.ch == u'0';
-        money sum[3];
+        moneysum sum[3];
         for (const subcode& s : gr.subs) {
             reportrow& r = g.addrow(rowkind::sub);
             r.cells[0] = s.code;
             r.cells[1] = gr.name;
             r.cells[2] = s.name;
             for (int k = 0; k < 3; ++k) {
-                const std::optional<money> v = sumof(sums[k], s.code).side(isincome);
+                const std::optional<moneysum> v = sumof(sums[k], s.code).side(isincome);
                 r.cells[3 + k] = celltext(v, fmt);
-                sum[k] += v.value_or(money());
+                sum[k] += v.value_or(moneysum());
             }
         }
         if (!gr.subs.empty()) {

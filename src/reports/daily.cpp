@@ -27,12 +27,12 @@ dailyreport reportMMDD(db::connection& book, const QDate& anyday, const QString&
     const int total = n + 3;
 
     const std::vector<group> groups = readgroups(book);
-    const money carried = carriedbalance(book, first);
+    const moneysum carried = carriedbalance(book, first);
     // Sums per code and day in one statement.
     std::unordered_map<QString, std::vector<codesums>> days;
     {
         db::statement s =
-            book.query(QStringLiteral("SELECT code, iday, sum(suip), sum(jichul) FROM nayegtable "
+            book.query(QStringLiteral("SELECT code, iday, msum(suip), msum(jichul) FROM nayegtable "
                                       "WHERE iday >= ? AND iday < ? GROUP BY code, iday"),
                        first, next);
         while (s.next()) {
@@ -41,32 +41,31 @@ dailyreport reportMMDD(db::connection& book, const QDate& anyday, const QString&
             std::vector<codesums>& v = days[s.text(0).toLower()];
             v.resize(std::size_t(n));
             codesums& c = v[std::size_t(d.day() - 1)];
-            auto add = [](std::optional<money>& a, std::optional<money> b) {
+            auto add = [](std::optional<moneysum>& a, std::optional<moneysum> b) {
                 if (b) a = a ? *a + *b : *b;
             };
-            add(c.suip, s.optamount(2));
-            add(c.jichul, s.optamount(3));
+            add(c.suip, s.opttotal(2));
+            add(c.jichul, s.opttotal(3));
         }
     }
 
-    std::vector<money> income(static_cast<std::size_t>(n), money()),
-        expense(static_cast<std::size_t>(n), money());
+    std::vector<moneysum> income(static_cast<std::size_t>(n)), expense(static_cast<std::size_t>(n));
     for (const group& gr : groups) {
         const bool isincome = gr.ch == u'0';
-        std::vector<money> sum(static_cast<std::size_t>(n), money());
+        std::vector<moneysum> sum(static_cast<std::size_t>(n));
         for (const subcode& s : gr.subs) {
             reportrow& r = g.addrow(rowkind::sub);
             r.cells[0] = s.code;
             r.cells[1] = gr.name;
             r.cells[2] = s.name;
             auto it = days.find(s.code.toLower());
-            money rowsum;
+            moneysum rowsum;
             for (int d = 0; d < n; ++d) {
-                const std::optional<money> v =
+                const std::optional<moneysum> v =
                     it == days.end() ? std::nullopt : it->second[std::size_t(d)].side(isincome);
                 r.cells[d + 3] = celltext(v, fmt);
-                sum[std::size_t(d)] += v.value_or(money());
-                rowsum += v.value_or(money());
+                sum[std::size_t(d)] += v.value_or(moneysum());
+                rowsum += v.value_or(moneysum());
             }
             r.cells[total] = rowsum.format(fmt);
         }
@@ -77,7 +76,7 @@ dailyreport reportMMDD(db::connection& book, const QDate& anyday, const QString&
             r.shadeto = total;
             r.cells[1] = gr.name;
             r.cells[2] = QStringLiteral("Sub-total");
-            money rowsum;
+            moneysum rowsum;
             for (int d = 0; d < n; ++d) {
                 r.cells[d + 3] = sum[std::size_t(d)].format(fmt);
                 rowsum += sum[std::size_t(d)];
@@ -105,7 +104,7 @@ dailyreport reportMMDD(db::connection& book, const QDate& anyday, const QString&
     for (int i = 0; i < 6; ++i)
         rows[i] = &g.rows[g.rows.size() - 6 + std::size_t(i)];
     // Running sums from the amounts rather than the rounded texts.
-    money inc, exp, allinc, allexp;
+    moneysum inc, exp, allinc, allexp;
     for (int d = 0; d < n; ++d) {
         const int c = d + 3;
         inc += income[std::size_t(d)];

@@ -36,12 +36,12 @@ monthlyreport reportmm(db::connection& book, int year, int month, int day, const
     g.cols = 8;
 
     const std::vector<group> groups = readgroups(book);
-    const money carryp = carriedbalance(book, sprev), carryt = carriedbalance(book, sthis);
+    const moneysum carryp = carriedbalance(book, sprev), carryt = carriedbalance(book, sthis);
     const summap p = sumsbycode(book, sprev, sthis), t = sumsbycode(book, sthis, snext);
 
     // Exact amounts of columns 3 and 4 of every row, for the difference column.
-    std::vector<std::pair<money, money>> amounts;
-    auto put = [&](reportrow& r, money a, money b) {
+    std::vector<std::pair<moneysum, moneysum>> amounts;
+    auto put = [&](reportrow& r, moneysum a, moneysum b) {
         r.cells[3] = a.format(fmt);
         r.cells[4] = b.format(fmt);
         amounts.emplace_back(a, b);
@@ -52,21 +52,22 @@ monthlyreport reportmm(db::connection& book, int year, int month, int day, const
     lead.cells[2] = QStringLiteral("Prev. month balance");
     put(lead, carryp, carryt);
 
-    money incomep, incomet, expensep, expenset;
+    moneysum incomep, incomet, expensep, expenset;
     for (const group& gr : groups) {
         const bool income = gr.ch == u'0';
-        money sump, sumt;
+        moneysum sump, sumt;
         for (const subcode& s : gr.subs) {
             reportrow& r = g.addrow(rowkind::sub);
             r.cells[0] = s.code;
             r.cells[1] = gr.name;
             r.cells[2] = s.name;
-            const std::optional<money> a = sumof(p, s.code).side(income), b = sumof(t, s.code).side(income);
+            const std::optional<moneysum> a = sumof(p, s.code).side(income),
+                                          b = sumof(t, s.code).side(income);
             r.cells[3] = celltext(a, fmt);
             r.cells[4] = celltext(b, fmt);
-            amounts.emplace_back(a.value_or(money()), b.value_or(money()));
-            sump += a.value_or(money());
-            sumt += b.value_or(money());
+            amounts.emplace_back(a.value_or(moneysum()), b.value_or(moneysum()));
+            sump += a.value_or(moneysum());
+            sumt += b.value_or(moneysum());
         }
         if (!gr.subs.empty()) {
             reportrow& r = g.addrow(rowkind::subtotal);
@@ -88,10 +89,11 @@ monthlyreport reportmm(db::connection& book, int year, int month, int day, const
     }
 
     const char* labels[] = {"Prev. month balance", "Total income", "Total Expense", "Balance"};
-    const std::pair<money, money> values[] = {{carryp, carryt},
-                                              {incomep, incomet},
-                                              {expensep, expenset},
-                                              {carryp + incomep - expensep, carryt + incomet - expenset}};
+    const std::pair<moneysum, moneysum> values[] = {
+        {carryp, carryt},
+        {incomep, incomet},
+        {expensep, expenset},
+        {carryp + incomep - expensep, carryt + incomet - expenset}};
     for (int i = 0; i < 4; ++i) {
         reportrow& r = g.addrow(rowkind::summary);
         shade(r, summarycolour, 2, 7);

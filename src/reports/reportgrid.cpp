@@ -41,7 +41,7 @@ std::vector<group> readgroups(db::connection& book) {
 }
 
 summap sumsbycode(db::connection& book, const QDate& from, const QDate& until) {
-    QString sql = QStringLiteral("SELECT code, sum(suip), sum(jichul) FROM nayegtable");
+    QString sql = QStringLiteral("SELECT code, msum(suip), msum(jichul) FROM nayegtable");
     const bool f = from.isValid(), u = until.isValid();
     if (f && u)
         sql += QStringLiteral(" WHERE iday >= ? AND iday < ?");
@@ -58,8 +58,8 @@ summap sumsbycode(db::connection& book, const QDate& from, const QDate& until) {
     while (s.next()) {
         codesums& c = m[s.text(0).toLower()];
         // GROUP BY compares codes without case, so one spelling stands for all.
-        c.suip = s.optamount(1);
-        c.jichul = s.optamount(2);
+        c.suip = s.opttotal(1);
+        c.jichul = s.opttotal(2);
     }
     return m;
 }
@@ -69,7 +69,7 @@ codesums sumof(const summap& m, const QString& code) {
     return it == m.end() ? codesums{} : it->second;
 }
 
-QString celltext(const std::optional<money>& sum, const QString& fmt) {
+QString celltext(const std::optional<moneysum>& sum, const QString& fmt) {
     return sum ? sum->format(fmt) : QStringLiteral("0");
 }
 

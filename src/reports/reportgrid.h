@@ -4,6 +4,7 @@
 // Builders fill a reportgrid in memory from a few grouped sums; a window copies it to its grid.
 #include "platform/db.h"
 #include "platform/money.h"
+#include "platform/moneysum.h"
 
 #include <QChar>
 #include <QDate>
@@ -36,11 +37,12 @@ struct group {
 // The 36 groups with their names and named sub lists (two statements).
 std::vector<group> readgroups(db::connection& book);
 
-// Sums of one code's items; Null when no item (or only Null amounts) counted.
+// Sums of one code's items; Null when no item (or only Null amounts) counted. A sum may pass
+// the range of one amount and then shows as "Out of range".
 struct codesums {
-    std::optional<money> suip, jichul;
+    std::optional<moneysum> suip, jichul;
     // The group's side: income for group "0", expense for the others.
-    std::optional<money> side(bool income) const { return income ? suip : jichul; }
+    std::optional<moneysum> side(bool income) const { return income ? suip : jichul; }
 };
 using summap = std::unordered_map<QString, codesums>; // key: the code in lower case
 // Sums per code of the items in [from, until); an invalid date leaves that end open.
@@ -49,7 +51,7 @@ summap sumsbycode(db::connection& book, const QDate& from, const QDate& until);
 codesums sumof(const summap& m, const QString& code);
 
 // A code row's cell: the formatted sum, or the plain "0" when there was none.
-QString celltext(const std::optional<money>& sum, const QString& fmt);
+QString celltext(const std::optional<moneysum>& sum, const QString& fmt);
 
 enum class rowkind { lead, sub, subtotal, summary };
 

@@ -12,13 +12,13 @@ period settlingperiod(int year, int month, int day) {
     return {settlingstart(year, month, day), settlingstart(year, month + 1, day)};
 }
 
-money carriedbalance(db::connection& book, const QDate& before) {
+moneysum carriedbalance(db::connection& book, const QDate& before) {
     db::statement s =
-        book.query(QStringLiteral("SELECT sum(suip) AS suips, sum(jichul) AS gichul FROM nayegtable "
+        book.query(QStringLiteral("SELECT msum(suip) AS suips, msum(jichul) AS gichul FROM nayegtable "
                                   "WHERE iday < ?"),
                    before);
-    if (!s.next()) return money();
-    return s.amount("suips") - s.amount("gichul");
+    if (!s.next()) return moneysum();
+    return s.total("suips") - s.total("gichul");
 }
 
 int readsettlingday(db::connection& setup) {

@@ -3,6 +3,7 @@
 // balance carried into a date, and the report options kept in the settings file.
 #include "platform/db.h"
 #include "platform/money.h"
+#include "platform/moneysum.h"
 
 #include <QDate>
 
@@ -22,7 +23,7 @@ QDate settlingstart(int year, int month, int day);
 period settlingperiod(int year, int month, int day);
 
 // Income less expense of every ledger item dated before the day, whatever its code.
-money carriedbalance(db::connection& book, const QDate& before);
+moneysum carriedbalance(db::connection& book, const QDate& before);
 
 // The settling day shared by the monthly and the yearly report (usercolor1 row "40"). A missing
 // row is added with day 1. A stored value outside 1..31 reads as 1.

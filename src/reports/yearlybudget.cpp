@@ -24,12 +24,12 @@ std::array<QDate, 13> monthstarts(int year) {
 yearlygrid reportbudgetYY(db::connection& book, int year, const QString& fmt) {
     const std::array<QDate, 13> starts = monthstarts(year);
     const std::vector<group> groups = readgroups(book);
-    money lead;
+    moneysum lead;
     {
         db::statement s = book.query(
-            QStringLiteral("SELECT sum(suip) AS suips, sum(jichul) AS gichul FROM regtable WHERE iday < ?"),
+            QStringLiteral("SELECT msum(suip) AS suips, msum(jichul) AS gichul FROM regtable WHERE iday < ?"),
             starts[0]);
-        if (s.next()) lead = s.amount("suips") - s.amount("gichul");
+        if (s.next()) lead = s.total("suips") - s.total("gichul");
     }
     const yearsummap sums = sumsbymonth(book, "regtable", starts);
     const QString title = QString::number(year) + QStringLiteral(" ") + QStringLiteral(" Budget report");

@@ -7,7 +7,7 @@ yearsummap sumsbymonth(db::connection& book, const char* table, const std::array
     QString sql = QStringLiteral("SELECT code, CASE");
     for (int m = 1; m <= 11; ++m)
         sql += QStringLiteral(" WHEN iday < ? THEN %1").arg(m);
-    sql += QStringLiteral(" ELSE 12 END AS m, sum(suip), sum(jichul) FROM %1 WHERE iday >= ? AND iday < ? "
+    sql += QStringLiteral(" ELSE 12 END AS m, msum(suip), msum(jichul) FROM %1 WHERE iday >= ? AND iday < ? "
                           "GROUP BY code, m")
                .arg(QString::fromLatin1(table));
     db::statement s = book.prepare(sql);
@@ -22,13 +22,13 @@ yearsummap sumsbymonth(db::connection& book, const char* table, const std::array
         if (m < 1 || m > 12) continue;
         // GROUP BY compares codes without case, so one spelling stands for all.
         codesums& c = out[s.text(0).toLower()][std::size_t(m - 1)];
-        c.suip = s.optamount(2);
-        c.jichul = s.optamount(3);
+        c.suip = s.opttotal(2);
+        c.jichul = s.opttotal(3);
     }
     return out;
 }
 
-void yearlygrid::set(int row, int col, std::optional<money> v, const QString& text) {
+void yearlygrid::set(int row, int col, std::optional<moneysum> v, const QString& text) {
     values[std::size_t(row)][std::size_t(col)] = v;
     grid.rows[std::size_t(row - 1)].cells[col] = text;
 }
@@ -42,7 +42,7 @@ void shade(reportrow& r, std::uint32_t colour) {
 } // namespace
 
 yearlygrid layoutyearly(const QString& format, const QString& title, const std::vector<group>& groups,
-                        money lead, const yearsummap& sums, const QString& fmt) {
+                        moneysum lead, const yearsummap& sums, const QString& fmt) {
     yearlygrid y;
     y.lead = lead;
     reportgrid& g = y.grid;
@@ -74,9 +74,9 @@ yearlygrid layoutyearly(const QString& format, const QString& title, const std::
             auto it = sums.find(s.code.toLower());
             const monthsums& ms = it == sums.end() ? none : it->second;
             for (int m = 0; m < 12; ++m) {
-                const std::optional<money> v = ms[std::size_t(m)].side(isincome);
+                const std::optional<moneysum> v = ms[std::size_t(m)].side(isincome);
                 // A month without items shows the plain "0" and counts as nothing.
-                y.set(r, m + 3, v.value_or(money()), celltext(v, fmt));
+                y.set(r, m + 3, v.value_or(moneysum()), celltext(v, fmt));
             }
         }
         if (!gr.subs.empty()) {
@@ -112,23 +112,23 @@ bool hasincome(const yearlygrid& g) {
 } // namespace
 
 void columnsums(yearlygrid& g, int col, const QString& fmt) {
-    money group, income, expense;
+    moneysum group, income, expense;
     bool groupincome = false;
     for (int r = 2; r < g.totalincomerow(); ++r) {
         if (!g.code(r).isEmpty()) {
-            group += g.values[std::size_t(r)][std::size_t(col)].value_or(money());
+            group += g.values[std::size_t(r)][std::size_t(col)].value_or(moneysum());
             groupincome = incomerow(g, r);
             continue;
         }
         // A "Sub-total" row: the sum of the group's code rows above it.
-        money v = group;
+        moneysum v = group;
         if (groupincome && col == 3) v += g.lead; // the carried balance enters through January
         g.set(r, col, v, v.format(fmt));
         if (groupincome)
             income = v;
         else
             expense += group;
-        group = money();
+        group = moneysum();
     }
     g.set(g.totalincomerow(), col, income, income.format(fmt));
     g.set(g.totalexpenserow(), col, expense, expense.format(fmt));
@@ -136,7 +136,7 @@ void columnsums(yearlygrid& g, int col, const QString& fmt) {
 
 void rowtotals(yearlygrid& g, const QString& fmt) {
     for (int r = 1; r <= g.rows() - 2; ++r) {
-        money t;
+        moneysum t;
         for (int c = 3; c <= 14; ++c)
             if (const auto& v = g.values[std::size_t(r)][std::size_t(c)]) t += *v;
         g.set(r, totalcol, t, t.format(fmt));
@@ -145,10 +145,10 @@ void rowtotals(yearlygrid& g, const QString& fmt) {
 
 void balances(yearlygrid& g, const QString& fmt) {
     // Without an income group the carried balance is in no "Total income": start from it here.
-    money b = hasincome(g) ? money() : g.lead;
+    moneysum b = hasincome(g) ? moneysum() : g.lead;
     for (int c = 3; c <= 14; ++c) {
-        b += g.values[std::size_t(g.totalincomerow())][std::size_t(c)].value_or(money());
-        b -= g.values[std::size_t(g.totalexpenserow())][std::size_t(c)].value_or(money());
+        b += g.values[std::size_t(g.totalincomerow())][std::size_t(c)].value_or(moneysum());
+        b -= g.values[std::size_t(g.totalexpenserow())][std::size_t(c)].value_or(moneysum());
         g.set(g.balancerow(), c, b, b.format(fmt));
     }
 }

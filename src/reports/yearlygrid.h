@@ -27,8 +27,8 @@ yearsummap sumsbymonth(db::connection& book, const char* table, const std::array
 struct yearlygrid {
     reportgrid grid;
     // The value behind each amount cell, index = grid row (0 unused); nullopt: an empty cell.
-    std::vector<std::array<std::optional<money>, yearlycols>> values;
-    money lead; // the carried balance of row 1, January
+    std::vector<std::array<std::optional<moneysum>, yearlycols>> values;
+    moneysum lead; // the carried balance of row 1, January
 
     int rows() const { return grid.rowcount(); }
     int totalincomerow() const { return rows() - 3; }
@@ -36,14 +36,14 @@ struct yearlygrid {
     int balancerow() const { return rows() - 1; }
     const QString& code(int row) const { return grid.at(row, 0); }
     // Writes a cell's value and its text (an explicit text: the plain "0" of an empty sum).
-    void set(int row, int col, std::optional<money> v, const QString& text);
+    void set(int row, int col, std::optional<moneysum> v, const QString& text);
 };
 
 // Lays the grid out and fills it: code rows show their sum or the plain "0"; the income
 // group's January "Sub-total" and "Total income" carry the lead amount; "Balance" runs on from
 // the lead amount month to month; column 15 totals every row but "Balance".
 yearlygrid layoutyearly(const QString& format, const QString& title, const std::vector<group>& groups,
-                        money lead, const yearsummap& sums, const QString& fmt);
+                        moneysum lead, const yearsummap& sums, const QString& fmt);
 
 // The "Sub-total" rows, "Total income" and "Total expense" of month column `col` (3..14) from the
 // code rows' values, the income group's January figures with the lead amount.

@@ -37,7 +37,7 @@ yearlyreport reportYY(db::connection& book, int year, int day, const QString& fm
                      periodtext(dates::mmm(QDate(year, m, 1)), out.periods[std::size_t(m - 1)]);
 
     const std::vector<group> groups = readgroups(book);
-    const money lead = carriedbalance(book, starts[0]);
+    const moneysum lead = carriedbalance(book, starts[0]);
     const yearsummap sums = sumsbymonth(book, "nayegtable", starts);
     const QString title = QString::number(year) + QStringLiteral(" report");
     out.grid = layoutyearly(yearlyformat, title, groups, lead, sums, fmt);

@@ -29,7 +29,7 @@ void sumup(db::connection& book, chartbuild& b, const QString& group) {
     const QString part = b.period == chartperiod::months ? QStringLiteral("substr(iday, 6, 2)")
                                                          : QStringLiteral("substr(iday, 9, 2)");
     QString sql = QStringLiteral("SELECT ") + key + QStringLiteral(", CAST(") + part +
-                  QStringLiteral(" AS INTEGER), sum(suip), sum(jichul) FROM nayegtable "
+                  QStringLiteral(" AS INTEGER), msum(suip), msum(jichul) FROM nayegtable "
                                  "WHERE iday >= ? AND iday < ?");
     if (!b.groups) sql += QStringLiteral(" AND substr(code, 1, 1) = ? COLLATE NOCASE");
     sql += QStringLiteral(" GROUP BY 1, 2");
@@ -39,7 +39,9 @@ void sumup(db::connection& book, chartbuild& b, const QString& group) {
         const auto it = position.find(s.text(0));
         const int row = int(s.integer(1));
         if (it == position.end() || row < 1 || row > nrows) continue;
-        b.values[it->second][std::size_t(row - 1)] = isincome(it->first) ? s.amount(2) : s.amount(3);
+        // A chart draws a total beyond the range of an amount at the edge of the range.
+        b.values[it->second][std::size_t(row - 1)] =
+            (isincome(it->first) ? s.total(2) : s.total(3)).clamped();
     }
 }
 

@@ -78,7 +78,7 @@ QString refusalmessage(refusal r);
 QString heading(std::size_t found);
 
 struct totals {
-    money income, expense;
+    moneysum income, expense;
 };
 totals sumof(const std::vector<founditem>& rows);
 

@@ -1,6 +1,7 @@
 #include "assetbook.h"
 #include "assets/bankbook.h"
 #include "books/listcodes.h"
+#include "platform/numbercheck.h"
 #include "support/datafolder.h"
 
 using namespace gildfern;
@@ -234,4 +235,34 @@ TEST_F(bankbook, savebox) {
     assets::storesavebox(setup(), 1, 0);
     EXPECT_EQ(assets::readsavebox(setup(), 1), 0);
     EXPECT_EQ(count("setupval"), 1);
+}
+
+// A deposit, an edit or a transfer whose account balance would pass the largest amount is
+// refused; the balance of an account already past it may move back towards zero.
+TEST_F(bankbook, balancespasttherangearerefused) {
+    const auto a = addbank("A", 1), b = addbank("B", 2);
+    const money big = money::fromwhole(600'000'000'000'000);
+    const auto tx = [](std::int64_t bank, std::optional<money> in, std::optional<money> out) {
+        assets::banktx t;
+        t.banknum = bank;
+        t.day = QDate(2024, 2, 2);
+        t.item = QStringLiteral("x");
+        t.in = in;
+        t.out = out;
+        return t;
+    };
+    assets::writebank(setup(), {tx(a, big, std::nullopt)}, std::nullopt, file());
+    const std::int64_t first = setup().lastid();
+    EXPECT_EQ(assets::checkbalances(setup(), {tx(a, big, std::nullopt)}).message, totaltoolarge);
+    EXPECT_FALSE(assets::checkbalances(setup(), {tx(b, big, std::nullopt)}));
+    EXPECT_FALSE(assets::checkbalances(setup(), {tx(a, big, std::nullopt)}, first)); // the row replaced
+    // A transfer from A to B moves the amount from one balance to the other.
+    EXPECT_FALSE(assets::checkbalances(setup(), {tx(a, std::nullopt, big), tx(b, big, std::nullopt)}));
+    // An old file whose balance already passed the range.
+    setup().exec("INSERT INTO banktable (banknum, guraday, Item, inmoney) VALUES (?, '2024-02-03', 'y', ?)",
+                 a, big);
+    EXPECT_EQ(assets::checkbalances(setup(), {tx(a, money::fromwhole(1), std::nullopt)}).message,
+              totaltoolarge);
+    EXPECT_FALSE(assets::checkbalances(setup(), {tx(a, std::nullopt, money::fromwhole(1))}));
+    EXPECT_EQ(assets::readregister(setup(), a, false, plain).cells.back()[5], outofrange);
 }

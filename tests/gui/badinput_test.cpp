@@ -3,8 +3,8 @@
 // quotes, "%", "_", Korean text, 1,000 characters and control characters without a crash, a
 // database error or a changed meaning. What a box saves reads back exactly as the box held it,
 // or the box's own message refuses it; every amount box refuses what is not a number with
-// "Please use numbers only!". One table of inputs, one table of boxes; each box takes every
-// input.
+// "Please use numbers only!" (a number past the range: the message naming the limit). One table of
+// inputs, one table of boxes; each box takes every input.
 #include "app/colours.h"
 #include "books/gui/codefrm.h"
 #include "books/gui/editfrm.h"
@@ -152,11 +152,12 @@ QStringList column(const flexgrid* g, int col) {
     return l;
 }
 
-// An amount box: anything that is not a number is refused at once and the box emptied.
+// An amount box: anything that is not a number is refused at once and the box emptied; a
+// number beyond the largest amount with the message that names the limit.
 void refusesnonnumbers(env& e, QLineEdit* box, const input& in) {
     e.messages();
     box->setText(in.text);
-    SAME(e.messages(), QStringList{numbersonly});
+    SAME(e.messages(), QStringList{qstrcmp(in.name, "digits") == 0 ? toolarge : numbersonly});
     CHECK(box->text().isEmpty(), "the box keeps the refused text");
 }
 

@@ -10,6 +10,7 @@
 #include "platform/gui/flexgrid.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
+#include "whenmodal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,19 +71,6 @@ QStringList column(const flexgrid* g, int col) {
     for (int r = 1; r < g->rows(); ++r)
         l << g->text(r, col);
     return l;
-}
-
-// Runs f on the modal window of type T as soon as it is shown.
-template <class T> void whenmodal(std::function<void(T&)> f) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, f] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            f(*w);
-        }
-    });
-    poll->start(10);
 }
 
 // Picks a sub code in the list-code picker.

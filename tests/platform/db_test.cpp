@@ -87,6 +87,27 @@ TEST_F(dbfixture, nullsmoneyanddates) {
     EXPECT_THROW(c.exec("INSERT INTO nosuchtable VALUES (1)"), db::error);
 }
 
+// msum() adds money exactly in 128 bits: Null over no amounts, an integer in range, and a
+// total past the range read back exact instead of failing the statement as sum() does.
+TEST_F(dbfixture, msumpastthelargestamount) {
+    make(file("a.mdb"), "k", kschema);
+    db::connection c;
+    c.open(file("a.mdb"), "k");
+    const money half = money::fromwhole(500'000'000'000'000);
+    c.exec("INSERT INTO t (Item, suip) VALUES ('a', ?), ('a', ?), ('b', ?), ('b', NULL), ('c', NULL)", half,
+           half, money::fromraw(-3));
+    db::statement s = c.query("SELECT Item, msum(suip) FROM t GROUP BY Item ORDER BY Item");
+    ASSERT_TRUE(s.next());
+    EXPECT_FALSE(s.total(1).fits());
+    EXPECT_EQ(s.total(1), moneysum(half) + half);
+    EXPECT_EQ(s.total(1) - half, moneysum(half));
+    ASSERT_TRUE(s.next());
+    EXPECT_EQ(s.opttotal(1), std::optional<moneysum>(money::fromraw(-3)));
+    ASSERT_TRUE(s.next());
+    EXPECT_FALSE(s.opttotal(1).has_value());
+    EXPECT_THROW(c.scalar("SELECT sum(suip) FROM t"), db::error); // what msum replaces
+}
+
 TEST_F(dbfixture, transactionacrossattachedfilerollsbackboth) {
     make(file("book.mdb"), "k", kschema);
     make(file("set.mdb"), "k", "CREATE TABLE s (num INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT NOT NULL);");

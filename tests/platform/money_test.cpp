@@ -1,4 +1,5 @@
 #include "platform/money.h"
+#include "platform/moneysum.h"
 
 #include <gtest/gtest.h>
 
@@ -214,4 +215,68 @@ TEST(money, instalment_split) {
     EXPECT_THROW(money::fromwhole(1).divided(0, 0), std::domain_error);
     EXPECT_THROW(raw(std::numeric_limits<std::int64_t>::max()) * 2, std::overflow_error);
     EXPECT_EQ(raw(-3) * -4, raw(12));
+}
+
+// Sums and differences at the edge of the range: the checked operators throw, plus/minus say
+// nothing, and a wide total keeps the exact value and shows "Out of range" past the range.
+TEST(money, boundary_sums) {
+    const std::int64_t top = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t bottom = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        std::int64_t a, b;
+        bool sumfits, differencefits;
+    } cases[] = {
+        {top, 0, true, true},
+        {top - 1, 1, true, true},    // reaches the largest amount
+        {top, 1, false, true},       // one above
+        {top, -1, true, false},      // the difference passes
+        {bottom, -1, false, true},   // below the smallest
+        {bottom + 1, 1, true, true}, // the difference reaches the smallest
+        {bottom, 1, true, false},
+        {9'223'372'036'854'770'000, 10'000, false, true}, // 922,337,203,685,477 + 1
+        {-top, top, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b));
+        const money a = raw(c.a), b = raw(c.b);
+        EXPECT_EQ(a.plus(b).has_value(), c.sumfits);
+        EXPECT_EQ(a.minus(b).has_value(), c.differencefits);
+        if (c.sumfits) {
+            EXPECT_EQ(a + b, *a.plus(b));
+            money s = a;
+            EXPECT_EQ(s += b, *a.plus(b));
+        } else {
+            EXPECT_THROW(a + b, std::overflow_error);
+            money s = a;
+            EXPECT_THROW(s += b, std::overflow_error);
+            EXPECT_EQ(s, a); // left as it was
+        }
+        if (c.differencefits) {
+            EXPECT_EQ(a - b, *a.minus(b));
+        } else {
+            EXPECT_THROW(a - b, std::overflow_error);
+            money s = a;
+            EXPECT_THROW(s -= b, std::overflow_error);
+        }
+        const gildfern::moneysum w = gildfern::moneysum(a) + b;
+        EXPECT_EQ(w.fits(), c.sumfits);
+        EXPECT_EQ(w.format(whole), c.sumfits ? (a + b).format(whole) : gildfern::outofrange);
+        EXPECT_EQ(w - b, gildfern::moneysum(a)); // exact past the range too
+    }
+    EXPECT_THROW(-raw(bottom), std::overflow_error);
+    EXPECT_THROW(money::fromwhole(922'337'203'685'478), std::overflow_error);
+    EXPECT_EQ(money::largest().format(cents), "922,337,203,685,477.58");
+}
+
+TEST(moneysum, widetextroundtrip) {
+    using gildfern::moneysum;
+    const moneysum::wide big = moneysum::wide(std::numeric_limits<std::int64_t>::max()) * 1000 + 7;
+    for (const moneysum::wide v : {moneysum::wide(0), moneysum::wide(-5), big, -big}) {
+        const QString t = moneysum::widetext(v);
+        ASSERT_TRUE(moneysum::parsewide(t).has_value()) << t.toStdString();
+        EXPECT_EQ(*moneysum::parsewide(t), v) << t.toStdString();
+    }
+    EXPECT_EQ(moneysum::widetext(big), "9223372036854775807007");
+    for (const char* bad : {"", "-", "1a", "+1", "999999999999999999999999999999999999999999"})
+        EXPECT_FALSE(moneysum::parsewide(QString::fromLatin1(bad)).has_value()) << bad;
 }

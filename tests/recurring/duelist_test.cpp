@@ -146,6 +146,20 @@ TEST_F(rulebook, laterthismonth) {
     }
 }
 
+// A rule set to end whose end date is missing runs without end in both grids of the due window.
+TEST_F(rulebook, missingenddateinbothgrids) {
+    const std::int64_t num = addrule(25, "2024-02-01", "2024-12-31");
+    book().exec("UPDATE myautoin SET endday = NULL WHERE num = ?", num);
+    const QDate today = d("2024-04-15");
+    QStringList due;
+    for (const recurring::listentry& e : recurring::duelist(book(), today))
+        due << dates::ymd(e.day);
+    EXPECT_EQ(due.join(' ').toStdString(), "2024-02-25 2024-03-25");
+    const auto later = recurring::laterthismonth(book(), today);
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0].day, d("2024-04-25"));
+}
+
 TEST_F(rulebook, monthviewlistsonecalendarmonth) {
     const auto n = addrule(1, "2023-01-01");
     for (const char* day :

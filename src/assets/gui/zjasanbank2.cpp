@@ -256,6 +256,11 @@ void zjasanbank2::inputsave_click() {
     tx.memo = Text14->toPlainText();
     bool saved = false, known = true;
     guarded([&] {
+        if (const auto big = assets::checkbalances(md().setupconn, {tx})) {
+            msgbox::ok(big.message);
+            (tx.in ? Text11 : Text12)->setFocus();
+            return;
+        }
         known = assets::writebank(md().setupconn, {tx}, copy, {md().jangbuconn.path(), md().databasekey()});
         saved = true;
     });

@@ -115,8 +115,21 @@ void zjasanbank3::inputsave_click() {
     }
     tx.day = DTPicker1->date();
     tx.memo = Text4->toPlainText();
-    bool saved = false;
-    if (!guarded([&] { saved = assets::updatebanktx(md().setupconn, key(), tx); })) return;
+    bool saved = false, refused = false;
+    if (!guarded([&] {
+            if (const auto held = assets::loadbanktx(md().setupconn, key())) {
+                tx.banknum = held->banknum;
+                if (const auto big = assets::checkbalances(md().setupconn, {tx}, key())) {
+                    msgbox::ok(big.message);
+                    (tx.in ? Text2 : Text3)->setFocus();
+                    refused = true;
+                    return;
+                }
+            }
+            saved = assets::updatebanktx(md().setupconn, key(), tx);
+        }) ||
+        refused)
+        return;
     if (md().bankeditfrom == 2)
         forms::get<zjasanbank5>().displaygrid();
     else

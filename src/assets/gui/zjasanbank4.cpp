@@ -185,6 +185,11 @@ void zjasanbank4::inputsave_click() {
     }
     bool saved = false;
     guarded([&] {
+        if (const auto big = assets::checkbalances(md().setupconn, rows.rows)) {
+            msgbox::ok(big.message);
+            Text11->setFocus();
+            return;
+        }
         assets::writebank(md().setupconn, rows.rows, copy, {md().jangbuconn.path(), md().databasekey()});
         saved = true;
     });

@@ -140,7 +140,7 @@ zjasancard1::zjasancard1() {
     for (QLineEdit* t : {Text6, Text7, Text8})
         connect(t, &QLineEdit::textChanged, this, [t](const QString& s) {
             if (assets::islimitnumber(s)) return;
-            msgbox::ok(numbersonly);
+            msgbox::ok(numberrefusal(s));
             t->clear();
             t->setFocus();
         });

@@ -312,6 +312,11 @@ void zjasancard2::inputsave_click() {
     p.dates = payschedule;
     if (p.dates.empty()) p.dates = {DTPicker2->date()};
     p.dates[0] = DTPicker2->date();
+    if (const auto big = assets::checkshares(p, money::decimalsof(md().moneyformat))) {
+        msgbox::ok(big.message);
+        (big.box == 2 ? Text2 : Text3)->setFocus();
+        return;
+    }
     bool saved = false, known = true;
     guarded([&] {
         known = assets::savepurchase(md().setupconn, p, money::decimalsof(md().moneyformat)) != 0;

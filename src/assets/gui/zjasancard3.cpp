@@ -136,7 +136,7 @@ void zjasancard3::inputsave_click() {
                               Text3->text(),
                               Text4->toPlainText(),
                               !Check1->isHidden() && Check1->isChecked()};
-    if (const auto no = assets::checkquota(e)) {
+    if (const auto no = assets::checkquota(e, held ? &*held : nullptr)) {
         msgbox::ok(no.message);
         (no.box == 1 ? Text1 : no.box == 2 ? Text2 : Text3)->setFocus();
         return;

@@ -79,11 +79,19 @@ main::main() {
     flex->setfocusrect(false);
     flex2->setfocusrect(false);
 
+    const QDate today = clock::today();
+    // The money format is read before the first book opens: its due check may show the due
+    // list, which formats amounts with it.
+    guarded([&] {
+        const ledger::mainorder order = ledger::readmainorder(md().masterconn, today);
+        Check1->setChecked(order.sortrecent);
+        Check2->setChecked(order.usepoint);
+        md().moneyformat = ledger::moneypattern(order.usepoint);
+    });
     // The first book is opened before the window shows; its due check may show the due list.
     md().openfirstjangbu();
     comboready = 0;
     firstcell();
-    const QDate today = clock::today();
     {
         const QSignalBlocker b1(DTPicker1), b2(DTPicker2);
         DTPicker1->setDate(today);
@@ -99,11 +107,6 @@ main::main() {
         jangbuviewcombo();
         comboready = 1;
         md().jangbuname = combojangbu->currentText();
-
-        const ledger::mainorder order = ledger::readmainorder(md().masterconn, today);
-        Check1->setChecked(order.sortrecent);
-        Check2->setChecked(order.usepoint);
-        md().moneyformat = ledger::moneypattern(order.usepoint);
 
         colours::loadcolorset(colours::colourset::calendar);
         colours::loadcolorset(colours::colourset::assets);

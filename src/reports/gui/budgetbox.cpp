@@ -57,7 +57,7 @@ void budgetbox::open(int row, int col) {
 
 void budgetbox::changed(const QString& text) {
     if (quiet || reports::budgettyping(text)) return;
-    msgbox::ok(notnumber);
+    msgbox::ok(beyondrange(text) ? toolarge : notnumber);
     edit->clear();
 }
 
@@ -67,7 +67,7 @@ bool budgetbox::save() {
     if (t == opentext) return true; // opening and leaving a cell changes nothing
     if (!reports::budgetentry(t)) {
         saving = true;
-        msgbox::ok(numbersonly);
+        msgbox::ok(beyondrange(t) ? toolarge : numbersonly);
         saving = false;
         if (isopen()) edit->setFocus();
         return false;

@@ -1,5 +1,7 @@
 #include "search/gui/chartdraw.h"
 
+#include "platform/moneysum.h"
+
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -41,10 +43,10 @@ void drawpie(QChart* chart, const chartview& v) {
             slice(v.rowlabels[r], v.series[0].values[std::size_t(r)]);
     } else {
         for (const auto& s : v.series) {
-            money sum;
+            moneysum sum; // drawn at the edge of the range when it passes it
             for (money m : s.values)
                 sum += m;
-            slice(s.label, sum);
+            slice(s.label, sum.clamped());
         }
     }
     chart->addSeries(pie);

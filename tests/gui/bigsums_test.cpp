@@ -1,0 +1,145 @@
+// Figures at the edge of the money range through the real windows: a book whose stored amounts
+// sum past the range opens in the main window and every report window, lists its items and
+// shows "Out of range" in place of the totals, without any message; and the due list posted at
+// start-up or on a reopened book shows in the main window at once, in the book's money format.
+#include "ledger/gui/main.h"
+#include "ledger/mainoptions.h"
+#include "organizer/gui/zmemofrm.h"
+#include "platform/moneysum.h"
+#include "recurring/gui/autofrmsave.h"
+#include "recurring/gui/installrecurring.h"
+#include "reports/gui/mreportfrm.h"
+#include "reports/gui/mreportfrm2.h"
+#include "reports/gui/yreportfrm.h"
+#include "reports/gui/yreportfrm2.h"
+#include "reports/gui/yreportfrm3.h"
+#include "reportwindows.h"
+#include "support/scripted.h"
+#include "whenmodal.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <functional>
+
+using namespace gildfern;
+using namespace reportwindows;
+using gildfern::main;
+
+namespace {
+
+// 500,000,000,000,000: two of them pass the largest amount.
+const std::int64_t half = 500'000'000'000'000;
+
+QStringList cells(const flexgrid* g) {
+    QStringList l;
+    for (int r = 1; r < g->rows(); ++r)
+        for (int c = 0; c < g->cols(); ++c)
+            l << g->text(r, c);
+    return l;
+}
+
+void addrule(const char* item, const char* amount) {
+    book().exec("INSERT INTO myautoin (autoday, Item, suip, jichul, code, InputType, stday, endday) "
+                "VALUES (5, ?, NULL, ?, '1a', 0, '2024-02-01', '2024-02-01')",
+                QString::fromLatin1(item), money::parse(QString::fromLatin1(amount)));
+}
+
+} // namespace
+
+class bigsums_test : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testkit::datafolder> data;
+
+  private slots:
+    void init() {
+        data = sampledata("2024-03-10");
+        samplecodes();
+        md().vernum = "3.6";
+        md().setupconn.exec("INSERT INTO setupval (s5, s6, s7) VALUES ('Gildfern', 0, 1)");
+    }
+    void cleanup() {
+        forms::unload<mreportfrm>();
+        forms::unload<mreportfrm2>();
+        forms::unload<yreportfrm>();
+        forms::unload<yreportfrm2>();
+        forms::unload<yreportfrm3>();
+        forms::unload<autofrmsave>();
+        forms::unload<zmemofrm>();
+        forms::unload<gildfern::main>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        md().isautodue = nullptr;
+        md().showautofrmsave = nullptr;
+        finish(data);
+    }
+
+    void sumspastrangeopenandshowsoinplace() {
+        for (int i = 0; i < 2; ++i) {
+            item("2024-03-02", "0a", half, 0);
+            item("2024-03-03", "1a", 0, half);
+        }
+        book().exec("INSERT INTO regtable (iday, Item, suip, code) VALUES ('2024-03-01', 'b', ?, '0a'), "
+                    "('2024-03-01', 'b', ?, '0a')",
+                    money::fromwhole(half), money::fromwhole(half));
+        testkit::scriptedresponder boxes;
+
+        main& m = forms::get<gildfern::main>();
+        forms::showmodeless(m);
+        QCOMPARE(m.flex->rows(), 5); // every item listed
+        QCOMPARE(m.flex->text(1, 4), QStringLiteral("500,000,000,000,000"));
+        QCOMPARE(m.yeartext1->text(), outofrange);
+        QCOMPARE(m.yeartext2->text(), outofrange);
+        QCOMPARE(m.yeartext3->text(), QStringLiteral("0")); // the balance itself is in range
+        // The running balance passes the range on the way and back.
+        QVERIFY(cells(m.flex).contains(outofrange));
+
+        const std::function<const flexgrid*()> reports[] = {
+            [] { return showwindow<mreportfrm>().flex; },
+            [] {
+                mreportfrm2& w = showwindow<mreportfrm2>();
+                w.DTPicker1->setDate(d("2024-03-01"));
+                w.DTPicker2->setDate(d("2024-03-31"));
+                w.inputsave_click();
+                return w.flex;
+            },
+            [] { return showwindow<yreportfrm>().flex; },
+            [] { return showwindow<yreportfrm2>().flex; },
+            [] { return showwindow<yreportfrm3>().flex; },
+        };
+        for (const auto& open : reports) {
+            QVERIFY(cells(open()).contains(outofrange));
+        }
+        QCOMPARE(boxes.texts(), QStringList());
+    }
+
+    void startupduelistshowspostedinbookformat() {
+        ledger::storemainorder(md().masterconn, {true, true}, clock::today()); // two decimals
+        addrule("Monthly rent", "49.5");
+        installrecurring();
+        testkit::scriptedresponder boxes;
+        QString shown;
+        whenmodal<autofrmsave>([&](autofrmsave& w) {
+            shown = w.flex->text(1, 4);
+            QTest::mouseClick(w.inputsave, Qt::LeftButton);
+        });
+        main& m = forms::get<gildfern::main>(); // opens the first book: the due list shows
+        QCOMPARE(shown, QStringLiteral("49.50"));
+        forms::showmodeless(m);
+        QCOMPARE(m.flex->rows(), 2); // March's rent (February's lies before the listed month)
+        QCOMPARE(m.flex->text(1, 2), QStringLiteral("Monthly rent"));
+        QCOMPARE(m.yeartext2->text(), QStringLiteral("49.50"));
+
+        // Posted on a reopened book while another window is active: the main window follows.
+        addrule("Water", "10");
+        zmemofrm::showmodeless();
+        whenmodal<autofrmsave>([](autofrmsave& w) { QTest::mouseClick(w.inputsave, Qt::LeftButton); });
+        md().reopenjangbu();
+        QCOMPARE(m.flex->rows(), 3);
+        QCOMPARE(m.yeartext2->text(), QStringLiteral("59.50"));
+        QCOMPARE(boxes.texts(), QStringList());
+    }
+};
+
+QTEST_MAIN(bigsums_test)
+#include "bigsums_test.moc"
