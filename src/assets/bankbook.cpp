@@ -222,6 +222,15 @@ refusal checktransfer(const transferentry& e, transferrows& out) {
     return {};
 }
 
+namespace {
+// An account's balance: its deposits less its payments.
+moneysum bankbalance(db::connection& setup, std::int64_t bank) {
+    db::statement s =
+        setup.query("SELECT msum(inmoney) AS i, msum(outmoney) AS o FROM banktable WHERE banknum = ?", bank);
+    return s.next() ? s.total("i") - s.total("o") : moneysum();
+}
+} // namespace
+
 refusal checkbalances(db::connection& setup, const std::vector<banktx>& rows,
                       std::optional<std::int64_t> replacing) {
     const auto change = [](const banktx& t) {

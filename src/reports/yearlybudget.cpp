@@ -52,12 +52,12 @@ std::vector<cellchange> savebudgetcell(db::connection& book, yearlygrid& g, int 
     savebudget(book, month, code, amount);
     // The cell shows what a build sums for the code and month: every row of that month, also one
     // dated on another day or a second row left by moving a code.
-    std::optional<money> cell;
+    std::optional<moneysum> cell;
     {
-        db::statement s = book.query(QStringLiteral("SELECT sum(suip), sum(jichul) FROM regtable "
+        db::statement s = book.query(QStringLiteral("SELECT msum(suip), msum(jichul) FROM regtable "
                                                     "WHERE iday >= ? AND iday < ? AND code = ?"),
                                      month, month.addMonths(1), code);
-        if (s.next()) cell = s.optamount(code.startsWith(u'0') ? 0 : 1);
+        if (s.next()) cell = s.opttotal(code.startsWith(u'0') ? 0 : 1);
     }
 
     // The texts before, to report only what changed.
@@ -67,7 +67,7 @@ std::vector<cellchange> savebudgetcell(db::connection& book, yearlygrid& g, int 
             before[std::size_t(r)][std::size_t(c)] = g.grid.at(r, c);
 
     // The month's figures are worked out as a build works them out, from the grid's code rows.
-    g.set(row, col, cell.value_or(money()), celltext(cell, fmt));
+    g.set(row, col, cell.value_or(moneysum()), celltext(cell, fmt));
     columnsums(g, col, fmt);
     rowtotals(g, fmt);
     balances(g, fmt);

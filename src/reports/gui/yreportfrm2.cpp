@@ -55,7 +55,10 @@ void yreportfrm2::buildcontrols() {
     edit->setFont(tahoma);
     box = new budgetbox(this, flex, edit, QStringLiteral("The character entered is not a number"),
                         {[this](int r, int c) { return editable(r, c); },
-                         [this](int r, int c) { return grid.values[std::size_t(r)][std::size_t(c)]; },
+                         [this](int r, int c) -> std::optional<money> {
+                             const auto& v = grid.values[std::size_t(r)][std::size_t(c)];
+                             return v ? v->value() : std::nullopt;
+                         },
                          [this](int r, int c, const QString& t) { return save(r, c, t); }});
 
     reportview::arrange(this, bar, {Label3, Toolbar1}, {Label1, Combo1}, ProgressBar1, flex);
