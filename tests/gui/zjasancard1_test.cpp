@@ -112,6 +112,26 @@ class zjasancard1_test : public QObject {
         QCOMPARE(c.scalar("SELECT accountnum FROM cardinfo WHERE idx = ?", card), spare);
     }
 
+    // A card deleted while its editor was open: the save says so and writes nothing.
+    void carddeletedwhileedited() {
+        testkit::scriptedresponder boxes;
+        auto& c = md().setupconn;
+        c.exec("INSERT INTO bankinfo (num, isuse, bankname, tongname, Name, accountnum) VALUES (1, 0, 'B', "
+               "'Main', 'K', '1')");
+        c.exec("INSERT INTO cardinfo (num, cardoff, cardname, payday, accountnum) VALUES (1, 'I', 'Visa', 13, ?)",
+               c.lastid());
+        const auto card = c.lastid();
+        zjasanfrm& ov = forms::get<zjasanfrm>();
+        ov.cardmode = 0;
+        ov.cardeditnum = card;
+        zjasancard1& w = forms::get<zjasancard1>();
+        w.activation();
+        c.exec("DELETE FROM cardinfo WHERE idx = ?", card);
+        w.inputsave_click();
+        QCOMPARE(boxes.lasttext(), QStringLiteral("The card no longer exists."));
+        QCOMPARE(c.scalar("SELECT count(*) FROM cardinfo"), 0);
+    }
+
     void quotaeditor() {
         testkit::scriptedresponder boxes;
         auto& c = md().setupconn;

@@ -276,10 +276,13 @@ void zjasancard1::inputsave_click() {
     a.balday = DTPicker1->date();
     bool saved = false;
     guarded([&] {
-        if (ov.cardmode != 0)
+        if (ov.cardmode != 0) {
             assets::addcard(md().setupconn, a);
-        else
-            assets::updatecard(md().setupconn, a);
+        } else if (!assets::updatecard(md().setupconn, a)) {
+            // Deleted meanwhile: nothing was written.
+            msgbox::ok(QStringLiteral("The card no longer exists."));
+            return;
+        }
         saved = true;
     });
     if (!saved) return;
