@@ -82,7 +82,8 @@ TEST_F(assetbook, equalordervaluesstillmove) {
         }
         auto order = [&] {
             std::vector<std::int64_t> o;
-            for (const auto& r : assets::readoverview(setup(), QStringLiteral("0"), d("2024-01-01")).lists[0])
+            const assets::overview ov = assets::readoverview(setup(), QStringLiteral("0"), d("2024-01-01"));
+            for (const auto& r : ov.lists[0])
                 o.push_back(r.idx);
             return o;
         };
