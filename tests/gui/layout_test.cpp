@@ -19,9 +19,11 @@
 #include "books/gui/codefrm.h"
 #include "books/gui/jangbufrm.h"
 #include "calendar/gui/officediaryfrm.h"
+#include "calendar/gui/officediaryfrmsub.h"
 #include "ledger/gui/aboutfrm.h"
 #include "ledger/gui/main.h"
 #include "organizer/gui/addressfrm.h"
+#include "organizer/gui/addressfrmsub.h"
 #include "organizer/gui/zilgifrm.h"
 #include "organizer/gui/zmemofrm.h"
 #include "platform/clock.h"
@@ -55,6 +57,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
@@ -173,8 +176,17 @@ QStringList faults(QWidget* window) {
                        .arg(need.height()));
     }
     for (QLabel* l : window->findChildren<QLabel*>()) {
-        if (!shown(l, window) || l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text()))
+        if (!shown(l, window) || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
+        if (l->wordWrap()) {
+            // A wrapping label shows whole when it is as tall as its lines at its width.
+            const int need = l->heightForWidth(l->width());
+            if (need > l->height())
+                say(l, QStringLiteral("\"%1\" needs %2 px high, shows %3")
+                           .arg(l->text())
+                           .arg(need)
+                           .arg(l->height()));
             continue;
+        }
         const int room = l->contentsRect().width() - 2 * std::max(l->margin(), 0) - std::max(l->indent(), 0);
         const int need = textwidth(l->fontMetrics(), l->text());
         if (need > room)
@@ -260,6 +272,24 @@ QStringList faults(QWidget* window) {
     return out;
 }
 
+// The faults of every page of the window's tab boxes, each page looked at in turn.
+QStringList everypage(QWidget* window) {
+    QStringList out = faults(window);
+    for (QTabWidget* t : window->findChildren<QTabWidget*>()) {
+        if (!shown(t, window)) continue;
+        const int was = t->currentIndex();
+        for (int i = 0; i < t->count(); ++i) {
+            if (i == was) continue;
+            t->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            out << faults(window);
+        }
+        t->setCurrentIndex(was);
+    }
+    out.removeDuplicates();
+    return out;
+}
+
 struct opening {
     const char* name; // the window's object name
     std::function<void(gildfern::main&)> open;
@@ -288,7 +318,18 @@ const std::vector<opening>& windows() {
         modal<yreportfrm2>("yreportfrm2"),
         modal<yreportfrm3>("yreportfrm3"),
         modal<officediaryfrm>("officediaryfrm"),
+        {"officediaryfrmsub",
+         [](gildfern::main& m) {
+             md().daypagemode = 0;
+             forms::showmodal(forms::get<officediaryfrmsub>(), &m);
+         }},
         modal<addressfrm>("addressfrm"),
+        {"addressfrmsub",
+         [](gildfern::main& m) {
+             forms::get<addressfrm>().addressmode = 0;
+             forms::get<addressfrm>().addressmodenum = 1;
+             forms::showmodal(forms::get<addressfrmsub>(), &m);
+         }},
         modal<zjasanbank1>("zjasanbank1"),
         {"zjasanbank2", [](gildfern::main& m) { zjasanbank2::showfrommain(&m); }},
         modal<zjasancard1>("zjasancard1"),
@@ -384,7 +425,7 @@ class layouttest : public QObject {
             if (!d || d->objectName() != name) return;
             poll->stop();
             QTest::qWait(50);
-            found = faults(d);
+            found = everypage(d);
             seen = true;
             d->reject();
         });
@@ -397,12 +438,10 @@ class layouttest : public QObject {
             QWidget* w = toplevel(name);
             QVERIFY2(w, qPrintable(name + QStringLiteral(" did not open")));
             QTest::qWait(50);
-            found = faults(w);
+            found = everypage(w);
             if (w != &m) w->close();
             if (!m.isVisible()) forms::showmodeless(m);
         }
-        // Twelve months of periods make a line wider than any screen in a one-line box.
-        QEXPECT_FAIL("yreportfrm", "the yearly report's period line of a whole year", Continue);
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("at %1x%2:\n")
                                                  .arg(QGuiApplication::primaryScreen()->size().width())
                                                  .arg(QGuiApplication::primaryScreen()->size().height()) +
