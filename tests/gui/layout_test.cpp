@@ -4,22 +4,35 @@
 #include "app/colours.h"
 #include "app/gui/changpwform.h"
 #include "app/gui/colorfrm.h"
+#include "app/gui/endbackup.h"
 #include "app/md.h"
 #include "assets/gui/zjasanbank1.h"
 #include "assets/gui/zjasanbank2.h"
+#include "assets/gui/zjasanbank3.h"
 #include "assets/gui/zjasanbank4.h"
 #include "assets/gui/zjasanbank5.h"
 #include "assets/gui/zjasancard1.h"
 #include "assets/gui/zjasancard2.h"
+#include "assets/gui/zjasancard3.h"
 #include "assets/gui/zjasancard4.h"
 #include "assets/gui/zjasancerti1.h"
+#include "assets/gui/zjasancerti2.h"
+#include "assets/gui/zjasancerti3.h"
 #include "assets/gui/zjasanfrm.h"
 #include "assets/gui/zjasaninsur1.h"
+#include "assets/gui/zjasaninsur2.h"
+#include "assets/gui/zjasaninsur3.h"
 #include "assets/gui/zjasanreal1.h"
+#include "assets/gui/zjasanreal2.h"
+#include "assets/gui/zjasanreal3.h"
+#include "books/gui/codeboxes.h"
 #include "books/gui/codefrm.h"
+#include "books/gui/editfrm.h"
 #include "books/gui/jangbufrm.h"
 #include "calendar/gui/officediaryfrm.h"
+#include "calendar/gui/officediaryfrmpreview.h"
 #include "calendar/gui/officediaryfrmsub.h"
+#include "calendar/gui/officediaryfrmsub2.h"
 #include "ledger/gui/aboutfrm.h"
 #include "ledger/gui/main.h"
 #include "organizer/gui/addressfrm.h"
@@ -302,11 +315,37 @@ template <class T> opening direct(const char* name) {
     return {name, [](gildfern::main& m) { forms::showmodal(forms::get<T>(), &m); }};
 }
 
+// An asset register on the overview's first account of its kind.
+template <class R> opening assetregister(const char* name, std::int64_t zjasanfrm::*account) {
+    return {name, [account](gildfern::main& m) {
+                forms::get<zjasanfrm>().*account = 1;
+                R::showfrom(&m);
+            }};
+}
+// The editor of a register's first row, the register loaded behind it.
+template <class R, class E> opening asseteditor(const char* name, std::int64_t zjasanfrm::*account) {
+    return {name, [account](gildfern::main& m) {
+                forms::get<zjasanfrm>().*account = 1;
+                R& r = forms::get<R>();
+                r.activation();
+                r.thiseditnum = r.transidx.size() > 1 ? r.transidx[1] : 0;
+                E::showfrom(&m);
+                forms::unload<R>();
+            }};
+}
+
 const std::vector<opening>& windows() {
     static const std::vector<opening> all = {
         {"main", [](gildfern::main&) {}},
         direct<codefrm>("codefrm"),
         direct<jangbufrm>("jangbufrm"),
+        {"editfrm",
+         [](gildfern::main& m) {
+             md().editfrmmode = 1;
+             md().skipfocus = 0;
+             forms::showmodal(forms::get<editfrm>(), &m);
+         }},
+        {"codeviewfrm", [](gildfern::main& m) { showcodeview(1, nullptr, &m); }},
         modal<changpwform>("changpwform"),
         modal<colorfrm>("colorfrm"),
         modal<aboutfrm>("aboutfrm"),
@@ -323,6 +362,8 @@ const std::vector<opening>& windows() {
              md().daypagemode = 0;
              forms::showmodal(forms::get<officediaryfrmsub>(), &m);
          }},
+        direct<officediaryfrmsub2>("officediaryfrmsub2"),
+        modal<officediaryfrmpreview>("officediaryfrmpreview"),
         modal<addressfrm>("addressfrm"),
         {"addressfrmsub",
          [](gildfern::main& m) {
@@ -337,6 +378,29 @@ const std::vector<opening>& windows() {
         modal<zjasancerti1>("zjasancerti1"),
         modal<zjasaninsur1>("zjasaninsur1"),
         modal<zjasanreal1>("zjasanreal1"),
+        assetregister<zjasancerti2>("zjasancerti2", &zjasanfrm::certieditnum),
+        asseteditor<zjasancerti2, zjasancerti3>("zjasancerti3", &zjasanfrm::certieditnum),
+        assetregister<zjasaninsur2>("zjasaninsur2", &zjasanfrm::insureditnum),
+        asseteditor<zjasaninsur2, zjasaninsur3>("zjasaninsur3", &zjasanfrm::insureditnum),
+        assetregister<zjasanreal2>("zjasanreal2", &zjasanfrm::realeditnum),
+        asseteditor<zjasanreal2, zjasanreal3>("zjasanreal3", &zjasanfrm::realeditnum),
+        {"zjasanbank3",
+         [](gildfern::main& m) {
+             md().bankeditfrom = 1;
+             forms::get<zjasanfrm>().bankeditnum = 1;
+             zjasanbank2& r = forms::get<zjasanbank2>();
+             r.activation();
+             r.thiseditnum = r.bankrowidx.size() > 1 ? r.bankrowidx[1] : 0;
+             zjasanbank3::showfrom(&m);
+             forms::unload<zjasanbank2>();
+         }},
+        {"zjasancard3",
+         [](gildfern::main& m) {
+             forms::get<zjasanfrm>().cardeditnum = 1;
+             forms::get<zjasancard2>().activation();
+             zjasancard3::showfrom(&m);
+             forms::unload<zjasancard2>();
+         }},
         modal<zjasanbank4>("zjasanbank4"),
         modal<zjasanbank5>("zjasanbank5"),
         modal<zjasancard4>("zjasancard4"),
@@ -345,6 +409,7 @@ const std::vector<opening>& windows() {
         {"zilgifrm", [](gildfern::main&) { zilgifrm::showmodeless(); }},
         {"zmemofrm", [](gildfern::main&) { zmemofrm::showmodeless(); }},
         {"searchfrm", [](gildfern::main& m) { searchfrm::openfrommain(&m); }},
+        modal<endbackup>("endbackup"),
     };
     return all;
 }
