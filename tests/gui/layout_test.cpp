@@ -254,6 +254,16 @@ QStringList faults(QWidget* window) {
         if (!shown(g, window)) continue;
         if (g->horizontalScrollBar()->value() != 0)
             say(g, QStringLiteral("scrolled %1 px sideways").arg(g->horizontalScrollBar()->value()));
+        // Columns scrolled out of view while the screen, less a window manager's frame, has room
+        // to widen the window for them.
+        if (const int hidden = g->horizontalHeader()->length() - g->viewport()->width(); hidden > 0) {
+            const int room =
+                window->screen()->availableGeometry().width() - window->frameGeometry().width() - 8;
+            if (hidden <= room)
+                say(g, QStringLiteral("%1 px of columns out of view, %2 px of screen unused")
+                           .arg(hidden)
+                           .arg(room));
+        }
         const auto* header = static_cast<const flexheader*>(g->horizontalHeader());
         const int margin =
             2 *
