@@ -57,6 +57,7 @@
 #include "support/scripted.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -187,6 +188,22 @@ QStringList faults(QWidget* window) {
                        .arg(w->height())
                        .arg(need.width())
                        .arg(need.height()));
+    }
+    // A control that runs past the box or frame it stands in.
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        QWidget* p = w->parentWidget();
+        if (!shown(w, window) || w->isWindow() || !p || qobject_cast<QAbstractScrollArea*>(p) ||
+            (p->parentWidget() && qobject_cast<QAbstractScrollArea*>(p->parentWidget())))
+            continue;
+        if (!p->rect().contains(w->geometry()))
+            say(w, QStringLiteral("%1,%2 %3x%4 past its %5's %6x%7")
+                       .arg(w->x())
+                       .arg(w->y())
+                       .arg(w->width())
+                       .arg(w->height())
+                       .arg(QString::fromLatin1(p->metaObject()->className()))
+                       .arg(p->width())
+                       .arg(p->height()));
     }
     for (QLabel* l : window->findChildren<QLabel*>()) {
         if (!shown(l, window) || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
