@@ -4,24 +4,39 @@
 #include "app/colours.h"
 #include "app/gui/changpwform.h"
 #include "app/gui/colorfrm.h"
+#include "app/gui/endbackup.h"
 #include "app/md.h"
 #include "assets/gui/zjasanbank1.h"
 #include "assets/gui/zjasanbank2.h"
+#include "assets/gui/zjasanbank3.h"
 #include "assets/gui/zjasanbank4.h"
 #include "assets/gui/zjasanbank5.h"
 #include "assets/gui/zjasancard1.h"
 #include "assets/gui/zjasancard2.h"
+#include "assets/gui/zjasancard3.h"
 #include "assets/gui/zjasancard4.h"
 #include "assets/gui/zjasancerti1.h"
+#include "assets/gui/zjasancerti2.h"
+#include "assets/gui/zjasancerti3.h"
 #include "assets/gui/zjasanfrm.h"
 #include "assets/gui/zjasaninsur1.h"
+#include "assets/gui/zjasaninsur2.h"
+#include "assets/gui/zjasaninsur3.h"
 #include "assets/gui/zjasanreal1.h"
+#include "assets/gui/zjasanreal2.h"
+#include "assets/gui/zjasanreal3.h"
+#include "books/gui/codeboxes.h"
 #include "books/gui/codefrm.h"
+#include "books/gui/editfrm.h"
 #include "books/gui/jangbufrm.h"
 #include "calendar/gui/officediaryfrm.h"
+#include "calendar/gui/officediaryfrmpreview.h"
+#include "calendar/gui/officediaryfrmsub.h"
+#include "calendar/gui/officediaryfrmsub2.h"
 #include "ledger/gui/aboutfrm.h"
 #include "ledger/gui/main.h"
 #include "organizer/gui/addressfrm.h"
+#include "organizer/gui/addressfrmsub.h"
 #include "organizer/gui/zilgifrm.h"
 #include "organizer/gui/zmemofrm.h"
 #include "platform/clock.h"
@@ -42,6 +57,7 @@
 #include "support/scripted.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,6 +71,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
@@ -172,9 +189,34 @@ QStringList faults(QWidget* window) {
                        .arg(need.width())
                        .arg(need.height()));
     }
-    for (QLabel* l : window->findChildren<QLabel*>()) {
-        if (!shown(l, window) || l->wordWrap() || l->text().isEmpty() || Qt::mightBeRichText(l->text()))
+    // A control that runs past the box or frame it stands in.
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        QWidget* p = w->parentWidget();
+        if (!shown(w, window) || w->isWindow() || !p || qobject_cast<QAbstractScrollArea*>(p) ||
+            (p->parentWidget() && qobject_cast<QAbstractScrollArea*>(p->parentWidget())))
             continue;
+        if (!p->rect().contains(w->geometry()))
+            say(w, QStringLiteral("%1,%2 %3x%4 past its %5's %6x%7")
+                       .arg(w->x())
+                       .arg(w->y())
+                       .arg(w->width())
+                       .arg(w->height())
+                       .arg(QString::fromLatin1(p->metaObject()->className()))
+                       .arg(p->width())
+                       .arg(p->height()));
+    }
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!shown(l, window) || l->text().isEmpty() || Qt::mightBeRichText(l->text())) continue;
+        if (l->wordWrap()) {
+            // A wrapping label shows whole when it is as tall as its lines at its width.
+            const int need = l->heightForWidth(l->width());
+            if (need > l->height())
+                say(l, QStringLiteral("\"%1\" needs %2 px high, shows %3")
+                           .arg(l->text())
+                           .arg(need)
+                           .arg(l->height()));
+            continue;
+        }
         const int room = l->contentsRect().width() - 2 * std::max(l->margin(), 0) - std::max(l->indent(), 0);
         const int need = textwidth(l->fontMetrics(), l->text());
         if (need > room)
@@ -229,6 +271,16 @@ QStringList faults(QWidget* window) {
         if (!shown(g, window)) continue;
         if (g->horizontalScrollBar()->value() != 0)
             say(g, QStringLiteral("scrolled %1 px sideways").arg(g->horizontalScrollBar()->value()));
+        // Columns scrolled out of view while the screen, less a window manager's frame, has room
+        // to widen the window for them.
+        if (const int hidden = g->horizontalHeader()->length() - g->viewport()->width(); hidden > 0) {
+            const int room =
+                window->screen()->availableGeometry().width() - window->frameGeometry().width() - 8;
+            if (hidden <= room)
+                say(g, QStringLiteral("%1 px of columns out of view, %2 px of screen unused")
+                           .arg(hidden)
+                           .arg(room));
+        }
         const auto* header = static_cast<const flexheader*>(g->horizontalHeader());
         const int margin =
             2 *
@@ -260,6 +312,24 @@ QStringList faults(QWidget* window) {
     return out;
 }
 
+// The faults of every page of the window's tab boxes, each page looked at in turn.
+QStringList everypage(QWidget* window) {
+    QStringList out = faults(window);
+    for (QTabWidget* t : window->findChildren<QTabWidget*>()) {
+        if (!shown(t, window)) continue;
+        const int was = t->currentIndex();
+        for (int i = 0; i < t->count(); ++i) {
+            if (i == was) continue;
+            t->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            out << faults(window);
+        }
+        t->setCurrentIndex(was);
+    }
+    out.removeDuplicates();
+    return out;
+}
+
 struct opening {
     const char* name; // the window's object name
     std::function<void(gildfern::main&)> open;
@@ -272,11 +342,37 @@ template <class T> opening direct(const char* name) {
     return {name, [](gildfern::main& m) { forms::showmodal(forms::get<T>(), &m); }};
 }
 
+// An asset register on the overview's first account of its kind.
+template <class R> opening assetregister(const char* name, std::int64_t zjasanfrm::*account) {
+    return {name, [account](gildfern::main& m) {
+                forms::get<zjasanfrm>().*account = 1;
+                R::showfrom(&m);
+            }};
+}
+// The editor of a register's first row, the register loaded behind it.
+template <class R, class E> opening asseteditor(const char* name, std::int64_t zjasanfrm::*account) {
+    return {name, [account](gildfern::main& m) {
+                forms::get<zjasanfrm>().*account = 1;
+                R& r = forms::get<R>();
+                r.activation();
+                r.thiseditnum = r.transidx.size() > 1 ? r.transidx[1] : 0;
+                E::showfrom(&m);
+                forms::unload<R>();
+            }};
+}
+
 const std::vector<opening>& windows() {
     static const std::vector<opening> all = {
         {"main", [](gildfern::main&) {}},
         direct<codefrm>("codefrm"),
         direct<jangbufrm>("jangbufrm"),
+        {"editfrm",
+         [](gildfern::main& m) {
+             md().editfrmmode = 1;
+             md().skipfocus = 0;
+             forms::showmodal(forms::get<editfrm>(), &m);
+         }},
+        {"codeviewfrm", [](gildfern::main& m) { showcodeview(1, nullptr, &m); }},
         modal<changpwform>("changpwform"),
         modal<colorfrm>("colorfrm"),
         modal<aboutfrm>("aboutfrm"),
@@ -288,7 +384,20 @@ const std::vector<opening>& windows() {
         modal<yreportfrm2>("yreportfrm2"),
         modal<yreportfrm3>("yreportfrm3"),
         modal<officediaryfrm>("officediaryfrm"),
+        {"officediaryfrmsub",
+         [](gildfern::main& m) {
+             md().daypagemode = 0;
+             forms::showmodal(forms::get<officediaryfrmsub>(), &m);
+         }},
+        direct<officediaryfrmsub2>("officediaryfrmsub2"),
+        modal<officediaryfrmpreview>("officediaryfrmpreview"),
         modal<addressfrm>("addressfrm"),
+        {"addressfrmsub",
+         [](gildfern::main& m) {
+             forms::get<addressfrm>().addressmode = 0;
+             forms::get<addressfrm>().addressmodenum = 1;
+             forms::showmodal(forms::get<addressfrmsub>(), &m);
+         }},
         modal<zjasanbank1>("zjasanbank1"),
         {"zjasanbank2", [](gildfern::main& m) { zjasanbank2::showfrommain(&m); }},
         modal<zjasancard1>("zjasancard1"),
@@ -296,6 +405,29 @@ const std::vector<opening>& windows() {
         modal<zjasancerti1>("zjasancerti1"),
         modal<zjasaninsur1>("zjasaninsur1"),
         modal<zjasanreal1>("zjasanreal1"),
+        assetregister<zjasancerti2>("zjasancerti2", &zjasanfrm::certieditnum),
+        asseteditor<zjasancerti2, zjasancerti3>("zjasancerti3", &zjasanfrm::certieditnum),
+        assetregister<zjasaninsur2>("zjasaninsur2", &zjasanfrm::insureditnum),
+        asseteditor<zjasaninsur2, zjasaninsur3>("zjasaninsur3", &zjasanfrm::insureditnum),
+        assetregister<zjasanreal2>("zjasanreal2", &zjasanfrm::realeditnum),
+        asseteditor<zjasanreal2, zjasanreal3>("zjasanreal3", &zjasanfrm::realeditnum),
+        {"zjasanbank3",
+         [](gildfern::main& m) {
+             md().bankeditfrom = 1;
+             forms::get<zjasanfrm>().bankeditnum = 1;
+             zjasanbank2& r = forms::get<zjasanbank2>();
+             r.activation();
+             r.thiseditnum = r.bankrowidx.size() > 1 ? r.bankrowidx[1] : 0;
+             zjasanbank3::showfrom(&m);
+             forms::unload<zjasanbank2>();
+         }},
+        {"zjasancard3",
+         [](gildfern::main& m) {
+             forms::get<zjasanfrm>().cardeditnum = 1;
+             forms::get<zjasancard2>().activation();
+             zjasancard3::showfrom(&m);
+             forms::unload<zjasancard2>();
+         }},
         modal<zjasanbank4>("zjasanbank4"),
         modal<zjasanbank5>("zjasanbank5"),
         modal<zjasancard4>("zjasancard4"),
@@ -304,6 +436,7 @@ const std::vector<opening>& windows() {
         {"zilgifrm", [](gildfern::main&) { zilgifrm::showmodeless(); }},
         {"zmemofrm", [](gildfern::main&) { zmemofrm::showmodeless(); }},
         {"searchfrm", [](gildfern::main& m) { searchfrm::openfrommain(&m); }},
+        modal<endbackup>("endbackup"),
     };
     return all;
 }
@@ -384,7 +517,7 @@ class layouttest : public QObject {
             if (!d || d->objectName() != name) return;
             poll->stop();
             QTest::qWait(50);
-            found = faults(d);
+            found = everypage(d);
             seen = true;
             d->reject();
         });
@@ -397,12 +530,10 @@ class layouttest : public QObject {
             QWidget* w = toplevel(name);
             QVERIFY2(w, qPrintable(name + QStringLiteral(" did not open")));
             QTest::qWait(50);
-            found = faults(w);
+            found = everypage(w);
             if (w != &m) w->close();
             if (!m.isVisible()) forms::showmodeless(m);
         }
-        // Twelve months of periods make a line wider than any screen in a one-line box.
-        QEXPECT_FAIL("yreportfrm", "the yearly report's period line of a whole year", Continue);
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("at %1x%2:\n")
                                                  .arg(QGuiApplication::primaryScreen()->size().width())
                                                  .arg(QGuiApplication::primaryScreen()->size().height()) +

@@ -106,8 +106,10 @@ colorfrm::colorfrm()
             picgi1[e] = new swatch(
                 QStringLiteral("picgi1_%1").arg(e), 31, [this, e] { picgi1_Click(e); }, page);
             g->addWidget(d, row, 0);
-            g->addWidget(Picture1[e], row, 1);
-            g->addWidget(picgi1[e], row, 2);
+            // Centred under their headings: a narrow swatch at the left of a wider column
+            // reads as cut off.
+            g->addWidget(Picture1[e], row, 1, Qt::AlignHCenter);
+            g->addWidget(picgi1[e], row, 2, Qt::AlignHCenter);
             ++row;
         }
         g->setRowStretch(row, 1);

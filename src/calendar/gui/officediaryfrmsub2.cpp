@@ -62,7 +62,9 @@ officediaryfrmsub2::officediaryfrmsub2() {
         connect(a, &QAction::triggered, this, [this, i] { Toolbar1_click(i); });
     }
     flex = named(new flexgrid(this), "flex");
-    flex->setFixedSize(flexgrid::twips(5295), flexgrid::twips(4425));
+    // At least its drawn width, wider when its columns need it, so that no column is scrolled away.
+    flex->setMinimumWidth(flexgrid::twips(5295));
+    flex->setFixedHeight(flexgrid::twips(4425));
     Label6 =
         named(new QLabel(QStringLiteral("Assign the last day of every month as the 31st"), this), "Label6");
     QFont tahoma(QStringLiteral("Tahoma"));

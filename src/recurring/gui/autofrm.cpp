@@ -158,6 +158,7 @@ void autofrm::buildcontrols() {
 
     Frame2 = named(new QGroupBox(QStringLiteral("Pre-registered Inc/Exp Detail"), this), "Frame2");
     flex3 = named(new flexgrid(Frame2), "flex3");
+    flex3->setfitwidth(true); // its share of the window, not a scroll bar for a few pixels
     auto* frame2 = new QVBoxLayout(Frame2);
     frame2->addWidget(flex3);
 

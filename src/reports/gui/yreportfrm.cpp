@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QToolBar>
@@ -63,11 +62,17 @@ void yreportfrm::buildcontrols() {
     flex = reportview::grid(this);
     ProgressBar1 = reportview::progressbar(this);
     info1 = named(new QLabel(QStringLiteral("Period of report:"), this), "info1");
-    info2 = named(new QLineEdit(this), "info2");
-    info2->setReadOnly(true);
+    // Twelve periods make a line wider than any screen: the box wraps it so that all of it shows.
+    info2 = named(new QLabel(this), "info2");
+    info2->setWordWrap(true);
+    info2->setFrameShape(QFrame::StyledPanel);
+    info2->setFrameShadow(QFrame::Sunken);
+    info2->setMargin(2);
+    info2->setTextFormat(Qt::PlainText);
+    info2->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(info1);
+    bottom->addWidget(info1, 0, Qt::AlignTop);
     bottom->addWidget(info2, 1);
     reportview::arrange(this, bar, {Label3, Check1, Toolbar1}, {Label1, Combo1, Label4, Combo3}, ProgressBar1,
                         flex, bottom);
@@ -122,10 +127,10 @@ void yreportfrm::reportYY() {
             reports::reportYY(md().jangbuconn, year(), settlingday(), md().moneyformat);
         Label3->setText(r.grid.grid.title);
         info2->setText(r.info2);
-        info2->home(false); // a line wider than the box shows from its start
         reportview::show(flex, r.grid.grid);
     } catch (...) {
-        reportview::buildfailed(flex, Label3, info2);
+        info2->clear();
+        reportview::buildfailed(flex, Label3);
     }
     ProgressBar1->hide();
     building = false;

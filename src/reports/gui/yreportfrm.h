@@ -10,7 +10,6 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QToolBar;
 
@@ -53,7 +52,7 @@ class yreportfrm : public QDialog, public form {
     flexgrid* flex;
     QProgressBar* ProgressBar1;
     QLabel* info1;
-    QLineEdit* info2;
+    QLabel* info2; // the periods of the twelve months, wrapped
     QAction* exit;
     QAction* printmenu;
     QAction* calmenu;
