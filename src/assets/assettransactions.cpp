@@ -81,25 +81,6 @@ refusal checkamounts(const QString& payee, const QString& in, const QString& out
     return {};
 }
 
-// Detaches the book file once the transaction over both files has ended.
-class attachedbook {
-  public:
-    attachedbook(db::connection& c, const bookfile& b) : c_(c) {
-        c_.attach(b.path, QStringLiteral("jb"), b.key);
-    }
-    ~attachedbook() {
-        try {
-            c_.detach(QStringLiteral("jb"));
-        } catch (const db::error&) {
-        }
-    }
-    attachedbook(const attachedbook&) = delete;
-    attachedbook& operator=(const attachedbook&) = delete;
-
-  private:
-    db::connection& c_;
-};
-
 void insert(db::connection& setup, family f, const assettx& t) {
     setup.exec(q(of(f).insert), t.owner, t.day, orNull(t.item), t.in, t.out, orNull(t.memo));
 }
@@ -174,7 +155,7 @@ void writeassettx(db::connection& setup, family f, const assettx& tx, const std:
         insert(setup, f, tx);
         return;
     }
-    attachedbook a(setup, book);
+    db::attachment a(setup, book.path, QStringLiteral("jb"), book.key);
     db::transaction tr(setup);
     // The ledger column follows the code alone: "0" first is an income code.
     const bool income = copy->code.startsWith(QLatin1Char('0'));

@@ -112,23 +112,6 @@ refusal checkledgercode(db::connection& book, const QString& code, QString* stor
 
 namespace {
 
-// Detaches the book file once the transaction over both files has ended.
-class attached {
-  public:
-    attached(db::connection& c, const bookfile& b) : c_(c) { c_.attach(b.path, QStringLiteral("jb"), b.key); }
-    ~attached() {
-        try {
-            c_.detach(QStringLiteral("jb"));
-        } catch (const db::error&) {
-        }
-    }
-    attached(const attached&) = delete;
-    attached& operator=(const attached&) = delete;
-
-  private:
-    db::connection& c_;
-};
-
 void insertbank(db::connection& setup, const banktx& t) {
     setup.exec(
         "INSERT INTO banktable (banknum, guraday, Item, inmoney, outmoney, Memo) VALUES (?, ?, ?, ?, ?, ?)",
@@ -149,7 +132,7 @@ bool writebank(db::connection& setup, const std::vector<banktx>& rows, const std
         tr.commit();
         return true;
     }
-    attached a(setup, book);
+    db::attachment a(setup, book.path, QStringLiteral("jb"), book.key);
     {
         db::transaction tr(setup);
         const bool income = copy->code.startsWith(QLatin1Char('0'));

@@ -177,32 +177,12 @@ QString checksettlecode(db::connection& book, const QString& code, QString* name
     return {};
 }
 
-namespace {
-class attachedbook {
-  public:
-    attachedbook(db::connection& c, const settlebook& b) : c_(c) {
-        c_.attach(b.path, QStringLiteral("sb"), b.key);
-    }
-    ~attachedbook() {
-        try {
-            c_.detach(QStringLiteral("sb"));
-        } catch (const db::error&) {
-        }
-    }
-    attachedbook(const attachedbook&) = delete;
-    attachedbook& operator=(const attachedbook&) = delete;
-
-  private:
-    db::connection& c_;
-};
-} // namespace
-
 bool postsettlement(db::connection& setup, const std::vector<settlerow>& rows, const settlebook& book) {
     bool ledger = false;
     for (const settlerow& r : rows)
         if (!r.cells[9].isEmpty()) ledger = true;
-    std::optional<attachedbook> a;
-    if (ledger) a.emplace(setup, book);
+    std::optional<db::attachment> a;
+    if (ledger) a.emplace(setup, book.path, QStringLiteral("sb"), book.key);
     db::transaction tr(setup);
     for (const settlerow& r : rows) {
         setup.exec("UPDATE cardtable SET ispay = 1 WHERE idx = ?", r.cardidx);

@@ -3,6 +3,7 @@
 #include "platform/dates.h"
 
 #include <QFileInfo>
+#include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -294,9 +295,12 @@ attachment::attachment(connection& c, const QString& path, const QString& alias,
 }
 
 attachment::~attachment() {
+    // A destructor cannot report to its caller; the file stays attached until the connection
+    // closes, which changes no data, so the reason goes to standard error.
     try {
         c_.detach(alias_);
-    } catch (const error&) {
+    } catch (const error& e) {
+        std::fprintf(stderr, "gildfern: could not detach %s: %s\n", alias_.toUtf8().constData(), e.what());
     }
 }
 
