@@ -3,16 +3,20 @@
 // the focus moves on Return and after a date picker's calendar closes, and the add-or-update save.
 #include "app/colours.h"
 #include "app/gui/paint.h"
+#include "platform/gui/flexgrid.h"
 #include "platform/guarded.h"
 #include "platform/msgbox.h"
 
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
@@ -71,6 +75,42 @@ inline void returnchain(QObject* context, std::initializer_list<QLineEdit*> boxe
         QWidget* next = it + 1 != boxes.end() ? static_cast<QWidget*>(*(it + 1)) : last;
         QObject::connect(*it, &QLineEdit::returnPressed, context, [next] { next->setFocus(); });
     }
+}
+
+// The keys of a register window: Return moves payee -> income -> expense -> the code box (when
+// the ledger copy is ticked) or the save button, and the code box to the save button; Delete and
+// Return in the list delete and edit its row; F5 saves, F7 opens the code list.
+struct registerboxes {
+    QLineEdit *payee, *in, *out, *code;
+    QCheckBox* copy;
+    QPushButton* save;
+    flexgrid* list;
+};
+struct registersteps {
+    std::function<void()> edit, remove, save, codes;
+};
+inline void registerkeys(QWidget* window, const registerboxes& b, const registersteps& s) {
+    QObject::connect(b.payee, &QLineEdit::returnPressed, window, [b] { b.in->setFocus(); });
+    QObject::connect(b.in, &QLineEdit::returnPressed, window, [b] { b.out->setFocus(); });
+    QObject::connect(b.out, &QLineEdit::returnPressed, window, [b] {
+        if (b.copy->isChecked())
+            b.code->setFocus();
+        else
+            b.save->setFocus();
+    });
+    QObject::connect(b.code, &QLineEdit::returnPressed, window, [b] { b.save->setFocus(); });
+    QObject::connect(b.list, &flexgrid::doubleclicked, window, [s](int, int) { s.edit(); });
+    QObject::connect(b.list, &flexgrid::keypressed, window, [b, s](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Delete) {
+            b.list->swallowkey();
+            s.remove();
+        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            b.list->swallowkey();
+            s.edit();
+        }
+    });
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F5), window), &QShortcut::activated, window, s.save);
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F7), window), &QShortcut::activated, window, s.codes);
 }
 
 // Adds the row, or when editing updates it (saying `gone` if it has vanished meanwhile), then

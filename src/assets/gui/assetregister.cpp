@@ -30,7 +30,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -144,31 +143,9 @@ assetregister::assetregister(family f) : family_(f) {
     Text13->installEventFilter(this);
     assetentry::onclose(
         DTPicker1, this, [] { return true; }, [this] { Text9->setFocus(); });
-    connect(Text9, &QLineEdit::returnPressed, this, [this] { Text11->setFocus(); });
-    connect(Text11, &QLineEdit::returnPressed, this, [this] { Text12->setFocus(); });
-    connect(Text12, &QLineEdit::returnPressed, this, [this] {
-        if (Check2->isChecked())
-            Text13->setFocus();
-        else
-            inputsave->setFocus();
-    });
-    connect(Text13, &QLineEdit::returnPressed, this, [this] { inputsave->setFocus(); });
-    connect(flex, &flexgrid::doubleclicked, this, [this](int, int) { flex_edit(); });
-    connect(flex, &flexgrid::keypressed, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_Delete) {
-            flex->swallowkey();
-            flex_delete();
-        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            flex->swallowkey();
-            flex_edit();
-        }
-    });
-    auto key = [this](int k, std::function<void()> fn) {
-        auto* s = new QShortcut(QKeySequence(k), this);
-        connect(s, &QShortcut::activated, this, std::move(fn));
-    };
-    key(Qt::Key_F5, [this] { inputsave_click(); });
-    key(Qt::Key_F7, [this] { opencodeview(); });
+    assetentry::registerkeys(this, {Text9, Text11, Text12, Text13, Check2, inputsave, flex},
+                             {[this] { flex_edit(); }, [this] { flex_delete(); }, [this] { inputsave_click(); },
+                              [this] { opencodeview(); }});
 
     // ---- the load
     DTPicker1->setDate(clock::today());

@@ -5,6 +5,7 @@
 #include "app/md.h"
 #include "assets/assetexport.h"
 #include "assets/bankbook.h"
+#include "assets/gui/assetentry.h"
 #include "assets/gui/assetlook.h"
 #include "assets/gui/bookframe.h"
 #include "assets/gui/zjasanbank3.h"
@@ -34,7 +35,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -129,31 +129,9 @@ zjasanbank2::zjasanbank2() {
     registercodebox(registermode, Text13);
     Text13->installEventFilter(this);
     connect(DTPicker1, &QDateEdit::editingFinished, this, [this] { Text9->setFocus(); });
-    connect(Text9, &QLineEdit::returnPressed, this, [this] { Text11->setFocus(); });
-    connect(Text11, &QLineEdit::returnPressed, this, [this] { Text12->setFocus(); });
-    connect(Text12, &QLineEdit::returnPressed, this, [this] {
-        if (Check2->isChecked())
-            Text13->setFocus();
-        else
-            inputsave->setFocus();
-    });
-    connect(Text13, &QLineEdit::returnPressed, this, [this] { inputsave->setFocus(); });
-    connect(flex, &flexgrid::doubleclicked, this, [this](int, int) { flex_edit(); });
-    connect(flex, &flexgrid::keypressed, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_Delete) {
-            flex->swallowkey();
-            flex_delete();
-        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            flex->swallowkey();
-            flex_edit();
-        }
-    });
-    auto key = [this](int k, std::function<void()> f) {
-        auto* s = new QShortcut(QKeySequence(k), this);
-        connect(s, &QShortcut::activated, this, std::move(f));
-    };
-    key(Qt::Key_F5, [this] { inputsave_click(); });
-    key(Qt::Key_F7, [this] { opencodeview(); });
+    assetentry::registerkeys(this, {Text9, Text11, Text12, Text13, Check2, inputsave, flex},
+                             {[this] { flex_edit(); }, [this] { flex_delete(); }, [this] { inputsave_click(); },
+                              [this] { opencodeview(); }});
 
     // ---- the load
     md().bankeditfrom = 1;
