@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QWidget>
@@ -75,6 +76,24 @@ inline void returnchain(QObject* context, std::initializer_list<QLineEdit*> boxe
         QWidget* next = it + 1 != boxes.end() ? static_cast<QWidget*>(*(it + 1)) : last;
         QObject::connect(*it, &QLineEdit::returnPressed, context, [next] { next->setFocus(); });
     }
+}
+
+// The keys of a transaction editor: F1-F3 select the three boxes, F4 the memo, F5 saves.
+inline void editorkeys(QWidget* window, std::initializer_list<QLineEdit*> boxes, QPlainTextEdit* memo,
+                       std::function<void()> save) {
+    const int keys[] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3};
+    int i = 0;
+    for (QLineEdit* t : boxes)
+        QObject::connect(new QShortcut(QKeySequence(keys[i++]), window), &QShortcut::activated, window, [t] {
+            t->selectAll();
+            t->setFocus();
+        });
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F4), window), &QShortcut::activated, window, [memo] {
+        memo->selectAll();
+        memo->setFocus();
+    });
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F5), window), &QShortcut::activated, window,
+                     std::move(save));
 }
 
 // The keys of a register window: Return moves payee -> income -> expense -> the code box (when

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace gildfern {
@@ -55,22 +54,7 @@ zjasanbank3::zjasanbank3() {
     numberbox(Text3, numberform::withsign);
     connect(inputsave, &QPushButton::clicked, this, &zjasanbank3::inputsave_click);
     assetentry::returnchain(this, {Text1, Text2, Text3}, Text4);
-    auto key = [this](int k, std::function<void()> fn) {
-        auto* s = new QShortcut(QKeySequence(k), this);
-        connect(s, &QShortcut::activated, this, std::move(fn));
-    };
-    auto select = [](QLineEdit* t) {
-        t->setFocus();
-        t->selectAll();
-    };
-    key(Qt::Key_F1, [=, this] { select(Text1); });
-    key(Qt::Key_F2, [=, this] { select(Text2); });
-    key(Qt::Key_F3, [=, this] { select(Text3); });
-    key(Qt::Key_F4, [this] {
-        Text4->setFocus();
-        Text4->selectAll();
-    });
-    key(Qt::Key_F5, [this] { inputsave_click(); });
+    assetentry::editorkeys(this, {Text1, Text2, Text3}, Text4, [this] { inputsave_click(); });
     paint::centre(this);
 }
 

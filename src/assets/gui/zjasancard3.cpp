@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace gildfern {
@@ -71,27 +70,7 @@ zjasancard3::zjasancard3() {
     numberbox(Text3, numberform::withsign);
     connect(inputsave, &QPushButton::clicked, this, &zjasancard3::inputsave_click);
     assetentry::returnchain(this, {Text1, Text2, Text3}, Text4);
-    auto key = [this](int k, std::function<void()> fn) {
-        auto* s = new QShortcut(QKeySequence(k), this);
-        connect(s, &QShortcut::activated, this, std::move(fn));
-    };
-    key(Qt::Key_F5, [this] { inputsave_click(); });
-    key(Qt::Key_F1, [this] {
-        Text1->selectAll();
-        Text1->setFocus();
-    });
-    key(Qt::Key_F2, [this] {
-        Text2->selectAll();
-        Text2->setFocus();
-    });
-    key(Qt::Key_F3, [this] {
-        Text3->selectAll();
-        Text3->setFocus();
-    });
-    key(Qt::Key_F4, [this] {
-        Text4->selectAll();
-        Text4->setFocus();
-    });
+    assetentry::editorkeys(this, {Text1, Text2, Text3}, Text4, [this] { inputsave_click(); });
     paint::centre(this);
 }
 
