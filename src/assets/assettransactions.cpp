@@ -92,10 +92,7 @@ assetlist readassetlist(db::connection& setup, family f, std::int64_t owner, boo
     const statements& st = of(f);
     const QString datefield = q(st.date);
     assetlist v;
-    struct stored {
-        std::optional<money> in, out;
-    };
-    std::vector<stored> amounts;
+    std::vector<registeramounts> amounts;
     db::statement s = setup.query(q(newestfirst ? st.newest : st.oldest), owner);
     while (s.next()) {
         const auto in = s.optamount("inmoney");
@@ -110,26 +107,7 @@ assetlist readassetlist(db::connection& setup, family f, std::int64_t owner, boo
         amounts.push_back({in, out});
     }
     // The balance runs in date order, lower key first on one date, whichever way the list shows.
-    const int n = int(v.cells.size());
-    moneysum b, din, dout;
-    for (int k = 0; k < n; ++k) {
-        const int i = newestfirst ? n - 1 - k : k;
-        if (amounts[size_t(i)].in) {
-            b += *amounts[size_t(i)].in;
-            din += *amounts[size_t(i)].in;
-        } else if (amounts[size_t(i)].out) {
-            b -= *amounts[size_t(i)].out;
-            dout += *amounts[size_t(i)].out;
-        }
-        v.cells[size_t(i)][5] = b.format(pattern);
-    }
-    if (n > 0) {
-        QStringList total;
-        total << QString::number(n + 1) << QString() << QStringLiteral("Total amount") << din.format(pattern)
-              << dout.format(pattern) << (din - dout).format(pattern) << QString();
-        v.cells.push_back(total);
-    }
-    v.balance = b;
+    v.balance = fillbalances(v.cells, amounts, newestfirst, pattern);
     return v;
 }
 

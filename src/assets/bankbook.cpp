@@ -13,6 +13,30 @@ const QString registerformat = QStringLiteral("^Num |^Date          |<Payee     
                                               "       |>Payment          |>Balance            "
                                               "|<memo                    ");
 
+moneysum fillbalances(std::vector<QStringList>& cells, const std::vector<registeramounts>& amounts,
+                      bool newestfirst, const QString& pattern) {
+    const std::size_t n = std::min(cells.size(), amounts.size());
+    moneysum b, din, dout;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = newestfirst ? n - 1 - k : k;
+        const registeramounts& a = amounts[i];
+        if (a.in)
+            b += *a.in;
+        else if (a.out)
+            b -= *a.out;
+        if (a.in) din += *a.in;
+        if (a.out) dout += *a.out;
+        cells[i][5] = b.format(pattern);
+    }
+    if (n > 0) {
+        QStringList total;
+        total << QString::number(n + 1) << QString() << QStringLiteral("Total amount") << din.format(pattern)
+              << dout.format(pattern) << (din - dout).format(pattern) << QString();
+        cells.push_back(total);
+    }
+    return b;
+}
+
 registerview readregister(db::connection& setup, std::int64_t bank, bool newestfirst,
                           const QString& pattern) {
     registerview v;
@@ -20,10 +44,7 @@ registerview readregister(db::connection& setup, std::int64_t bank, bool newestf
         db::statement s = setup.query("SELECT tongname FROM bankinfo WHERE idx = ?", bank);
         if (s.next()) v.accountname = s.text("tongname");
     }
-    struct stored {
-        std::optional<money> in, out;
-    };
-    std::vector<stored> amounts;
+    std::vector<registeramounts> amounts;
     db::statement s = setup.query(newestfirst ? QStringLiteral("SELECT * FROM banktable WHERE banknum = ? "
                                                                "ORDER BY guraday DESC, idx DESC")
                                               : QStringLiteral("SELECT * FROM banktable WHERE banknum = ? "
@@ -41,24 +62,7 @@ registerview readregister(db::connection& setup, std::int64_t bank, bool newestf
         v.keys.push_back(s.integer("idx"));
         amounts.push_back({in, out});
     }
-    // Running balance from the oldest row on, over the stored amounts.
-    const int n = int(v.cells.size());
-    moneysum b, din, dout;
-    for (int k = 0; k < n; ++k) {
-        const int i = newestfirst ? n - 1 - k : k;
-        if (amounts[i].in) b += *amounts[i].in;
-        if (amounts[i].out) b -= *amounts[i].out;
-        v.cells[i][5] = b.format(pattern);
-        if (amounts[i].in) din += *amounts[i].in;
-        if (amounts[i].out) dout += *amounts[i].out;
-    }
-    if (n > 0) {
-        QStringList total;
-        total << QString::number(n + 1) << QString() << QStringLiteral("Total amount") << din.format(pattern)
-              << dout.format(pattern) << (din - dout).format(pattern) << QString();
-        v.cells.push_back(total);
-    }
-    v.balance = b;
+    v.balance = fillbalances(v.cells, amounts, newestfirst, pattern);
     return v;
 }
 

@@ -5,6 +5,7 @@
 // settings-and-assets file and the book file is one transaction over both files.
 #include "platform/db.h"
 #include "platform/money.h"
+#include "platform/moneysum.h"
 
 #include <QDate>
 #include <QString>
@@ -17,6 +18,19 @@ namespace gildfern::assets {
 
 // Header format string of the register grid.
 extern const QString registerformat;
+
+// The stored amounts of one register row.
+struct registeramounts {
+    std::optional<money> in, out;
+};
+
+// The running balance of the bank and asset registers, over the stored amounts of rows listed
+// newest or oldest first: it runs from the oldest row on, a row adding its deposit when it has
+// one and else taking off its payment (a row with neither leaves it as it is). Writes each row's
+// Balance cell (column 5), appends the "Total amount" row (all deposits, all payments and their
+// difference) when there is a row, and returns the final balance.
+moneysum fillbalances(std::vector<QStringList>& cells, const std::vector<registeramounts>& amounts,
+                      bool newestfirst, const QString& pattern);
 
 // The register of one account as the grid shows it.
 struct registerview {

@@ -161,7 +161,9 @@ std::vector<money> shares(money amount, int n, int decimals) {
     if (n <= 0) return {amount};
     const money s = amount.divided(n, decimals);
     std::vector<money> out(std::size_t(n), s);
-    out.back() = (amount - s * (n - 1)).rounded(decimals);
+    // The last quota takes the exact remainder, so the quotas always add up to the amount, also
+    // when it has more decimals than the pattern shows.
+    out.back() = amount - s * (n - 1);
     return out;
 }
 

@@ -95,8 +95,8 @@ purchasecheck checkpurchase(const QString& payee, const QString& payment, const 
 // 3 charge) when a rounded share would pass the range of an amount.
 purchasecheck checkshares(const purchase& p, int decimals);
 
-// The shares of an amount in n quotas at `decimals` decimals: n - 1 equal rounded shares, the last
-// the rounded remainder. n = 0 gives the amount itself.
+// The shares of an amount in n quotas: n - 1 equal shares rounded to `decimals` decimals, the last
+// the exact remainder, so that they add up to the amount. n = 0 gives the amount itself.
 std::vector<money> shares(money amount, int n, int decimals);
 
 // Writes the purchase's rows in one transaction: one row, or one quota row per month; returns the

@@ -76,6 +76,49 @@ TEST_F(assettransactions, balanceisexactwhatevertheshownpattern) {
               QStringLiteral("5"));
 }
 
+// The bank register and the asset registers keep one balance rule: a row adds its deposit when it
+// has one and else takes off its payment; the total row counts every deposit and every payment.
+// Rows with both amounts or neither are never written by the program; an old or foreign file may
+// hold them.
+TEST_F(assettransactions, onebalanceruleforthebankandtheassetregisters) {
+    const struct {
+        const char *in, *out, *balance;
+    } rows[] = {
+        {"100", nullptr, "100"},  // a deposit
+        {nullptr, "30", "70"},    // a payment
+        {"20", "5", "90"},        // both: the deposit counts
+        {nullptr, nullptr, "90"}, // neither: the balance stays
+    };
+    const QString total = QStringLiteral("5||Total amount|120|35|85|");
+    const std::int64_t bank = addbank("Main", 1);
+    int day = 1;
+    for (const auto& r : rows) {
+        const QString on = QStringLiteral("2024-03-0%1").arg(day++);
+        addtx(bank, on.toLatin1().constData(), r.in, r.out);
+        for (family f : {family::stock, family::insurance, family::realestate})
+            add(f, tx(1, on.toLatin1().constData(), r.in, r.out));
+    }
+    auto check = [&](const std::vector<QStringList>& cells, bool newestfirst, const char* where) {
+        SCOPED_TRACE(where);
+        ASSERT_EQ(cells.size(), std::size(rows) + 1);
+        for (std::size_t i = 0; i < std::size(rows); ++i) {
+            const std::size_t at = newestfirst ? std::size(rows) - 1 - i : i;
+            EXPECT_EQ(cells[at][5], QString::fromLatin1(rows[i].balance)) << "row " << i;
+        }
+        EXPECT_EQ(cells.back().join('|'), total);
+    };
+    for (bool newestfirst : {false, true}) {
+        const auto b = assets::readregister(setup(), bank, newestfirst, whole);
+        check(b.cells, newestfirst, "bank");
+        EXPECT_EQ(b.balance, *money::parse("90"));
+        for (family f : {family::stock, family::insurance, family::realestate}) {
+            const auto a = assets::readassetlist(setup(), f, 1, newestfirst, whole);
+            check(a.cells, newestfirst, "asset");
+            EXPECT_EQ(a.balance, *money::parse("90"));
+        }
+    }
+}
+
 TEST_F(assettransactions, entryandeditchecksinorder) {
     const struct {
         const char *payee, *in, *out, *message;

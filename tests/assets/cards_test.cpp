@@ -153,7 +153,7 @@ TEST_F(cards, splitintoquotas) {
     EXPECT_EQ(amounts(setup(), h3, "usemoney").join(' '), QStringLiteral("-1667 -1667 -1666"));
     EXPECT_EQ(amounts(setup(), h3, "susum").join(' '), QStringLiteral("null null null"));
     const auto h4 = buy(card, "2024-03-10", "10.6", "0", 1, "2024-04-14");
-    EXPECT_EQ(amounts(setup(), h4, "usemoney").join(' '), QStringLiteral("11"));
+    EXPECT_EQ(amounts(setup(), h4, "usemoney").join(' '), QStringLiteral("10.6")); // the one quota is all
     EXPECT_EQ(amounts(setup(), h4, "susum").join(' '), QStringLiteral("0"));
     EXPECT_EQ(amounts(setup(), h4, "totalm").join(' '), QStringLiteral("10.6"));
     EXPECT_EQ(setup().scalar("SELECT whatnum FROM cardtable WHERE idx = ?", h4), 1);
@@ -166,6 +166,47 @@ TEST_F(cards, splitintoquotas) {
                        "halbu = 0",
                        h5, h5),
         1);
+}
+
+// The quotas of a purchase, and the shares of its charge, add up to the payment and the charge
+// whatever their decimals and the pattern's; the quota view then runs down to 0 and its total row
+// is the purchase's total.
+TEST_F(cards, quotasaddupexactly) {
+    const auto card = addcardrow();
+    const char* payments[] = {"100000", "100.5", "2500000.02", "1234.5678", "-5000", "0.07"};
+    const char* charges[] = {nullptr, "19503", "3.33"};
+    const int counts[] = {1, 2, 3, 6, 7, 36};
+    for (const int decimals : {0, 2})
+        for (const char* pay : payments)
+            for (const char* charge : charges)
+                for (const int n : counts) {
+                    SCOPED_TRACE(std::string(pay) + " + " + (charge ? charge : "no charge") + " in " +
+                                 std::to_string(n) + " at " + std::to_string(decimals) + " decimals");
+                    const auto h = buy(card, "2024-03-10", pay, charge, n, "2024-04-14", decimals);
+                    const money p = M(pay), c = charge ? M(charge) : money();
+                    db::statement s = setup().query(
+                        "SELECT count(*), min(usemoney), max(usemoney) FROM cardtable WHERE halnum = ? AND "
+                        "whatnum < ?",
+                        h, n);
+                    ASSERT_TRUE(s.next());
+                    EXPECT_EQ(s.integer(0), n - 1);
+                    EXPECT_EQ(setup().scalar("SELECT sum(usemoney) FROM cardtable WHERE halnum = ?", h),
+                              p.raw());
+                    EXPECT_EQ(
+                        setup().scalar("SELECT coalesce(sum(susum), 0) FROM cardtable WHERE halnum = ?", h),
+                        c.raw());
+                    if (n > 1) { // quotas 1..n-1 are the equal rounded share
+                        EXPECT_EQ(s.integer(1), p.divided(n, decimals).raw());
+                        EXPECT_EQ(s.integer(2), p.divided(n, decimals).raw());
+                    }
+
+                    const QString pattern = decimals == 0 ? plain : cents;
+                    const auto v = assets::readquotas(setup(), h, false, pattern);
+                    ASSERT_EQ(v.cells.size(), std::size_t(n + 1));
+                    EXPECT_EQ(v.cells[std::size_t(n - 1)][6], money().format(pattern));
+                    EXPECT_EQ(v.cells.back()[5], (p + c).format(pattern));
+                    EXPECT_EQ(v.cells.back()[3], p.format(pattern));
+                }
 }
 
 TEST_F(cards, listwithdueamountsandhandover) {
