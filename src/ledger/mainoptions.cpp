@@ -35,6 +35,10 @@ QString moneypattern(bool usepoint) {
     return usepoint ? pointpattern : wholepattern;
 }
 
+QString moneypattern(const mainorder& o) {
+    return o.known ? moneypattern(o.usepoint) : QString();
+}
+
 mainorder readmainorder(db::connection& master, const QDate& today) {
     mainorder o;
     db::statement s =
@@ -53,6 +57,8 @@ mainorder readmainorder(db::connection& master, const QDate& today) {
         o = {false, true};
     else if (v == u"3")
         o = {true, true};
+    else
+        o.known = false;
     return o;
 }
 

@@ -19,11 +19,15 @@ QString moneypattern(bool usepoint);
 struct mainorder {
     bool sortrecent = true; // the design state of both boxes
     bool usepoint = false;
+    bool known = true; // false: the stored readok was none of "0".."3"
 };
 
 // Reads row "mainorder", adding it (readok "1", inputday today) when it is missing. A stored value
-// other than "0".."3" keeps the design state.
+// other than "0".."3" keeps the design state and is not known.
 mainorder readmainorder(db::connection& master, const QDate& today);
+// The display pattern the load sets from the row: none when its value is not known, so that
+// amounts show as stored rather than rounded to a pattern nobody chose.
+QString moneypattern(const mainorder& o);
 // Stores 1 x sort + 2 x point with today's date.
 void storemainorder(db::connection& master, const mainorder& o, const QDate& today);
 

@@ -12,6 +12,7 @@
 #include "support/scripted.h"
 #include "whenmodal.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -65,6 +66,14 @@ struct session {
         return m;
     }
 };
+
+// Chooses book i in the combo as a user does, through its list.
+void choosebook(main& m, int i) {
+    m.combojangbu->showPopup();
+    QAbstractItemView* list = m.combojangbu->view();
+    list->setCurrentIndex(list->model()->index(i, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+}
 
 QStringList column(const flexgrid* g, int col) {
     QStringList l;
@@ -460,7 +469,7 @@ class maintest : public QObject {
         main& m = s.open();
         QCOMPARE(m.combojangbu->count(), 2);
         m.Text1->setText("half typed");
-        m.combojangbu->setCurrentIndex(1);
+        choosebook(m, 1);
         QCOMPARE(md().jangbuindex, 1);
         QCOMPARE(md().jangbuname, QString("Travel"));
         QCOMPARE(m.flex->rows(), 1);
@@ -471,6 +480,40 @@ class maintest : public QObject {
         m.jangbuviewcombo2();
         QCOMPARE(m.combojangbu->currentIndex(), 0);
         QCOMPARE(m.flex->text(1, 2), QString("in sample"));
+    }
+
+    // Choosing the open book again reopens it: a row written meanwhile shows and the entry boxes
+    // are emptied.
+    void choosingtheopenbookagainrefreshesit() {
+        session s;
+        session::add("2000-05-10", "first", 0, 5, "1a");
+        main& m = s.open();
+        QCOMPARE(m.flex->rows(), 2);
+        session::add("2000-05-10", "written elsewhere", 0, 7, "1a");
+        for (QLineEdit* t : {m.Text1, m.Text2, m.Text3, m.Text4})
+            t->setText("1a");
+        QCOMPARE(m.flex->rows(), 2);
+        choosebook(m, 0);
+        QCOMPARE(m.combojangbu->currentIndex(), 0);
+        QCOMPARE(m.flex->rows(), 3);
+        QVERIFY(column(m.flex, 2).contains("written elsewhere"));
+        for (QLineEdit* t : {m.Text1, m.Text2, m.Text3, m.Text4})
+            QVERIFY2(t->text().isEmpty(), qPrintable(t->objectName()));
+    }
+
+    // A stored option value none of "0".."3" leaves the amount pattern empty: amounts show as
+    // stored.
+    void unknownoptionvalueshowsamountsasstored() {
+        session s;
+        md().masterconn.exec(
+            "INSERT INTO iljungt (Memo, inputday, readok) VALUES ('mainorder', '2000-05-01', '7')");
+        session::book().exec("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)",
+                             QDate(2000, 5, 10), QString("half"), std::optional<money>(),
+                             money::parse("12.5"), QString("1a"));
+        md().moneyformat = ledger::wholepattern; // what an earlier opening may have left
+        main& m = s.open();
+        QVERIFY(md().moneyformat.isEmpty());
+        QCOMPARE(m.flex->text(1, 4), QString("12.5"));
     }
 
     void activationshowsshortcutbuttons() {

@@ -32,20 +32,23 @@ TEST_F(optionsfixture, sortandpointlivein_mainorder) {
     EXPECT_FALSE(o.usepoint);
     EXPECT_EQ(readok(), "1@2024-03-10");
 
+    // An unknown stored value keeps the design state and sets no pattern: a stored 12.5 shows as
+    // stored.
     struct {
         const char* stored;
         bool sort, point;
-    } const cases[] = {{"0", false, false}, {"1", true, false}, {"2", false, true},
-                       {"3", true, true},   {"7", true, false}, {nullptr, true, false}};
+        const char* shown;
+    } const cases[] = {{"0", false, false, "13"},   {"1", true, false, "13"},
+                       {"2", false, true, "12.50"}, {"3", true, true, "12.50"},
+                       {"7", true, false, "12.5"},  {nullptr, true, false, "12.5"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "Null");
         master().exec("UPDATE iljungt SET readok = ?", c.stored ? QString(c.stored) : QString());
         o = ledger::readmainorder(master(), today);
         EXPECT_EQ(o.sortrecent, c.sort);
         EXPECT_EQ(o.usepoint, c.point);
+        EXPECT_EQ(money::parse("12.5")->format(ledger::moneypattern(o)), c.shown);
     }
-    // An unknown stored value still gives a pattern: the whole-number one.
-    EXPECT_EQ(ledger::moneypattern(o.usepoint), "###,###,###,##0");
 
     ledger::storemainorder(master(), {true, true}, today.addDays(1));
     EXPECT_EQ(readok(), "3@2024-03-11");

@@ -58,7 +58,8 @@ void fillbooks(QComboBox* books) {
 void switchmainbook(int i) {
     gildfern::main* m = mainwindow();
     if (!m || i < 0 || i == m->combojangbu->currentIndex()) return;
-    m->combojangbu->setCurrentIndex(i); // runs main's book switch
+    m->combojangbu->setCurrentIndex(i);
+    m->combojangbu_click();
 }
 
 void setmaincode(const QString& code) {

@@ -86,7 +86,7 @@ main::main() {
         const ledger::mainorder order = ledger::readmainorder(md().masterconn, today);
         Check1->setChecked(order.sortrecent);
         Check2->setChecked(order.usepoint);
-        md().moneyformat = ledger::moneypattern(order.usepoint);
+        md().moneyformat = ledger::moneypattern(order);
     });
     // The first book is opened before the window shows; its due check may show the due list.
     md().openfirstjangbu();
@@ -139,7 +139,9 @@ void main::connectevents() {
     connect(Check2, &QCheckBox::clicked, this, &main::Check2_click);
     connect(Check3, &QCheckBox::clicked, this, &main::Check3_click);
     connect(Check4, &QCheckBox::clicked, this, &main::Check4_click);
-    connect(combojangbu, &QComboBox::currentIndexChanged, this, &main::combojangbu_click);
+    // A user's choice, also of the book already open (which reopens it); code that sets the
+    // selection runs the switch itself.
+    connect(combojangbu, &QComboBox::activated, this, &main::combojangbu_click);
     connect(DTPicker1, &QDateEdit::dateChanged, this, &main::DTPicker1_change);
     connect(DTPicker2, &QDateEdit::dateChanged, this, &main::DTPicker2_change);
 

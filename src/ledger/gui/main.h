@@ -57,8 +57,8 @@ class main : public QMainWindow, public form {
     // selecting the first book); either reopens the selected book through combojangbu_click.
     void jangbuviewcombo();
     void jangbuviewcombo2();
-    // The book switch. Raised by a change of combojangbu's selection; a window that sets the
-    // selection to the position already selected calls it itself.
+    // The book switch. Raised by every choice of the user in combojangbu, the book already open
+    // included; code that sets the selection calls it itself.
     void combojangbu_click();
     // The code box's change step; runs on every change of Text4's text (the picker's write
     // included).
