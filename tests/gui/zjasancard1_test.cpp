@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -86,6 +87,34 @@ class zjasancard1_test : public QObject {
         QCOMPARE(forms::get<zjasanfrm>().flex2->rows(), 2);
     }
 
+    // The orange marks stand to the right of their boxes and keep their colour on activation.
+    void requiredandcardonlymarks() {
+        zjasancard1& w = forms::get<zjasancard1>();
+        w.show();
+        w.activation();
+        const struct {
+            QWidget* box;
+            const char* mark;
+        } marks[] = {{w.Text1, "* required"},
+                     {w.Text2, "* required"},
+                     {w.Text3, "* card only"},
+                     {w.Combo4, "* required"}};
+        QList<QLabel*> found;
+        for (QLabel* l : w.findChildren<QLabel*>())
+            if (l->text().startsWith(QLatin1Char('*'))) found << l;
+        QCOMPARE(found.size(), 4);
+        for (const auto& m : marks) {
+            QLabel* mark = nullptr;
+            for (QLabel* l : found)
+                if (l->text() == QLatin1String(m.mark) &&
+                    std::abs(l->geometry().center().y() - m.box->geometry().center().y()) < 4)
+                    mark = l;
+            QVERIFY2(mark, m.mark);
+            QVERIFY(mark->x() > m.box->x() + m.box->width() - 1);
+            QCOMPARE(mark->palette().color(QPalette::WindowText), QColor(255, 128, 0));
+        }
+    }
+
     void cardwhosebankwasdeleted() {
         testkit::scriptedresponder boxes;
         auto& c = md().setupconn;
@@ -118,7 +147,8 @@ class zjasancard1_test : public QObject {
         auto& c = md().setupconn;
         c.exec("INSERT INTO bankinfo (num, isuse, bankname, tongname, Name, accountnum) VALUES (1, 0, 'B', "
                "'Main', 'K', '1')");
-        c.exec("INSERT INTO cardinfo (num, cardoff, cardname, payday, accountnum) VALUES (1, 'I', 'Visa', 13, ?)",
+        c.exec("INSERT INTO cardinfo (num, cardoff, cardname, payday, accountnum) VALUES (1, 'I', 'Visa', "
+               "13, ?)",
                c.lastid());
         const auto card = c.lastid();
         zjasanfrm& ov = forms::get<zjasanfrm>();

@@ -132,6 +132,26 @@ class zjasancard2_test : public QObject {
         QCOMPARE(md().jangbuconn.scalar("SELECT count(*) FROM nayegtable WHERE code = '1a'"), 1);
     }
 
+    void settlementwindowlabels() {
+        md().settlemode = 2;
+        zjasancard4& s = forms::get<zjasancard4>();
+        const struct {
+            const char *name, *text;
+        } labels[] = {
+            {"Label1", "To be settled list"},
+            {"Label2", "Date:"},
+            {"Label3", "Not to be settled list"},
+            {"Label4", "To move selection between settled and non settled, use delete or double click."},
+            {"Label7", "Account book:"},
+            {"Label8", "Code:"},
+            {"Label9", "Account name:"}};
+        for (const auto& l : labels) {
+            const QLabel* found = s.findChild<QLabel*>(QLatin1String(l.name));
+            QVERIFY2(found, l.name);
+            QCOMPARE(found->text(), QLatin1String(l.text));
+        }
+    }
+
     void fractionalquotasandacapitalcode() {
         testkit::scriptedresponder boxes;
         auto& c = md().setupconn;

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -227,6 +229,11 @@ class zjasanfrm_test : public QObject {
         zjasanbank4& t = forms::get<zjasanbank4>();
         t.show();
         t.activation();
+        auto* form = qobject_cast<QFormLayout*>(t.Frame1->layout());
+        QVERIFY(form);
+        auto* codelabel = qobject_cast<QLabel*>(form->labelForField(t.Text13));
+        QVERIFY(codelabel);
+        QCOMPARE(codelabel->text(), QStringLiteral("code:"));
         t.Combo2->setCurrentIndex(1);
         type(t.Text9, "Move");
         type(t.Text11, "1000");

@@ -3,8 +3,8 @@
 // the focus moves on Return and after a date picker's calendar closes, and the add-or-update save.
 #include "app/colours.h"
 #include "app/gui/paint.h"
-#include "platform/gui/flexgrid.h"
 #include "platform/guarded.h"
+#include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
 
 #include <QCalendarWidget>
@@ -39,14 +39,19 @@ inline const QString& requiredtext() {
     return t;
 }
 
-// The box with its orange "* required" label to the right.
-inline QLayout* required(QWidget* box) {
+// The box with an orange mark such as "* required" to the right.
+inline QLayout* marked(QWidget* box, const QString& mark) {
     auto* row = new QHBoxLayout;
     row->addWidget(box);
-    auto* star = new QLabel(requiredtext(), box->parentWidget());
+    auto* star = new QLabel(mark, box->parentWidget());
     paint::fore(star, colours::rgb(255, 128, 0));
     row->addWidget(star);
     return row;
+}
+
+// The box with its orange "* required" label to the right.
+inline QLayout* required(QWidget* box) {
+    return marked(box, requiredtext());
 }
 
 // A label in the design colour RGB(0,0,192) until the activation recolours it.

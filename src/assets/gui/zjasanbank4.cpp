@@ -77,6 +77,9 @@ zjasanbank4::zjasanbank4() {
     Check2 = b.check;
     combojangbu = b.books;
     Text13 = b.code;
+    // This window's code label is lower case.
+    if (auto* fl = qobject_cast<QFormLayout*>(Frame1->layout()))
+        if (auto* l = qobject_cast<QLabel*>(fl->labelForField(Text13))) l->setText(QStringLiteral("code:"));
     outer->addWidget(Frame1);
     inputsave = named(new QPushButton(QStringLiteral("Save"), this), "inputsave");
     inputsave->setAutoDefault(false);

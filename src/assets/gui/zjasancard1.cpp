@@ -3,6 +3,7 @@
 #include "app/gui/paint.h"
 #include "app/md.h"
 #include "assets/cards.h"
+#include "assets/gui/assetentry.h"
 #include "assets/gui/zjasanfrm.h"
 #include "platform/clock.h"
 #include "platform/guarded.h"
@@ -34,6 +35,7 @@ QStringList daylist() {
         l << QString::number(d) + QStringLiteral(" day");
     return l;
 }
+const QString cardonlytext = QStringLiteral("* card only");
 const QStringList periodmonths = {QStringLiteral("2 months before"), QStringLiteral("previous month"),
                                   QStringLiteral("this month")};
 // A stored position outside its list leaves the list as it is.
@@ -95,20 +97,21 @@ zjasancard1::zjasancard1() {
             h->addWidget(w);
         return h;
     };
-    f->addRow(QStringLiteral("Company name:"), Text1);
-    f->addRow(QStringLiteral("Name:"), Text2);
-    f->addRow(QStringLiteral("Card number:"), Text3);
-    f->addRow(QStringLiteral("Password:"), Text4);
+    // The captions the activation leaves in their design colour.
+    auto kept = [this](const char* text) { return assetentry::label(QString::fromLatin1(text), Frame1); };
+    f->addRow(QStringLiteral("Company name:"), assetentry::required(Text1));
+    f->addRow(QStringLiteral("Name:"), assetentry::required(Text2));
+    f->addRow(QStringLiteral("Card number:"), assetentry::marked(Text3, cardonlytext));
+    f->addRow(kept("Password:"), Text4);
     f->addRow(QStringLiteral("Expire date:"), row({Combo1, Combo2}));
     f->addRow(QStringLiteral("Settling day:"),
               row({Combo3, new QLabel(QStringLiteral("CYC:"), Frame1), Text5}));
-    f->addRow(QStringLiteral("Demand period:"),
-              row({Combo5, Combo7, new QLabel(QStringLiteral("~"), Frame1), Combo6, Combo8}));
-    f->addRow(QStringLiteral("Account num:"), Combo4);
+    f->addRow(kept("Demand period:"), row({Combo5, Combo7, kept("~"), Combo6, Combo8}));
+    f->addRow(QStringLiteral("Account num:"), assetentry::required(Combo4));
     f->addRow(QStringLiteral("Card limit:"), Text6);
-    f->addRow(QStringLiteral("Withdrawal limit:"), Text7);
-    f->addRow(QStringLiteral("Card loan limit:"), Text8);
-    f->addRow(QStringLiteral("Issue date:"), DTPicker1);
+    f->addRow(kept("Withdrawal limit:"), Text7);
+    f->addRow(kept("Card loan limit:"), Text8);
+    f->addRow(kept("Issue date:"), DTPicker1);
     f->addRow(QStringLiteral("Memo:"), Text9);
     outer->addWidget(Frame1);
     inputsave = named(new QPushButton(QStringLiteral("Add(F5)"), this), "inputsave");
@@ -172,9 +175,14 @@ void zjasancard1::activation() {
     paint::back(this, u[41]);
     paint::back(Frame1, u[41]);
     paint::fore(Frame1, u[42]);
+    // The marks stay orange and some captions keep their design colour.
+    static const QStringList kept = {QStringLiteral("Card loan limit:"), QStringLiteral("Withdrawal limit:"),
+                                     QStringLiteral("Password:"),        QStringLiteral("Issue date:"),
+                                     QStringLiteral("Demand period:"),   QStringLiteral("~"),
+                                     assetentry::requiredtext(),         cardonlytext};
     for (QLabel* l : findChildren<QLabel*>()) {
         paint::back(l, u[41]);
-        paint::fore(l, u[42]);
+        if (!kept.contains(l->text())) paint::fore(l, u[42]);
     }
     paint::back(inputsave, u[6]);
     cleanfromnow();

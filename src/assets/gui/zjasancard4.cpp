@@ -70,8 +70,18 @@ zjasancard4::zjasancard4() {
     outer->addWidget(Label1);
     flex = named(new flexgrid(this), "flex");
     outer->addWidget(flex, 2);
-    Label2 = named(new QLabel(QStringLiteral("Not to be settled list"), this), "Label2");
-    outer->addWidget(Label2);
+    auto* second = new QHBoxLayout;
+    Label3 = named(new QLabel(QStringLiteral("Not to be settled list"), this), "Label3");
+    Label4 = named(
+        new QLabel(
+            QStringLiteral("To move selection between settled and non settled, use delete or double click."),
+            this),
+        "Label4");
+    second->addWidget(Label3);
+    second->addSpacing(flexgrid::twips(600));
+    second->addWidget(Label4);
+    second->addStretch(1);
+    outer->addLayout(second);
     flex3 = named(new flexgrid(this), "flex3");
     outer->addWidget(flex3, 1);
 
@@ -88,15 +98,19 @@ zjasancard4::zjasancard4() {
     Combo1 = named(new QComboBox(Frame1), "Combo1");
     bankok = named(new QPushButton(QStringLiteral("Apply(F3)"), Frame1), "bankok");
     bankcancle = named(new QPushButton(QStringLiteral("Cancel(F4)"), Frame1), "bankcancle");
-    g->addWidget(new QLabel(QStringLiteral("Date:"), Frame1), 0, 0);
+    Label2 = named(new QLabel(QStringLiteral("Date:"), Frame1), "Label2");
+    Label7 = named(new QLabel(QStringLiteral("Account book:"), Frame1), "Label7");
+    Label8 = named(new QLabel(QStringLiteral("Code:"), Frame1), "Label8");
+    Label9 = named(new QLabel(QStringLiteral("Account name:"), Frame1), "Label9");
+    g->addWidget(Label2, 0, 0);
     g->addWidget(DTPicker1, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Account book:"), Frame1), 1, 0);
+    g->addWidget(Label7, 1, 0);
     g->addWidget(combojangbu, 1, 1, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Code:"), Frame1), 2, 0);
+    g->addWidget(Label8, 2, 0);
     g->addWidget(Text4, 2, 1);
     g->addWidget(jangok, 2, 2);
     g->addWidget(jangcancle, 2, 3);
-    g->addWidget(new QLabel(QStringLiteral("Account name:"), Frame1), 3, 0);
+    g->addWidget(Label9, 3, 0);
     g->addWidget(Combo1, 3, 1);
     g->addWidget(bankok, 3, 2);
     g->addWidget(bankcancle, 3, 3);

@@ -46,7 +46,7 @@ class zjasancard4 : public QDialog, public form {
     void done(int r) override;
 
     flexgrid *flex, *flex3, *flex2;
-    QLabel *Label1, *Label2;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label7, *Label8, *Label9;
     QGroupBox* Frame1;
     QDateEdit* DTPicker1;
     QComboBox* combojangbu;
