@@ -132,6 +132,28 @@ class zjasancard2_test : public QObject {
         QCOMPARE(md().jangbuconn.scalar("SELECT count(*) FROM nayegtable WHERE code = '1a'"), 1);
     }
 
+    // A payment with more decimals than the whole-number pattern: the six quotas add up to it, the
+    // last "Amount after settlement" is 0 and the total row is the total used.
+    void quotadetailaddsupunderthewholepattern() {
+        testkit::scriptedresponder boxes;
+        zjasancard2& w = forms::get<zjasancard2>();
+        w.activation();
+        type(w.Text1, QStringLiteral("Sofa"));
+        type(w.Text2, QStringLiteral("2500000.02"));
+        type(w.Text3, QStringLiteral("19503"));
+        w.Combo2->setCurrentIndex(6);
+        w.inputsave_click();
+        w.flex->setrow(1);
+        w.detail_card();
+        QCOMPARE(w.flex2->rows(), 8);
+        QCOMPARE(w.flex2->text(1, 5), QStringLiteral("419,918"));
+        QCOMPARE(w.flex2->text(6, 6), QStringLiteral("0"));
+        QCOMPARE(w.flex2->text(7, 5), QStringLiteral("2,519,503"));
+        QVERIFY(w.Label12->text().endsWith(QStringLiteral("Total amount used: 2,519,503")));
+        QCOMPARE(md().setupconn.scalar("SELECT sum(usemoney) + sum(susum) FROM cardtable"),
+                 money::parse(QStringLiteral("2519503.02"))->raw());
+    }
+
     void settlementwindowlabels() {
         md().settlemode = 2;
         zjasancard4& s = forms::get<zjasancard4>();
