@@ -6,6 +6,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/form.h"
 #include "platform/gui/msgboxwindow.h"
+#include "platform/sheetfolder.h"
 #include "recurring/gui/installrecurring.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         msgbox::ok(fault);
         return 1;
     }
+    sheet::sweepfolders(); // workbooks handed over in earlier runs
     // The splash window's load tests the screen; its activation opens the password window,
     // whose OK shows the main window.
     forms::showmodeless(forms::get<logo>());

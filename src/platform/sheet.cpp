@@ -2,6 +2,7 @@
 
 #include "platform/cellnames.h"
 #include "platform/privatefiles.h"
+#include "platform/sheetfolder.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -447,16 +448,16 @@ bool desktopopen(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-// This user's private folder for written workbooks: mode 0700, kept after the program ends
-// because the spreadsheet program may still have a file open. It is reused only while it is
-// still a folder of this user closed to others (not a link); otherwise a new one is made.
+// This user's private folder for written workbooks: mode 0700, held by this run and kept after
+// it ends because the spreadsheet program may still have a file open (a later start removes it).
+// It is reused only while it is still a folder of this user closed to others (not a link);
+// otherwise a new one is made.
 QString privatefolder(QString* error) {
     static QString folder;
     if (!folder.isEmpty() && privatefiles::isprivatefolder(folder)) return folder;
     folder.clear();
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || !QFileInfo(base).isDir() || !QFileInfo(base).isWritable()) base = QDir::tempPath();
-    QTemporaryDir dir(base + QStringLiteral("/gildfern-XXXXXX"));
+    const QString base = basefolders().front();
+    QTemporaryDir dir(base + u'/' + foldertemplate());
     if (!dir.isValid()) {
         if (error)
             *error = QStringLiteral("No private folder could be made in %1: %2").arg(base, dir.errorString());
@@ -469,6 +470,7 @@ QString privatefolder(QString* error) {
         return QString();
     }
     folder = dir.path();
+    holdfolder(folder);
     return folder;
 }
 

@@ -229,7 +229,8 @@ class workbook {
 };
 
 // Writes the workbook into this user's private temporary folder (mode 0700) as
-// "gildfern-<title>-<n>.xlsx", which is left in place for the spreadsheet program, and opens it
+// "gildfern-<title>-<n>.xlsx", which is left in place for the spreadsheet program (until a later
+// start removes the folder, see sheetfolder.h), and opens it
 // with the opener. False, with the reason, when writing or opening failed.
 bool show(workbook& wb, QString* error);
 // The two steps of show(): the written file's path (empty, with the reason, when writing failed),
