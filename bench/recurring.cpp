@@ -69,7 +69,7 @@ int main() {
     auto barepost = [&] {
         bench::bare::exec(h, "BEGIN IMMEDIATE");
         bench::bare::stmt done(h,
-                               "SELECT 1 FROM myautode WHERE janum = ? AND iday >= ? AND iday < ? LIMIT 1");
+                               "SELECT 1 FROM myautode WHERE janum = ? AND iday >= ? AND iday <= ? LIMIT 1");
         bench::bare::stmt made(
             h, "INSERT INTO myautode (janum, iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?, ?)");
         bench::bare::stmt item(
@@ -79,7 +79,7 @@ int main() {
             done.reset()
                 .bind(1, e.num)
                 .bind(2, bench::bare::ymd(e.windowbegin))
-                .bind(3, bench::bare::ymd(e.windowend));
+                .bind(3, bench::bare::ymd(e.windowlast));
             if (done.step()) continue;
             auto amounts = [&](bench::bare::stmt& st, int at) {
                 e.suip ? st.bind(at, e.suip->raw()) : st.bindnull(at);

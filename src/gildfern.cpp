@@ -1,10 +1,12 @@
 // The program: the splash window with its screen test, the password window, then the main
 // window, on the data folder beside the binary.
+#include "app/config.h"
 #include "app/gui/logo.h"
 #include "app/md.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/form.h"
 #include "platform/gui/msgboxwindow.h"
+#include "platform/sheetfolder.h"
 #include "recurring/gui/installrecurring.h"
 
 #include <QApplication>
@@ -18,6 +20,12 @@ int main(int argc, char** argv) {
     msgbox::installwindowresponder();
     dialogs::installsheetsaver();
     installrecurring();
+    // A setting that cannot be read as written would key the files or the first password wrongly.
+    if (const QString fault = config::startfault(md().programfolder); !fault.isEmpty()) {
+        msgbox::ok(fault);
+        return 1;
+    }
+    sheet::sweepfolders(); // workbooks handed over in earlier runs
     // The splash window's load tests the screen; its activation opens the password window,
     // whose OK shows the main window.
     forms::showmodeless(forms::get<logo>());

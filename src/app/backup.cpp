@@ -2,12 +2,12 @@
 
 #include "app/config.h"
 #include "app/datafiles.h"
+#include "platform/dbcopy.h"
 #include "platform/privatefiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <filesystem>
-#include <sqlite3.h>
 #include <system_error>
 
 namespace gildfern::backup {
@@ -54,30 +54,6 @@ bool overlap(const QString& a, const QString& b) {
     return within(a, b) || within(b, a);
 }
 
-// Page copy of a keyed data file into a new file keyed alike; the source is read in one
-// read transaction, so the copy holds one committed state.
-void pagecopy(const QString& from, const QString& to, const QString& key) {
-    if (!privatefiles::createfile(to)) throw db::error(SQLITE_CANTOPEN, "cannot create the copy");
-    db::connection src;
-    src.open(from, key);
-    sqlite3_busy_timeout(src.handle(), 5000); // another process writing: wait for its commit
-    db::connection dst;
-    dst.open(to, key, true);
-    sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
-    if (!b) throw db::error(sqlite3_errcode(dst.handle()), dst.message());
-    const int step = sqlite3_backup_step(b, -1);
-    const int done = sqlite3_backup_finish(b);
-    if (step != SQLITE_DONE) throw db::error(step, "backup step failed");
-    if (done != SQLITE_OK) throw db::error(done, dst.message());
-}
-
-bool passescheck(const QString& path, const QString& key) {
-    db::connection c;
-    c.open(path, key);
-    db::statement s = c.query(QStringLiteral("PRAGMA integrity_check"));
-    return s.next() && s.text(0) == QLatin1String("ok") && !s.next();
-}
-
 // A data file goes to a temporary name first and replaces the older copy only when it
 // passed the check, so a failed backup never spoils an earlier good one.
 bool copydatafile(const QString& from, const QString& to, const QString& key) {
@@ -85,10 +61,8 @@ bool copydatafile(const QString& from, const QString& to, const QString& key) {
     std::error_code ec;
     fs::remove(native(part), ec);
     try {
-        pagecopy(from, part, key);
-        if (!passescheck(part, key)) throw db::error(SQLITE_CORRUPT, "integrity check failed");
+        db::copyfile(from, part, key);
     } catch (const db::error&) {
-        fs::remove(native(part), ec);
         return false;
     }
     fs::rename(native(part), native(to), ec);

@@ -1,19 +1,43 @@
 #pragma once
 // Settings read from gildfern.ini in the program folder. Secrets are not built into the
 // code; when the file or a key is absent the default values below apply.
+//
+// The file is read exactly as written, not as a list or an escaped text: "[section]" lines
+// open a section, "key=value" lines set a key of it (blanks around the key and the value are
+// left out), lines that begin with ";" or "#" are comments. A value holds every character up to
+// the end of its line, commas, semicolons and backslashes included; an empty value counts as
+// absent. A key may also be written whole ("database/password=...") before the first section.
+// What cannot be read that way (an unreadable file, a setting given twice, a value in quotes,
+// an initial password that cannot be typed in the password box) is refused, never guessed.
+#include "platform/db.h"
+
 #include <QString>
 
 namespace gildfern::config {
 
+// A setting that gildfern.ini holds in a form that is refused. A database error too, so that
+// a file edited while the program runs is reported where a data file fails to open.
+class error : public db::error {
+  public:
+    explicit error(const QString& message);
+};
+
 QString inipath(const QString& programfolder);
 
-// Key shared by every data file (ini key database/password).
+// Key shared by every data file (ini key database/password). Throws config::error.
 QString databasepassword(const QString& programfolder);
-// Password stored for a new installation (ini key login/initialpassword).
+// Password stored for a new installation (ini key login/initialpassword). Throws config::error.
 QString initialpassword(const QString& programfolder);
 
 QString defaultdatabasepassword();
 QString defaultinitialpassword();
+
+// The password box takes at most this many characters.
+constexpr int maxpassword = 12;
+
+// The start-up check of gildfern.ini: empty when both settings can be used as written; else the
+// message that names the file and the setting and ends the start.
+QString startfault(const QString& programfolder);
 
 // The start-up warning when gildfern.ini, which may hold the database password in clear, can be
 // read by other accounts; empty when it is missing or private.

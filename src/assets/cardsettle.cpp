@@ -177,15 +177,23 @@ QString checksettlecode(db::connection& book, const QString& code, QString* name
     return {};
 }
 
-bool postsettlement(db::connection& setup, const std::vector<settlerow>& rows, const settlebook& book) {
-    bool ledger = false;
+settleoutcome postsettlement(db::connection& setup, const std::vector<settlerow>& rows,
+                             const settlebook& book) {
+    settleoutcome out;
     for (const settlerow& r : rows)
-        if (!r.cells[9].isEmpty()) ledger = true;
+        if (!r.cells[9].isEmpty()) out.ledger = true;
     std::optional<db::attachment> a;
-    if (ledger) a.emplace(setup, book.path, QStringLiteral("sb"), book.key);
+    if (out.ledger) a.emplace(setup, book.path, QStringLiteral("sb"), book.key);
     db::transaction tr(setup);
-    for (const settlerow& r : rows) {
-        setup.exec("UPDATE cardtable SET ispay = 1 WHERE idx = ?", r.cardidx);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const settlerow& r = rows[i];
+        // The list was read when the window opened: a quota settled (or deleted) since then is
+        // not paid a second time, and nothing of this settlement is written.
+        if (setup.exec("UPDATE cardtable SET ispay = 1 WHERE idx = ? AND ispay = 0", r.cardidx) != 1) {
+            out.ledger = false;
+            out.stale = i;
+            return out; // the guard rolls back
+        }
         const money amount = r.a + r.b;
         if (!r.cells[8].isEmpty())
             setup.exec(
@@ -197,7 +205,13 @@ bool postsettlement(db::connection& setup, const std::vector<settlerow>& rows, c
                        r.day, r.cells[2], amount, r.cells[9]);
     }
     tr.commit();
-    return ledger;
+    return out;
+}
+
+QString staletext(const settlerow& row) {
+    return QStringLiteral("The quota in row %1 (%2, %3) has been settled or deleted in the meantime. Nothing "
+                          "was settled.")
+        .arg(row.cells[0], row.cells[2], row.cells[6]);
 }
 
 } // namespace gildfern::assets

@@ -60,9 +60,17 @@ QString checksettlecode(db::connection& book, const QString& code, QString* name
 struct settlebook {
     QString path, key;
 };
+struct settleoutcome {
+    bool ledger = false;              // a ledger row was written
+    std::optional<std::size_t> stale; // the list's row whose quota was no longer unsettled
+};
 // Marks every row settled and writes its bank payment (with an account name) and ledger expense
-// (with a code); one transaction over both files. Returns whether a ledger row was written.
-// Throws db::error, leaving both files unchanged.
-bool postsettlement(db::connection& setup, const std::vector<settlerow>& rows, const settlebook& book);
+// (with a code); one transaction over both files. Only quotas still unsettled are settled: when a
+// row's quota was settled or deleted since the list was read, nothing is written and that row is
+// named in the outcome. Throws db::error, leaving both files unchanged.
+settleoutcome postsettlement(db::connection& setup, const std::vector<settlerow>& rows,
+                             const settlebook& book);
+// The message for a stale row of the list: its number, payee and settling date.
+QString staletext(const settlerow& row);
 
 } // namespace gildfern::assets

@@ -2,7 +2,7 @@
 
 #include "app/datafiles.h"
 #include "app/md.h"
-#include "platform/privatefiles.h"
+#include "platform/dbcopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +38,8 @@ void settle(db::connection& m, const QString& filename) {
     const QString file = datafiles::bookfile(pf(), filename);
     if (file.isEmpty()) return;
     const bool row = hasrow(m, filename);
+    // A copy cut off midway leaves its journal beside the ".part"; without a row both go.
+    if (!row) QFile::remove(file + partsuffix + QStringLiteral("-journal"));
     for (const QString& suffix : {partsuffix, deletedsuffix}) {
         const QString marked = file + suffix;
         if (!QFileInfo(marked).isFile()) continue;
@@ -76,7 +78,18 @@ makeoutcome makebook(const QString& source, const QString& name) {
     const QString filename = QStringLiteral("master") + QString::number(n);
     const QString target = datafiles::bookfile(pf(), filename);
     const QString part = target + partsuffix;
-    if (source.isEmpty() || !privatefiles::copyfile(source, part)) {
+    // A page copy read in one read transaction: a book that another connection writes meanwhile
+    // is copied as it stood at one commit, never half-written.
+    bool copied = false;
+    try {
+        if (!source.isEmpty()) {
+            db::copyfile(source, part, md().databasekey());
+            copied = true;
+        }
+    } catch (const db::error&) {
+        // said below; nothing of the copy is left
+    }
+    if (!copied) {
         out.message = copyfailed();
         return out;
     }
@@ -111,7 +124,7 @@ makeoutcome makebook(const QString& source, const QString& name) {
 
 void sweepleftovers(db::connection& master) {
     static const QRegularExpression re(QRegularExpression::anchoredPattern(
-        QStringLiteral("Ktemp(master[1-9][0-9]{0,17})\\.mdb(\\.part|\\.deleted)")));
+        QStringLiteral("Ktemp(master[1-9][0-9]{0,17})\\.mdb(\\.part|\\.part-journal|\\.deleted)")));
     for (const QString& f : QDir(datafiles::datafolder(pf())).entryList(QDir::Files)) {
         const QRegularExpressionMatch k = re.match(f);
         if (k.hasMatch()) settle(master, k.captured(1));

@@ -1,6 +1,8 @@
 #include "platform/sheet.h"
 
+#include "platform/cellnames.h"
 #include "platform/privatefiles.h"
+#include "platform/sheetfolder.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -14,6 +16,8 @@
 #include <unordered_map>
 
 namespace gildfern::sheet {
+
+const QString cutmark = QStringLiteral(" [cut]");
 
 namespace {
 
@@ -222,11 +226,13 @@ range& range::merge() {
         return m.row1 <= box.row2 && box.row1 <= m.row2 && m.col1 <= box.col2 && box.col1 <= m.col2;
     });
     value first;
+    bool firstcut = false;
     for (int r = box.row1; r <= box.row2 && std::holds_alternative<std::monostate>(first); ++r)
         for (int c = box.col1; c <= box.col2; ++c) {
             auto it = ws->cells_.find(worksheet::keyof(r, c));
             if (it != ws->cells_.end() && !std::holds_alternative<std::monostate>(it->second.v)) {
                 first = it->second.v;
+                firstcut = it->second.cut;
                 break;
             }
         }
@@ -236,8 +242,10 @@ range& range::merge() {
             auto& e = ws->entry(r, c);
             e.v = std::monostate();
             e.styleid = look;
+            e.cut = false;
         }
     ws->entry(box.row1, box.col1).v = first;
+    ws->entry(box.row1, box.col1).cut = firstcut;
     merges.push_back(box);
     return *this;
 }
@@ -309,6 +317,17 @@ range worksheet::allcells() {
 void worksheet::put(int row, int col, value v) {
     if (!checkcell(row, col)) return;
     auto& e = entry(row, col);
+    e.cut = false;
+    if (QString* s = std::get_if<QString>(&v)) {
+        s->remove(QChar(u'\0'));
+        if (s->size() > celltextmax) {
+            qsizetype keep = celltextmax - cutmark.size();
+            if (s->at(keep - 1).isHighSurrogate()) --keep; // a character is not split in two
+            s->truncate(keep);
+            s->append(cutmark);
+            e.cut = true;
+        }
+    }
     // A line feed in a text makes the cell wrap, as typing one into the spreadsheet does.
     if (const QString* s = std::get_if<QString>(&v);
         s && s->contains(u'\n') && !book->styleof(e.styleid).wrap) {
@@ -341,6 +360,13 @@ void worksheet::setvalue(int row, int col, double number) {
 }
 void worksheet::setvalue(int row, int col, money amount) {
     put(row, col, amount);
+}
+
+QStringList worksheet::cutcells() const {
+    QStringList out;
+    for (const auto& [k, c] : cells_)
+        if (c.cut) out << makecell(int(k & 0xFFFFFFFFu), int(k >> 32));
+    return out;
 }
 
 value worksheet::valueat(int row, int col) const {
@@ -390,6 +416,14 @@ std::uint32_t workbook::intern(const style& s) {
     return id;
 }
 
+QStringList workbook::cutcells() const {
+    QStringList out;
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        for (const QString& c : sheets[i]->cutcells())
+            out << (i == 0 ? c : sheets[i]->name() + u'!' + c);
+    return out;
+}
+
 void workbook::fail(const QString& why) {
     if (failure_.isEmpty()) failure_ = why;
 }
@@ -414,16 +448,16 @@ bool desktopopen(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-// This user's private folder for written workbooks: mode 0700, kept after the program ends
-// because the spreadsheet program may still have a file open. It is reused only while it is
-// still a folder of this user closed to others (not a link); otherwise a new one is made.
+// This user's private folder for written workbooks: mode 0700, held by this run and kept after
+// it ends because the spreadsheet program may still have a file open (a later start removes it).
+// It is reused only while it is still a folder of this user closed to others (not a link);
+// otherwise a new one is made.
 QString privatefolder(QString* error) {
     static QString folder;
     if (!folder.isEmpty() && privatefiles::isprivatefolder(folder)) return folder;
     folder.clear();
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || !QFileInfo(base).isDir() || !QFileInfo(base).isWritable()) base = QDir::tempPath();
-    QTemporaryDir dir(base + QStringLiteral("/gildfern-XXXXXX"));
+    const QString base = basefolders().front();
+    QTemporaryDir dir(base + u'/' + foldertemplate());
     if (!dir.isValid()) {
         if (error)
             *error = QStringLiteral("No private folder could be made in %1: %2").arg(base, dir.errorString());
@@ -436,6 +470,7 @@ QString privatefolder(QString* error) {
         return QString();
     }
     folder = dir.path();
+    holdfolder(folder);
     return folder;
 }
 

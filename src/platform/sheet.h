@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QRgb>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -56,6 +57,10 @@ struct style {
     QString key() const;
     bool operator==(const style& o) const { return key() == o.key(); }
 };
+
+// The most characters a cell's text holds, and the end of a text cut to that length.
+constexpr int celltextmax = 32767;
+extern const QString cutmark;
 
 // A cell's content: nothing, a text, a number, or an exact amount (written as a number).
 using value = std::variant<std::monostate, QString, double, money>;
@@ -141,6 +146,10 @@ class worksheet {
     void setvalue(int row, int col, money amount);
     // Always a text; a leading "'" is not part of it.
     void settext(int row, int col, const QString& text);
+    // Both calls keep a text as a cell can hold it: NUL characters (which a cell cannot hold) are
+    // left out, every other character stays; a text longer than celltextmax characters is cut
+    // to that length, ending with cutmark. The cells whose text was cut, by name ("C5"):
+    QStringList cutcells() const;
 
     // Reading back (tests, and the writer).
     value valueat(int row, int col) const;
@@ -162,6 +171,7 @@ class worksheet {
     struct cellentry {
         value v;
         std::uint32_t styleid = 0;
+        bool cut = false; // the text was longer than a cell holds
     };
     static std::uint64_t keyof(int row, int col) {
         return (std::uint64_t(std::uint32_t(row)) << 32) | std::uint32_t(col);
@@ -197,6 +207,9 @@ class workbook {
     // empty when none. A workbook with a failure is not saved.
     const QString& failure() const { return failure_; }
 
+    // The cells of every sheet whose text was cut ("C5", or "Sheet2!C5" past the first sheet).
+    QStringList cutcells() const;
+
     // Writes a real .xlsx file. Cells of the same look share one format of the file.
     bool save(const QString& path, QString* error) const;
 
@@ -216,7 +229,8 @@ class workbook {
 };
 
 // Writes the workbook into this user's private temporary folder (mode 0700) as
-// "gildfern-<title>-<n>.xlsx", which is left in place for the spreadsheet program, and opens it
+// "gildfern-<title>-<n>.xlsx", which is left in place for the spreadsheet program (until a later
+// start removes the folder, see sheetfolder.h), and opens it
 // with the opener. False, with the reason, when writing or opening failed.
 bool show(workbook& wb, QString* error);
 // The two steps of show(): the written file's path (empty, with the reason, when writing failed),

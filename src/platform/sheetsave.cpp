@@ -44,6 +44,18 @@ bool savecopy(const QString& written, const QString& target, QString* error) {
     return true;
 }
 
+QString cutnotice(const workbook& wb) {
+    const QStringList cells = wb.cutcells();
+    if (cells.isEmpty()) return QString();
+    constexpr qsizetype named = 20; // a longer list says how many more
+    QString list = cells.mid(0, named).join(QStringLiteral(", "));
+    if (cells.size() > named) list += QStringLiteral(" and %1 more").arg(cells.size() - named);
+    static_assert(celltextmax == 32767, "the message names the limit");
+    return QStringLiteral("A cell holds at most 32,767 characters. The text of these cells was longer and "
+                          "was cut, ending with \"%1\": %2.")
+        .arg(cutmark.trimmed(), list);
+}
+
 delivery deliver(workbook& wb) {
     QString error;
     const QString path = write(wb, &error);
@@ -52,6 +64,8 @@ delivery deliver(workbook& wb) {
         msgbox::ok(QStringLiteral("The Excel file could not be opened: ") + error);
         return delivery::failed;
     }
+    // Said once the workbook is written, before it is handed over; the export goes on.
+    if (const QString notice = cutnotice(wb); !notice.isEmpty()) msgbox::ok(notice);
     if (open(path)) return delivery::handedover;
 
     // The private copy's path means nothing to the user and is not shown.

@@ -16,7 +16,11 @@ void setsaveasker(saveasker ask);
 
 enum class delivery { handedover, saved, failed };
 
-// Writes the workbook and hands it to the spreadsheet program. A failure is said as "The Excel
+// The message naming the cells whose text was cut (at most 20 by name); empty when none was.
+QString cutnotice(const workbook& wb);
+
+// Writes the workbook and hands it to the spreadsheet program. When a text was cut, the cells are
+// named first (the export goes on). A failure is said as "The Excel
 // file could not be opened: " with what failed. When only the hand-over failed, the user is offered
 // to save the workbook as a .xlsx file where they choose; a refusal, a cancel or a failed copy says
 // that nothing was saved. Success of the hand-over is left to the caller's message.

@@ -81,33 +81,30 @@ std::vector<listentry> duelist(db::connection& book, const QDate& today) {
         const QDate start = spans[i].start;
         QDate begin = duedate(start.year(), start.month(), r.autoday) >= start ? start : firstofnext(start);
         const std::vector<QString> days = entrydays(daysof, r.num, begin);
-        // The windows ascend, so the search for each starts where the last one ended, and each
-        // window's end text is the next one's begin text. The month is stepped as numbers: a
+        // The windows ascend, so the search for each starts where the last one ended. A window
+        // ends with its month's last day: the day after December 9999 has no "YYYY-MM-DD" text
+        // (and "10000-01-01" would sort before it). The month is stepped as numbers: a
         // long-missed rule has hundreds of months.
         auto at = days.begin();
-        QString begintext = dates::ymd(begin);
         int y = 0, m = 0, d = 0;
         begin.getDate(&y, &m, &d);
         for (int k = 1; k <= due; ++k) {
-            const int ny = m == 12 ? y + 1 : y, nm = m == 12 ? 1 : m + 1;
-            const QDate end(ny, nm, 1);
+            const QDate last(y, m, QDate(y, m, 1).daysInMonth());
             bool done = false;
             if (at != days.end()) { // past the last generated day no later month is done
-                QString endtext = dates::ymd(end);
-                at = std::lower_bound(at, days.end(), begintext);
-                done = at != days.end() && *at < endtext;
-                begintext = std::move(endtext);
+                at = std::lower_bound(at, days.end(), dates::ymd(begin));
+                done = at != days.end() && *at <= dates::ymd(last);
             }
             if (!done) {
                 listentry e = fromrule(r);
                 e.day = duedate(y, m, r.autoday);
                 e.windowbegin = begin;
-                e.windowend = end;
+                e.windowlast = last;
                 out.push_back(std::move(e));
             }
-            begin = end;
-            y = ny;
-            m = nm;
+            begin = last.addDays(1);
+            if (m == 12) ++y;
+            m = m == 12 ? 1 : m + 1;
         }
     }
     return out;
@@ -139,9 +136,9 @@ std::vector<listentry> monthentries(db::connection& book, const QDate& anyday) {
     db::statement s = book.query(
         QStringLiteral(
             "SELECT A.iday, A.Item, A.suip, A.jichul, A.code, B.CodeName "
-            "FROM myautode AS A, codesub AS B WHERE A.code = B.code AND A.iday >= ? AND A.iday < ? "
+            "FROM myautode AS A, codesub AS B WHERE A.code = B.code AND A.iday >= ? AND A.iday <= ? "
             "ORDER BY A.iday ASC"),
-        first, first.addMonths(1));
+        first, QDate(first.year(), first.month(), first.daysInMonth())); // December 9999 too
     std::vector<listentry> out;
     while (s.next())
         out.push_back(readgeneratedrow(s));

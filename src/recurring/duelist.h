@@ -15,9 +15,9 @@ struct listentry {
     QString item;
     std::optional<money> suip, jichul; // as stored
     QString code, codename, bigo;
-    // The month a due entry stands for: a generated entry dated in [windowbegin, windowend) of
-    // the rule makes it done.
-    QDate windowbegin, windowend;
+    // The month a due entry stands for: a generated entry of the rule dated from windowbegin to
+    // windowlast (both included, windowlast the month's last day) makes it done.
+    QDate windowbegin, windowlast;
 };
 
 // A generated entry from a statement whose columns are iday, Item, suip, jichul, code and

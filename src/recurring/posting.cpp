@@ -6,7 +6,7 @@ int postdue(db::connection& book, const std::vector<listentry>& entries) {
     if (entries.empty()) return 0;
     db::transaction t(book);
     db::statement done = book.prepare(
-        QStringLiteral("SELECT 1 FROM myautode WHERE janum = ? AND iday >= ? AND iday < ? LIMIT 1"));
+        QStringLiteral("SELECT 1 FROM myautode WHERE janum = ? AND iday >= ? AND iday <= ? LIMIT 1"));
     db::statement made = book.prepare(QStringLiteral(
         "INSERT INTO myautode (janum, iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?, ?)"));
     db::statement item = book.prepare(
@@ -14,7 +14,7 @@ int postdue(db::connection& book, const std::vector<listentry>& entries) {
     int posted = 0;
     for (const listentry& e : entries) {
         done.reset();
-        done.bindall(e.num, e.windowbegin, e.windowend);
+        done.bindall(e.num, e.windowbegin, e.windowlast);
         const bool already = done.next();
         done.reset();
         if (already) continue;

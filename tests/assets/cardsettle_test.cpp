@@ -107,7 +107,7 @@ TEST_F(cardsettle, postingwritesbankandledgerrowsinonetransaction) {
     assets::applycode(rows[0], QStringLiteral("1A"), QStringLiteral("Food"), d("2024-05-01"));
     assets::applycode(rows[1], QStringLiteral("1a"), QStringLiteral("Food"), d("2024-05-03"));
     const auto before = book().scalar("SELECT count(*) FROM nayegtable");
-    EXPECT_TRUE(assets::postsettlement(setup(), rows, file()));
+    EXPECT_TRUE(assets::postsettlement(setup(), rows, file()).ledger);
     EXPECT_EQ(setup().scalar("SELECT count(*) FROM cardtable WHERE ispay = 1"), 3);
     db::statement b = setup().query("SELECT * FROM banktable");
     ASSERT_TRUE(b.next());
@@ -127,7 +127,7 @@ TEST_F(cardsettle, postingwritesbankandledgerrowsinonetransaction) {
     // Nothing assigned: marked settled only, no ledger.
     setup().exec("UPDATE cardtable SET ispay = 0");
     rows = settlelist({1, 2});
-    EXPECT_FALSE(assets::postsettlement(setup(), rows, {}));
+    EXPECT_FALSE(assets::postsettlement(setup(), rows, {}).ledger);
     EXPECT_EQ(setup().scalar("SELECT count(*) FROM cardtable WHERE ispay = 1"), 2);
     EXPECT_EQ(count("banktable"), 1);
 
@@ -140,4 +140,47 @@ TEST_F(cardsettle, postingwritesbankandledgerrowsinonetransaction) {
     EXPECT_THROW(assets::postsettlement(setup(), rows, file()), db::error);
     EXPECT_EQ(setup().scalar("SELECT count(*) FROM cardtable WHERE ispay = 1"), 0);
     EXPECT_EQ(book().scalar("SELECT count(*) FROM nayegtable") - before, 2);
+}
+
+TEST_F(cardsettle, aquotasettledmeanwhileisrefusedandnothingiswritten) {
+    const auto bank = addbank("Main", 1);
+    const auto first = quota("100", "5"), second = quota("200", nullptr, 2);
+    // Two settle lists read before either is posted (two windows, two copies of the program).
+    auto mine = settlelist({first, second});
+    auto theirs = settlelist({second});
+    for (auto* rows : {&mine, &theirs})
+        for (auto& r : *rows) {
+            assets::applybank(r, QStringLiteral("Main"), bank, d("2024-05-01"));
+            assets::applycode(r, QStringLiteral("1a"), QStringLiteral("Food"), d("2024-05-01"));
+        }
+    const auto ledgerbefore = book().scalar("SELECT count(*) FROM nayegtable");
+
+    // The other list is settled through a connection of its own.
+    {
+        db::connection other;
+        other.open(setup().path(), folder.key());
+        const assets::settleoutcome o = assets::postsettlement(other, theirs, file());
+        EXPECT_FALSE(o.stale);
+        EXPECT_TRUE(o.ledger);
+    }
+    const assets::settleoutcome o = assets::postsettlement(setup(), mine, file());
+    ASSERT_TRUE(o.stale);
+    EXPECT_EQ(*o.stale, 1u);
+    EXPECT_FALSE(o.ledger);
+    EXPECT_EQ(assets::staletext(mine[1]),
+              QStringLiteral("The quota in row 2 (Shop, 24-04-14) has been settled or deleted in the "
+                             "meantime. Nothing was settled."));
+    // The bank was charged once, the ledger written once, and the first quota is still open.
+    EXPECT_EQ(setup().scalar("SELECT count(*) FROM banktable"), 1);
+    EXPECT_EQ(setup().scalar("SELECT outmoney FROM banktable"), money::fromwhole(200).raw());
+    EXPECT_EQ(book().scalar("SELECT count(*) FROM nayegtable") - ledgerbefore, 1);
+    EXPECT_EQ(setup().scalar("SELECT ispay FROM cardtable WHERE idx = ?", first), 0);
+
+    // A quota deleted meanwhile is refused alike; set aside, the rest settles.
+    setup().exec("DELETE FROM cardtable WHERE idx = ?", second);
+    EXPECT_EQ(assets::postsettlement(setup(), mine, file()).stale, std::optional<std::size_t>(1));
+    mine.pop_back();
+    EXPECT_FALSE(assets::postsettlement(setup(), mine, file()).stale);
+    EXPECT_EQ(setup().scalar("SELECT count(*) FROM banktable"), 2);
+    EXPECT_EQ(setup().scalar("SELECT ispay FROM cardtable WHERE idx = ?", first), 1);
 }

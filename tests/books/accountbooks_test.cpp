@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <thread>
 
 using namespace gildfern;
 using namespace gildfern::books;
@@ -80,6 +83,7 @@ TEST_F(booksfixture, sweepsettlescutoffstepsbytheirrowsandkeepsbookfiles) {
     ASSERT_TRUE(QFile::copy(datafiles::templatefile(data.folder()), file("master5") + ".part"));
     master().exec("INSERT INTO jangtable (num, FileName, jangname, bigo) VALUES (5, 'master5', 'D', 5)");
     put(file("master6") + ".part", "cut off");
+    put(file("master6") + ".part-journal", "cut off"); // a page copy cut off midway
     // Book files put back by hand, below the next key and at it.
     put(file("master1"), "by hand");
     put(file("master6"), "by hand");
@@ -94,7 +98,7 @@ TEST_F(booksfixture, sweepsettlescutoffstepsbytheirrowsandkeepsbookfiles) {
     }
     EXPECT_FALSE(QFile::exists(file("master4")));
     for (const char* f : {"master3", "master4", "master5", "master6", "master7"})
-        for (const char* suffix : {".part", ".deleted"})
+        for (const char* suffix : {".part", ".deleted", ".part-journal"})
             EXPECT_FALSE(QFile::exists(file(f) + suffix)) << f << suffix;
     for (const char* f : {"master1", "master6"}) {
         QFile kept(file(f));
@@ -125,6 +129,65 @@ TEST_F(booksfixture, copycopiestheopenbookandopensitagain) {
     EXPECT_FALSE(out.made);
     EXPECT_EQ(books(), 2);
     EXPECT_TRUE(md().jangbuconn.isopen());
+}
+
+// The copy is made from one committed state of the book, also while another connection keeps
+// writing it: each copy made passes the integrity check and holds whole transactions only.
+TEST_F(booksfixture, acopymadewhileanotherconnectionwritesisconsistent) {
+    md().jangbufiles = {"master"};
+    constexpr int perwrite = 1000, wanted = 6;
+    const auto base = md().jangbuconn.scalar("SELECT count(*) FROM nayegtable");
+    std::atomic<bool> stop{false};
+    std::atomic<int> commits{0};
+    std::thread writer([&] {
+        db::connection w;
+        w.open(file("master"), data.key());
+        sqlite3_busy_timeout(w.handle(), 5000);
+        while (!stop) {
+            try {
+                db::transaction t(w);
+                for (int i = 0; i < perwrite; ++i)
+                    w.exec(
+                        "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2024-01-01', ?, 1, '1a')",
+                        QString(200, u'x'));
+                t.commit();
+                ++commits;
+            } catch (const db::error&) {
+                // a copy held its read lock past the wait: the next round writes again
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50)); // a writer, not a flood
+        }
+    });
+    while (commits < 3)
+        std::this_thread::yield();
+    const int commitsbefore = commits;
+    int made = 0;
+    QStringList problems;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (made < wanted && std::chrono::steady_clock::now() < deadline) {
+        const auto out = copybook("master", "Copy");
+        if (!out.made) {
+            // The writer held the book locked; the copy said so and made nothing.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        ++made;
+        const QString f = file("master" + QString::number(out.num));
+        db::connection c;
+        c.open(f, data.key());
+        db::statement check = c.query("PRAGMA integrity_check");
+        if (!check.next() || check.text(0) != "ok") problems << f + ": " + check.text(0);
+        const auto rows = c.scalar("SELECT count(*) FROM nayegtable");
+        if ((rows - base) % perwrite != 0)
+            problems << f + ": " + QString::number(rows) + " rows, part of a commit";
+        EXPECT_FALSE(QFile::exists(f + ".part-journal"));
+    }
+    stop = true;
+    writer.join();
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+    EXPECT_EQ(made, wanted);
+    EXPECT_EQ(books(), 1 + made);
+    EXPECT_GT(commits, commitsbefore); // the book was written while it was copied
 }
 
 TEST_F(booksfixture, deleteremovesrowandfilebutneverthedefaultbook) {

@@ -225,6 +225,44 @@ class zjasancard2_test : public QObject {
         QVERIFY(assets::readoverview(c, md().moneyformat, clock::today()).cardcheck.iszero());
     }
 
+    void aquotasettledmeanwhileisnotsettledagain() {
+        testkit::scriptedresponder boxes;
+        auto& c = md().setupconn;
+        for (const char* payday : {"2024-04-14", "2024-04-15"}) {
+            c.exec("INSERT INTO cardtable (cardnum, cardday, halbu, Item, usemoney, totalm, ispay, payday, "
+                   "halnum) VALUES (?, '2024-03-05', 0, 'Shop', 100000000, 100000000, 0, ?, 0)",
+                   card, QString::fromLatin1(payday));
+            c.exec("UPDATE cardtable SET halnum = idx WHERE idx = ?", c.lastid());
+        }
+        zjasancard2& w = forms::get<zjasancard2>();
+        w.activation();
+        md().settlemode = 2;
+        zjasancard4& s = forms::get<zjasancard4>();
+        s.activation();
+        QCOMPARE(s.flex->rows(), 4);
+        for (int r = 1; r <= 2; ++r) {
+            s.flex->setrow(r);
+            s.bankok_click();
+        }
+        {
+            // Settled meanwhile through another connection to the same file.
+            db::connection other;
+            other.open(c.path(), md().databasekey());
+            other.exec("UPDATE cardtable SET ispay = 1 WHERE payday = '2024-04-15'");
+        }
+        boxes.answer(msgbox::answer::ok).answer(msgbox::answer::ok);
+        s.inputsave_click();
+        QCOMPARE(boxes.texts(), QStringList({"Do you want to settle?",
+                                             "The quota in row 2 (Shop, 24-04-15) has been settled or "
+                                             "deleted in the meantime. Nothing was settled."}));
+        QCOMPARE(c.scalar("SELECT count(*) FROM cardtable WHERE ispay = 1"), 1);
+        QCOMPARE(c.scalar("SELECT count(*) FROM banktable"), 0);
+        // The window stays with its list, on the stale row, to set it aside.
+        QVERIFY(forms::loaded<zjasancard4>());
+        QCOMPARE(s.flex->row(), 2);
+        QCOMPARE(s.flex->text(1, 8), QStringLiteral("Main"));
+    }
+
     void deleteandsettledquota() {
         testkit::scriptedresponder boxes;
         zjasancard2& w = forms::get<zjasancard2>();

@@ -92,6 +92,27 @@ TEST_F(notepad, exportwriteseverymemoandreadsback) {
     EXPECT_EQ(s["margins"].toObject()["left"].toDouble(), 0.33);
 }
 
+// A NUL in a memo is left out and the text after it kept; a memo past the 32,767 characters of a
+// cell is cut with a mark, the export says which cell, and goes on.
+TEST_F(notepad, exportkeepseverycharacteracellholds) {
+    savememo(master(), 0, "Nul", QString::fromUtf16(u"before\0after", 12), at("2003-06-04 14:05"));
+    savememo(master(), 0, "Long", QString(40000, u'w'), at("2003-06-05 08:00"));
+    testkit::recordingopener opener;
+    testkit::scriptedresponder boxes;
+    ASSERT_TRUE(make_memo_excel(master()));
+    EXPECT_EQ(boxes.texts(), QStringList({"A cell holds at most 32,767 characters. The text of these cells "
+                                          "was longer and was cut, ending with \"[cut]\": C2.",
+                                          "Please save your Excel file first, then press OK!"}));
+    ASSERT_EQ(opener.opened.size(), 1);
+    const testkit::xlsxsheet s = testkit::readxlsx(opener.opened.front());
+    ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();
+    EXPECT_EQ(s.cell("B2")["value"].toString(), "Long");
+    const QString cut = s.cell("C2")["value"].toString();
+    EXPECT_EQ(cut.size(), 32767);
+    EXPECT_EQ(cut, QString(32767 - 6, u'w') + " [cut]");
+    EXPECT_EQ(s.cell("C3")["value"].toString(), "beforeafter");
+}
+
 TEST_F(notepad, emptyexportisthebordedheader) {
     sheet::workbook wb;
     fillmemoexcel(wb, {});

@@ -199,6 +199,48 @@ TEST(sheet, mergekeepsthefirstvalueandthetopleftlook) {
     EXPECT_EQ(ws.merges().front(), (area{2, 1, 4, 1}));
 }
 
+// A cell keeps every character of a text but NUL, up to 32,767 characters; a longer text is cut
+// to that length with a mark, and the cell is named.
+TEST(sheet, textskeepwhatacellholds) {
+    const QString pair = QString::fromUtf16(u"\U0001F600"); // one character, two UTF-16 units
+    const struct {
+        const char* what;
+        QString text, want;
+        bool cut;
+    } cases[] = {
+        {"NULs go, the rest stays", QString::fromUtf16(u"a\0b\0\0c", 6), "abc", false},
+        {"other control characters stay", "tab\there\x01", "tab\there\x01", false},
+        {"at the limit", QString(celltextmax, u'x'), QString(celltextmax, u'x'), false},
+        {"NULs do not count", QString(celltextmax, u'x') + QChar(u'\0'), QString(celltextmax, u'x'), false},
+        {"one past the limit", QString(celltextmax + 1, u'x'),
+         QString(celltextmax - cutmark.size(), u'x') + cutmark, true},
+        {"a character is not split",
+         QString(celltextmax - cutmark.size() - 1, u'x') + pair + QString(10, u'y'),
+         QString(celltextmax - cutmark.size() - 1, u'x') + cutmark, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        workbook wb;
+        worksheet& ws = wb.activesheet();
+        ws.settext(2, 3, c.text);
+        const QString got = std::get<QString>(ws.valueat(2, 3));
+        EXPECT_EQ(got.size(), c.want.size());
+        EXPECT_TRUE(got == c.want);
+        EXPECT_LE(got.size(), celltextmax);
+        EXPECT_EQ(wb.cutcells(), c.cut ? QStringList{"C2"} : QStringList());
+    }
+
+    workbook wb;
+    const QString longtext(40000, u'm');
+    wb.activesheet().setvalue(7, 28, longtext);
+    wb.activesheet().settext(9, 2, longtext);
+    wb.activesheet().cells(QStringLiteral("A8:B9")).merge(); // the cut text moves with its value
+    wb.activesheet().settext(7, 28, QStringLiteral("short again"));
+    wb.addsheet(QStringLiteral("Second")).settext(1, 1, longtext);
+    EXPECT_EQ(wb.cutcells(), QStringList({"A8", "Second!A1"}));
+    EXPECT_TRUE(wb.failure().isEmpty());
+}
+
 TEST(sheet, bordersframetheedgesandtheinsidelines) {
     workbook wb;
     worksheet& ws = wb.activesheet();

@@ -73,6 +73,14 @@ const listcase lists[] = {
          b.addrule(5, "2024-03-01", "", "0a", "100");
      },
      {"2024-03-05", "2024-04-05", "2024-03-10", "2024-04-10"}},
+    {"December 9999 done on its last day is not listed again",
+     "9999-12-31",
+     [](rulebook& b) { b.made(b.addrule(31, "9999-10-01"), "9999-12-31"); },
+     {"9999-10-31", "9999-11-30"}},
+    {"every month up to December 9999",
+     "9999-12-31",
+     [](rulebook& b) { b.made(b.addrule(15, "9999-10-01"), "9999-11-02"); },
+     {"9999-10-15", "9999-12-15"}},
     {"a code without a sub list is never listed",
      "2024-04-10",
      [](rulebook& b) { b.addrule(5, "2024-01-01", "", "1z"); },
@@ -162,8 +170,8 @@ TEST_F(rulebook, missingenddateinbothgrids) {
 
 TEST_F(rulebook, monthviewlistsonecalendarmonth) {
     const auto n = addrule(1, "2023-01-01");
-    for (const char* day :
-         {"2024-03-31", "2024-03-01", "2024-04-01", "2024-02-29", "2023-12-01", "2023-12-31", "2024-01-01"})
+    for (const char* day : {"2024-03-31", "2024-03-01", "2024-04-01", "2024-02-29", "2023-12-01",
+                            "2023-12-31", "2024-01-01", "9999-12-31", "9999-11-30"})
         made(n, day);
     made(n, "2024-03-15", "1z"); // no sub list: left out
     const struct {
@@ -173,6 +181,7 @@ TEST_F(rulebook, monthviewlistsonecalendarmonth) {
         {"2024-03-17", {"2024-03-01", "2024-03-31"}},
         {"2023-12-05", {"2023-12-01", "2023-12-31"}},
         {"2024-05-01", {}},
+        {"9999-12-31", {"9999-12-31"}},
     };
     for (const auto& c : cases) {
         std::vector<QDate> got, want;

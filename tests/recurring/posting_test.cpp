@@ -64,3 +64,23 @@ TEST_F(rulebook, afailurehalfwayleavesnothingandaretrypostseachmonthonce) {
     EXPECT_EQ(count("myautode"), 3);
     EXPECT_EQ(count("nayegtable"), 3);
 }
+
+TEST_F(rulebook, thelastmonthofyear9999ispostedonce) {
+    const auto rule = addrule(15, "9999-10-01");
+    made(rule, "9999-12-20");
+    const QDate today = d("9999-12-31");
+    const auto due = recurring::duelist(book(), today);
+    ASSERT_EQ(due.size(), 2u);
+    EXPECT_EQ(recurring::postdue(book(), due), 2);
+    EXPECT_EQ(book().scalar("SELECT count(*) FROM myautode WHERE iday >= '9999-12-01'"), 1);
+    EXPECT_TRUE(recurring::duelist(book(), today).empty());
+    EXPECT_FALSE(recurring::isautodue(book(), today));
+
+    // A list made before December was done meets it done when it is posted.
+    book().exec("DELETE FROM myautode");
+    const auto stale = recurring::duelist(book(), today);
+    ASSERT_EQ(stale.size(), 3u);
+    made(rule, "9999-12-31");
+    EXPECT_EQ(recurring::postdue(book(), stale), 2);
+    EXPECT_EQ(book().scalar("SELECT count(*) FROM myautode WHERE iday >= '9999-12-01'"), 1);
+}

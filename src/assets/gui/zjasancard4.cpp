@@ -342,14 +342,20 @@ void zjasancard4::inputsave_click() {
     if (msgbox::okcancel(QStringLiteral("Do you want to settle?"), QStringLiteral("Settle")) !=
         msgbox::answer::ok)
         return;
-    bool ledger = false, posted = false;
+    assets::settleoutcome out;
+    bool posted = false;
     guarded([&] {
-        ledger =
-            assets::postsettlement(md().setupconn, tosettle, {md().jangbuconn.path(), md().databasekey()});
+        out = assets::postsettlement(md().setupconn, tosettle, {md().jangbuconn.path(), md().databasekey()});
         posted = true;
     });
     if (!posted) return; // nothing was written; the window stays with its assignments
-    if (ledger) maindisplaygrid();
+    if (out.stale) {
+        // Nothing was written either; the row can be set aside and the rest settled.
+        flex->setrow(int(*out.stale) + 1);
+        msgbox::ok(assets::staletext(tosettle[*out.stale]));
+        return;
+    }
+    if (out.ledger) maindisplaygrid();
     if (forms::loaded<zjasancard2>()) guarded([&] { forms::get<zjasancard2>().viewdisbank(); });
     accept();
 }

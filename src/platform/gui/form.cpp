@@ -66,12 +66,15 @@ int showmodal(QDialog& w, form* opener) {
 
 void showmodeless(QWidget& w) {
     const bool opening = !w.isVisible();
-    QWidget* opener = QApplication::activeWindow();
+    // The activation may run an event loop (a modal window) in which this window or its opener is
+    // unloaded and deleted: neither is touched afterwards unless it still exists.
+    const QPointer<QWidget> self(&w);
+    const QPointer<QWidget> opener(QApplication::activeWindow());
     w.show();
     w.raise();
     w.activateWindow();
     if (auto* f = dynamic_cast<form*>(&w)) f->activation();
-    if (opening) fit(w, opener);
+    if (opening && self) fit(*self, opener.data());
 }
 
 } // namespace gildfern::forms

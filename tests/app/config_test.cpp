@@ -1,0 +1,76 @@
+#include "app/config.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace gildfern;
+
+namespace {
+
+struct inicase {
+    const char* what;
+    QByteArray ini;      // the file's bytes; null: no file
+    const char* setting; // "database/password" or "login/initialpassword"
+    const char* want;    // the value read; nullptr when the setting is refused
+    const char* fault;   // a part of the start-up message when refused
+};
+
+const inicase cases[] = {
+    {"no file", QByteArray(), "database/password", "GF36K2-W8N4QZ7T-M5R", nullptr},
+    {"a comma is no list", "[database]\npassword=ab,cd,ef\n", "database/password", "ab,cd,ef", nullptr},
+    {"a semicolon is kept", "[database]\npassword=ab;cd\n", "database/password", "ab;cd", nullptr},
+    {"a backslash is kept", "[database]\npassword=C:\\keys\\n1\n", "database/password", "C:\\keys\\n1",
+     nullptr},
+    {"blanks around the value, CR LF", "[database]\r\n  password = two words \r\n", "database/password",
+     "two words", nullptr},
+    {"a whole key before the first section", "database/password=whole\n[login]\n", "database/password",
+     "whole", nullptr},
+    {"comments and another section", "; notes\n[other]\npassword=no\n[database]\n# password=no\npassword=yes",
+     "database/password", "yes", nullptr},
+    {"an empty value is absent", "[database]\npassword=\n", "database/password", "GF36K2-W8N4QZ7T-M5R",
+     nullptr},
+    {"quotes are refused", "[database]\npassword=\"a,b\"\n", "database/password", nullptr,
+     "the value of database/password is in quotes"},
+    {"a setting given twice", "[database]\npassword=a\n\n[database]\npassword=b\n", "database/password",
+     nullptr, "sets database/password twice (lines 2 and 5)"},
+    {"not UTF-8", "[database]\npassword=\xff\xfe\n", "database/password", nullptr, "is not UTF-8 text"},
+    {"an initial password of 12 characters", "[login]\ninitialpassword=12345678901,\n",
+     "login/initialpassword", "12345678901,", nullptr},
+    {"commas, semicolons and backslashes in the initial password", "[login]\ninitialpassword=a,b;c\\d\n",
+     "login/initialpassword", "a,b;c\\d", nullptr},
+    {"an initial password too long for the box", "[login]\ninitialpassword=1234567890123\n",
+     "login/initialpassword", nullptr,
+     "login/initialpassword has 13 characters, but the password box takes at most 12"},
+    {"an initial password with a tab", "[login]\ninitialpassword=ab\tcd\n", "login/initialpassword", nullptr,
+     "login/initialpassword holds a character that cannot be typed in the password box"},
+};
+
+} // namespace
+
+TEST(config, valuesarereadaswrittenorrefusedatstart) {
+    for (const inicase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir pf;
+        const QString ini = config::inipath(pf.path());
+        if (!c.ini.isNull()) {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.ini);
+        }
+        const bool database = QLatin1String(c.setting) == QLatin1String("database/password");
+        auto read = [&] {
+            return database ? config::databasepassword(pf.path()) : config::initialpassword(pf.path());
+        };
+        const QString fault = config::startfault(pf.path());
+        if (c.want) {
+            EXPECT_EQ(read(), QString::fromUtf8(c.want));
+            EXPECT_EQ(fault, QString());
+        } else {
+            EXPECT_THROW(read(), config::error);
+            EXPECT_TRUE(fault.startsWith(ini)) << fault.toStdString();
+            EXPECT_TRUE(fault.contains(QString::fromUtf8(c.fault))) << fault.toStdString();
+            EXPECT_TRUE(fault.endsWith("\n\nCorrect it and start Gildfern again.")) << fault.toStdString();
+        }
+    }
+}
