@@ -2,6 +2,7 @@
 
 #include "app/config.h"
 #include "app/datafiles.h"
+#include "app/onecopy.h"
 #include "platform/privatefiles.h"
 
 #include <QDir>
@@ -59,8 +60,7 @@ bool overlap(const QString& a, const QString& b) {
 void pagecopy(const QString& from, const QString& to, const QString& key) {
     if (!privatefiles::createfile(to)) throw db::error(SQLITE_CANTOPEN, "cannot create the copy");
     db::connection src;
-    src.open(from, key);
-    sqlite3_busy_timeout(src.handle(), 5000); // another process writing: wait for its commit
+    src.open(from, key); // waits for another process's commit like every connection
     db::connection dst;
     dst.open(to, key, true);
     sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
@@ -124,6 +124,8 @@ void copyfolder(const QString& from, const QString& to, const QString& relative,
             copyfolder(f.filePath(), dest, rel, key, live, failed);
         } else if (isjournal(name)) {
             continue; // belongs to its data file; a stale one would roll back the copy
+        } else if (relative.isEmpty() && name == onecopy::lockname()) {
+            continue; // the running copy's lock: nothing to keep
         } else if (isdatafile(name) ? !copydatafile(f.filePath(), dest, key)
                                     : !copyplain(f.filePath(), dest)) {
             failed << rel;
