@@ -3,6 +3,7 @@
 #include "app/config.h"
 #include "app/gui/logo.h"
 #include "app/md.h"
+#include "app/onecopy.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/form.h"
 #include "platform/gui/msgboxwindow.h"
@@ -10,14 +11,24 @@
 #include "recurring/gui/installrecurring.h"
 
 #include <QApplication>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
 using namespace gildfern;
 
 int main(int argc, char** argv) {
+    // The memory of the run holds the database key and the passwords: no core file may carry
+    // them to disk, and no other process of this user may read them.
+    const rlimit nocore{0, 0};
+    setrlimit(RLIMIT_CORE, &nocore);
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gildfern"));
     md().programfolder = QCoreApplication::applicationDirPath();
     msgbox::installwindowresponder();
+    // Before any data file is opened: a second copy on the same data folder ends here.
+    if (!onecopy::startordecline(md().programfolder)) return 1;
     dialogs::installsheetsaver();
     installrecurring();
     // A setting that cannot be read as written would key the files or the first password wrongly.

@@ -2,6 +2,7 @@
 
 #include "app/config.h"
 #include "app/datafiles.h"
+#include "app/onecopy.h"
 #include "platform/dbcopy.h"
 #include "platform/privatefiles.h"
 
@@ -98,6 +99,8 @@ void copyfolder(const QString& from, const QString& to, const QString& relative,
             copyfolder(f.filePath(), dest, rel, key, live, failed);
         } else if (isjournal(name)) {
             continue; // belongs to its data file; a stale one would roll back the copy
+        } else if (relative.isEmpty() && name == onecopy::lockname()) {
+            continue; // the running copy's lock: nothing to keep
         } else if (isdatafile(name) ? !copydatafile(f.filePath(), dest, key)
                                     : !copyplain(f.filePath(), dest)) {
             failed << rel;

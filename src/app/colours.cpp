@@ -138,6 +138,10 @@ void fillbasecolor() {
 
 void loadcolorset(colourset s) {
     const std::vector<int> list = setentries(s);
+    // Until the row is read the set holds its defaults, so that a failed read leaves colours to
+    // paint with.
+    for (int e : list)
+        md().usercolor[e] = defaultcolor(e);
     {
         db::statement r = md().setupconn.query(
             QStringLiteral("SELECT * FROM usercolor1 WHERE \"Desc\" = ? LIMIT 1"), rowkey(s));
@@ -148,8 +152,6 @@ void loadcolorset(colourset s) {
             return;
         }
     }
-    for (int e : list)
-        md().usercolor[e] = defaultcolor(e);
     writeset(s);
 }
 

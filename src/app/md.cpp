@@ -2,11 +2,14 @@
 
 #include "app/config.h"
 #include "app/datafiles.h"
+#include "app/dataopen.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStringList>
 #include <QThread>
 #include <cstdlib>
 #include <fstream>
@@ -17,7 +20,9 @@ namespace {
 
 std::function<void(int)> endhook;
 
-QString missing(const QString& path) { return path + QStringLiteral(" file does not exist. Program will end!"); }
+QString missing(const QString& path) {
+    return path + QStringLiteral(" file does not exist. Program will end!");
+}
 
 [[noreturn]] void missingend(const QString& path) {
     msgbox::ok(missing(path));
@@ -31,7 +36,9 @@ appstate& md() {
     return state;
 }
 
-void setendprogramhook(std::function<void(int)> hook) { endhook = std::move(hook); }
+void setendprogramhook(std::function<void(int)> hook) {
+    endhook = std::move(hook);
+}
 
 void endprogram(int code) {
     if (endhook) endhook(code);
@@ -58,29 +65,27 @@ bool appstate::fileexist(const QString& path) {
     return f.is_open();
 }
 
-QString appstate::databasekey() const { return config::databasepassword(programfolder); }
+QString appstate::databasekey() const {
+    return config::databasepassword(programfolder);
+}
 
 void appstate::opensetupdb() {
     const QString p = datafiles::settingsfile(programfolder);
-    if (!fileexist(p)) missingend(p);
-    try {
-        setupconn.open(p, databasekey());
-    } catch (const db::error&) {
-        msgbox::ok(p + QStringLiteral(" file cannot be opened. Program will end!"), QStringLiteral("DB ERROR"));
-        endprogram();
-    }
+    const dataopen::outcome o = dataopen::open(setupconn, p, databasekey(), dataopen::settingstables());
+    if (o.ok()) return;
+    if (o.what == dataopen::fault::missing) missingend(p);
+    msgbox::ok(dataopen::describe(p, o) + QStringLiteral(" Program will end!"), QStringLiteral("DB ERROR"));
+    endprogram();
 }
 
 void appstate::openmasterdb() {
     const QString p = datafiles::masterfile(programfolder);
-    if (!fileexist(p)) missingend(p);
-    try {
-        masterconn.open(p, databasekey());
-    } catch (const db::error&) {
-        msgbox::okcancel(QStringLiteral("Microsoft Access Driver is corrupt or MDAC 2.5 is not installed."),
-                         QStringLiteral("Driver Error"));
-        endprogram();
-    }
+    const dataopen::outcome o = dataopen::open(masterconn, p, databasekey(), dataopen::mastertables());
+    if (o.ok()) return;
+    if (o.what == dataopen::fault::missing) missingend(p);
+    msgbox::okcancel(dataopen::describe(p, o) + QStringLiteral(" Program will end!"),
+                     QStringLiteral("Driver Error"));
+    endprogram();
 }
 
 QString appstate::currentbookfile() const {
@@ -88,65 +93,82 @@ QString appstate::currentbookfile() const {
     return datafiles::bookfile(programfolder, jangbufiles[jangbuindex]);
 }
 
-void appstate::bookcorrupt() {
-    const QString name = (jangbuindex >= 0 && jangbuindex < static_cast<int>(jangbufiles.size()))
-                             ? jangbufiles[jangbuindex]
-                             : QString();
-    msgbox::ok(datafiles::datafolder(programfolder) + QStringLiteral("/Ktemp") + name +
-                   QStringLiteral(".mdb file is a corrupt file."),
-               QStringLiteral("DB ERROR"));
-    endprogram();
-}
-
-void appstate::openbookat(int position) {
+QString appstate::openbookat(int position) {
+    jangbuconn.close();
     jangbuindex = position;
+    const bool named = position >= 0 && position < static_cast<int>(jangbunames.size());
+    const QString head = QStringLiteral("The account book [") + (named ? jangbunames[position] : QString()) +
+                         QStringLiteral("] could not be opened.\n\n");
     const QString p = currentbookfile();
-    if (p.isEmpty()) throw db::error(0, "bad book file name");
-    if (!fileexist(p)) missingend(p);
-    jangbuconn.open(p, databasekey());
+    if (p.isEmpty()) {
+        const bool listed = position >= 0 && position < static_cast<int>(jangbufiles.size());
+        return head + QStringLiteral("Its file name \"") + (listed ? jangbufiles[position] : QString()) +
+               QStringLiteral("\" is not the name of a book file.");
+    }
+    const dataopen::outcome o = dataopen::open(jangbuconn, p, databasekey(), dataopen::booktables());
+    return o.ok() ? QString() : head + dataopen::describe(p, o);
 }
 
-void appstate::openfirstjangbu() {
+bool appstate::openfirstjangbu() {
+    jangbuconn.close();
+    jangbunames.clear();
+    jangbufiles.clear();
+    jangbunums.clear();
+    jangbuindex = 0;
     try {
+        db::statement s = masterconn.query(
+            QStringLiteral("SELECT num, jangname, FileName FROM jangtable ORDER BY bigo ASC"));
+        while (s.next()) {
+            jangbunames.push_back(s.text("jangname"));
+            jangbufiles.push_back(s.text("FileName"));
+            jangbunums.push_back(s.integer("num"));
+        }
+    } catch (const std::exception& e) {
         jangbunames.clear();
         jangbufiles.clear();
         jangbunums.clear();
-        {
-            db::statement s = masterconn.query(
-                QStringLiteral("SELECT num, jangname, FileName FROM jangtable ORDER BY bigo ASC LIMIT 1"));
-            while (s.next()) {
-                jangbunames.push_back(s.text("jangname"));
-                jangbufiles.push_back(s.text("FileName"));
-                jangbunums.push_back(s.integer("num"));
-            }
-        }
-        if (jangbufiles.empty()) {
-            msgbox::ok(QStringLiteral("No account book is registered. Program will end!"),
-                       QStringLiteral("DB ERROR"));
-            endprogram();
-        }
-        openbookat(0);
-        autocheck(0);
-    } catch (const db::error&) {
-        bookcorrupt();
+        tell(QStringLiteral("The list of account books could not be read: no account book is open."), e);
+        return false;
     }
+    if (jangbufiles.empty()) {
+        msgbox::ok(QStringLiteral("No account book is registered."), QStringLiteral("DB ERROR"));
+        return false;
+    }
+    // A book that cannot be opened keeps the user from none of the others.
+    QStringList failed;
+    for (int k = 0; k < static_cast<int>(jangbufiles.size()); ++k) {
+        const QString why = openbookat(k);
+        if (why.isEmpty()) {
+            if (!failed.isEmpty())
+                msgbox::ok(failed.join(QStringLiteral("\n\n")) + QStringLiteral("\n\nThe account book [") +
+                               jangbunames[k] + QStringLiteral("] was opened instead."),
+                           QStringLiteral("DB ERROR"));
+            autocheck(0);
+            return true;
+        }
+        failed << why;
+    }
+    jangbuindex = 0;
+    msgbox::ok(failed.join(QStringLiteral("\n\n")) + QStringLiteral("\n\nNo account book could be opened."),
+               QStringLiteral("DB ERROR"));
+    return false;
 }
 
-void appstate::reopenjangbu() {
-    try {
-        jangbuconn.close();
-        openbookat(jangbuindex);
-        autocheck(0);
-    } catch (const db::error&) {
-        bookcorrupt();
+bool appstate::reopenjangbu(const QString& then) {
+    const QString why = openbookat(jangbuindex);
+    if (!why.isEmpty()) {
+        msgbox::ok(then.isEmpty() ? why : why + QStringLiteral("\n\n") + then, QStringLiteral("DB ERROR"));
+        return false;
     }
+    autocheck(0);
+    return true;
 }
 
 void appstate::openjangbu() {
     const QString p = currentbookfile();
     if (p.isEmpty()) throw db::error(0, "bad book file name");
-    if (!fileexist(p)) missingend(p);
-    jangbuconn.open(p, databasekey());
+    const dataopen::outcome o = dataopen::open(jangbuconn, p, databasekey(), dataopen::booktables());
+    if (!o.ok()) throw db::error(0, dataopen::describe(p, o).toStdString());
 }
 
 void appstate::closejangbu() {
@@ -154,11 +176,21 @@ void appstate::closejangbu() {
     jangbuconn.close();
 }
 
-void appstate::closejangbu2() { closejangbu(); }
+void appstate::closejangbu2() {
+    closejangbu();
+}
 
 void appstate::autocheck(int mode) {
     autoviewmode = mode;
-    if (isautodue && isautodue() && showautofrmsave) showautofrmsave();
+    if (!isautodue) return;
+    bool due = false;
+    try {
+        due = isautodue();
+    } catch (const std::exception& e) {
+        tell(QStringLiteral("The pre-registered items of the account book could not be checked."), e);
+        return;
+    }
+    if (due && showautofrmsave) showautofrmsave();
 }
 
 void appstate::waitms(int ms) {

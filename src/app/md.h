@@ -20,7 +20,7 @@ struct programended {
 };
 
 class appstate {
-public:
+  public:
     // --- hand-over values, options and signals (declaration order of the original module)
     int daypagemode = 0;
     int exitcancel = 0;
@@ -68,11 +68,17 @@ public:
 
     // --- procedures
     static bool fileexist(const QString& path);
+    // A missing, empty or damaged master or settings file ends the program with a message that
+    // names the file and its cause.
     void opensetupdb();
     void openmasterdb();
-    void openfirstjangbu();
-    void reopenjangbu();
-    void openjangbu(); // throws db::error on an open failure; the connection stays closed
+    // Opens the first book in display order that opens; the books that could not be opened are
+    // named in a message. False (with the message) when none opens: no book is open then.
+    bool openfirstjangbu();
+    // Opens the book at jangbuindex. When it cannot be opened the message names it and its cause,
+    // followed by the caller's sentence then; no book is open and the result is false.
+    bool reopenjangbu(const QString& then = QString());
+    void openjangbu();  // throws db::error on an open failure; the connection stays closed
     void closejangbu(); // throws db::error when the book connection is not open
     void closejangbu2();
     void autocheck(int mode);
@@ -84,9 +90,9 @@ public:
     // Back to the state at start-up (connections closed), keeping programfolder.
     void reset();
 
-private:
-    void openbookat(int position); // steps shared by the book openers
-    [[noreturn]] void bookcorrupt();
+  private:
+    // Opens the book at a position on jangbuconn; empty when it opened, else what to say.
+    QString openbookat(int position);
 };
 
 // The one state record of the run.

@@ -3,6 +3,7 @@
 #include "platform/dates.h"
 
 #include <QFileInfo>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <sqlite3.h>
@@ -10,6 +11,8 @@
 namespace gildfern::db {
 
 namespace {
+
+std::atomic<int> busyms{5000};
 
 std::string describe(sqlite3* db, int rc) {
     return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -79,9 +82,13 @@ statement::statement(statement&& o) noexcept
     o.st_ = nullptr;
 }
 
-statement::~statement() { sqlite3_finalize(st_); }
+statement::~statement() {
+    sqlite3_finalize(st_);
+}
 
-void statement::fail(int rc) const { throw error(rc, describe(conn_->handle(), rc), sql_.toStdString()); }
+void statement::fail(int rc) const {
+    throw error(rc, describe(conn_->handle(), rc), sql_.toStdString());
+}
 
 statement& statement::bindnull(int i) {
     int rc = sqlite3_bind_null(st_, i);
@@ -134,14 +141,19 @@ void statement::reset() {
     sqlite3_clear_bindings(st_);
 }
 
-int statement::columns() const { return sqlite3_column_count(st_); }
+int statement::columns() const {
+    return sqlite3_column_count(st_);
+}
 
-QString statement::name(int col) const { return QString::fromUtf8(sqlite3_column_name(st_, col)); }
+QString statement::name(int col) const {
+    return QString::fromUtf8(sqlite3_column_name(st_, col));
+}
 
 void statement::buildindex() const {
     int n = columns();
     names_.reserve(n);
-    for (int c = 0; c < n; ++c) names_.push_back(name(c));
+    for (int c = 0; c < n; ++c)
+        names_.push_back(name(c));
 }
 
 int statement::index(const QString& field) const {
@@ -160,7 +172,9 @@ int statement::index(const char* field) const {
     throw error(SQLITE_RANGE, std::string("no field ") + field, sql_.toStdString());
 }
 
-bool statement::isnull(int col) const { return sqlite3_column_type(st_, col) == SQLITE_NULL; }
+bool statement::isnull(int col) const {
+    return sqlite3_column_type(st_, col) == SQLITE_NULL;
+}
 
 QString statement::text(int col) const {
     const unsigned char* t = sqlite3_column_text(st_, col);
@@ -169,11 +183,14 @@ QString statement::text(int col) const {
 }
 
 std::int64_t statement::integer(int col) const {
-    if (sqlite3_column_type(st_, col) == SQLITE_FLOAT) return static_cast<std::int64_t>(sqlite3_column_double(st_, col));
+    if (sqlite3_column_type(st_, col) == SQLITE_FLOAT)
+        return static_cast<std::int64_t>(sqlite3_column_double(st_, col));
     return sqlite3_column_int64(st_, col);
 }
 
-money statement::amount(int col) const { return money::fromraw(integer(col)); }
+money statement::amount(int col) const {
+    return money::fromraw(integer(col));
+}
 
 std::optional<money> statement::optamount(int col) const {
     if (isnull(col)) return std::nullopt;
@@ -200,18 +217,36 @@ QDate statement::date(int col) const {
     return d.isValid() ? d : QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
 }
 
-bool statement::isnull(const QString& f) const { return isnull(index(f)); }
-QString statement::text(const QString& f) const { return text(index(f)); }
-std::int64_t statement::integer(const QString& f) const { return integer(index(f)); }
-money statement::amount(const QString& f) const { return amount(index(f)); }
-std::optional<money> statement::optamount(const QString& f) const { return optamount(index(f)); }
-moneysum statement::total(const QString& f) const { return total(index(f)); }
-std::optional<moneysum> statement::opttotal(const QString& f) const { return opttotal(index(f)); }
-QDate statement::date(const QString& f) const { return date(index(f)); }
+bool statement::isnull(const QString& f) const {
+    return isnull(index(f));
+}
+QString statement::text(const QString& f) const {
+    return text(index(f));
+}
+std::int64_t statement::integer(const QString& f) const {
+    return integer(index(f));
+}
+money statement::amount(const QString& f) const {
+    return amount(index(f));
+}
+std::optional<money> statement::optamount(const QString& f) const {
+    return optamount(index(f));
+}
+moneysum statement::total(const QString& f) const {
+    return total(index(f));
+}
+std::optional<moneysum> statement::opttotal(const QString& f) const {
+    return opttotal(index(f));
+}
+QDate statement::date(const QString& f) const {
+    return date(index(f));
+}
 
 // ---------------------------------------------------------------- connection
 
-connection::~connection() { close(); }
+connection::~connection() {
+    close();
+}
 
 void connection::open(const QString& path, const QString& key, bool create) {
     close();
@@ -226,12 +261,15 @@ void connection::open(const QString& path, const QString& key, bool create) {
         sqlite3_close(h);
         throw error(rc, m + ": " + path.toStdString());
     }
+    // A lock held by another process for a moment (its commit) is waited for, not reported.
+    sqlite3_busy_timeout(h, busyms.load());
     QByteArray k = key.toUtf8();
     rc = sqlite3_key(h, k.constData(), k.size());
     // A wrong key or a damaged file shows on the first read of the schema.
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master; PRAGMA cache_size=-32768; "
-                             "PRAGMA journal_mode=DELETE;",
+        rc = sqlite3_exec(h,
+                          "SELECT count(*) FROM sqlite_master; PRAGMA cache_size=-32768; "
+                          "PRAGMA journal_mode=DELETE;",
                           nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         std::string m = describe(h, rc);
@@ -264,10 +302,18 @@ void connection::script(const QString& sql) {
     }
 }
 
-std::int64_t connection::lastid() const { return sqlite3_last_insert_rowid(db_); }
-int connection::changes() const { return sqlite3_changes(db_); }
-bool connection::intransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
-std::string connection::message() const { return db_ ? sqlite3_errmsg(db_) : std::string(); }
+std::int64_t connection::lastid() const {
+    return sqlite3_last_insert_rowid(db_);
+}
+int connection::changes() const {
+    return sqlite3_changes(db_);
+}
+bool connection::intransaction() const {
+    return db_ && !sqlite3_get_autocommit(db_);
+}
+std::string connection::message() const {
+    return db_ ? sqlite3_errmsg(db_) : std::string();
+}
 
 void connection::attach(const QString& path, const QString& alias, const QString& key) {
     if (!QFileInfo(path).isFile()) throw error(SQLITE_CANTOPEN, "no such file: " + path.toStdString());
@@ -287,7 +333,9 @@ void connection::attach(const QString& path, const QString& alias, const QString
     }
 }
 
-void connection::detach(const QString& alias) { exec(QStringLiteral("DETACH DATABASE %1").arg(alias)); }
+void connection::detach(const QString& alias) {
+    exec(QStringLiteral("DETACH DATABASE %1").arg(alias));
+}
 
 attachment::attachment(connection& c, const QString& path, const QString& alias, const QString& key)
     : c_(c), alias_(alias) {
@@ -306,7 +354,9 @@ attachment::~attachment() {
 
 // ---------------------------------------------------------------- transaction
 
-transaction::transaction(connection& c) : c_(c) { c_.exec(QStringLiteral("BEGIN IMMEDIATE")); }
+transaction::transaction(connection& c) : c_(c) {
+    c_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
 
 transaction::~transaction() {
     if (done_) return;
@@ -319,6 +369,13 @@ transaction::~transaction() {
 void transaction::commit() {
     c_.exec(QStringLiteral("COMMIT"));
     done_ = true;
+}
+
+void setbusytimeout(int ms) {
+    busyms = ms;
+}
+int busytimeout() {
+    return busyms.load();
 }
 
 // ---------------------------------------------------------------- LIKE patterns

@@ -5,12 +5,12 @@
 #include "platform/moneysum.h"
 
 #include <QDate>
-#include <vector>
 #include <QString>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,7 +18,7 @@ struct sqlite3_stmt;
 namespace gildfern::db {
 
 class error : public std::runtime_error {
-public:
+  public:
     error(int code, const std::string& what) : std::runtime_error(what), code_(code), reason_(what) {}
     // A failure of a statement: what() carries both, reason() only the engine's words, so that
     // a message can leave the statement out.
@@ -27,7 +27,7 @@ public:
     int code() const { return code_; }
     const std::string& reason() const { return reason_; }
 
-private:
+  private:
     int code_;
     std::string reason_;
 };
@@ -37,7 +37,7 @@ class connection;
 // A prepared statement. Values are bound by position (1-based); fields are read by name,
 // without regard to case, from the current row.
 class statement {
-public:
+  public:
     statement(connection& c, const QString& sql);
     statement(statement&& o) noexcept;
     statement& operator=(statement&&) = delete;
@@ -71,12 +71,12 @@ public:
     int columns() const;
     QString name(int col) const;
     int index(const QString& field) const; // throws when the statement has no such field
-    int index(const char* field) const; // the same for a literal name, without allocation
+    int index(const char* field) const;    // the same for a literal name, without allocation
 
     bool isnull(const QString& field) const;
-    QString text(const QString& field) const; // Null reads as an empty text
+    QString text(const QString& field) const;         // Null reads as an empty text
     std::int64_t integer(const QString& field) const; // Null reads as 0
-    money amount(const QString& field) const; // Null reads as 0
+    money amount(const QString& field) const;         // Null reads as 0
     std::optional<money> optamount(const QString& field) const;
     // A total made with msum() (Null reads as 0), which may lie beyond the range of an amount.
     moneysum total(const QString& field) const;
@@ -102,7 +102,7 @@ public:
     std::optional<moneysum> opttotal(int col) const;
     QDate date(int col) const;
 
-private:
+  private:
     void buildindex() const;
     [[noreturn]] void fail(int rc) const;
 
@@ -113,7 +113,7 @@ private:
 };
 
 class connection {
-public:
+  public:
     connection() = default;
     connection(const connection&) = delete;
     connection& operator=(const connection&) = delete;
@@ -154,7 +154,7 @@ public:
     sqlite3* handle() const { return db_; }
     std::string message() const;
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     QString path_;
 };
@@ -162,30 +162,35 @@ private:
 // A second file attached to a connection for the guard's life, so that one transaction can write
 // both files; detached again when the guard ends (after that transaction has ended).
 class attachment {
-public:
+  public:
     attachment(connection& c, const QString& path, const QString& alias, const QString& key);
     attachment(const attachment&) = delete;
     attachment& operator=(const attachment&) = delete;
     ~attachment();
 
-private:
+  private:
     connection& c_;
     QString alias_;
 };
 
 // Begins a transaction; rolls it back on destruction unless commit() ran.
 class transaction {
-public:
+  public:
     explicit transaction(connection& c);
     transaction(const transaction&) = delete;
     transaction& operator=(const transaction&) = delete;
     ~transaction();
     void commit();
 
-private:
+  private:
     connection& c_;
     bool done_ = false;
 };
+
+// How long every connection opened from now on waits for another process's lock before it
+// reports one, in milliseconds (a few seconds; tests shorten it).
+void setbusytimeout(int ms);
+int busytimeout();
 
 // The text with "%", "_" and "\" escaped, so that in a LIKE pattern written with ESCAPE '\'
 // (and bound as a value) it matches only itself.

@@ -28,10 +28,12 @@ struct mdfixture : ::testing::Test {
     recorder boxes;
 
     void addbook(const QString& name, const QString& file, int bigo) {
-        md().masterconn.exec("INSERT INTO jangtable (jangname, FileName, bigo) VALUES (?, ?, ?)", name, file, bigo);
+        md().masterconn.exec("INSERT INTO jangtable (jangname, FileName, bigo) VALUES (?, ?, ?)", name, file,
+                             bigo);
     }
     void copybook(const QString& file) {
-        ASSERT_TRUE(QFile::copy(datafiles::templatefile(data.folder()), datafiles::bookfile(data.folder(), file)));
+        ASSERT_TRUE(
+            QFile::copy(datafiles::templatefile(data.folder()), datafiles::bookfile(data.folder(), file)));
     }
     // The book file the open connection reads.
     QString openfile() const { return md().jangbuconn.path(); }
@@ -46,7 +48,7 @@ TEST_F(mdfixture, opensthefirstbookindisplayorder) {
     addbook("Travel", "master7", 0); // reordered before the default book
     md().openfirstjangbu();
     EXPECT_EQ(openfile(), data.data() + "/Ktempmaster7.mdb");
-    ASSERT_EQ(md().jangbufiles.size(), 1u);
+    ASSERT_EQ(md().jangbufiles.size(), 2u); // the whole list, for a book that does not open
     EXPECT_EQ(md().jangbunames[0], "Travel");
     EXPECT_EQ(md().jangbuindex, 0);
 
@@ -81,13 +83,18 @@ TEST_F(mdfixture, missingfilesendtheprogramwiththeirpath) {
     }
 }
 
-TEST_F(mdfixture, missingdefaultbookfile) {
+TEST_F(mdfixture, missingonlybookisnamedandnobookopens) {
     data.openmaster();
     data.adddefaultbook();
     ASSERT_TRUE(QFile::remove(data.data() + "/Ktempmaster.mdb"));
-    EXPECT_THROW(md().openfirstjangbu(), programended);
+    EXPECT_FALSE(md().openfirstjangbu());
+    EXPECT_FALSE(md().jangbuconn.isopen());
     ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].text, data.data() + "/Ktempmaster.mdb file does not exist. Program will end!");
+    EXPECT_EQ(boxes.seen[0].text,
+              "The account book [Sample] could not be opened.\n\n" + data.data() +
+                  "/Ktempmaster.mdb file does not exist.\n\nNo account book could be opened.");
+    EXPECT_EQ(boxes.seen[0].title, "DB ERROR");
+    EXPECT_FALSE(QFile::exists(data.data() + "/Ktempmaster.mdb"));
 }
 
 TEST_F(mdfixture, masterwithwrongkeyordamageisadrivererror) {
@@ -102,7 +109,9 @@ TEST_F(mdfixture, masterwithwrongkeyordamageisadrivererror) {
         boxes.button = button;
         EXPECT_THROW(md().openmasterdb(), programended);
         ASSERT_EQ(boxes.seen.size(), 1u);
-        EXPECT_EQ(boxes.seen[0].text, "Microsoft Access Driver is corrupt or MDAC 2.5 is not installed.");
+        EXPECT_EQ(boxes.seen[0].text, data.data() +
+                                          "/Kmaster.mdb file is a corrupt file, or it was made with "
+                                          "another database password. Program will end!");
         EXPECT_EQ(boxes.seen[0].title, "Driver Error");
         EXPECT_EQ(boxes.seen[0].kind, msgbox::buttons::okcancel);
         EXPECT_FALSE(md().masterconn.isopen());
@@ -116,9 +125,11 @@ TEST_F(mdfixture, damagedbookisacorruptfile) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(QByteArray(8192, '\x5a'));
     f.close();
-    EXPECT_THROW(md().openfirstjangbu(), programended);
+    EXPECT_FALSE(md().openfirstjangbu());
     ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].text, data.data() + "/Ktempmaster.mdb file is a corrupt file.");
+    EXPECT_EQ(boxes.seen[0].text, "The account book [Sample] could not be opened.\n\n" + data.data() +
+                                      "/Ktempmaster.mdb file is a corrupt file, or it was made with another "
+                                      "database password.\n\nNo account book could be opened.");
     EXPECT_EQ(boxes.seen[0].title, "DB ERROR");
 }
 
@@ -130,8 +141,12 @@ TEST_F(mdfixture, bookfilenamecannotsteerthepath) {
     EXPECT_EQ(datafiles::bookfile(data.folder(), "master12"), data.data() + "/Ktempmaster12.mdb");
     data.openmaster();
     addbook("Evil", "../Kmaster", 0);
-    EXPECT_THROW(md().openfirstjangbu(), programended);
+    EXPECT_FALSE(md().openfirstjangbu());
+    EXPECT_FALSE(md().jangbuconn.isopen());
     ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text,
+              "The account book [Evil] could not be opened.\n\nIts file name \"../Kmaster\" "
+              "is not the name of a book file.\n\nNo account book could be opened.");
     EXPECT_EQ(boxes.seen[0].title, "DB ERROR");
 }
 

@@ -2,6 +2,7 @@
 #include "ledger/gui/calbox.h"
 #include "platform/clock.h"
 #include "support/datafolder.h"
+#include "support/lockholder.h"
 #include "support/scripted.h"
 
 #include <QAction>
@@ -159,6 +160,34 @@ class calboxwidget_test : public QObject {
         type("second");
         QTest::mouseDClick(box->caltext, Qt::LeftButton);
         QCOMPARE(atsignal, QStringList({"first", "second"}));
+    }
+
+    // A memo that cannot be stored (the master file locked by another process) stays in the box:
+    // no step, no calendar and no redraw replaces it; once the file is free the step stores it.
+    void memothatcannotbestoredstays() {
+        testkit::shortbusy quick;
+        int calendars = 0;
+        connect(box, &calbox::opencalendar, this, [&] { ++calendars; });
+        type("call the bank");
+        {
+            testkit::lockholder held(master().path(), folder->key(), testkit::lockholder::kind::writers);
+            box->stepbutton(calstep::nextday)->trigger();
+            QTest::mouseClick(box->Image3, Qt::LeftButton);
+            box->daycalview(); // the main window's activation
+        }
+        const QString words =
+            "The memo of this day could not be stored; it stays in the box.\n\ndatabase is locked";
+        QCOMPARE(boxes->texts(), QStringList({words, words}));
+        QCOMPARE(calendars, 0);
+        QCOMPARE(box->calseldate, QDate(2024, 2, 28));
+        QCOMPARE(box->caltext2->toPlainText(), QString("call the bank"));
+        QCOMPARE(stored(QDate(2024, 2, 28)), QString("<none>"));
+        boxes->clear();
+        box->stepbutton(calstep::nextday)->trigger();
+        QCOMPARE(boxes->count(), 0);
+        QCOMPARE(stored(QDate(2024, 2, 28)), QString("call the bank"));
+        QCOMPARE(box->calseldate, QDate(2024, 2, 29));
+        QCOMPARE(box->caltext2->toPlainText(), QString("dentist"));
     }
 };
 

@@ -127,7 +127,8 @@ class frmLogintest : public QObject {
         QTest::keyClicks(w.txtPassword, typed);
         QTest::keyClick(w.txtPassword, Qt::Key_Return); // Enter presses OK
         const QString trimmed = typed.trimmed();
-        QCOMPARE(w.txtPassword->text(), trimmed);
+        // A password that opened the program does not stay in the hidden window.
+        QCOMPARE(w.txtPassword->text(), opens ? QString() : trimmed);
         QCOMPARE(forms::loaded<gildfern::main>(), opens);
         QCOMPARE(w.isVisible(), !opens);
         if (opens) {

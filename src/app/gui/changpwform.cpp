@@ -4,6 +4,7 @@
 #include "app/gui/paint.h"
 #include "app/md.h"
 #include "app/password.h"
+#include "platform/guarded.h"
 #include "platform/msgbox.h"
 
 #include <QGridLayout>
@@ -103,7 +104,10 @@ void changpwform::pwcmdOK_Click() {
         pwText1->setFocus();
         return;
     }
-    password::change(md().masterconn, pwText1->text());
+    // A failure keeps the window and both entries, so that OK can be tried again.
+    if (!guarded([&] { password::change(md().masterconn, pwText1->text()); },
+                 QStringLiteral("The new password could not be stored; the password has not been changed.")))
+        return;
     msgbox::ok(QStringLiteral("Password has been changed!"));
     accept();
 }

@@ -9,7 +9,9 @@
 #include "app/password.h"
 #include "books/accountbooks.h"
 #include "ledger/gui/main.h"
+#include "platform/guarded.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,6 +22,23 @@
 namespace gildfern {
 
 using colours::rgb;
+
+namespace {
+
+// The master and settings files are needed by every window: a failure that their own messages
+// do not cover ends the program too, with the words given.
+template <class F> void needed(F&& open, const QString& words) {
+    try {
+        open();
+    } catch (const programended&) {
+        throw;
+    } catch (...) {
+        tellcurrent(words);
+        endprogram();
+    }
+}
+
+} // namespace
 
 frmLogin::frmLogin()
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -70,15 +89,21 @@ frmLogin::frmLogin()
     colours::fillbasecolor();
     paint::back(txtPassword, md().basecolor[7]);
     paint::fore(txtPassword, md().basecolor[8]);
-    md().openmasterdb();
-    login::repairbooklist(md().masterconn);
+    needed([] { md().openmasterdb(); },
+           QStringLiteral("The master file could not be opened. Program will end!"));
+    // A master file that is busy, full or read-only: the load goes on with the list as it is.
+    guarded(
+        [] { login::repairbooklist(md().masterconn); },
+        QStringLiteral("The list of account books could not be repaired (default book and display order)."));
     try {
         books::sweepleftovers(md().masterconn); // a book add or delete cut off in an earlier run
-    } catch (const db::error&) {
+    } catch (const std::exception&) {
         // the next add, copy or delete tries again
     }
-    md().opensetupdb();
-    colours::loadcolorset(colours::colourset::general);
+    needed([] { md().opensetupdb(); },
+           QStringLiteral("The settings file could not be opened. Program will end!"));
+    guarded([] { colours::loadcolorset(colours::colourset::general); },
+            QStringLiteral("The colours could not be read; the default colours are used."));
     if (const QString w = config::exposedwarning(md().programfolder); !w.isEmpty()) msgbox::ok(w);
 }
 
@@ -94,13 +119,21 @@ void frmLogin::activation() {
 void frmLogin::cmdOK_Click() {
     const QString typed = txtPassword->text().trimmed();
     txtPassword->setText(typed);
-    const password::outcome r =
-        password::login(md().masterconn, typed, config::initialpassword(md().programfolder));
+    password::outcome r = password::outcome::refused;
+    // A busy, full or read-only master file: the message, and the typed password stays for OK again.
+    if (!guarded(
+            [&] { r = password::login(md().masterconn, typed, config::initialpassword(md().programfolder)); },
+            QStringLiteral("The password could not be checked."))) {
+        txtPassword->setFocus();
+        return;
+    }
     if (r == password::outcome::empty) {
         txtPassword->setFocus();
         return;
     }
     if (r == password::outcome::accepted) {
+        // The secret does not stay in the hidden window (setText also drops the box's undo steps).
+        txtPassword->setText(QString());
         hide(); // stays loaded, hidden, for the rest of the run
         forms::showmodeless(forms::get<gildfern::main>());
         return;

@@ -10,6 +10,7 @@
 #include "books/ledgeritem.h"
 #include "ledger/codelist.h"
 #include "ledger/entry.h"
+#include "platform/guarded.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/numberbox.h"
@@ -161,7 +162,12 @@ void editfrm::codechanged() {
 
 void editfrm::save() {
     const ledger::entryinput in{Text1->text(), Text2->text(), Text3->text(), Text4->text()};
-    const ledger::entrycheck c = ledger::checkentry(md().jangbuconn, in);
+    // A failed read or write keeps the window open with everything typed, so that the save can be
+    // tried again.
+    ledger::entrycheck c;
+    if (!guarded([&] { c = ledger::checkentry(md().jangbuconn, in); },
+                 QStringLiteral("The entry could not be checked; nothing was saved.")))
+        return;
     if (!c.ok) {
         msgbox::ok(c.message);
         QLineEdit* boxes[] = {Text1, Text2, Text3, Text4};
@@ -175,22 +181,30 @@ void editfrm::save() {
     item.suip = c.suip;
     item.jichul = c.jichul;
     item.code = c.code;
-    if (!books::updateitem(md().jangbuconn, item)) {
+    bool found = false;
+    if (!guarded([&] { found = books::updateitem(md().jangbuconn, item); },
+                 QStringLiteral("The entry could not be saved; the account book keeps it as it was.")))
+        return;
+    if (!found) {
         msgbox::ok(QStringLiteral("This item is no longer in the account book; nothing was saved."));
         reject();
         return;
     }
-    if (md().editfrmmode == 1) {
-        mainlink::displaygrid();
-    } else if (md().editfrmmode == 2) {
-        searchhost& host = currentsearchhost();
-        if (md().searchfrmmode != 0) {
-            md().reportrefresh = 1;
-            if (host.displaygrid_detail) host.displaygrid_detail();
-        } else if (host.displaygrid) {
-            host.displaygrid();
-        }
-    }
+    guarded(
+        [&] {
+            if (md().editfrmmode == 1) {
+                mainlink::displaygrid();
+            } else if (md().editfrmmode == 2) {
+                searchhost& host = currentsearchhost();
+                if (md().searchfrmmode != 0) {
+                    md().reportrefresh = 1;
+                    if (host.displaygrid_detail) host.displaygrid_detail();
+                } else if (host.displaygrid) {
+                    host.displaygrid();
+                }
+            }
+        },
+        QStringLiteral("The entry was saved, but the list could not be shown again."));
     accept();
 }
 

@@ -253,7 +253,11 @@ void jangbufrm::janginit_click() {
     md().jangbufiles = bookfiles;
     md().jangbunums = booknums;
     md().jangbuindex = p;
-    md().reopenjangbu();
+    if (!md().reopenjangbu(QStringLiteral("Nothing was deleted."))) {
+        mainlink::jangbuviewcombo(); // the main window goes back to the book at its own position
+        disableedits();
+        return;
+    }
     mainlink::sbarchang();
     mainlink::displaygrid();
     mainlink::alldisplaycode();

@@ -37,11 +37,6 @@ QIcon calendaricon() {
     return QIcon(pm);
 }
 
-// A failed read or write in the box.
-void report(const std::exception& e) {
-    tell(QStringLiteral("The calculator box could not read or store its figures."), e);
-}
-
 } // namespace
 
 calbox::calbox(QWidget* parent)
@@ -77,7 +72,7 @@ calbox::calbox(QWidget* parent)
     Image3->setIconSize(QSize(24, 24));
     Image3->setAutoRaise(true);
     Image3->setToolTip(QStringLiteral("Calendar")); // the window it opens
-    Image3->setFocusPolicy(Qt::NoFocus); // a picture: clicking it leaves the focus where it is
+    Image3->setFocusPolicy(Qt::NoFocus);            // a picture: clicking it leaves the focus where it is
     connect(Image3, &QToolButton::clicked, this, &calbox::calendarrequest);
 
     caltext->setReadOnly(true);
@@ -117,31 +112,43 @@ void calbox::daycalview() {
         const QString line = ledger::dayline(calseldate, days.titles);
         caltext->setText(line);
         caltext->setToolTip(line);
-        caltext2->clear();
-        caltext2->setPlainText(ledger::daymemo(md().masterconn, calseldate));
         paint::back(caltext, md().usercolor[days.holiday ? 11 : 4]);
+        if (unsaved) return; // the typed memo stays until it is stored
+        const QString memo = ledger::daymemo(md().masterconn, calseldate);
+        caltext2->setPlainText(memo);
+        caltext2->setReadOnly(false);
     } catch (const std::exception& e) {
-        report(e);
+        if (!unsaved) {
+            // A memo that could not be read is not to be typed over: its save would replace it.
+            caltext2->clear();
+            caltext2->setReadOnly(true);
+        }
+        tell(QStringLiteral("The calendar box could not read this day's celebration days or memo."), e);
     }
 }
 
-void calbox::savememo() {
-    if (!md().masterconn.isopen()) return; // the run is ending; nothing to keep it in
+bool calbox::savememo() {
+    if (!md().masterconn.isopen()) return true; // the run is ending; nothing to keep it in
+    if (caltext2->isReadOnly()) return true;    // the day's memo was not read: nothing typed to keep
     try {
         ledger::savedaymemo(md().masterconn, calseldate, caltext2->toPlainText());
+        unsaved = false;
+        return true;
     } catch (const std::exception& e) {
-        report(e);
+        unsaved = true;
+        tell(QStringLiteral("The memo of this day could not be stored; it stays in the box."), e);
+        return false;
     }
 }
 
 void calbox::step(ledger::calstep s) {
-    savememo();
+    if (!savememo()) return;
     calseldate = ledger::stepday(calseldate, s);
     daycalview();
 }
 
 void calbox::calendarrequest() {
-    savememo();
+    if (!savememo()) return;
     emit opencalendar();
 }
 

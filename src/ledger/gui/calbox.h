@@ -37,9 +37,11 @@ class calbox : public QFrame {
     // Redraws the box for calseldate: the day line and its tooltip, the memo, and the day line's
     // back (usercolor 11 on Sundays and holidays, else 4).
     void daycalview();
-    // Stores the memo box's text as calseldate's memo (empty: Null, the row stays).
-    void savememo();
-    // A step button: save the memo, move calseldate, redraw.
+    // Stores the memo box's text as calseldate's memo (empty: Null, the row stays). False, with
+    // a message, when it could not be stored: the typed memo then stays in the box.
+    bool savememo();
+    // A step button: save the memo, move calseldate, redraw; a memo that could not be stored
+    // keeps the box on its day.
     void step(ledger::calstep s);
 
   signals:
@@ -53,6 +55,8 @@ class calbox : public QFrame {
 
   private:
     void calendarrequest();
+
+    bool unsaved = false; // the memo in the box could not be stored: no redraw replaces it
 };
 
 } // namespace gildfern

@@ -82,14 +82,19 @@ main::main() {
     const QDate today = clock::today();
     // The money format is read before the first book opens: its due check may show the due
     // list, which formats amounts with it.
-    guarded([&] {
-        const ledger::mainorder order = ledger::readmainorder(md().masterconn, today);
-        Check1->setChecked(order.sortrecent);
-        Check2->setChecked(order.usepoint);
-        md().moneyformat = ledger::moneypattern(order);
-    });
-    // The first book is opened before the window shows; its due check may show the due list.
+    md().moneyformat = ledger::moneypattern(false);
+    guarded(
+        [&] {
+            const ledger::mainorder order = ledger::readmainorder(md().masterconn, today);
+            Check1->setChecked(order.sortrecent);
+            Check2->setChecked(order.usepoint);
+            md().moneyformat = ledger::moneypattern(order);
+        },
+        QStringLiteral("The options Sort by recent Date and Use Point could not be read."));
+    // The first book that opens is opened before the window shows; its due check may show the
+    // due list. The books that could not be opened have been named.
     md().openfirstjangbu();
+    const int opened = md().jangbuindex;
     comboready = 0;
     firstcell();
     {
@@ -97,33 +102,59 @@ main::main() {
         DTPicker1->setDate(today);
         DTPicker2->setDate(QDate(today.year(), today.month(), 1));
     }
-    guarded([&] {
-        sbarchang();
-        for (QLineEdit* t : {Text1, Text2, Text3, Text4}) {
-            paint::back(t, md().basecolor[7]);
-            paint::fore(t, md().basecolor[8]);
-        }
-        ledger::nameincomegroup(md().jangbuconn);
-        jangbuviewcombo();
-        comboready = 1;
-        md().jangbuname = combojangbu->currentText();
+    for (QLineEdit* t : {Text1, Text2, Text3, Text4}) {
+        paint::back(t, md().basecolor[7]);
+        paint::fore(t, md().basecolor[8]);
+    }
+    // Each step on its own: one that fails is named and the load goes on with the next.
+    guarded([&] { sbarchang(); }, QStringLiteral("The totals of the day could not be read."));
+    if (md().jangbuconn.isopen())
+        guarded(
+            [&] { ledger::nameincomegroup(md().jangbuconn); },
+            QStringLiteral("The name of the income group (Income) could not be stored in the account book."));
+    guarded(
+        [&] {
+            jangbuviewcombo();
+            // The book opened above, which is not the first when the first could not be opened.
+            if (opened < combojangbu->count()) {
+                const QSignalBlocker block(combojangbu);
+                combojangbu->setCurrentIndex(opened);
+                md().jangbuindex = opened;
+            }
+        },
+        QStringLiteral("The list of account books could not be read."));
+    comboready = 1;
+    md().jangbuname = combojangbu->currentText();
 
-        colours::loadcolorset(colours::colourset::calendar);
-        colours::loadcolorset(colours::colourset::assets);
+    guarded([] { colours::loadcolorset(colours::colourset::calendar); },
+            QStringLiteral("The colours of the calendar could not be read; its default colours are used."));
+    guarded([] { colours::loadcolorset(colours::colourset::assets); },
+            QStringLiteral(
+                "The colours of the asset windows could not be read; their default colours are used."));
 
-        const ledger::setupoptions o = ledger::readsetup(md().setupconn);
-        programname = o.programname;
-        Check3->setChecked(o.autocodeview != 0);
-        md().autocodeview = o.autocodeview;
-        md().inputorder = o.inputorder;
-        Check4->setChecked(o.inputorder != 0);
+    ledger::setupoptions o;
+    const bool optionsread =
+        guarded([&] { o = ledger::readsetup(md().setupconn); },
+                QStringLiteral("The options (program name, List Code Menu, Input Order) could not be read; "
+                               "their default values are used."));
+    programname = o.programname;
+    Check3->setChecked(o.autocodeview != 0);
+    md().autocodeview = o.autocodeview;
+    md().inputorder = o.inputorder;
+    Check4->setChecked(o.inputorder != 0);
+    if (optionsread)
         Check4_click();
+    else
+        placeinputorder(); // storing what could not be read would fail the same way
 
-        if (ledger::reminderreached(md().setupconn, today)) {
-            md().daypagemode = 0;
-            officediaryfrmpreview::showfrom(nullptr); // modal; the load goes on when it closes
-        }
-    });
+    guarded(
+        [&] {
+            if (ledger::reminderreached(md().setupconn, today)) {
+                md().daypagemode = 0;
+                officediaryfrmpreview::showfrom(nullptr); // modal; the load goes on when it closes
+            }
+        },
+        QStringLiteral("The reminders could not be read."));
     connectevents();
 
     auto* clocktimer = new QTimer(this);

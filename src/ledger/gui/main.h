@@ -43,6 +43,8 @@ class main : public QMainWindow, public form {
     // Refills the totals strip, the month caption, the ledger grid with its row keys, and the
     // status bar.
     void displaygrid();
+    // Empties the grid, the totals and the day sums (and the code list when no book is open).
+    void clearledger();
     // Rewrites the status bar's day sums for the input date.
     void sbarchang();
     // Starts the desktop calculator.

@@ -72,6 +72,10 @@ void main::displaycode() {
 }
 
 void main::alldisplaycode() {
+    if (!md().jangbuconn.isopen()) { // no book could be opened: an empty list
+        fillcodelist(flex2, ledger::groupformat, {}, true);
+        return;
+    }
     fillcodelist(flex2, ledger::groupformat, ledger::grouplist(md().jangbuconn), true);
 }
 

@@ -3,6 +3,8 @@
 #include "app/md.h"
 #include "books/gui/editfrm.h"
 #include "books/gui/edithost.h"
+#include "books/gui/entrypanel.h"
+#include "ledger/codelist.h"
 #include "ledger/entry.h"
 #include "ledger/gui/main.h"
 #include "ledger/gui/printledger.h"
@@ -22,8 +24,22 @@
 
 namespace gildfern {
 
+void main::clearledger() {
+    flex->setrows(1);
+    mainidx.assign(1, 0);
+    rows.clear();
+    for (QLineEdit* t : {yeartext1, yeartext2, yeartext3})
+        t->clear();
+    SBarpanel1->clear();
+    if (!md().jangbuconn.isopen()) fillcodelist(flex2, ledger::groupformat, {}, true);
+}
+
 void main::displaygrid() {
     db::connection& book = md().jangbuconn;
+    if (!book.isopen()) { // no book could be opened: nothing to list, nothing to say again
+        clearledger();
+        return;
+    }
     const QString& fmt = md().moneyformat;
     const QDate from = DTPicker2->date();
     const ledger::totals t = ledger::readtotals(book, from);
@@ -63,6 +79,10 @@ void main::displaygrid() {
 }
 
 void main::sbarchang() {
+    if (!md().jangbuconn.isopen()) {
+        SBarpanel1->clear();
+        return;
+    }
     const QDate d = DTPicker1->date();
     SBarpanel1->setText(ledger::sbartext(d, ledger::readdaysums(md().jangbuconn, d), md().moneyformat));
 }
@@ -82,11 +102,7 @@ void main::DTPicker2_change() {
         afterstartchange();
     } catch (...) {
         // Neither the items nor the totals of the last start date stay under the new one.
-        flex->setrows(1);
-        mainidx.assign(1, 0);
-        rows.clear();
-        for (QLineEdit* t : {yeartext1, yeartext2, yeartext3})
-            t->clear();
+        clearledger();
         tellcurrent(QStringLiteral("The account book could not be listed."));
     }
 }

@@ -43,13 +43,15 @@ void main::Check2_click() {
 
 void main::Check3_click() {
     const int v = Check3->isChecked() ? 1 : 0;
-    guarded([&] { ledger::storeautocodeview(md().setupconn, v); });
+    guarded([&] { ledger::storeautocodeview(md().setupconn, v); },
+            QStringLiteral("The option List Code Menu could not be stored."));
     md().autocodeview = v;
 }
 
 void main::Check4_click() {
     const int v = Check4->isChecked() ? 1 : 0;
-    guarded([&] { ledger::storeinputorder(md().setupconn, v); });
+    guarded([&] { ledger::storeinputorder(md().setupconn, v); },
+            QStringLiteral("The option Input Order could not be stored."));
     md().inputorder = v;
     placeinputorder();
 }
@@ -116,15 +118,21 @@ void main::combojangbu_click() {
         return;
     }
     if (combojangbu->currentIndex() < 0) return;
-    guarded([&] {
-        md().jangbuindex = combojangbu->currentIndex();
-        md().jangbuname = combojangbu->currentText();
-        md().reopenjangbu();
-        displaygrid();
-        alldisplaycode();
-        for (QLineEdit* t : {Text1, Text2, Text3, Text4})
-            t->clear();
-    });
+    md().jangbuindex = combojangbu->currentIndex();
+    md().jangbuname = combojangbu->currentText();
+    for (QLineEdit* t : {Text1, Text2, Text3, Text4})
+        t->clear();
+    // Nothing of the book shown before stays under the name of one that could not be opened.
+    if (!md().reopenjangbu(
+            QStringLiteral("No account book is open: the list, the list codes and the totals are "
+                           "empty. Choose another account book."))) {
+        clearledger();
+        return;
+    }
+    if (!guarded([&] { displaygrid(); }, QStringLiteral("The account book could not be listed.")))
+        clearledger();
+    guarded([&] { alldisplaycode(); },
+            QStringLiteral("The list codes of the account book could not be read."));
 }
 
 } // namespace gildfern

@@ -1,0 +1,90 @@
+#include "app/dataopen.h"
+
+#include "app/md.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace gildfern::dataopen {
+
+const QStringList& mastertables() {
+    static const QStringList t{QStringLiteral("jangtable"), QStringLiteral("gagyebu")};
+    return t;
+}
+
+const QStringList& settingstables() {
+    static const QStringList t{QStringLiteral("usercolor1"), QStringLiteral("setupval")};
+    return t;
+}
+
+const QStringList& booktables() {
+    static const QStringList t{QStringLiteral("nayegtable"), QStringLiteral("codekindtable"),
+                               QStringLiteral("codesub")};
+    return t;
+}
+
+namespace {
+
+outcome fromerror(const db::error& e) {
+    switch (e.code()) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return {fault::busy, {}};
+    case SQLITE_CORRUPT:
+        return {fault::damaged, {}};
+    case SQLITE_NOTADB:
+        return {fault::otherkey, {}};
+    default:
+        return {fault::unreadable, QString::fromStdString(e.reason())};
+    }
+}
+
+} // namespace
+
+outcome open(db::connection& c, const QString& path, const QString& key, const QStringList& tables) {
+    c.close();
+    if (!appstate::fileexist(path)) return {fault::missing, {}};
+    // An empty file would open as an empty database, and its first write would make it one.
+    if (QFileInfo(path).size() == 0) return {fault::empty, {}};
+    try {
+        c.open(path, key);
+        db::statement s =
+            c.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                     "COLLATE NOCASE"));
+        for (const QString& t : tables) {
+            s.reset();
+            s.bind(1, t);
+            if (!s.next()) {
+                c.close();
+                return {fault::damaged, {}};
+            }
+        }
+    } catch (const db::error& e) {
+        c.close();
+        return fromerror(e);
+    }
+    return {};
+}
+
+QString describe(const QString& path, const outcome& o) {
+    switch (o.what) {
+    case fault::none:
+        return QString();
+    case fault::missing:
+        return path + QStringLiteral(" file does not exist.");
+    case fault::empty:
+        return path + QStringLiteral(" file is empty (0 bytes).");
+    case fault::damaged:
+        return path + QStringLiteral(" file is a corrupt file.");
+    case fault::otherkey:
+        return path +
+               QStringLiteral(" file is a corrupt file, or it was made with another database password.");
+    case fault::busy:
+        return path + QStringLiteral(" file is in use by another program. Try again in a moment.");
+    case fault::unreadable:
+        break;
+    }
+    return path + QStringLiteral(" file cannot be opened: ") + o.reason;
+}
+
+} // namespace gildfern::dataopen

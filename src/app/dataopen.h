@@ -1,0 +1,31 @@
+#pragma once
+// Opening one data file with a reason for every way it can fail, so that a message can name the
+// file and its cause: missing, empty, damaged, busy (another process holds a lock) or unreadable.
+// A file that cannot be opened is never changed.
+#include "platform/db.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace gildfern::dataopen {
+
+enum class fault { none, missing, empty, damaged, otherkey, busy, unreadable };
+
+struct outcome {
+    fault what = fault::none;
+    QString reason; // the engine's words, for unreadable
+    bool ok() const { return what == fault::none; }
+};
+
+// Tables that tell a file of each kind from an empty or foreign database.
+const QStringList& mastertables();
+const QStringList& settingstables();
+const QStringList& booktables();
+
+// Opens path on c and checks that it holds the tables; on a fault c is left closed.
+outcome open(db::connection& c, const QString& path, const QString& key, const QStringList& tables);
+
+// The file and its cause in one sentence, for example path + " file is empty (0 bytes)."
+QString describe(const QString& path, const outcome& o);
+
+} // namespace gildfern::dataopen

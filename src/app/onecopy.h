@@ -1,0 +1,28 @@
+#pragma once
+// One copy of the program per data folder: a lock on a file in the data folder, held by the
+// operating system for as long as the process lives (a crash releases it, so no stale lock
+// blocks the next start).
+#include <QString>
+
+namespace gildfern::onecopy {
+
+// The lock file's name in the data folder; it holds nothing and is never copied by a backup.
+QString lockname();
+
+enum class claim {
+    mine,       // this process holds the data folder now
+    taken,      // another process holds it
+    unavailable // no lock can be made there (no data folder, a read-only medium): not checked
+};
+
+// Claims the data folder for the rest of the process (the lock is never given back). The
+// second copy only opens the existing lock file: it writes nothing.
+claim take(const QString& datafolder);
+
+// The program's start: claims the data folder of the program folder; when another copy holds it,
+// says so ("Gildfern" titled box) and returns false, having touched nothing else.
+bool startordecline(const QString& programfolder);
+
+QString alreadyopenmessage();
+
+} // namespace gildfern::onecopy

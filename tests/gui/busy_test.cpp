@@ -1,0 +1,316 @@
+// Busy, damaged, empty and missing files met by the windows: the password change, the entry
+// editor's save, the password window's load and OK, the book switch and the main window's load.
+// Each says in its own words what could not be done, keeps what was typed, writes nothing and
+// does not end the program.
+#include "app/colours.h"
+#include "app/datafiles.h"
+#include "app/gui/changpwform.h"
+#include "app/gui/frmLogin.h"
+#include "app/password.h"
+#include "books/gui/editfrm.h"
+#include "ledger/gui/main.h"
+#include "platform/clock.h"
+#include "platform/gui/flexgrid.h"
+#include "support/datafolder.h"
+#include "support/lockholder.h"
+#include "support/scripted.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+#include <memory>
+
+using namespace gildfern;
+using lock = testkit::lockholder;
+
+namespace {
+
+const QString locked = QStringLiteral("\n\ndatabase is locked");
+
+QString masterfile() {
+    return datafiles::masterfile(md().programfolder);
+}
+QString settingsfile() {
+    return datafiles::settingsfile(md().programfolder);
+}
+QString bookfile(const char* file) {
+    return datafiles::bookfile(md().programfolder, QString::fromLatin1(file));
+}
+QString key() {
+    return md().databasekey();
+}
+
+// What a file holds; "none" when it is missing.
+QByteArray content(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("none");
+}
+
+// Sample (the default book, first, one item) and Second (one item), every file open.
+void twobooks(testkit::datafolder& data) {
+    data.openall();
+    colours::fillbasecolor();
+    colours::loadcolorset(colours::colourset::general);
+    md().vernum = "3.6";
+    md().jangbuconn.exec("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('1', 'Living')");
+    md().jangbuconn.exec(
+        "INSERT INTO nayegtable (iday, Item, jichul, code) VALUES ('2000-05-03', 'bread', 20000, '1a')");
+    QVERIFY(QFile::copy(datafiles::templatefile(data.folder()), bookfile("master2")));
+    {
+        db::connection b;
+        b.open(bookfile("master2"), key());
+        b.exec("INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-05-04', 'pay', 90000, '0a')");
+    }
+    md().masterconn.exec("INSERT INTO jangtable (jangname, FileName, bigo) VALUES ('Second', 'master2', 2)");
+    md().setupconn.exec("INSERT INTO setupval (s5, s6, s7) VALUES ('Home money', 0, 1)");
+}
+
+} // namespace
+
+class busy_test : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testkit::datafolder> data;
+    std::unique_ptr<testkit::scriptedresponder> boxes;
+    std::unique_ptr<testkit::shortbusy> quick;
+
+  private slots:
+    void init() {
+        quick = std::make_unique<testkit::shortbusy>();
+        data = std::make_unique<testkit::datafolder>();
+        boxes = std::make_unique<testkit::scriptedresponder>();
+        clock::settoday(QDate(2000, 5, 10));
+    }
+    void cleanup() {
+        forms::unload<changpwform>();
+        forms::unload<editfrm>();
+        forms::unload<gildfern::main>();
+        forms::unload<frmLogin>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        boxes.reset();
+        data.reset();
+        quick.reset();
+        clock::reset();
+    }
+
+    // The password change with the master file locked by another process.
+    void passwordchange() {
+        data->openall();
+        colours::fillbasecolor();
+        changpwform& w = forms::get<changpwform>();
+        w.show();
+        w.activation();
+        QTest::keyClicks(w.pwText1, "new1");
+        QTest::keyClicks(w.pwText2, "new1");
+        {
+            lock held(masterfile(), key(), lock::kind::writers);
+            w.pwcmdOK_Click();
+        }
+        QCOMPARE(
+            boxes->texts(),
+            QStringList{"The new password could not be stored; the password has not been changed." + locked});
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.pwText1->text(), QString("new1"));
+        QCOMPARE(w.pwText2->text(), QString("new1"));
+        QCOMPARE(md().masterconn.scalar("SELECT count(*) FROM gagyebu"), 0);
+        boxes->clear();
+        w.pwcmdOK_Click(); // free again: OK works
+        QCOMPARE(boxes->texts(), QStringList{"Password has been changed!"});
+    }
+
+    // The entry editor's save: the check reads, the save writes.
+    void entrysave_data() {
+        QTest::addColumn<bool>("readerstoo");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("check") << true << "The entry could not be checked; nothing was saved.";
+        QTest::newRow("save") << false
+                              << "The entry could not be saved; the account book keeps it as it was.";
+    }
+    void entrysave() {
+        QFETCH(bool, readerstoo);
+        QFETCH(QString, words);
+        twobooks(*data);
+        md().jangbuconn.exec("INSERT INTO codesub (code, CodeName) VALUES ('1a', 'Food')");
+        gildfern::main& m = forms::get<gildfern::main>();
+        m.editfrmnum = md().jangbuconn.scalar("SELECT idx FROM nayegtable WHERE Item = 'bread'");
+        md().editfrmmode = 1;
+        md().autocodeview = 0;
+        editfrm& w = forms::get<editfrm>();
+        w.show();
+        w.activation();
+        QCOMPARE(w.Text1->text(), QString("bread"));
+        w.Text1->setText("rolls");
+        boxes->clear();
+        {
+            lock held(bookfile("master"), key(), readerstoo ? lock::kind::all : lock::kind::writers);
+            w.save();
+        }
+        QCOMPARE(boxes->texts(), QStringList{words + locked});
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.Text1->text(), QString("rolls"));
+        QCOMPARE(md().jangbuconn.scalar("SELECT count(*) FROM nayegtable WHERE Item = 'bread'"), 1);
+    }
+
+    // The password window's load goes on past a write that fails, with the step named.
+    void loginload_data() {
+        QTest::addColumn<bool>("mastertoo"); // else the settings file is locked
+        QTest::addColumn<QString>("words");
+        QTest::newRow("book list")
+            << true
+            << "The list of account books could not be repaired (default book and display "
+               "order).";
+        QTest::newRow("colours") << false << "The colours could not be read; the default colours are used.";
+    }
+    void loginload() {
+        QFETCH(bool, mastertoo);
+        QFETCH(QString, words);
+        const QByteArray before = content(mastertoo ? masterfile() : settingsfile());
+        {
+            lock held(mastertoo ? masterfile() : settingsfile(), key(), lock::kind::writers);
+            forms::get<frmLogin>();
+        }
+        QCOMPARE(boxes->texts(), QStringList{words + locked});
+        QVERIFY(md().masterconn.isopen());
+        QVERIFY(md().setupconn.isopen());
+        QCOMPARE(md().usercolor[5], colours::defaultcolor(5));
+        QCOMPARE(content(mastertoo ? masterfile() : settingsfile()), before);
+    }
+
+    // The password window's OK on a busy master file, then once it is free.
+    void loginok() {
+        frmLogin& w = forms::get<frmLogin>();
+        forms::showmodeless(w);
+        QTest::keyClicks(w.txtPassword, "6045");
+        {
+            lock held(masterfile(), key(), lock::kind::all);
+            w.cmdOK_Click();
+        }
+        QCOMPARE(boxes->texts(), QStringList{"The password could not be checked." + locked});
+        QCOMPARE(w.txtPassword->text(), QString("6045"));
+        QVERIFY(!forms::loaded<gildfern::main>());
+        QCOMPARE(md().masterconn.scalar("SELECT count(*) FROM gagyebu"), 0);
+        boxes->clear();
+        w.cmdOK_Click();
+        QVERIFY(forms::loaded<gildfern::main>());
+        QVERIFY(w.txtPassword->text().isEmpty()); // the secret does not stay in the hidden window
+        QVERIFY(!w.txtPassword->isUndoAvailable());
+    }
+
+    // The main window's load with the first book's writes locked: the failed step is named, the
+    // rest is read.
+    void mainloadwithbusybook() {
+        twobooks(*data);
+        md().jangbuconn.exec("DELETE FROM codekindtable WHERE codekind = '0'");
+        const QByteArray before = content(bookfile("master"));
+        {
+            lock held(bookfile("master"), key(), lock::kind::writers);
+            forms::get<gildfern::main>();
+        }
+        QCOMPARE(
+            boxes->texts(),
+            QStringList{"The name of the income group (Income) could not be stored in the account book." +
+                        locked});
+        gildfern::main& m = forms::get<gildfern::main>();
+        QCOMPARE(m.combojangbu->count(), 2);
+        QCOMPARE(m.programname, QString("Home money"));
+        QCOMPARE(md().usercolor[21], colours::defaultcolor(21));
+        QCOMPARE(content(bookfile("master")), before);
+    }
+
+    // A first book that cannot be opened at start, and a switch to a book that cannot be opened.
+    void badbook_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("busy") << "busy"
+                              << " file is in use by another program. Try again in a moment.";
+        QTest::newRow("damaged") << "damaged"
+                                 << " file is a corrupt file, or it was made with another database password.";
+        QTest::newRow("empty") << "empty"
+                               << " file is empty (0 bytes).";
+        QTest::newRow("missing") << "missing"
+                                 << " file does not exist.";
+    }
+    void badbook() {
+        QFETCH(QString, how);
+        QFETCH(QString, cause);
+        twobooks(*data);
+        md().jangbuconn.close();
+        auto spoil = [&](const char* file) -> std::unique_ptr<lock> {
+            if (how == "busy") return std::make_unique<lock>(bookfile(file), key(), lock::kind::all);
+            if (how == "missing") {
+                QFile::remove(bookfile(file));
+                return nullptr;
+            }
+            QFile f(bookfile(file));
+            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            if (how == "damaged") f.write(QByteArray(4096, 'z'));
+            return nullptr;
+        };
+
+        // At start: the first book is named and the second opens.
+        {
+            const auto held = spoil("master");
+            const QByteArray spoiled = content(bookfile("master"));
+            forms::get<gildfern::main>();
+            QCOMPARE(content(bookfile("master")), spoiled);
+        }
+        gildfern::main& m = forms::get<gildfern::main>();
+        QCOMPARE(boxes->texts(),
+                 QStringList{"The account book [Sample] could not be opened.\n\n" + bookfile("master") +
+                             cause + "\n\nThe account book [Second] was opened instead."});
+        QCOMPARE(m.combojangbu->currentText(), QString("Second"));
+        QCOMPARE(md().jangbuname, QString("Second"));
+        QCOMPARE(md().jangbuindex, 1);
+        m.activation();
+        QCOMPARE(m.flex->rows(), 2);
+        QCOMPARE(m.flex->text(1, 2), QString("pay"));
+
+        // The switch: grid, codes and totals go, the program goes on.
+        boxes->clear();
+        forms::unload<gildfern::main>();
+        QFile::remove(bookfile("master"));
+        QVERIFY(QFile::copy(datafiles::templatefile(data->folder()), bookfile("master")));
+        {
+            db::connection b;
+            b.open(bookfile("master"), key());
+            b.exec("INSERT INTO nayegtable (iday, Item, jichul, code) VALUES ('2000-05-03', 'bread', 20000, "
+                   "'1a')");
+        }
+        gildfern::main& n = forms::get<gildfern::main>();
+        n.activation();
+        QCOMPARE(n.combojangbu->currentIndex(), 0);
+        QCOMPARE(n.flex->rows(), 2);
+        QVERIFY(!n.yeartext3->text().isEmpty());
+        QVERIFY(n.flex2->rows() > 1);
+        n.Text1->setText("typed");
+        {
+            const auto held = spoil("master2");
+            const QByteArray spoiled = content(bookfile("master2"));
+            n.combojangbu->setCurrentIndex(1);
+            QCOMPARE(content(bookfile("master2")), spoiled);
+        }
+        QCOMPARE(
+            boxes->texts(),
+            QStringList{"The account book [Second] could not be opened.\n\n" + bookfile("master2") + cause +
+                        "\n\nNo account book is open: the list, the list codes and the totals are empty. "
+                        "Choose another account book."});
+        QVERIFY(!md().jangbuconn.isopen());
+        QCOMPARE(n.flex->rows(), 1);
+        QCOMPARE(n.flex2->rows(), 1);
+        for (QLineEdit* t : {n.yeartext1, n.yeartext2, n.yeartext3, n.Text1})
+            QVERIFY(t->text().isEmpty());
+        QVERIFY(n.SBarpanel1->text().isEmpty());
+        boxes->clear();
+        n.activation(); // nothing to list, nothing said again
+        QCOMPARE(boxes->count(), 0);
+        QCOMPARE(n.flex->rows(), 1);
+        n.combojangbu->setCurrentIndex(0); // the other book is still there
+        QCOMPARE(boxes->count(), 0);
+        QCOMPARE(n.flex->rows(), 2);
+        QCOMPARE(n.flex->text(1, 2), QString("bread"));
+    }
+};
+
+QTEST_MAIN(busy_test)
+#include "busy_test.moc"
