@@ -1,6 +1,7 @@
 // Every window, opened over the main window on a filled data folder, shows its captions,
-// headers and grid texts whole, its grids scrolled to their first column, and is no smaller
-// than its layout needs. The test runs once per screen size (see tests/CMakeLists).
+// headers and grid texts whole, its grids scrolled to their first column, is no smaller than its
+// layout needs and fits a 1024x768 screen; editors open at their natural size. The test runs once per screen
+// size (see tests/CMakeLists).
 #include "app/colours.h"
 #include "app/gui/changpwform.h"
 #include "app/gui/colorfrm.h"
@@ -173,6 +174,21 @@ QStringList faults(QWidget* window) {
         out << QStringLiteral("%1 %2: %3").arg(window->objectName(), w->objectName(), what);
     };
     const QSize least = window->minimumSizeHint();
+    // Every window fits the smallest screen the program supports, whatever screen it is on.
+    const QSize smallest(1024, 768), screen = window->screen()->size();
+    const QSize fits = smallest.boundedTo(screen);
+    if (window->width() > screen.width() || window->height() > screen.height())
+        say(window, QStringLiteral("%1x%2 on a %3x%4 screen")
+                        .arg(window->width())
+                        .arg(window->height())
+                        .arg(screen.width())
+                        .arg(screen.height()));
+    if (least.isValid() && (least.width() > fits.width() || least.height() > fits.height()))
+        say(window, QStringLiteral("needs at least %1x%2, more than a %3x%4 screen")
+                        .arg(least.width())
+                        .arg(least.height())
+                        .arg(fits.width())
+                        .arg(fits.height()));
     if (least.isValid() && (window->width() < least.width() || window->height() < least.height()))
         say(window, QStringLiteral("%1x%2 under its layout's %3x%4")
                         .arg(window->width())
@@ -441,6 +457,30 @@ const std::vector<opening>& windows() {
     return all;
 }
 
+// Editors open at their layout's natural size (within the screen), not at a default one.
+const QStringList& editors() {
+    static const QStringList all = {QStringLiteral("zjasanbank3"), QStringLiteral("zjasancard1"),
+                                    QStringLiteral("zjasancard3"), QStringLiteral("zjasancerti1"),
+                                    QStringLiteral("zjasanreal1")};
+    return all;
+}
+
+QStringList naturalsize(QWidget* window) {
+    if (!editors().contains(window->objectName())) return {};
+    const QRect avail = window->screen()->availableGeometry();
+    const QSize natural = window->sizeHint()
+                              .expandedTo(window->minimumSizeHint())
+                              .boundedTo(QSize(avail.width() - 8, avail.height() - 32))
+                              .expandedTo(window->minimumSizeHint());
+    if (window->size() == natural) return {};
+    return {QStringLiteral("%1 opens at %2x%3, its natural size is %4x%5")
+                .arg(window->objectName())
+                .arg(window->width())
+                .arg(window->height())
+                .arg(natural.width())
+                .arg(natural.height())};
+}
+
 QWidget* toplevel(const QString& name) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->objectName() == name) return w;
@@ -517,7 +557,7 @@ class layouttest : public QObject {
             if (!d || d->objectName() != name) return;
             poll->stop();
             QTest::qWait(50);
-            found = everypage(d);
+            found = naturalsize(d) + everypage(d);
             seen = true;
             d->reject();
         });
@@ -530,7 +570,7 @@ class layouttest : public QObject {
             QWidget* w = toplevel(name);
             QVERIFY2(w, qPrintable(name + QStringLiteral(" did not open")));
             QTest::qWait(50);
-            found = everypage(w);
+            found = naturalsize(w) + everypage(w);
             if (w != &m) w->close();
             if (!m.isVisible()) forms::showmodeless(m);
         }

@@ -63,6 +63,10 @@ zjasanbank5::zjasanbank5() {
     auto* l3 = new QVBoxLayout(f3);
     chcode = named(new QCheckBox(QStringLiteral("Include Acoount name"), f3), "chcode");
     Combo1 = named(new QComboBox(f3), "Combo1");
+    // Long account names give way on a narrow screen: the closed list shows what fits (the open
+    // list is as wide as its names).
+    Combo1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Combo1->setMinimumContentsLength(16);
     l3->addWidget(chcode);
     l3->addWidget(new QLabel(QStringLiteral("Account name:"), f3));
     l3->addWidget(Combo1);

@@ -299,6 +299,17 @@ void main::updateclock() {
     SBarpanel3->setText(now.time().toString(QStringLiteral("HH:mm")));
 }
 
+void main::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        if (leftas.isEmpty())
+            setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        else
+            restoreGeometry(leftas);
+    } else if (!visible && isVisible())
+        leftas = saveGeometry();
+    QMainWindow::setVisible(visible);
+}
+
 bool main::endrun() {
     // exitcancel keeps the exit window's last answer: closing that window by other means
     // after a Cancel keeps the program running.
@@ -319,6 +330,7 @@ void main::closeEvent(QCloseEvent* e) {
 }
 
 bool main::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label13 && event->type() == QEvent::Resize) fitstrip();
     if (watched == Text4 && event->type() == QEvent::FocusIn) {
         // Only a move of the focus inside the window counts, not the window becoming active
         // again after a message box or another program.

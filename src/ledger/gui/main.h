@@ -5,6 +5,7 @@
 #include "ledger/ledgergrid.h"
 #include "platform/gui/form.h"
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
@@ -16,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGridLayout;
+class QHBoxLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -159,6 +161,11 @@ class main : public QMainWindow, public form {
     // The rows the last fill listed, in display order (row k is grid row k + 1).
     const std::vector<ledger::row>& listed() const { return rows; }
 
+    // Opens maximised the first time; hidden (while Search or Chart is open) and shown again, it
+    // comes back as it was left. A window manager drops a withdrawn window's maximised state, so
+    // the state is kept here.
+    void setVisible(bool visible) override;
+
   protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -170,11 +177,14 @@ class main : public QMainWindow, public form {
     void connectevents();
     void paintcolours();
     void placeinputorder();
+    void fitstrip(); // the totals strip's least size: its figures whole, its captions wrapped as needed
     void afterstartchange(); // the focus step that follows a change of the start date
     void enterkey(QLineEdit* box);
     void Text4_gotfocus();
     void openpicker();
-    bool endrun(); // the exit window; false when the run goes on
+    bool endrun();                // the exit window; false when the run goes on
+    QHBoxLayout* strip = nullptr; // the totals strip's layout inside Label13
+    QByteArray leftas;            // the geometry and state at the last hide; empty before the first
     void updateclock();
 
     std::vector<ledger::row> rows;

@@ -44,6 +44,19 @@ QFont tahoma(bool bold) {
     return f;
 }
 
+// A caption that wraps only when its row is short of room: it asks for its text on one line.
+class captionlabel : public QLabel {
+  public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override {
+        const QSize wrapped = QLabel::sizeHint();
+        const QMargins m = contentsMargins();
+        const int line =
+            fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2 * std::max(margin(), 0) + 2;
+        return {std::max(wrapped.width(), line), heightForWidth(std::max(wrapped.width(), line))};
+    }
+};
+
 } // namespace
 
 void main::buildcontrols() {
@@ -75,10 +88,10 @@ void main::buildcontrols() {
     flex->setrows(1);
 
     Label13 = named(new QLabel(central), "Label13");
-    Label9 = named(new QLabel(QStringLiteral("This Month(Apr 2000)"), Label13), "Label9");
-    Label10 = named(new QLabel(QStringLiteral("Income: "), Label13), "Label10");
-    Label12 = named(new QLabel(QStringLiteral("Expense: "), Label13), "Label12");
-    Label11 = named(new QLabel(QStringLiteral("Current Balance:"), Label13), "Label11");
+    Label9 = named(new captionlabel(QStringLiteral("This Month(Apr 2000)"), Label13), "Label9");
+    Label10 = named(new captionlabel(QStringLiteral("Income: "), Label13), "Label10");
+    Label12 = named(new captionlabel(QStringLiteral("Expense: "), Label13), "Label12");
+    Label11 = named(new captionlabel(QStringLiteral("Current Balance:"), Label13), "Label11");
     Label11->setToolTip(QStringLiteral("Current Balance"));
     yeartext1 = named(new QLineEdit(Label13), "yeartext1");
     yeartext2 = named(new QLineEdit(Label13), "yeartext2");
@@ -91,20 +104,20 @@ void main::buildcontrols() {
     }
     for (QLabel* l : {Label10, Label11, Label12})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Where the strip is short of room the captions wrap onto a second line, so that the figures
+    // keep their room.
+    for (QLabel* l : {Label9, Label10, Label11, Label12})
+        l->setWordWrap(true);
     for (QLineEdit* t : {yeartext1, yeartext2, yeartext3}) {
         t->setReadOnly(true);
         t->setFrame(false);
         t->setMaxLength(25);
         t->setFont(tahoma(true));
         t->setFocusPolicy(Qt::NoFocus);
-        // The design width where there is room; on a narrow screen no less than the figure.
-        t->setMaximumWidth(flexgrid::twips(1545));
         t->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        connect(t, &QLineEdit::textChanged, t, [t](const QString& text) {
-            t->setMinimumWidth(std::min(t->fontMetrics().horizontalAdvance(text) + 8, t->maximumWidth()));
-        });
+        t->setMaximumWidth(flexgrid::twips(1545));
     }
-    auto* strip = new QHBoxLayout(Label13);
+    strip = new QHBoxLayout(Label13);
     strip->setContentsMargins(10, 4, 10, 4);
     strip->addWidget(Label9);
     strip->addStretch();
@@ -114,13 +127,12 @@ void main::buildcontrols() {
     strip->addWidget(yeartext2);
     strip->addWidget(Label11);
     strip->addWidget(yeartext3);
-    // A label sizes itself by its own text; the strip's boxes need the layout's height.
-    Label13->setMinimumHeight(strip->sizeHint().height());
+    // Label13 is a label: it sizes itself by its own (empty) text, so the strip's needs are
+    // handed to it here, as the figures change and as its width changes the captions' lines.
+    Label13->installEventFilter(this);
+    fitstrip();
     for (QLineEdit* t : {yeartext1, yeartext2, yeartext3})
-        connect(t, &QLineEdit::textChanged, Label13, [this, strip] {
-            strip->invalidate();
-            Label13->setMinimumWidth(strip->minimumSize().width());
-        });
+        connect(t, &QLineEdit::textChanged, Label13, [this] { fitstrip(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(Label7);
@@ -240,6 +252,30 @@ void main::buildcontrols() {
     SBar->addWidget(SBarpanel1, 1);
     SBar->addPermanentWidget(SBarpanel2);
     SBar->addPermanentWidget(SBarpanel3);
+}
+
+void main::fitstrip() {
+    // A figure is never cut: its box is at least as wide as the figure. Where the strip has room
+    // for every caption on one line the boxes keep their design width (or the figure's, when
+    // wider); where it has not, the boxes give up their blank room before the captions wrap.
+    const auto need = [](QLineEdit* t) { return t->fontMetrics().horizontalAdvance(t->text()) + 8; };
+    const QMargins m = strip->contentsMargins();
+    int oneline = m.left() + m.right() + strip->spacing() * 7;
+    for (QLabel* l : {Label9, Label10, Label11, Label12})
+        oneline += l->sizeHint().width();
+    for (QLineEdit* t : {yeartext1, yeartext2, yeartext3})
+        oneline += std::max(need(t), flexgrid::twips(1545));
+    const bool roomy = Label13->width() >= oneline;
+    for (QLineEdit* t : {yeartext1, yeartext2, yeartext3}) {
+        t->setMinimumWidth(need(t));
+        t->setMaximumWidth(roomy ? std::max(need(t), flexgrid::twips(1545)) : need(t));
+    }
+    strip->invalidate();
+    Label13->setMinimumWidth(strip->minimumSize().width());
+    const int width = std::max(Label13->width(), Label13->minimumWidth());
+    const int height =
+        strip->hasHeightForWidth() ? strip->totalHeightForWidth(width) : strip->sizeHint().height();
+    Label13->setMinimumHeight(std::max(height, strip->sizeHint().height()));
 }
 
 void main::buildmenus() {

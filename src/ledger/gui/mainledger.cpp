@@ -47,6 +47,7 @@ void main::displaygrid() {
     yeartext1->setText(t.monthincome.format(fmt));
     yeartext2->setText(t.monthexpense.format(fmt));
     yeartext3->setText(t.balance().format(fmt));
+    fitstrip();
 
     rows = ledger::readrows(book, from, t.balance(), Check1->isChecked());
     const int n = static_cast<int>(rows.size());

@@ -32,13 +32,21 @@ void fit(QWidget& w, QWidget* opener) {
     const QRect avail = screen->availableGeometry();
     const QSize room(avail.width() - framew, avail.height() - frameh);
 
+    // Measured as it will show: polished (style and fonts applied) and with its grids settled.
+    w.ensurePolished();
+    for (QWidget* c : w.findChildren<QWidget*>())
+        c->ensurePolished();
     for (flexgrid* g : w.findChildren<flexgrid*>())
         g->settlewidths();
     if (w.layout()) w.layout()->activate();
     const QSize least = w.minimumSizeHint().isValid() ? w.minimumSizeHint() : QSize(0, 0);
-    // As wide as the contents ask (grids show every column), as tall as the layout needs.
-    QSize size =
-        w.size().expandedTo(QSize(std::min(w.sizeHint().width(), room.width()), 0)).expandedTo(least);
+    const QSize natural = w.sizeHint().isValid() ? w.sizeHint().expandedTo(least) : least;
+    // A window given a size of its own (a design size, or the size the user left it at) keeps
+    // it; any other opens at its layout's natural size, never at the toolkit's default one.
+    const QSize base = w.testAttribute(Qt::WA_Resized) ? w.size() : natural;
+    // As wide as the contents ask (grids show every column), as tall as the layout needs, and
+    // no larger than the screen unless the layout itself cannot give way.
+    QSize size = base.expandedTo(QSize(natural.width(), 0)).boundedTo(room).expandedTo(least);
     if (w.minimumSize() == w.maximumSize())
         w.setFixedSize(size);
     else {

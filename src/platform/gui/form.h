@@ -11,7 +11,7 @@
 namespace gildfern {
 
 class form {
-public:
+  public:
     virtual ~form() = default;
     // Repaints from the user colours and refreshes what the window shows.
     virtual void activation() {}
@@ -32,9 +32,11 @@ int showmodal(QDialog& w, form* opener);
 // Shows a window modeless and runs its activation.
 void showmodeless(QWidget& w);
 
-// Before a window shows: grows it to the width its layout asks for (within the screen) and to
-// at least the layout's minimum size, and places it centred over the opener (the active window when
-// none is given), kept on the screen. A maximised window is left as it is.
+// Before a window shows: a window never resized takes its layout's natural size, one with a size
+// of its own keeps it; either grows to the width its layout asks for, is capped to the screen's
+// available room and kept at least at the layout's minimum size, and is placed centred over the
+// opener (the active window when none is given), kept on the screen. A maximised window is left
+// as it is.
 void fit(QWidget& w, QWidget* opener);
 
 // The form of the active top-level window (the opener of a modal window), or nullptr.
@@ -54,7 +56,9 @@ template <class T> T& get() {
     return *static_cast<T*>(p.data());
 }
 
-template <class T> bool loaded() { return !detail::slot(typeid(T)).isNull(); }
+template <class T> bool loaded() {
+    return !detail::slot(typeid(T)).isNull();
+}
 
 template <class T> void unload() {
     QPointer<QWidget>& p = detail::slot(typeid(T));

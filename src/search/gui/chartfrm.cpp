@@ -86,8 +86,14 @@ void chartfrm::buildcontrols() {
         named(new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), QString(), this), "Command1");
     Command1->setAutoDefault(false);
     Command1->setToolTip(QStringLiteral("Draw"));
-    for (QComboBox* c : {Combo1, Combo2})
-        c->setMinimumContentsLength(20);
+    // Long list names give way on a narrow screen: the closed lists show what fits (the open
+    // list is as wide as its names).
+    for (QComboBox* c : {Combo1, Combo2}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(12);
+        c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        c->setMaximumWidth(c->fontMetrics().averageCharWidth() * 32);
+    }
 
     auto* chart = new QChart;
     chart1 = named(new QChartView(chart, this), "chart1");

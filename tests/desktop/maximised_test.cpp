@@ -1,0 +1,331 @@
+// The program on a real window manager (Xvfb with openbox), which the offscreen platform cannot
+// stand in for: started on a fresh data folder whose due rule and reminder show their windows
+// before the main window, the main window opens maximised and inside the screen, and comes back
+// so after the Search window, which hides it, closes. Skipped where Xvfb or openbox is missing.
+#include "app/config.h"
+#include "app/datafiles.h"
+#include "platform/db.h"
+#include "platform/money.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QSize>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace gildfern;
+
+// Test names and messages show a screen as its size.
+void PrintTo(const QSize& s, std::ostream* out) {
+    *out << s.width() << "x" << s.height();
+}
+
+namespace {
+
+QString tool(const char* name) {
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+// Ends a process this test started: politely first, then for good.
+void stop(QProcess& p) {
+    if (p.state() == QProcess::NotRunning) return;
+    p.terminate();
+    if (!p.waitForFinished(2000)) {
+        p.kill();
+        p.waitForFinished(2000);
+    }
+}
+
+// Polls until the step gives a value or the time runs out.
+template <class T> std::optional<T> waitfor(int ms, const std::function<std::optional<T>()>& step) {
+    QElapsedTimer t;
+    t.start();
+    do {
+        if (std::optional<T> v = step()) return v;
+        QThread::msleep(50);
+    } while (t.elapsed() < ms);
+    return std::nullopt;
+}
+
+// A screen of the given size with a window manager on it, on a display no one else uses.
+class desktop {
+  public:
+    explicit desktop(const QString& home) : home_(home) {}
+    ~desktop() {
+        stop(wm_);
+        stop(server_);
+    }
+
+    // Empty on success, else what failed.
+    QString start(int width, int height) {
+        // The server picks a free display itself and writes its number on its output.
+        server_.start(tool("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
+                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!server_.waitForStarted(5000)) return QStringLiteral("Xvfb did not start");
+        QByteArray out;
+        QElapsedTimer t;
+        t.start();
+        while (!out.contains('\n') && t.elapsed() < 10000 && server_.state() == QProcess::Running)
+            if (server_.waitForReadyRead(200)) out += server_.readAllStandardOutput();
+        if (!out.contains('\n')) return QStringLiteral("Xvfb gave no display");
+        display_ = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+
+        wm_.setProcessEnvironment(environment());
+        wm_.start(tool("openbox"), {QStringLiteral("--sm-disable")});
+        if (!wm_.waitForStarted(5000)) return QStringLiteral("openbox did not start");
+        const auto up = waitfor<bool>(10000, [&]() -> std::optional<bool> {
+            if (run({tool("xprop"), QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains(QLatin1String("window id")))
+                return true;
+            return std::nullopt;
+        });
+        return up ? QString() : QStringLiteral("openbox did not take the screen");
+    }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), display_);
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        e.insert(QStringLiteral("XDG_CONFIG_HOME"), home_);
+        e.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        return e;
+    }
+
+    // Runs an X tool to its end and gives its output.
+    QString run(QStringList args) const {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        const QString program = args.takeFirst();
+        p.start(program, args);
+        if (!p.waitForFinished(5000)) {
+            stop(p);
+            return QString();
+        }
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    QString xdotool(const QStringList& args) const { return run(QStringList{tool("xdotool")} + args); }
+
+  private:
+    QString home_;
+    QString display_;
+    QProcess server_, wm_;
+};
+
+struct window {
+    QString id;
+    QString name;
+};
+
+// The program's windows that are shown.
+std::vector<window> shownwindows(const desktop& d, qint64 pid) {
+    std::vector<window> out;
+    const QString ids = d.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                   QStringLiteral("--pid"), QString::number(pid)});
+    for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        out.push_back({id, d.xdotool({QStringLiteral("getwindowname"), id}).trimmed()});
+    return out;
+}
+
+struct placement {
+    bool maximised = false;
+    QRect client; // the window's area, frame left out, in screen coordinates
+};
+
+placement placed(const desktop& d, const QString& id) {
+    placement p;
+    const QString state = d.run({tool("xprop"), QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")});
+    p.maximised = state.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT")) &&
+                  state.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    const QString info = d.run({tool("xwininfo"), QStringLiteral("-id"), id});
+    const auto field = [&](const char* name) {
+        const QRegularExpression re(QStringLiteral("%1:\\s*(-?\\d+)").arg(QString::fromLatin1(name)));
+        return re.match(info).captured(1).toInt();
+    };
+    p.client = QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+                     field("Height"));
+    return p;
+}
+
+bool ismain(const window& w) {
+    return w.name.contains(QLatin1String(" Ver"));
+}
+
+// A data folder with what makes both start-up lists show: a monthly rule due since last month
+// and a reminder for tomorrow; long names and eight-digit amounts make the main window's boxes
+// as wide as they get.
+void filldata(const QString& folder) {
+    const QString key = config::databasepassword(folder);
+    datafiles::make(QStringLiteral(GILDFERN_SCHEMA_DIR), folder, key);
+    const QDate today = QDate::currentDate();
+    {
+        db::connection master;
+        master.open(datafiles::masterfile(folder), key);
+        master.exec("INSERT INTO jangtable (jangname, FileName, bigo) VALUES (?, 'master', 1)",
+                    QStringLiteral("Household of Alexandra Whitfield-Montgomery and family 가계부"));
+    }
+    {
+        db::connection book;
+        book.open(datafiles::bookfile(folder, QStringLiteral("master")), key);
+        book.exec("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('0', 'Income'), ('1', 'Living')");
+        book.exec("INSERT INTO codesub (code, CodeName) VALUES ('0a', 'Salary'), ('1a', 'Rent')");
+        const QDate start(today.addMonths(-1).year(), today.addMonths(-1).month(), 1);
+        book.exec("INSERT INTO myautoin (autoday, Item, jichul, code, InputType, stday, endday, regday) "
+                  "VALUES (1, 'Monthly rent', ?, '1a', 0, ?, '2099-12-31', ?)",
+                  money::fromwhole(1250000), start, start);
+        book.exec("INSERT INTO nayegtable (iday, Item, suip, code) VALUES (?, ?, ?, '0a')", today,
+                  QStringLiteral("Yearly bonus from Whitfield-Montgomery Engineering International"),
+                  money::fromwhole(98765432));
+        book.exec("INSERT INTO nayegtable (iday, Item, jichul, code) VALUES (?, ?, ?, '1a')", today,
+                  QStringLiteral("Down payment"), money::fromwhole(87654321));
+    }
+    {
+        db::connection setup;
+        setup.open(datafiles::settingsfile(folder), key);
+        setup.exec("INSERT INTO dan1 (ilsi, num1, num2) VALUES (?, 1, 3)", today.addDays(1));
+    }
+}
+
+class maximised : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(maximised, mainwindowismaximisedandinsidethescreen) {
+    for (const char* t : {"Xvfb", "openbox"})
+        if (tool(t).isEmpty()) GTEST_SKIP() << t << " is not installed";
+    for (const char* t : {"xdotool", "xprop", "xwininfo"})
+        ASSERT_FALSE(tool(t).isEmpty()) << t << " is not installed (gildfern.sh installs it)";
+    const QSize screen = GetParam();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The program folder is the binary's own folder: the binary is copied into a fresh one.
+    const QString folder = dir.path() + QStringLiteral("/program");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString binary = folder + QStringLiteral("/gildfern");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GILDFERN_PROGRAM), binary));
+    ASSERT_TRUE(QFile::setPermissions(binary, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    filldata(folder);
+
+    desktop d(dir.path());
+    const QString failed = d.start(screen.width(), screen.height());
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+
+    QProcess program;
+    program.setProcessEnvironment(d.environment());
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(binary, {});
+    ASSERT_TRUE(program.waitForStarted(5000));
+    struct stopper {
+        QProcess& p;
+        ~stopper() { stop(p); }
+    } stopprogram{program};
+    const qint64 pid = program.processId();
+
+    // Activates a window and sends it keys; the next step waits until the window is gone.
+    const auto answer = [&](const window& w, const QStringList& keys) {
+        d.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), w.id});
+        d.xdotool(keys);
+        waitfor<bool>(5000, [&]() -> std::optional<bool> {
+            for (const window& s : shownwindows(d, pid))
+                if (s.id == w.id) return std::nullopt;
+            return true;
+        });
+    };
+    const QString password = config::initialpassword(folder);
+    QStringList answered;
+    const auto main = waitfor<window>(30000, [&]() -> std::optional<window> {
+        const std::vector<window> shown = shownwindows(d, pid);
+        for (const window& w : shown) {
+            if (w.name == QLatin1String("Password")) {
+                d.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), w.id});
+                d.xdotool(
+                    {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), password});
+                answer(w, {QStringLiteral("key"), QStringLiteral("Return")});
+                answered << w.name;
+                return std::nullopt;
+            }
+            // The due list (its title is the one the list has always had) closes with its OK;
+            // the reminder list with Esc.
+            if (w.name == QStringLiteral("자동입력 내용")) {
+                answer(w, {QStringLiteral("key"), QStringLiteral("Return")});
+                answered << QStringLiteral("due list");
+                return std::nullopt;
+            }
+            if (w.name == QLatin1String("Popup Schedule")) {
+                answer(w, {QStringLiteral("key"), QStringLiteral("Escape")});
+                answered << w.name;
+                return std::nullopt;
+            }
+        }
+        if (shown.size() == 1 && ismain(shown.front())) return shown.front();
+        return std::nullopt;
+    });
+    ASSERT_TRUE(program.state() == QProcess::Running) << "the program ended";
+    ASSERT_TRUE(main.has_value()) << "the main window did not show alone; answered: "
+                                  << answered.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(answered, QStringList({QStringLiteral("Password"), QStringLiteral("due list"),
+                                     QStringLiteral("Popup Schedule")}));
+
+    const QRect whole(QPoint(0, 0), screen);
+    // The window manager maximises a window as it maps it, a moment after it shows.
+    const auto settled = [&](const QString& id) {
+        return waitfor<placement>(5000, [&]() -> std::optional<placement> {
+            const placement p = placed(d, id);
+            if (p.maximised && whole.contains(p.client) && p.client.width() > screen.width() * 9 / 10)
+                return p;
+            return std::nullopt;
+        });
+    };
+    const auto first = settled(main->id);
+    const placement now = first ? *first : placed(d, main->id);
+    const auto describe = [&](const placement& p) {
+        return QStringLiteral("%1 at %2,%3 %4x%5 on %6x%7")
+            .arg(p.maximised ? QStringLiteral("maximised") : QStringLiteral("not maximised"))
+            .arg(p.client.x())
+            .arg(p.client.y())
+            .arg(p.client.width())
+            .arg(p.client.height())
+            .arg(screen.width())
+            .arg(screen.height())
+            .toStdString();
+    };
+    ASSERT_TRUE(first.has_value()) << describe(now);
+
+    // The Search window hides the main window while it is open; closing it brings the main
+    // window back as it was.
+    d.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main->id});
+    d.xdotool({QStringLiteral("key"), QStringLiteral("alt+s"), QStringLiteral("s")});
+    const auto search = waitfor<window>(10000, [&]() -> std::optional<window> {
+        for (const window& w : shownwindows(d, pid))
+            if (w.name == QLatin1String("Search")) return w;
+        return std::nullopt;
+    });
+    ASSERT_TRUE(search.has_value()) << "the Search window did not open";
+    answer(*search, {QStringLiteral("key"), QStringLiteral("Escape")});
+    const auto back = waitfor<window>(10000, [&]() -> std::optional<window> {
+        const std::vector<window> shown = shownwindows(d, pid);
+        if (shown.size() == 1 && ismain(shown.front())) return shown.front();
+        return std::nullopt;
+    });
+    ASSERT_TRUE(back.has_value()) << "the main window did not come back after Search";
+    const auto again = settled(back->id);
+    ASSERT_TRUE(again.has_value()) << describe(placed(d, back->id));
+    EXPECT_EQ(again->client, first->client);
+}
+
+INSTANTIATE_TEST_SUITE_P(screens, maximised, ::testing::Values(QSize(1024, 768), QSize(1280, 1024)),
+                         [](const ::testing::TestParamInfo<QSize>& i) {
+                             return "at" + std::to_string(i.param.width()) + "x" +
+                                    std::to_string(i.param.height());
+                         });
+
+} // namespace
