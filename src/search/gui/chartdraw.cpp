@@ -140,18 +140,20 @@ void chartpainter::draw(const chartview& v, const graphtype& t, const QString& m
                 line->append(double(r), val);
             }
         }
+        // The value of the row nearest the mouse shows while the mouse rests on the series.
+        const auto hover = [this, values = s.values, label = s.label](QPointF p, bool on) {
+            const int r = int(std::lround(p.x()));
+            if (on && r >= 0 && r < int(values.size())) tell(label, values[std::size_t(r)]);
+        };
         QAbstractSeries* shown = line;
         if (t.family == chartfamily::area) {
             auto* area = new QAreaSeries(line);
             area->setName(s.label);
             area->setOpacity(0.6);
+            connect(area, &QAreaSeries::hovered, this, hover);
             shown = area;
         } else {
-            connect(line, &QLineSeries::hovered, this,
-                    [this, values = s.values, label = s.label](QPointF p, bool on) {
-                        const int r = int(std::lround(p.x()));
-                        if (on && r >= 0 && r < int(values.size())) tell(label, values[std::size_t(r)]);
-                    });
+            connect(line, &QLineSeries::hovered, this, hover);
         }
         xys.emplace_back(shown, i);
     }
