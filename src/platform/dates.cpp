@@ -1,5 +1,6 @@
 #include "platform/dates.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -44,6 +45,52 @@ int digit(QChar c) {
 }
 
 } // namespace
+
+bool typedchar(QChar c) {
+    return digit(c) >= 0 || c == u'-' || c == u'/' || c == u'.' || c == u' ';
+}
+
+bool typedwhole(const QString& text) {
+    int n = 0;
+    for (QChar c : text)
+        n += digit(c) >= 0 ? 1 : 0;
+    return n == 8;
+}
+
+QDate fromtyped(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    if (std::all_of(t.begin(), t.end(), [](QChar c) { return digit(c) >= 0; })) {
+        // Eight digits with no marks: four for the year, two for the month, two for the day.
+        if (t.size() != 8) return {};
+        const auto num = [&](int from, int n) {
+            int v = 0;
+            for (int i = from; i < from + n; ++i)
+                v = v * 10 + digit(t[i]);
+            return v;
+        };
+        if (num(0, 4) < 1) return {};
+        return QDate(num(0, 4), num(4, 2), num(6, 2));
+    }
+    std::array<int, 3> v{0, 0, 0};
+    std::array<int, 3> len{0, 0, 0};
+    int part = 0;
+    for (QChar c : t) {
+        if (const int d = digit(c); d >= 0) {
+            if (len[part] == (part == 0 ? 4 : 2)) return {};
+            v[part] = v[part] * 10 + d;
+            ++len[part];
+        } else if (typedchar(c)) {
+            // One mark between two numbers.
+            if (part == 2 || len[part] == 0) return {};
+            ++part;
+        } else {
+            return {};
+        }
+    }
+    if (part != 2 || len[0] != 4 || len[2] == 0 || v[0] < 1) return {};
+    return QDate(v[0], v[1], v[2]);
+}
 
 QString ymd(const QDate& d) {
     const auto p = writable(d);

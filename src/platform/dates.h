@@ -24,6 +24,16 @@ QString weekdayname(const QDate& d);
 // Reads exactly "YYYY-MM-DD"; anything else gives an invalid date.
 QDate fromymd(const QString& text);
 
+// A date typed as a whole: "YYYYMMDD", or year, month and day parted by "-", "/", "." or a
+// blank ("2026-12-28", "2026/1/5"); blanks around are ignored. Anything else, or a day that
+// does not exist, gives an invalid date.
+QDate fromtyped(const QString& text);
+// Whether a typed text holds all the digits of a date ("YYYYMMDD": eight), so that it can be
+// taken without waiting for the end of typing.
+bool typedwhole(const QString& text);
+// The characters that may make up a typed date.
+bool typedchar(QChar c);
+
 // Day `day` (>= 1) of the month, or the month's last day when the month is shorter. The month may
 // run past 12 or below 1 and carries into the year: clampday(2024, 13, 31) is 2025-01-31.
 // Invalid for a day below 1.

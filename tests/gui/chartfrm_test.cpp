@@ -1,7 +1,9 @@
 #include "app/colours.h"
+#include "app/md.h"
 #include "ledger/gui/main.h"
 #include "platform/clock.h"
 #include "platform/gui/printout.h"
+#include "platform/money.h"
 #include "search/gui/chartdraw.h"
 #include "search/gui/chartfrm.h"
 #include "support/datafolder.h"
@@ -14,6 +16,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPrinter>
@@ -97,6 +100,50 @@ class chartfrmtest : public QObject {
         QCOMPARE(w.painter().pointlabels(), 3 * 12);
     }
 
+    // Large figures: the values are written in the book's money format and never over one
+    // another, the axis in round steps with thousands separators.
+    void figuresreadable() {
+        md().moneyformat = QStringLiteral("###,###,###,##0");
+        for (int day = 1; day <= 31; ++day)
+            md().jangbuconn.exec(
+                "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, 'x', ?, ?, ?)",
+                QDate(2024, 3, day), std::optional<money>(money::fromraw(1056054321000 + day)),
+                std::optional<money>(), QStringLiteral("0a"));
+        chartfrm& w = open();
+        w.resize(1000, 700);
+        const auto check = [&](const char* what) {
+            QCoreApplication::processEvents();
+            QList<QRectF> shown;
+            for (QGraphicsItem* i : w.chart1->chart()->childItems())
+                if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) {
+                    QVERIFY2(!t->text().contains(QLatin1Char('.')), qPrintable(t->text()));
+                    for (const QRectF& r : shown)
+                        QVERIFY2(!r.intersects(t->mapRectToParent(t->boundingRect())), what);
+                    shown << t->mapRectToParent(t->boundingRect());
+                }
+            QVERIFY2(!shown.isEmpty(), what);
+            const QStringList axis = w.painter().axislabels();
+            QVERIFY(axis.size() >= 2);
+            QCOMPARE(axis.first(), QString("0"));
+            QVERIFY2(axis.last().contains(QLatin1Char(',')) && !axis.last().contains(QLatin1Char('.')),
+                     qPrintable(axis.last()));
+        };
+        check("by month");
+        QCOMPARE(w.painter().pointlabels(), 36);
+        // March's income: 31 amounts of 105,605,432.1 and some.
+        bool march = false;
+        for (QGraphicsItem* i : w.chart1->chart()->childItems())
+            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i))
+                march = march || t->text() == QStringLiteral("3,273,768,395");
+        QVERIFY(march);
+        w.ox1->click();
+        w.Command1->click();
+        check("by day");
+        QVERIFY(w.painter().shownlabels() < w.painter().pointlabels()); // 3 x 31 cannot all show
+        choose(w.Combo3, 1);                                            // bars
+        check("bars by day");
+    }
+
     void groupsublistsanddays() {
         chartfrm& w = open();
         choose(w.Combo1, 2); // (1) Food
@@ -160,7 +207,7 @@ class chartfrmtest : public QObject {
         case search::chartfamily::bar:
             QCOMPARE(bars, 1);
             QCOMPARE(qobject_cast<QBarSeries*>(all[0])->count(), 3);
-            QVERIFY(qobject_cast<QBarSeries*>(all[0])->isLabelsVisible());
+            QCOMPARE(w.painter().pointlabels(), 36); // each bar's value written over it
             break;
         case search::chartfamily::combination:
             QCOMPARE(bars, 1);

@@ -72,6 +72,40 @@ class colorfrmtest : public QObject {
         QVERIFY(!w.Picture1[29]->isVisible() && !w.picgi1[30]->isVisible()); // hidden rows
     }
 
+    // Every swatch shows whole on every tab: inside its page, apart from its neighbours, and
+    // edged on all four sides however light its colour.
+    void swatchesshowwhole() {
+        loaded l;
+        colorfrm& w = forms::get<colorfrm>();
+        w.show();
+        w.activation();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (int t = 0; t < w.SSTab1->count(); ++t) {
+            w.SSTab1->setCurrentIndex(t);
+            QWidget* page = w.SSTab1->currentWidget();
+            QList<QWidget*> others;
+            for (QWidget* c : page->findChildren<QWidget*>())
+                if (c->isVisible() && c->parentWidget() == page) others << c;
+            for (QLabel* s : page->findChildren<QLabel*>()) {
+                if (!s->isVisible() || !s->objectName().startsWith(QLatin1String("picgi1_"))) continue;
+                const QRect at(s->mapTo(page, QPoint(0, 0)), s->size());
+                QVERIFY2(page->rect().contains(at), qPrintable(s->objectName()));
+                QCOMPARE(s->width(), 31);
+                for (QWidget* o : others)
+                    if (o != s)
+                        QVERIFY2(!QRect(o->mapTo(page, QPoint(0, 0)), o->size()).intersects(at),
+                                 qPrintable(s->objectName() + QStringLiteral(" under ") + o->objectName()));
+                const QImage img = s->grab().toImage();
+                const QColor fill = s->palette().color(QPalette::Window);
+                const int x = img.width() - 1, y = img.height() - 1;
+                for (const QPoint p :
+                     {QPoint(0, y / 2), QPoint(x, y / 2), QPoint(x / 2, 0), QPoint(x / 2, y)})
+                    QVERIFY2(QColor(img.pixel(p)) != fill && QColor(img.pixel(p)).lightness() <= 200,
+                             qPrintable(s->objectName()));
+            }
+        }
+    }
+
     void changesarestoredatonce_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<int>("entry");

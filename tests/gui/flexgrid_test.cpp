@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QShortcut>
@@ -27,6 +28,7 @@ class flexgridtest : public QObject {
     void widthsfollowtitlelength();
     void columnsfitcontent();
     void currentcellkeepsfirstcolumn();
+    void longtextsgiveway();
     void escapecancelsedit();
     void hiddencodecolumn();
     void batchfillresetsonce();
@@ -77,6 +79,7 @@ void flexgridtest::formatsetscolumns() {
 
 void flexgridtest::widthsfollowtitlelength() {
     flexgrid g;
+    g.resize(2000, 300); // room for every column at its width
     g.setformat(ledgerformat);
     const int avg = g.fontMetrics().averageCharWidth();
     // Titles with their blanks: 4, 15, 36, 19, 20, 20, 29 characters.
@@ -120,10 +123,53 @@ void flexgridtest::columnsfitcontent() {
     QVERIFY(g.columnWidth(2) < 150);
 }
 
+// A grid too narrow for its texts: the empty width goes first, then the longest text column is
+// cut back (the shorter one stays whole), figures never; only below the least widths does the
+// grid scroll sideways.
+void flexgridtest::longtextsgiveway() {
+    flexgrid g;
+    g.setformat("|<Item|<Sub List|>Income                  |>Expense");
+    g.setcolwidth(0, 0);
+    const QString item = "Monthly instalment for the riverside apartment and its maintenance";
+    g.setrows(2);
+    g.settext(1, 1, item);
+    g.settext(1, 2, "Groceries");
+    g.settext(1, 4, "87,654,321");
+    g.resize(1200, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.settlewidths();
+    const QFontMetrics fm = g.fontMetrics();
+    const int whole = g.columnWidth(1), sub = g.columnWidth(2), expense = g.columnWidth(4);
+    QVERIFY(whole > fm.horizontalAdvance(item));
+    g.resize(g.width() - g.viewport()->width() + whole + sub + fm.horizontalAdvance("Income") + 20 + expense,
+             200);
+    QTRY_VERIFY(g.columnWidth(3) < fm.horizontalAdvance("Income                  "));
+    QCOMPARE(g.columnWidth(1), whole); // the empty width went first
+    QVERIFY(!g.cut(1));
+
+    g.resize(g.width() - 150, 200);
+    QTRY_VERIFY(g.cut(1));
+    QVERIFY(g.columnWidth(1) < whole - 100);
+    QVERIFY(std::abs(g.horizontalHeader()->length() - g.viewport()->width()) <= 1); // fills it, no more
+    QCOMPARE(g.columnWidth(2), sub);
+    QCOMPARE(g.columnWidth(4), expense);
+    QTRY_COMPARE(g.horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(g.model()->data(g.model()->index(0, 1), Qt::ToolTipRole).toString(), item);
+    QVERIFY(g.model()->data(g.model()->index(0, 2), Qt::ToolTipRole).isNull());
+
+    g.resize(g.width() - g.viewport()->width() + g.leastwidth(1) + sub / 2, 200);
+    QTRY_COMPARE(g.columnWidth(1), g.leastwidth(1));
+    QVERIFY(g.leastwidth(1) >= fm.horizontalAdvance("Item"));
+    QCOMPARE(g.columnWidth(4), expense);
+    QVERIFY(g.horizontalScrollBar()->maximum() > 0);
+}
+
 // Columns a little wider than the grid: the program's current cell never slides the grid
 // sideways; a key that moves to a column out of view does.
 void flexgridtest::currentcellkeepsfirstcolumn() {
     flexgrid g;
+    g.setfitwidth(false); // columns that cannot all show
     g.setformat("|<Code|<Name|<Memo");
     g.setcolwidth(0, 0);
     g.setcolwidth(1, 120);

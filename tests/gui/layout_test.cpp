@@ -56,6 +56,7 @@
 #include "search/gui/searchfrm.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
+#include "whenmodal.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -310,11 +311,19 @@ QStringList faults(QWidget* window) {
                            .arg(header->titlewidth(c))
                            .arg(w));
             if (g->wordWrap()) continue;
+            // A long text may give way when the grid has no room for every column whole: its
+            // column keeps its least width and the cut text shows whole as a tool tip.
+            const bool giving = g->givesway(c) && w >= g->leastwidth(c) &&
+                                g->horizontalHeader()->length() >= g->viewport()->width();
             for (int r = 1; r < g->rows(); ++r) {
                 if (g->colspanat(r, c) > 1) continue;
                 QFont f = g->font();
                 f.setBold(g->cellbold(r, c));
                 const int need = QFontMetrics(f).horizontalAdvance(g->text(r, c)) + margin;
+                if (giving && need > w &&
+                    g->model()->data(g->model()->index(r - 1, c), Qt::ToolTipRole).toString() ==
+                        g->text(r, c))
+                    continue;
                 if (!g->text(r, c).isEmpty() && need > w) {
                     say(g, QStringLiteral("cell \"%1\" needs %2 px, shows %3")
                                .arg(g->text(r, c))
@@ -481,6 +490,66 @@ QStringList naturalsize(QWidget* window) {
                 .arg(natural.height())};
 }
 
+// ---- the columns a user reads, in view ----------------------------------------------------
+
+// Long mixed-script names and eight-digit amounts, beside what fill() put in.
+void filllong() {
+    db::connection& book = md().jangbuconn;
+    book.exec("INSERT INTO codesub (code, CodeName) VALUES ('1c', ?)",
+              QStringLiteral("식료품 및 생활용품 Groceries and household goods"));
+    for (int i = 0; i < 8; ++i)
+        book.exec("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)",
+                  QDate(2026, 12, 1 + i),
+                  QStringLiteral("월 정기 결제 Monthly instalment %1, riverside flat").arg(i),
+                  std::optional<money>(), std::optional<money>(money::fromwhole(87654321 + i)),
+                  QStringLiteral("1c"));
+    book.exec("INSERT INTO myautoin (autoday, Item, suip, jichul, code, InputType, stday, endday, bigo) "
+              "VALUES (5, ?, NULL, ?, '1c', 0, '2026-01-05', '2026-01-05', ?)",
+              QStringLiteral("관리비 Maintenance fee of the riverside apartment"), money::fromwhole(12345678),
+              QStringLiteral("자동이체 Paid by standing order from the household savings account at First "
+                             "National Bank"));
+    md().masterconn.exec(
+        "INSERT INTO address (Name, hp, tel1, email, homepage, juso, zipnum, bigo) VALUES (?, "
+        "'010-9876-5432', '02-123-4567', 'benjamin.whitfield.long.address@example.org', ?, ?, '04524', ?)",
+        QStringLiteral("화이트필드 Ben W."),
+        QStringLiteral("https://www.whitfield-family-household.example.org/benjamin/index.html"),
+        QStringLiteral("서울특별시 강남구 테헤란로 123, Riverside Towers, Apartment 12B, Harbour City"),
+        QStringLiteral("이웃 Neighbour from the third floor who keeps the spare key and waters the plants"));
+}
+
+// The column of the grid whose title is `title`, or -1.
+int columnof(const flexgrid* g, const QString& title) {
+    for (int c = 0; c < g->cols(); ++c)
+        if (g->text(0, c) == title) return c;
+    return -1;
+}
+
+// The grid's columns that are out of view; empty when they are all in view, or when the grid
+// cannot show all its columns even at their least widths (then `nofit` is set).
+QStringList outofview(flexgrid* g, const QStringList& titles, bool& nofit) {
+    int least = 0;
+    for (int c = 0; c < g->cols(); ++c)
+        if (!g->isColumnHidden(c)) least += g->leastwidth(c);
+    nofit = least > g->viewport()->width();
+    QStringList out;
+    for (const QString& t : titles) {
+        const int c = columnof(g, t);
+        if (c < 0) {
+            out << t + QStringLiteral(" (no such column)");
+            continue;
+        }
+        const int x = g->columnViewportPosition(c);
+        if (nofit) continue;
+        if (g->isColumnHidden(c) || x < 0 || x + g->columnWidth(c) > g->viewport()->width())
+            out << QStringLiteral("%1 at %2..%3 of %4")
+                       .arg(t)
+                       .arg(x)
+                       .arg(x + g->columnWidth(c))
+                       .arg(g->viewport()->width());
+    }
+    return out;
+}
+
 QWidget* toplevel(const QString& name) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->objectName() == name) return w;
@@ -578,6 +647,90 @@ class layouttest : public QObject {
                                                  .arg(QGuiApplication::primaryScreen()->size().width())
                                                  .arg(QGuiApplication::primaryScreen()->size().height()) +
                                              found.join(QLatin1Char('\n'))));
+    }
+
+    // In every list the columns a user reads are in view whenever the screen has room for them:
+    // long texts give way first, and a list scrolls sideways only when its columns cannot fit
+    // at their least widths. Runs last: it adds long names to the book.
+    void columnsinview_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("columns");
+        const auto row = [](const char* name, const QStringList& columns) {
+            QTest::newRow(name) << QString::fromLatin1(name) << columns;
+        };
+        row("main", {"Item", "Income", "Expense", "Balance", "Sub List"});
+        row("drilldown", {"Item", "Income", "Expense", "Sub List"});
+        row("yreportfrm", {"Sub list", "Jan", "Dec", "Total amount"});
+        row("yreportfrm2", {"Sub list", "Jan", "Dec", "Total amount"});
+        row("addressfrm", {"Name", "Homepage", "Address", "Zip code", "Memo"});
+        row("autofrm", {"Item", "Income", "Expense", "List Code", "Memo"});
+    }
+    void columnsinview() {
+        QFETCH(QString, window);
+        QFETCH(QStringList, columns);
+        static bool filled = false;
+        if (!filled) {
+            filllong();
+            filled = true;
+        }
+        const int screen = QGuiApplication::primaryScreen()->size().width();
+        QStringList out;
+        bool nofit = false, looked = false;
+        const auto look = [&](QWidget& w) {
+            QTest::qWait(50);
+            auto* g = w.findChild<flexgrid*>(QStringLiteral("flex"));
+            QVERIFY(g);
+            out = outofview(g, columns, nofit);
+            looked = true;
+        };
+        gildfern::main& m = forms::get<gildfern::main>();
+        if (window == QLatin1String("main")) {
+            m.activation();
+            look(m);
+        } else if (window == QLatin1String("drilldown")) {
+            // The expense of the long sub list in December, clicked in the yearly report.
+            whenmodal<yreportfrm>([&](yreportfrm& r) {
+                QTest::qWait(50);
+                const int sub = [&] {
+                    for (int i = 1; i < r.flex->rows(); ++i)
+                        if (r.flex->text(i, 2).startsWith(QStringLiteral("식료품"))) return i;
+                    return -1;
+                }();
+                const int dec = columnof(r.flex, QStringLiteral("Dec"));
+                if (sub > 0 && dec > 0) {
+                    whenmodal<searchfrm>([&](searchfrm& s) {
+                        look(s);
+                        s.reject();
+                    });
+                    r.flex_click(sub, dec);
+                }
+                r.reject();
+            });
+            yreportfrm::showfrom(&m);
+        } else {
+            auto* poll = new QTimer(this);
+            connect(poll, &QTimer::timeout, this, [&, poll] {
+                auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!d || d->objectName() != window) return;
+                poll->stop();
+                look(*d);
+                d->reject();
+            });
+            poll->start(20);
+            if (window == QLatin1String("yreportfrm")) yreportfrm::showfrom(&m);
+            if (window == QLatin1String("yreportfrm2")) yreportfrm2::showfrom(&m);
+            if (window == QLatin1String("addressfrm")) addressfrm::showfrom(&m);
+            if (window == QLatin1String("autofrm")) autofrm::showfrom(&m);
+            poll->stop();
+            poll->deleteLater();
+        }
+        QVERIFY2(looked, qPrintable(window + QStringLiteral(" was not looked at")));
+        QVERIFY2(out.isEmpty(),
+                 qPrintable(QStringLiteral("at %1 px: ").arg(screen) + out.join(QStringLiteral(", "))));
+        // Only the twelve months and the total of a year cannot fit a 1024-pixel screen.
+        const bool year = window.startsWith(QLatin1String("yreportfrm"));
+        QVERIFY2(!nofit || (year && screen < 1280),
+                 qPrintable(window + QStringLiteral(": columns cannot fit")));
     }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <utility>
 
 namespace dates = gildfern::dates;
 
@@ -49,6 +50,24 @@ TEST(dates, fromymd_is_strict) {
          {"", "2023-02-29", "2024-13-01", "2024-00-10", "2024-1-01", "2024-01-1", "24-01-01", "2024/01/01",
           "2024-01-01 ", " 2024-01-01", "2024-01-0a", "+024-01-01", "2024-01-01T00", "0000-01-01"})
         EXPECT_FALSE(dates::fromymd(QString::fromUtf8(bad)).isValid()) << bad;
+}
+
+TEST(dates, fromtyped_takes_a_whole_date_with_or_without_marks) {
+    const std::pair<const char*, QDate> good[] = {
+        {"2026-12-28", QDate(2026, 12, 28)},  {"20261228", QDate(2026, 12, 28)},
+        {"2026/1/5", QDate(2026, 1, 5)},      {"2026.01.05", QDate(2026, 1, 5)},
+        {" 2024-02-29 ", QDate(2024, 2, 29)}, {"2026 12 28", QDate(2026, 12, 28)},
+        {"0999-01-01", QDate(999, 1, 1)},
+    };
+    for (const auto& [text, want] : good)
+        EXPECT_EQ(dates::fromtyped(QString::fromUtf8(text)), want) << text;
+    for (const char* bad : {"", "2026-12", "2026-12-", "202612", "2026122", "202612280", "2023-02-29",
+                            "20230229", "2026-13-01", "2026-00-10", "26-12-28", "2026--12-28", "2026-12-28-",
+                            "2026-123-1", "00001228", "0000-12-28", "2026-12-2a", "-2026-12-28"})
+        EXPECT_FALSE(dates::fromtyped(QString::fromUtf8(bad)).isValid()) << bad;
+    EXPECT_TRUE(dates::typedwhole("2026-12-28"));
+    EXPECT_TRUE(dates::typedwhole("20261228"));
+    EXPECT_FALSE(dates::typedwhole("2026-1-5"));
 }
 
 TEST(dates, clampday_and_lastday) {

@@ -30,8 +30,13 @@ class swatch : public QLabel {
         : QLabel(parent), onclick(std::move(click)) {
         setObjectName(name);
         setFixedSize(width, 39);
-        setFrameShape(QFrame::Panel);
-        setFrameShadow(QFrame::Sunken);
+        // A plain line on every side: a sunken panel's light right and bottom edges vanish
+        // against a light colour, and the narrow default swatch then reads as cut off.
+        setFrameShape(QFrame::Box);
+        setFrameShadow(QFrame::Plain);
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, QColor(128, 128, 128));
+        setPalette(p);
         setAutoFillBackground(true);
         setCursor(Qt::PointingHandCursor);
     }
@@ -127,6 +132,7 @@ colorfrm::colorfrm()
         auto* page = new QWidget;
         auto* h = new QHBoxLayout(page);
         h->addLayout(column(page, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        h->addSpacing(12);
         auto* right = new QVBoxLayout;
         right->addLayout(column(page, {11, 12}), 0);
         right->addWidget(hints(page));
@@ -146,6 +152,7 @@ colorfrm::colorfrm()
         hidden->setLayout(column(hidden, {29, 30}));
         hidden->hide();
         h->addWidget(hidden);
+        h->addSpacing(12);
         auto* right = new QVBoxLayout;
         right->addWidget(hints(page));
         right->addStretch();
@@ -159,6 +166,7 @@ colorfrm::colorfrm()
         auto* page = new QWidget;
         auto* h = new QHBoxLayout(page);
         h->addLayout(column(page, {41, 42, 43, 44, 45, 47, 49, 46, 50, 51}));
+        h->addSpacing(12);
         auto* right = new QVBoxLayout;
         right->addWidget(hints(page));
         right->addStretch();

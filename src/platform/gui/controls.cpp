@@ -1,14 +1,11 @@
 #include "platform/gui/controls.h"
 
-#include <QDateEdit>
+#include "platform/gui/datebox.h"
 
 namespace gildfern {
 
 QDateEdit* datepicker(QWidget* parent, const char* name) {
-    auto* d = named(new QDateEdit(parent), name);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-    return d;
+    return named(new datebox(parent), name);
 }
 
 } // namespace gildfern

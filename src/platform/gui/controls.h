@@ -14,7 +14,8 @@ template <class W> W* named(W* w, const char* name) {
     return w;
 }
 
-// A date box that shows "YYYY-MM-DD" and drops a calendar down.
+// A date box that shows "YYYY-MM-DD", drops a calendar down and takes a date typed whole
+// (see datebox).
 QDateEdit* datepicker(QWidget* parent, const char* name);
 
 } // namespace gildfern

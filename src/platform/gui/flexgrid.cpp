@@ -66,7 +66,7 @@ flexgrid::flexgrid(QWidget* parent) : QTableView(parent), m(std::make_unique<fle
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
     setWordWrap(false);
-    setTextElideMode(Qt::ElideNone);
+    setTextElideMode(Qt::ElideRight); // only a text column cut to fit shows less than its text
     setCornerButtonEnabled(false);
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,

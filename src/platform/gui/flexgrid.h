@@ -91,12 +91,21 @@ class flexgrid : public QTableView {
     void setfixedalignment(Qt::Alignment a); // every column
     Qt::Alignment fixedalignment(int col) const;
 
-    // Column width in pixels; 0 hides the column. A shown column is never narrower than its
-    // title or its widest cell text, so the width set is the least it shows with.
+    // Column width in pixels; 0 hides the column. A shown column is as wide as its title and
+    // its widest cell text, and at least as wide as set, as long as the grid has room.
     void setcolwidth(int col, int px);
-    // Shrinks the columns in proportion when together they are wider than the grid, so a
-    // window narrower than its design still shows every column; never below their content.
+    // Fitting (on unless switched off): when the columns together are wider than the grid,
+    // each first gives up its width above its texts, then the text columns (left aligned)
+    // give way, the widest first, down to their least width; their cut texts end in an
+    // ellipsis and show whole as a tool tip. Only columns that do not fit even so scroll.
     void setfitwidth(bool on);
+    // A left-aligned column: one that may show narrower than its texts.
+    bool givesway(int col) const;
+    // The least width a shown column takes when fitting: its content's, or for a text column
+    // its title and a short piece of its text.
+    int leastwidth(int col) const;
+    // The column shows narrower than its texts (a text column that gave way).
+    bool cut(int col) const;
     int colwidth(int col) const;
     // Row height in pixels; row 0 is the header row.
     void setrowheight(int row, int px);
@@ -240,8 +249,9 @@ class flexgrid : public QTableView {
     gridcolours colours;
     int nfixedcols = 1;
     bool batch = false;
-    bool fitwidth = false;
-    bool structdirty = false; // rows or columns changed while redraw was off
+    bool fitwidth = true;
+    static constexpr int giveawaychars = 12; // what a text column keeps in view at the least
+    bool structdirty = false;                // rows or columns changed while redraw was off
     bool mergedirty = false;
     int currow = 0, curcol = 1, selrow = 0, selcol = 1;
     bool syncing = false; // the grid itself moves the view's current index

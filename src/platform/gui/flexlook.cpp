@@ -200,6 +200,23 @@ void flexgrid::settlewidths() {
     if (remeasurequeued && !batch) applywidths();
 }
 
+// A text column (its data left aligned) may show narrower than its texts when the grid has no
+// room for them whole, but no narrower than its title and a short piece of its text.
+bool flexgrid::givesway(int col) const {
+    return col >= 0 && col < cols() && (columns[col].align & Qt::AlignHorizontal_Mask) == Qt::AlignLeft;
+}
+
+int flexgrid::leastwidth(int col) const {
+    if (col < 0 || col >= int(contentw.size()) || colwidth(col) == 0) return 0;
+    if (!givesway(col)) return contentw[col];
+    const int title = static_cast<const flexheader*>(horizontalHeader())->titlewidth(col);
+    return std::min(contentw[col], std::max(title, formatwidth(giveawaychars)));
+}
+
+bool flexgrid::cut(int col) const {
+    return col >= 0 && col < int(contentw.size()) && !isColumnHidden(col) && columnWidth(col) < contentw[col];
+}
+
 void flexgrid::applywidths(bool measure) {
     const int n = std::min(int(columns.size()), m->pcols);
     if (measure || remeasurequeued || int(contentw.size()) != n) {
@@ -208,9 +225,10 @@ void flexgrid::applywidths(bool measure) {
         for (int c = 0; c < n; ++c)
             if (colwidth(c) > 0) contentw[c] = contentwidth(c);
     }
-    // A column shows at its set width or its content's, whichever is wider; fitting to the
-    // grid gives up only the part above the content. The last column also gives up its empty
-    // part where it would only make the grid scroll sideways to show blank room.
+    // A column shows at its set width or its content's, whichever is wider. When together they
+    // are wider than the grid, first every column gives up the part above its content, then
+    // the longest texts give way (the widest text columns are cut back to one common width,
+    // never below their least); only what still does not fit scrolls sideways.
     std::vector<int> shown(n, 0);
     int total = 0, surplus = 0, last = -1;
     for (int c = 0; c < n; ++c) {
@@ -231,8 +249,35 @@ void flexgrid::applywidths(bool measure) {
             total += shown[c];
         }
     }
+    if (fitwidth && room > 0 && total > room) {
+        std::vector<int> least(n, 0);
+        for (int c = 0; c < n; ++c)
+            least[c] = shown[c] > 0 ? std::min(shown[c], leastwidth(c)) : 0;
+        // What capping the text columns at width w gives back.
+        const auto gain = [&](int w) {
+            long long g = 0;
+            for (int c = 0; c < n; ++c)
+                if (givesway(c) && shown[c] > 0) g += std::max(0, shown[c] - std::max(w, least[c]));
+            return g;
+        };
+        const long long excess = total - room;
+        // The widest cap that gives back enough (0 when even the least widths do not fit).
+        int lo = 0, hi = *std::max_element(shown.begin(), shown.end());
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (gain(mid) >= excess)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        total = 0;
+        for (int c = 0; c < n; ++c) {
+            if (givesway(c) && shown[c] > 0) shown[c] = std::min(shown[c], std::max(lo, least[c]));
+            total += shown[c];
+        }
+    }
     if (last >= 0 && room > 0 && total > room)
-        shown[last] -= std::min(total - room, shown[last] - contentw[last]);
+        shown[last] -= std::min(total - room, std::max(0, shown[last] - contentw[last]));
     for (int c = 0; c < n; ++c) {
         setColumnHidden(c, colwidth(c) == 0);
         if (shown[c] > 0) setColumnWidth(c, std::max(1, shown[c]));

@@ -70,6 +70,12 @@ QVariant flexmodel::data(const QModelIndex& i, int role) const {
         return QBrush(flexgrid::qcolour(g->cellbackcolor(r + 1, c)));
     case Qt::ForegroundRole:
         return QBrush(flexgrid::qcolour(g->cellforecolor(r + 1, c)));
+    case Qt::ToolTipRole: {
+        // A text cut to fit the grid shows whole when the mouse rests on it.
+        if (!g->cut(c)) return QVariant();
+        const QString t = celltext(r, c);
+        return g->fontMetrics().horizontalAdvance(t) + 8 > g->columnWidth(c) ? QVariant(t) : QVariant();
+    }
     case Qt::FontRole:
         if (const cellattr* a = findattr(r, c); a && a->bold) {
             QFont f = g->font();

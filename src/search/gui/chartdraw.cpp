@@ -1,18 +1,22 @@
 #include "search/gui/chartdraw.h"
 
 #include "platform/moneysum.h"
+#include "search/chartlabels.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QCursor>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QValueAxis>
+#include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
 namespace gildfern::search {
 
@@ -22,20 +26,13 @@ double number(money m) {
     return double(m.raw()) / double(money::scale);
 }
 
-bool wholevalues(const chartview& v) {
-    for (const auto& s : v.series)
-        for (money m : s.values)
-            if (m.raw() % money::scale != 0) return false;
-    return true;
-}
-
 // The pie: with one series a slice per row, else a slice per series holding its sum over the
 // rows. Slices without a positive amount are left out.
-void drawpie(QChart* chart, const chartview& v) {
+void drawpie(QChart* chart, const chartview& v, const QString& format) {
     auto* pie = new QPieSeries;
     const auto slice = [&](const QString& label, money m) {
         if (m.raw() <= 0) return;
-        QPieSlice* s = pie->append(label + QStringLiteral(": ") + m.plain(), number(m));
+        QPieSlice* s = pie->append(label + QStringLiteral(": ") + m.format(format), number(m));
         s->setLabelVisible(true);
     };
     if (v.series.size() == 1) {
@@ -50,6 +47,26 @@ void drawpie(QChart* chart, const chartview& v) {
         }
     }
     chart->addSeries(pie);
+}
+
+// The value axis at round steps, each written in the money format.
+QCategoryAxis* valueaxis(const chartview& v, const QString& format) {
+    money lo, hi;
+    for (const auto& s : v.series)
+        for (money m : s.values) {
+            lo = std::min(lo, m);
+            hi = std::max(hi, m);
+        }
+    const axisticks t = niceticks(lo, hi, format);
+    auto* y = new QCategoryAxis;
+    y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    y->setStartValue(number(t.first));
+    for (int i = 0; i <= t.steps; ++i) {
+        const money at = t.first + t.step * i;
+        y->append(at.format(format), number(at));
+    }
+    y->setRange(number(t.first), number(t.last()));
+    return y;
 }
 
 } // namespace
@@ -71,31 +88,30 @@ void chartpainter::clear() {
     }
 }
 
-void chartpainter::draw(const chartview& v, const graphtype& t) {
+void chartpainter::tell(const QString& series, money value) const {
+    QToolTip::showText(QCursor::pos(), series + QStringLiteral(": ") + value.format(format));
+}
+
+void chartpainter::draw(const chartview& v, const graphtype& t, const QString& moneyformat) {
     clear();
+    format = moneyformat;
     chart->setTitle(v.title);
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
     if (v.series.empty()) return;
     if (t.family == chartfamily::pie) {
-        drawpie(chart, v);
+        drawpie(chart, v, format);
         return;
     }
 
     auto* x = new QBarCategoryAxis;
     x->append(v.rowlabels);
-    auto* y = new QValueAxis;
+    QCategoryAxis* y = valueaxis(v, format);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    double lo = 0, hi = 0;
-    for (const auto& s : v.series)
-        for (money m : s.values) {
-            lo = std::min(lo, number(m));
-            hi = std::max(hi, number(m));
-        }
-    if (hi == lo) hi = lo + 1;
 
     QBarSeries* bars = nullptr;
+    std::vector<std::size_t> barseries;                        // the view series of each bar set
     std::vector<std::pair<QAbstractSeries*, std::size_t>> xys; // series and its view series
     for (std::size_t i = 0; i < v.series.size(); ++i) {
         const auto& s = v.series[i];
@@ -104,10 +120,13 @@ void chartpainter::draw(const chartview& v, const graphtype& t) {
         if (asbar) {
             if (!bars) bars = new QBarSeries;
             auto* set = new QBarSet(s.label);
-            set->setLabelColor(Qt::black);
             for (money m : s.values)
                 set->append(number(m));
             bars->append(set);
+            barseries.push_back(i);
+            connect(set, &QBarSet::hovered, this, [this, values = s.values, label = s.label](bool on, int r) {
+                if (on && r >= 0 && r < int(values.size())) tell(label, values[std::size_t(r)]);
+            });
             continue;
         }
         auto* line = new QLineSeries;
@@ -121,50 +140,85 @@ void chartpainter::draw(const chartview& v, const graphtype& t) {
                 line->append(double(r), val);
             }
         }
+        // The value of the row nearest the mouse shows while the mouse rests on the series.
+        const auto hover = [this, values = s.values, label = s.label](QPointF p, bool on) {
+            const int r = int(std::lround(p.x()));
+            if (on && r >= 0 && r < int(values.size())) tell(label, values[std::size_t(r)]);
+        };
+        QAbstractSeries* shown = line;
         if (t.family == chartfamily::area) {
             auto* area = new QAreaSeries(line);
             area->setName(s.label);
             area->setOpacity(0.6);
-            xys.emplace_back(area, i);
+            connect(area, &QAreaSeries::hovered, this, hover);
+            shown = area;
         } else {
-            xys.emplace_back(line, i);
+            connect(line, &QLineSeries::hovered, this, hover);
         }
+        xys.emplace_back(shown, i);
     }
     if (bars) {
-        bars->setLabelsVisible(true);
-        bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-        bars->setLabelsPrecision(15);
         chart->addSeries(bars);
         bars->attachAxis(x);
         bars->attachAxis(y);
+        // Each set's bars stand side by side within the bar width around their row.
+        const double width = bars->barWidth(), n = double(bars->count());
+        for (std::size_t k = 0; k < barseries.size(); ++k) {
+            const auto& values = v.series[barseries[k]].values;
+            std::vector<double> xs(values.size());
+            for (std::size_t r = 0; r < values.size(); ++r)
+                xs[r] = double(r) - width / 2 + width * (double(k) + 0.5) / n;
+            labelpoints(bars, values, xs);
+        }
     }
     for (auto& [series, i] : xys) {
         chart->addSeries(series);
         series->attachAxis(x);
         series->attachAxis(y);
-        labelpoints(series, v.series[i].values);
+        const auto& values = v.series[i].values;
+        std::vector<double> xs(values.size());
+        for (std::size_t r = 0; r < values.size(); ++r)
+            xs[r] = double(r);
+        labelpoints(series, values, xs);
     }
-    y->setRange(lo, hi);
-    y->applyNiceNumbers();
-    y->setLabelFormat(wholevalues(v) ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
     placelabels();
 }
 
-void chartpainter::labelpoints(QAbstractSeries* s, const std::vector<money>& values) {
-    // The chart's own point labels write large amounts with an exponent; these keep the amount.
+void chartpainter::labelpoints(QAbstractSeries* s, const std::vector<money>& values,
+                               const std::vector<double>& xs) {
     for (std::size_t r = 0; r < values.size(); ++r) {
-        auto* item = new QGraphicsSimpleTextItem(values[r].plain(), chart);
+        auto* item = new QGraphicsSimpleTextItem(values[r].format(format), chart);
         item->setZValue(100);
-        labels.push_back({s, QPointF(double(r), number(values[r])), item});
+        labels.push_back({s, QPointF(xs[r], number(values[r])), item});
     }
 }
 
 void chartpainter::placelabels() {
+    std::vector<QRectF> boxes;
+    boxes.reserve(labels.size());
     for (label& l : labels) {
         const QPointF at = chart->mapToPosition(l.point, l.series);
         const QRectF box = l.item->boundingRect();
         l.item->setPos(at.x() - box.width() / 2, at.y() - box.height() - 2);
+        boxes.push_back(l.item->mapRectToParent(box));
     }
+    // A label that would cover one before it, or run out of the chart, stays hidden: its value
+    // shows when the mouse rests on its point.
+    const std::vector<bool> keep = thinlabels(boxes);
+    const QRectF room = chart->rect();
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        labels[i].item->setVisible(keep[i] && room.contains(boxes[i]));
+}
+
+int chartpainter::shownlabels() const {
+    return int(
+        std::count_if(labels.begin(), labels.end(), [](const label& l) { return l.item->isVisible(); }));
+}
+
+QStringList chartpainter::axislabels() const {
+    for (QAbstractAxis* a : chart->axes(Qt::Vertical))
+        if (auto* y = qobject_cast<QCategoryAxis*>(a)) return y->categoriesLabels();
+    return {};
 }
 
 } // namespace gildfern::search

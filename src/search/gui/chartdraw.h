@@ -1,11 +1,13 @@
 #pragma once
 // Draws a chart view on a Qt chart in one of the chart types: lines, bars, areas, steps, bars
-// mixed with lines, or a pie; the 3D types as their flat counterparts. Every value is written
-// at its point.
+// mixed with lines, or a pie; the 3D types as their flat counterparts. Values are written in
+// the book's money format at their points where they do not cover one another, and every
+// value shows when the mouse rests on its point.
 #include "search/chartseries.h"
 
 #include <QObject>
 #include <QPointF>
+#include <QStringList>
 #include <vector>
 
 class QChart;
@@ -20,11 +22,15 @@ class chartpainter : public QObject {
     explicit chartpainter(QChart* chart);
     ~chartpainter() override;
 
-    // Replaces what the chart shows.
-    void draw(const chartview& v, const graphtype& t);
+    // Replaces what the chart shows; amounts are written with the money format.
+    void draw(const chartview& v, const graphtype& t, const QString& moneyformat);
 
-    // The value labels placed over points of line, area and step series.
+    // The value labels made for the points (one per point of every series but a pie's), and
+    // those of them that show where they are now placed.
     int pointlabels() const { return int(labels.size()); }
+    int shownlabels() const;
+    // The texts of the value axis.
+    QStringList axislabels() const;
 
   private:
     struct label {
@@ -33,10 +39,12 @@ class chartpainter : public QObject {
         QGraphicsSimpleTextItem* item;
     };
     void clear();
-    void labelpoints(QAbstractSeries* s, const std::vector<money>& values);
+    void labelpoints(QAbstractSeries* s, const std::vector<money>& values, const std::vector<double>& xs);
     void placelabels();
+    void tell(const QString& series, money value) const;
 
     QChart* chart;
+    QString format;
     std::vector<label> labels;
 };
 

@@ -227,7 +227,8 @@ void chartfrm::showview() {
 
 void chartfrm::render() {
     const auto& types = search::graphtypes();
-    drawer->draw(view, types.at(std::size_t(std::clamp(Combo3->currentIndex(), 0, int(types.size()) - 1))));
+    drawer->draw(view, types.at(std::size_t(std::clamp(Combo3->currentIndex(), 0, int(types.size()) - 1))),
+                 md().moneyformat);
 }
 
 void chartfrm::Combo3_click() {

@@ -1,0 +1,26 @@
+#pragma once
+// How the chart writes its figures: the value axis at round steps written in the book's money
+// format, and the values at their points thinned so that no two labels cover each other.
+#include "platform/money.h"
+
+#include <QRectF>
+#include <QString>
+#include <vector>
+
+namespace gildfern::search {
+
+// Ticks of the value axis from at most lo to at least hi (0 included): a round step (1, 2 or 5
+// times a power of ten) never finer than what the money format shows, with at most `most`
+// steps. lo <= hi.
+struct axisticks {
+    money first, step;
+    int steps = 0; // ticks at first, first + step, ... first + steps * step
+    money last() const { return first + step * steps; }
+};
+axisticks niceticks(money lo, money hi, const QString& moneyformat, int most = 8);
+
+// Of the label boxes, in the order given (earlier ones first), those that can show: each box is
+// kept when it keeps `gap` pixels clear of every box kept before it.
+std::vector<bool> thinlabels(const std::vector<QRectF>& boxes, double gap = 2);
+
+} // namespace gildfern::search
