@@ -2,6 +2,7 @@
 
 #include "app/config.h"
 #include "app/datafiles.h"
+#include "ledger/keptsums.h"
 #include "platform/msgbox.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,9 @@ namespace {
 
 std::function<void(int)> endhook;
 
-QString missing(const QString& path) { return path + QStringLiteral(" file does not exist. Program will end!"); }
+QString missing(const QString& path) {
+    return path + QStringLiteral(" file does not exist. Program will end!");
+}
 
 [[noreturn]] void missingend(const QString& path) {
     msgbox::ok(missing(path));
@@ -31,7 +34,9 @@ appstate& md() {
     return state;
 }
 
-void setendprogramhook(std::function<void(int)> hook) { endhook = std::move(hook); }
+void setendprogramhook(std::function<void(int)> hook) {
+    endhook = std::move(hook);
+}
 
 void endprogram(int code) {
     if (endhook) endhook(code);
@@ -58,7 +63,9 @@ bool appstate::fileexist(const QString& path) {
     return f.is_open();
 }
 
-QString appstate::databasekey() const { return config::databasepassword(programfolder); }
+QString appstate::databasekey() const {
+    return config::databasepassword(programfolder);
+}
 
 void appstate::opensetupdb() {
     const QString p = datafiles::settingsfile(programfolder);
@@ -66,7 +73,8 @@ void appstate::opensetupdb() {
     try {
         setupconn.open(p, databasekey());
     } catch (const db::error&) {
-        msgbox::ok(p + QStringLiteral(" file cannot be opened. Program will end!"), QStringLiteral("DB ERROR"));
+        msgbox::ok(p + QStringLiteral(" file cannot be opened. Program will end!"),
+                   QStringLiteral("DB ERROR"));
         endprogram();
     }
 }
@@ -104,6 +112,13 @@ void appstate::openbookat(int position) {
     if (p.isEmpty()) throw db::error(0, "bad book file name");
     if (!fileexist(p)) missingend(p);
     jangbuconn.open(p, databasekey());
+    ensurekepttotals();
+}
+
+void appstate::ensurekepttotals() {
+    // A book made before its totals were kept gains them now; one that cannot (read only) is
+    // summed on each read instead.
+    ledger::ensurekeptsums(jangbuconn);
 }
 
 void appstate::openfirstjangbu() {
@@ -147,6 +162,7 @@ void appstate::openjangbu() {
     if (p.isEmpty()) throw db::error(0, "bad book file name");
     if (!fileexist(p)) missingend(p);
     jangbuconn.open(p, databasekey());
+    ensurekepttotals();
 }
 
 void appstate::closejangbu() {
@@ -154,7 +170,9 @@ void appstate::closejangbu() {
     jangbuconn.close();
 }
 
-void appstate::closejangbu2() { closejangbu(); }
+void appstate::closejangbu2() {
+    closejangbu();
+}
 
 void appstate::autocheck(int mode) {
     autoviewmode = mode;

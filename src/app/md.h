@@ -20,7 +20,7 @@ struct programended {
 };
 
 class appstate {
-public:
+  public:
     // --- hand-over values, options and signals (declaration order of the original module)
     int daypagemode = 0;
     int exitcancel = 0;
@@ -72,7 +72,7 @@ public:
     void openmasterdb();
     void openfirstjangbu();
     void reopenjangbu();
-    void openjangbu(); // throws db::error on an open failure; the connection stays closed
+    void openjangbu();  // throws db::error on an open failure; the connection stays closed
     void closejangbu(); // throws db::error when the book connection is not open
     void closejangbu2();
     void autocheck(int mode);
@@ -84,8 +84,9 @@ public:
     // Back to the state at start-up (connections closed), keeping programfolder.
     void reset();
 
-private:
+  private:
     void openbookat(int position); // steps shared by the book openers
+    void ensurekepttotals();       // adds the kept totals to the open book when it lacks them
     [[noreturn]] void bookcorrupt();
 };
 
