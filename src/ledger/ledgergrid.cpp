@@ -181,7 +181,9 @@ int amountlength(moneysum v, const QString& pattern) {
     if (!v.fits()) return int(outofrange.size());
     const int decimals = money::decimalsof(pattern);
     const moneysum::wide raw = v.raw();
-    moneysum::wide whole = (raw < 0 ? -raw : raw) / money::scale;
+    // A fitting total's magnitude fits 64 bits unsigned: counted without 128-bit division, as a
+    // grid fitting its columns asks this of every row.
+    std::uint64_t whole = static_cast<std::uint64_t>(raw < 0 ? -raw : raw) / std::uint64_t(money::scale);
     int digits = 1;
     while (whole >= 10) {
         whole /= 10;
