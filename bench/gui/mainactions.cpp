@@ -13,6 +13,8 @@
 #include "common/genbook.h"
 #include "common/timing.h"
 #include "ledger/gui/main.h"
+#include "ledger/keptsums.h"
+#include "ledger/ledgergrid.h"
 #include "ledger/mainoptions.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
@@ -147,7 +149,28 @@ int main(int argc, char** argv) {
         runs * 2);
     line("switch to the other book and back", switched);
     std::printf("  rows listed: %d\n", w.flex->rows() - 1);
+
+    // The totals strip and the status bar read kept rows: their cost beside the plain read of
+    // the last month's rows.
+    const QDate lastmonth(last.year(), last.month(), 1);
+    const auto sums = bench::alternatemedians(
+        runs * 2, [&] { ledger::readtotals(md().jangbuconn, lastmonth); },
+        [&] { ledger::readdaysums(md().jangbuconn, last); },
+        [&] { bench::bare::orderedrows(md().jangbuconn.handle(), lastmonth, rows); });
+    line("totals of the book and the month (readtotals)", sums[0]);
+    line("day sums of the status bar (readdaysums)", sums[1]);
+    line("  plain ordered read of the last month's rows", sums[2]);
     forms::unload<gildfern::main>();
     md().reset();
-    return 0;
+
+    // Once per old book file: the kept totals added and filled on open.
+    db::connection c;
+    c.open(second, book.key());
+    c.script(
+        QStringLiteral("DROP TRIGGER nayegtable_sumadd; DROP TRIGGER nayegtable_sumdel; "
+                       "DROP TRIGGER nayegtable_sumupd; DROP TABLE nayegdaysum; DROP TABLE nayegbooksum;"));
+    bool gained = false;
+    line("kept totals added to a book without them (once)",
+         bench::timedms([&] { gained = ledger::ensurekeptsums(c); }));
+    return gained ? 0 : 1;
 }
