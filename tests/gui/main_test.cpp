@@ -310,7 +310,7 @@ class maintest : public QObject {
                 m.Text2->setText(v.income);
                 m.Text3->setText(v.expense);
                 m.Text4->setText(v.code);
-                m.inputsave_click(); // F5
+                m.inputsave_click();                  // F5
                 QCOMPARE(m.Text1->text(), QString()); // saved
                 const QStringList after = shown(m);
                 m.displaygrid();
