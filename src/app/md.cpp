@@ -3,6 +3,7 @@
 #include "app/config.h"
 #include "app/datafiles.h"
 #include "app/dataopen.h"
+#include "ledger/keptsums.h"
 #include "platform/msgbox.h"
 #include "platform/tell.h"
 
@@ -106,7 +107,15 @@ QString appstate::openbookat(int position) {
                QStringLiteral("\" is not the name of a book file.");
     }
     const dataopen::outcome o = dataopen::open(jangbuconn, p, databasekey(), dataopen::booktables());
-    return o.ok() ? QString() : head + dataopen::describe(p, o);
+    if (!o.ok()) return head + dataopen::describe(p, o);
+    ensurekepttotals();
+    return QString();
+}
+
+void appstate::ensurekepttotals() {
+    // A book made before its totals were kept gains them now; one that cannot (read only) is
+    // summed on each read instead.
+    ledger::ensurekeptsums(jangbuconn);
 }
 
 bool appstate::openfirstjangbu() {
@@ -169,6 +178,7 @@ void appstate::openjangbu() {
     if (p.isEmpty()) throw db::error(0, "bad book file name");
     const dataopen::outcome o = dataopen::open(jangbuconn, p, databasekey(), dataopen::booktables());
     if (!o.ok()) throw db::error(0, dataopen::describe(p, o).toStdString());
+    ensurekepttotals();
 }
 
 void appstate::closejangbu() {

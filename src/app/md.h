@@ -93,6 +93,7 @@ class appstate {
   private:
     // Opens the book at a position on jangbuconn; empty when it opened, else what to say.
     QString openbookat(int position);
+    void ensurekepttotals(); // adds the kept totals to the open book when it lacks them
 };
 
 // The one state record of the run.

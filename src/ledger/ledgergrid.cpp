@@ -1,5 +1,6 @@
 #include "ledger/ledgergrid.h"
 
+#include "ledger/keptsums.h"
 #include "platform/dates.h"
 
 #include <algorithm>
@@ -38,6 +39,18 @@ QDate row::date() const {
 
 totals readtotals(db::connection& book, const QDate& from) {
     totals t;
+    const QDate m1(from.year(), from.month(), 1);
+    const QDate m2 = m1.addMonths(1);
+    // The kept sums are a row or two; a book that could not take them is summed.
+    if (const auto all = keptbook(book)) {
+        t.allincome = all->income;
+        t.allexpense = all->expense;
+        if (const auto month = keptdays(book, m1, m2)) {
+            t.monthincome = month->income;
+            t.monthexpense = month->expense;
+            return t;
+        }
+    }
     {
         db::statement s = book.query(QStringLiteral("SELECT msum(suip), msum(jichul) FROM nayegtable"));
         if (s.next()) {
@@ -45,8 +58,6 @@ totals readtotals(db::connection& book, const QDate& from) {
             t.allexpense = s.total(1);
         }
     }
-    const QDate m1(from.year(), from.month(), 1);
-    const QDate m2 = m1.addMonths(1);
     db::statement s = book.query(
         QStringLiteral("SELECT msum(suip), msum(jichul) FROM nayegtable WHERE iday >= ? AND iday < ?"), m1,
         m2);
@@ -93,16 +104,15 @@ QString subnames::name(const QString& code) const {
     return it.value();
 }
 
-std::vector<row> readrows(db::connection& book, const QDate& from, moneysum balance, bool newestfirst) {
-    std::vector<row> rows;
-    const subnames names = readsubnames(book);
-    db::statement s = book.query(rowstatement, from);
-    // Rows come newest first: the first shows the book's balance, each older one the balance
-    // before the entry read just before it.
-    bool odd = false;
-    bool first = true;
-    moneysum step; // what the entry read before changed the balance
-    QString newerday;
+rowreader::rowreader(const row& oldest)
+    : next(oldest.balance - stepof(oldest)), newerday(oldest.day), odd(oldest.band), any(true) {}
+
+moneysum stepof(const row& r) {
+    return moneysum(r.suip.value_or(money())) - r.jichul.value_or(money());
+}
+
+void rowreader::read(db::statement& s, const subnames& names, std::vector<row>& rows) {
+    // Rows come newest first: each shows the balance before the entry read just before it.
     while (s.next()) {
         row r;
         r.idx = s.integer(0);
@@ -111,17 +121,22 @@ std::vector<row> readrows(db::connection& book, const QDate& from, moneysum bala
         r.suip = optcol(s, 3);
         r.jichul = optcol(s, 4);
         if (!s.isnull(5)) r.codename = names.name(s.text(5));
-        if (!first) {
-            balance -= step;
-            if (r.day != newerday) odd = !odd;
-        }
-        first = false;
-        step = moneysum(r.suip.value_or(money())) - r.jichul.value_or(money());
-        newerday = r.day;
-        r.balance = balance;
+        if (any && r.day != newerday) odd = !odd;
+        if (r.day == newerday) r.day = newerday; // one text for the rows of a day
+        any = true;
+        r.balance = next;
         r.band = odd;
+        next -= stepof(r);
+        newerday = r.day;
         rows.push_back(std::move(r));
     }
+}
+
+std::vector<row> readrows(db::connection& book, const QDate& from, moneysum balance, bool newestfirst) {
+    std::vector<row> rows;
+    const subnames names = readsubnames(book);
+    db::statement s = book.query(rowstatement, from);
+    rowreader(balance).read(s, names, rows);
     if (!newestfirst) std::reverse(rows.begin(), rows.end());
     return rows;
 }
@@ -166,7 +181,9 @@ int amountlength(moneysum v, const QString& pattern) {
     if (!v.fits()) return int(outofrange.size());
     const int decimals = money::decimalsof(pattern);
     const moneysum::wide raw = v.raw();
-    moneysum::wide whole = (raw < 0 ? -raw : raw) / money::scale;
+    // A fitting total's magnitude fits 64 bits unsigned: counted without 128-bit division, as a
+    // grid fitting its columns asks this of every row.
+    std::uint64_t whole = static_cast<std::uint64_t>(raw < 0 ? -raw : raw) / std::uint64_t(money::scale);
     int digits = 1;
     while (whole >= 10) {
         whole /= 10;
@@ -176,6 +193,11 @@ int amountlength(moneysum v, const QString& pattern) {
     return (raw < 0 ? 1 : 0) + digits + groups + (decimals > 0 ? decimals + 1 : 0);
 }
 } // namespace
+
+quint32 gridcells::backcolor(int row, int col) const {
+    if (!rows || row < 1 || row > int(rows->size()) || col < 1 || col > 6) return nocolour;
+    return (*rows)[row - 1].band ? bandcolour : nocolour;
+}
 
 int gridcells::length(int row, int col) const {
     if (!rows || row < 1 || row > int(rows->size())) return 0;
@@ -200,6 +222,11 @@ int gridcells::length(int row, int col) const {
 
 daysums readdaysums(db::connection& book, const QDate& day) {
     daysums d;
+    if (const auto kept = keptday(book, day)) {
+        d.income = kept->income;
+        d.expense = kept->expense;
+        return d;
+    }
     db::statement s =
         book.query(QStringLiteral("SELECT msum(suip), msum(jichul) FROM nayegtable WHERE iday = ?"), day);
     if (s.next()) {

@@ -68,13 +68,36 @@ QStringList celltexts(const row& r, int num, const QString& moneyformat);
 QString celltext(const row& r, int num, int col, const QString& moneyformat);
 
 // The cell texts of listed rows, made when the grid draws a cell rather than all beforehand:
-// grid row n (from 1) is rows[n - 1] with number n.
+// grid row n (from 1) is rows[n - 1] with number n. A row on a date band has bandcolour behind
+// its columns 1 to 6.
 struct gridcells : cellsource {
     const std::vector<row>* rows = nullptr;
     QString moneyformat;
+    quint32 bandcolour = nocolour;
     QString text(int row, int col) const override;
     int length(int row, int col) const override;
+    quint32 backcolor(int row, int col) const override;
 };
+
+// Reads listed rows newest first, giving each its running balance and date band: the first row
+// read shows `balance` and starts the bands, each later (older) one follows the one before.
+class rowreader {
+  public:
+    explicit rowreader(moneysum balance) : next(balance) {}
+    // Continues below an already listed oldest row.
+    explicit rowreader(const row& oldest);
+    // Reads the statement's rows (idx, iday, Item, suip, jichul, code) onto the end of `rows`.
+    void read(db::statement& s, const subnames& names, std::vector<row>& rows);
+
+  private:
+    moneysum next;    // the balance of the next row read
+    QString newerday; // the day of the row read last (shared by the rows of one day)
+    bool odd = false; // its band
+    bool any = false; // a row was read (or listed) before
+};
+
+// What an entry changes the balance by.
+moneysum stepof(const row& r);
 
 // The statements readrows runs, for comparisons (benchmarks).
 QString rowsql();

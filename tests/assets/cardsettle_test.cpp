@@ -2,6 +2,7 @@
 #include "assets/cards.h"
 #include "assets/cardsettle.h"
 #include "books/listcodes.h"
+#include "support/keptcheck.h"
 
 using namespace gildfern;
 using testkit::assetbook;
@@ -123,6 +124,7 @@ TEST_F(cardsettle, postingwritesbankandledgerrowsinonetransaction) {
         book().scalar("SELECT jichul FROM nayegtable WHERE iday = '2024-05-03' AND code = '1a' AND suip IS "
                       "NULL"),
         money::fromwhole(200).raw());
+    EXPECT_EQ(testkit::keptsumsmismatch(book()), "");
 
     // Nothing assigned: marked settled only, no ledger.
     setup().exec("UPDATE cardtable SET ispay = 0");
@@ -140,6 +142,7 @@ TEST_F(cardsettle, postingwritesbankandledgerrowsinonetransaction) {
     EXPECT_THROW(assets::postsettlement(setup(), rows, file()), db::error);
     EXPECT_EQ(setup().scalar("SELECT count(*) FROM cardtable WHERE ispay = 1"), 0);
     EXPECT_EQ(book().scalar("SELECT count(*) FROM nayegtable") - before, 2);
+    EXPECT_EQ(testkit::keptsumsmismatch(book()), "");
 }
 
 TEST_F(cardsettle, aquotasettledmeanwhileisrefusedandnothingiswritten) {

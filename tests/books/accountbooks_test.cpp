@@ -2,6 +2,7 @@
 #include "books/accountbooks.h"
 #include "ledger/mainqueries.h"
 #include "support/datafolder.h"
+#include "support/keptcheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,6 +113,8 @@ TEST_F(booksfixture, sweepsettlescutoffstepsbytheirrowsandkeepsbookfiles) {
 
 TEST_F(booksfixture, copycopiestheopenbookandopensitagain) {
     md().jangbuconn.exec("INSERT INTO codesub VALUES ('1a', 'Milk')");
+    md().jangbuconn.exec(
+        "INSERT INTO nayegtable (iday, Item, jichul, code) VALUES ('2024-01-02', 'x', 30000, '1a')");
     md().jangbufiles = {"master"};
     auto out = copybook("master", "Copy");
     ASSERT_TRUE(out.made);
@@ -121,6 +124,8 @@ TEST_F(booksfixture, copycopiestheopenbookandopensitagain) {
     db::connection c;
     c.open(file("master2"), data.key());
     EXPECT_EQ(c.scalar("SELECT count(*) FROM codesub WHERE CodeName = 'Milk'"), 1);
+    EXPECT_EQ(testkit::keptsumsmismatch(c), ""); // the copy keeps its totals
+    EXPECT_EQ(c.scalar("SELECT n FROM nayegbooksum"), 1);
     EXPECT_EQ(QFile::permissions(file("master2")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                        QFileDevice::ReadUser | QFileDevice::WriteUser);
 

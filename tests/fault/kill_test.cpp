@@ -11,6 +11,7 @@
 #include "recurring/duelist.h"
 #include "recurring/posting.h"
 #include "support/datafolder.h"
+#include "support/keptcheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,6 +150,8 @@ std::int64_t count(db::connection& c, const char* table, const char* code = null
 // their ledger items (items "rule n" are the rules' own).
 void inspectbook(const char* op, db::connection& b, inspection& in) {
     const std::string o = op;
+    if (const std::string m = testkit::keptsumsmismatch(b); !m.empty())
+        in.problems.push_back("kept totals: " + m);
     if (o == "post") {
         in.sig = {count(b, "myautode"), count(b, "nayegtable")};
         const char* pairs[] = {
@@ -217,6 +220,8 @@ void inspectbooks(const QString& folder, const QString& key, db::connection& m, 
             try {
                 c.open(data.filePath(f), key);
                 integrity(c, data.filePath(f), in);
+                if (const std::string m = testkit::keptsumsmismatch(c); !m.empty())
+                    in.problems.push_back(f.toStdString() + ": kept totals: " + m);
             } catch (const db::error& e) {
                 in.problems.push_back(f.toStdString() + " does not open: " + e.what());
             }

@@ -75,6 +75,19 @@ void choosebook(main& m, int i) {
     QTest::keyClick(list, Qt::Key_Return);
 }
 
+// Everything the grid, the totals strip and the status bar show, with the row keys.
+QStringList shown(main& m) {
+    QStringList l{m.Label9->text(),    m.yeartext1->text(),  m.yeartext2->text(),
+                  m.yeartext3->text(), m.SBarpanel1->text(), QString::number(m.flex->row())};
+    for (int r = 0; r < m.flex->rows(); ++r) {
+        QString cells = QString::number(r < int(m.mainidx.size()) ? m.mainidx[r] : -1);
+        for (int c = 0; c < m.flex->cols(); ++c)
+            cells += u'|' + m.flex->text(r, c) + u'|' + QString::number(m.flex->cellbackcolor(r, c));
+        l << cells;
+    }
+    return l;
+}
+
 QStringList column(const flexgrid* g, int col) {
     QStringList l;
     for (int r = 1; r < g->rows(); ++r)
@@ -281,6 +294,45 @@ class maintest : public QObject {
             for (int c = 1; c <= 6; ++c)
                 QCOMPARE(m.flex->cellbackcolor(r, c), r == 3 ? band : plain);
         QVERIFY(m.flex->cellbackcolor(3, 0) != band);
+    }
+
+    // A save and a move of the start date change the list in place; it shows what a whole fill
+    // shows: rows, numbers, balances, bands, keys, totals and the status bar.
+    void savesandmovesshowthefreshlist() {
+        session s;
+        for (const char* d : {"2000-03-31", "2000-04-02", "2000-04-02", "2000-04-05", "2000-05-01"})
+            session::add(d, "x", 0, 7, "1a");
+        main& m = s.open();
+        m.DTPicker2->setDate(QDate(2000, 4, 1));
+        const struct {
+            QDate day;
+            const char *income, *expense, *code;
+        } saves[] = {{QDate(2000, 5, 3), "100", "", "0a"},
+                     {QDate(2000, 4, 2), "", "5", "1a"},
+                     {QDate(2000, 4, 3), "", "6", "2a"},
+                     {QDate(2000, 3, 1), "9", "", "0a"}};
+        for (bool newestfirst : {true, false}) {
+            if (m.Check1->isChecked() != newestfirst) QTest::mouseClick(m.Check1, Qt::LeftButton);
+            for (const auto& v : saves) {
+                m.DTPicker1->setDate(v.day);
+                m.Text1->setText("saved");
+                m.Text2->setText(v.income);
+                m.Text3->setText(v.expense);
+                m.Text4->setText(v.code);
+                m.inputsave_click();                  // F5
+                QCOMPARE(m.Text1->text(), QString()); // saved
+                const QStringList after = shown(m);
+                m.displaygrid();
+                QCOMPARE(after, shown(m));
+            }
+            for (const QDate& d : {QDate(2000, 4, 3), QDate(2000, 4, 1), QDate(2000, 3, 1), QDate(2000, 6, 1),
+                                   QDate(2000, 4, 2)}) {
+                m.DTPicker2->setDate(d);
+                const QStringList after = shown(m);
+                m.displaygrid();
+                QCOMPARE(after, shown(m));
+            }
+        }
     }
 
     void deleteandcancel() {

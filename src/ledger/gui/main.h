@@ -3,6 +3,7 @@
 // its code list, the account-book switch, the options, the calendar box and the menus that open
 // every other window. It stays open from the login to the end of the run.
 #include "ledger/ledgergrid.h"
+#include "ledger/ledgerlist.h"
 #include "platform/gui/form.h"
 
 #include <QByteArray>
@@ -186,9 +187,22 @@ class main : public QMainWindow, public form {
     QHBoxLayout* strip = nullptr; // the totals strip's layout inside Label13
     QByteArray leftas;            // the geometry and state at the last hide; empty before the first
     void updateclock();
+    // The grid fill in its steps: the totals strip for a start date, the grid from `rows`, and
+    // the note of what the list shows, so that a save or a start-date move can change the list
+    // in place rather than read it again (listsaved, listmoved; false: the list is read again).
+    ledger::totals showtotals(const QDate& from);
+    void showlist();
+    void keeplist(const QDate& from);
+    bool listcurrent(const ledger::bookstamp& stamp) const;
+    bool listsaved(std::int64_t key, const ledger::bookstamp& before);
+    bool listmoved();
 
     std::vector<ledger::row> rows;
-    ledger::gridcells cells;      // the grid's texts, made from rows as the grid draws them
+    ledger::gridcells cells; // the grid's texts, made from rows as the grid draws them
+    bool listready = false;  // rows is the list of the book as listedstamp found it
+    QDate listedfrom;
+    bool listednewest = true;
+    ledger::bookstamp listedstamp;
     QGridLayout* panel = nullptr; // the entry boxes and their labels
 };
 

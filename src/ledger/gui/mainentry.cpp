@@ -7,6 +7,7 @@
 #include "ledger/codelist.h"
 #include "ledger/entry.h"
 #include "ledger/gui/main.h"
+#include "ledger/ledgerlist.h"
 #include "platform/guarded.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
@@ -27,11 +28,12 @@ void main::inputsave_click() {
             boxes[static_cast<int>(c.focus)]->setFocus();
             return;
         }
-        ledger::addentry(md().jangbuconn, DTPicker1->date(), in, c);
+        const ledger::bookstamp before = ledger::stampof(md().jangbuconn);
+        const std::int64_t key = ledger::addentry(md().jangbuconn, DTPicker1->date(), in, c);
         for (QLineEdit* t : {Text1, Text2, Text3, Text4})
             t->clear();
         Text1->setFocus();
-        displaygrid();
+        if (!listsaved(key, before)) displaygrid();
         if (md().inputorder == 1) Text1->setFocus();
     });
 }

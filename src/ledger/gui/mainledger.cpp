@@ -25,6 +25,7 @@
 namespace gildfern {
 
 void main::clearledger() {
+    listready = false;
     flex->setrows(1);
     mainidx.assign(1, 0);
     rows.clear();
@@ -36,47 +37,93 @@ void main::clearledger() {
 
 void main::displaygrid() {
     db::connection& book = md().jangbuconn;
+    listready = false;
     if (!book.isopen()) { // no book could be opened: nothing to list, nothing to say again
         clearledger();
         return;
     }
-    const QString& fmt = md().moneyformat;
     const QDate from = DTPicker2->date();
-    const ledger::totals t = ledger::readtotals(book, from);
+    const ledger::totals t = showtotals(from);
+    rows = ledger::readrows(book, from, t.balance(), Check1->isChecked());
+    showlist();
+    keeplist(from);
+    // Also with nothing listed: the day sums must not stay from the last list.
+    sbarchang();
+}
+
+ledger::totals main::showtotals(const QDate& from) {
+    const QString& fmt = md().moneyformat;
+    const ledger::totals t = ledger::readtotals(md().jangbuconn, from);
     Label9->setText(ledger::monthcaption(from));
     yeartext1->setText(t.monthincome.format(fmt));
     yeartext2->setText(t.monthexpense.format(fmt));
     yeartext3->setText(t.balance().format(fmt));
     fitstrip();
+    return t;
+}
 
-    rows = ledger::readrows(book, from, t.balance(), Check1->isChecked());
+void main::showlist() {
     const int n = static_cast<int>(rows.size());
     flex->setredraw(false);
     flex->clear();
     flex->setformat(ledger::gridformat);
     flex->setcols(ledger::gridcols);
-    // The texts are made only for the cells the grid draws, in the pattern of this fill.
+    // The texts and the band colour are made only for the cells the grid draws, in the pattern
+    // and colour of this fill.
     cells.rows = &rows;
-    cells.moneyformat = fmt;
+    cells.moneyformat = md().moneyformat;
+    cells.bandcolour = md().usercolor[12];
     flex->settextsource(&cells);
     flex->setrows(n + 1);
     flex->setfixedalignment(Qt::AlignCenter);
     // The keys are rebuilt with every fill, so no row keeps the key of an earlier list.
     mainidx.assign(static_cast<size_t>(n) + 1, 0);
-    const quint32 band = md().usercolor[12];
-    for (int r = 1; r <= n; ++r) {
-        const ledger::row& e = rows[r - 1];
-        flex->setrowdata(r, QVariant::fromValue(e.idx));
-        mainidx[r] = e.idx;
-        if (e.band) flex->setrowbackcolor(r, band, 1, 6);
-    }
+    for (int r = 1; r <= n; ++r)
+        mainidx[r] = rows[r - 1].idx;
     if (n > 0) {
         flex->setrow(1);
         flex->setcolsel(1);
     }
     flex->setredraw(true);
-    // Also with nothing listed: the day sums must not stay from the last list.
+}
+
+void main::keeplist(const QDate& from) {
+    listedfrom = from;
+    listednewest = Check1->isChecked();
+    listedstamp = ledger::stampof(md().jangbuconn);
+    listready = true;
+}
+
+bool main::listcurrent(const ledger::bookstamp& stamp) const {
+    return listready && stamp == listedstamp && listednewest == Check1->isChecked() &&
+           cells.moneyformat == md().moneyformat;
+}
+
+bool main::listsaved(std::int64_t key, const ledger::bookstamp& before) {
+    // Only the one entry was written since the list was read: it is put into the list.
+    if (!listcurrent(before) || listedfrom != DTPicker2->date()) return false;
+    listready = false;
+    std::optional<ledger::row> entry = ledger::readentry(md().jangbuconn, key);
+    if (!entry) return false;
+    const ledger::totals t = showtotals(listedfrom);
+    ledger::addtolist(rows, listednewest, listedfrom, std::move(*entry), t.balance());
+    showlist();
+    keeplist(listedfrom);
     sbarchang();
+    return true;
+}
+
+bool main::listmoved() {
+    // The book is as it was listed: only the entries between the two dates are read or dropped.
+    if (!listcurrent(ledger::stampof(md().jangbuconn))) return false;
+    listready = false;
+    const QDate from = DTPicker2->date();
+    const ledger::totals t = showtotals(from);
+    ledger::movestart(md().jangbuconn, rows, listednewest, listedfrom, from, t.balance());
+    showlist();
+    keeplist(from);
+    sbarchang();
+    return true;
 }
 
 void main::sbarchang() {
@@ -99,7 +146,7 @@ void main::DTPicker1_change() {
 
 void main::DTPicker2_change() {
     try {
-        displaygrid();
+        if (!listmoved()) displaygrid();
         afterstartchange();
     } catch (...) {
         // Neither the items nor the totals of the last start date stay under the new one.

@@ -33,6 +33,10 @@ quint32 flexgrid::cellbackcolor(int row, int col) const {
     if (row > 0) {
         const flexmodel::cellattr* a = m->findattr(row - 1, col);
         if (a && a->back != flexmodel::nocolour) return a->back;
+        if (m->source) {
+            const quint32 c = m->source->backcolor(row, col);
+            if (c != cellsource::nocolour) return c & 0xFFFFFF;
+        }
     }
     return (row == 0 || col < nfixedcols) ? colours.fixedback : colours.back;
 }

@@ -1,0 +1,176 @@
+// The main window's actions on a long list: with the list from the book's first date on the
+// generated book (100,000 items; 1,000,000 with --million), the time on the user interface
+// thread of a save with F5, a move of the start date by one day (later, then back) and a switch
+// to the other book (a copy of the same size) and back, each with the repaint that follows.
+// Beside them: the whole refill (main::displaygrid), which each of them ran before, and the plain
+// ordered read of the rows (the floor of a fill). First it prints the program's resident memory
+// with the window filled from the first date.
+#include "app/colours.h"
+#include "app/datafiles.h"
+#include "app/login.h"
+#include "app/md.h"
+#include "common/bare.h"
+#include "common/genbook.h"
+#include "common/timing.h"
+#include "ledger/gui/main.h"
+#include "ledger/keptsums.h"
+#include "ledger/ledgergrid.h"
+#include "ledger/mainoptions.h"
+#include "platform/clock.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/gui/form.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <cstring>
+#include <malloc.h>
+
+using namespace gildfern;
+
+namespace {
+
+long residentkb() {
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).simplified().split(' ').value(0).toLong();
+    return -1;
+}
+
+void line(const char* what, double ms) {
+    std::printf("%-52s %10.2f ms\n", what, ms);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QElapsedTimer g;
+    g.start();
+    bench::bookshape shape;
+    if (million) shape.items = 1000000;
+    bench::generatedbook book(shape);
+    const QString second = datafiles::bookfile(book.folder(), QStringLiteral("master2"));
+    if (!QFile::copy(book.bookfile(), second)) return 1;
+    {
+        db::connection m;
+        m.open(datafiles::masterfile(book.folder()), book.key());
+        m.exec(
+            QStringLiteral("INSERT INTO jangtable (jangname, FileName, bigo) VALUES ('Copy', 'master2', 2)"));
+    }
+    std::printf("generated two books of %d items in %.1f s\n", shape.items, g.elapsed() / 1000.0);
+
+    const QDate first(shape.firstyear, 1, 1);
+    const QDate last(shape.firstyear + shape.years - 1, 12, 31);
+    clock::settoday(last);
+    md().programfolder = book.folder();
+    md().isautodue = [] { return false; }; // the due list is not part of these actions
+    md().moneyformat = ledger::wholepattern;
+    md().openmasterdb();
+    login::repairbooklist(md().masterconn);
+    md().opensetupdb();
+    colours::fillbasecolor();
+    gildfern::main& w = forms::get<gildfern::main>();
+    forms::showmodeless(w);
+    app.processEvents();
+
+    const long month = residentkb();
+    auto setstart = [&](const QDate& d) {
+        const QSignalBlocker b(w.DTPicker2);
+        w.DTPicker2->setDate(d);
+    };
+    setstart(first);
+    const double fill = bench::timedms([&] {
+        w.displaygrid();
+        app.processEvents();
+    });
+    std::printf(
+        "resident memory: window listing one month %ld kB, filled from the first date (%d rows) %ld kB\n",
+        month, w.flex->rows() - 1, residentkb());
+    line("first fill from the first date", fill);
+
+    sqlite3* h = md().jangbuconn.handle();
+    std::vector<bench::bare::gridrow> rows;
+    const int runs = million ? 5 : 9;
+    const auto refill = bench::alternatemedians(
+        runs,
+        [&] {
+            w.displaygrid();
+            app.processEvents();
+        },
+        [&] { bench::bare::orderedrows(h, first, rows); });
+    line("whole refill (main::displaygrid)", refill[0]);
+    line("  plain ordered read of the rows (floor)", refill[1]);
+    std::printf("  %-50s %10.2f\n", "refill ratio to the floor", refill[0] / refill[1]);
+
+    int saved = 0;
+    const double save = bench::medianms(
+        [&] {
+            w.Text1->setText(QStringLiteral("bench %1").arg(++saved));
+            w.Text3->setText(QStringLiteral("1000"));
+            w.Text4->setText(bench::subcode(8));
+            w.inputsave_click();
+            app.processEvents();
+        },
+        runs);
+    line("save with F5 (main::inputsave_click)", save);
+    if (w.yeartext3->text().isEmpty() || w.Text1->text().size() != 0) return 1;
+
+    bool later = false;
+    const double move = bench::medianms(
+        [&] {
+            later = !later;
+            setstart(later ? first.addDays(1) : first);
+            w.DTPicker2_change();
+            app.processEvents();
+        },
+        runs * 2);
+    line("start date moved one day (later / back)", move);
+
+    int at = 0;
+    const double switched = bench::medianms(
+        [&] {
+            at = 1 - at;
+            {
+                const QSignalBlocker b(w.combojangbu);
+                w.combojangbu->setCurrentIndex(at);
+            }
+            w.combojangbu_click();
+            app.processEvents();
+        },
+        runs * 2);
+    line("switch to the other book and back", switched);
+    std::printf("  rows listed: %d\n", w.flex->rows() - 1);
+
+    // The totals strip and the status bar read kept rows: their cost beside the plain read of
+    // the last month's rows.
+    const QDate lastmonth(last.year(), last.month(), 1);
+    const auto sums = bench::alternatemedians(
+        runs * 2, [&] { ledger::readtotals(md().jangbuconn, lastmonth); },
+        [&] { ledger::readdaysums(md().jangbuconn, last); },
+        [&] { bench::bare::orderedrows(md().jangbuconn.handle(), lastmonth, rows); });
+    line("totals of the book and the month (readtotals)", sums[0]);
+    line("day sums of the status bar (readdaysums)", sums[1]);
+    line("  plain ordered read of the last month's rows", sums[2]);
+    forms::unload<gildfern::main>();
+    md().reset();
+
+    // Once per old book file: the kept totals added and filled on open.
+    db::connection c;
+    c.open(second, book.key());
+    c.script(
+        QStringLiteral("DROP TRIGGER nayegtable_sumadd; DROP TRIGGER nayegtable_sumdel; "
+                       "DROP TRIGGER nayegtable_sumupd; DROP TABLE nayegdaysum; DROP TABLE nayegbooksum;"));
+    bool gained = false;
+    line("kept totals added to a book without them (once)",
+         bench::timedms([&] { gained = ledger::ensurekeptsums(c); }));
+    return gained ? 0 : 1;
+}

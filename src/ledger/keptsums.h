@@ -1,0 +1,39 @@
+#pragma once
+// The book's totals kept in the book file: a row per day (its item count and sums) and a row for
+// the whole book, kept by triggers on nayegtable in the same transaction as every write, so the
+// totals strip and the status bar read a row or two instead of summing the book.
+//
+// Amounts are exact 64-bit values whose sums may pass that range. SQL adds integers in 64 bits,
+// so each amount is kept as two halves that never overflow however many are added: the high
+// part (the amount divided by 2^32) and the remainder. A total is high * 2^32 + low, put
+// together in 128 bits.
+#include "platform/db.h"
+#include "platform/moneysum.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace gildfern::ledger {
+
+// The statements that make the kept sums in an empty book (schema/book.sql holds the same).
+QString keptsumsschema();
+
+// True when the book file keeps its sums (tables, triggers and the book row all there).
+bool haskeptsums(db::connection& book);
+
+// Adds the kept sums to a book file without them, filled from its items, in one transaction.
+// A file that cannot take them (read only, locked) is left as it is: false, and the totals are
+// then summed from the items as before.
+bool ensurekeptsums(db::connection& book);
+
+struct keptpair {
+    moneysum income, expense;
+};
+// The kept totals of the whole book, of the days from `from` up to before `to`, and of one day;
+// nothing when the book keeps no sums.
+std::optional<keptpair> keptbook(db::connection& book);
+std::optional<keptpair> keptdays(db::connection& book, const QDate& from, const QDate& to);
+std::optional<keptpair> keptday(db::connection& book, const QDate& day);
+
+} // namespace gildfern::ledger
