@@ -1,5 +1,7 @@
 #include "reports/reportgrid.h"
 
+#include "platform/dayspan.h"
+
 namespace gildfern::reports {
 
 QChar groupchar(int i) {
@@ -41,7 +43,10 @@ std::vector<group> readgroups(db::connection& book) {
 }
 
 summap sumsbycode(db::connection& book, const QDate& from, const QDate& until) {
+    // Over most of the book (every date, a long range) one pass over it rather than a walk of
+    // the code or date index.
     QString sql = QStringLiteral("SELECT code, msum(suip), msum(jichul) FROM nayegtable");
+    if (db::spansmost(book, QStringLiteral("nayegtable"), from, until)) sql += QStringLiteral(" NOT INDEXED");
     const bool f = from.isValid(), u = until.isValid();
     if (f && u)
         sql += QStringLiteral(" WHERE iday >= ? AND iday < ?");
