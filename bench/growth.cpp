@@ -129,7 +129,8 @@ void runsize(int items, bool withassets) {
                     (void)s.text(1);
             });
     }
-    { // The customized report of June: the month, its year and the whole book by code.
+    { // The customized report of June: the month, its year and the whole book by code. The floor
+      // reads the whole book in one pass without grouping it, which no grouped read matches.
         reports::reportgrid r;
         measure(
             "customized report", runs,
@@ -138,8 +139,8 @@ void runsize(int items, bool withassets) {
                 readnames(h);
                 sums(h, day(y, 6, 1), day(y, 7, 1));
                 sums(h, day(y, 1, 1), day(y + 1, 1, 1));
-                bare::stmt s(h,
-                             "SELECT code, sum(suip), sum(jichul) FROM nayegtable NOT INDEXED GROUP BY code");
+                // Every item's code and amounts in one pass, not grouped.
+                bare::stmt s(h, "SELECT code, suip, jichul FROM nayegtable NOT INDEXED");
                 while (s.step())
                     (void)s.text(0);
             });
