@@ -54,7 +54,7 @@ int main() {
     bench::generatedbook book(shape);
     db::connection c;
     c.open(datafiles::settingsfile(book.folder()), book.key());
-    generateassets(c, {banks, banktxs, cards, quotas});
+    bench::generateassets(c, {banks, banktxs, cards, quotas});
     std::printf("generated %d accounts, %d bank rows, %d cards, %d quotas in %.1f s\n", banks, banktxs, cards,
                 quotas, g.elapsed() / 1000.0);
     sqlite3* h = c.handle();
