@@ -22,7 +22,9 @@ void barebuild(sqlite3* h, const char* table, const std::array<QDate, 13>& start
     while (s.step())
         (void)s.text(1);
     const QByteArray t(table);
-    bench::bare::stmt c(h, "SELECT sum(suip), sum(jichul) FROM " + t + " WHERE iday < ?");
+    // The ledger's carried balance is most of the book, read in one pass as the program does.
+    bench::bare::stmt c(h, "SELECT sum(suip), sum(jichul) FROM " + t +
+                               (t == "nayegtable" ? " NOT INDEXED" : "") + " WHERE iday < ?");
     c.bind(1, bench::bare::ymd(starts[0]));
     c.step();
     QByteArray sql = "SELECT code, CASE";

@@ -1,7 +1,9 @@
 #include "common/bare.h"
 
 #include "ledger/ledgergrid.h"
+#include "platform/db.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 #include <stdexcept>
@@ -15,10 +17,11 @@ volatile std::int64_t kept = 0;
 sqlite3* open(const QString& path, const QString& key) {
     sqlite3* h = nullptr;
     const QByteArray p = path.toUtf8(), k = key.toUtf8();
+    const QByteArray first = "SELECT count(*) FROM sqlite_master; PRAGMA cache_size=-" +
+                             QByteArray::number(qint64(db::cachekib(QFileInfo(path).size()))) + ";";
     if (sqlite3_open_v2(p.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
         sqlite3_key(h, k.constData(), k.size()) != SQLITE_OK ||
-        sqlite3_exec(h, "SELECT count(*) FROM sqlite_master; PRAGMA cache_size=-32768;", nullptr, nullptr,
-                     nullptr) != SQLITE_OK) {
+        sqlite3_exec(h, first.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         const std::string m = h ? sqlite3_errmsg(h) : "out of memory";
         sqlite3_close(h);
         throw std::runtime_error(m + ": " + path.toStdString());

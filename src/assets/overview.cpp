@@ -83,11 +83,12 @@ std::optional<money> storedamount(const db::statement& s, const char* field) {
 
 namespace {
 
-// Every account's balance, by account key: one grouped statement.
+// Every account's balance, by account key: one grouped statement over every transaction, read
+// in one pass (a walk of the owner index would fetch the rows' pages in account order).
 std::unordered_map<std::int64_t, moneysum> bankbalances(db::connection& setup) {
     std::unordered_map<std::int64_t, moneysum> out;
-    db::statement s =
-        setup.query("SELECT banknum, msum(inmoney) AS i, msum(outmoney) AS o FROM banktable GROUP BY banknum");
+    db::statement s = setup.query("SELECT banknum, msum(inmoney) AS i, msum(outmoney) AS o FROM banktable "
+                                  "NOT INDEXED GROUP BY banknum");
     while (s.next())
         out[s.integer("banknum")] = s.total("i") - s.total("o");
     return out;
@@ -98,10 +99,13 @@ std::unordered_map<std::int64_t, moneysum> bankbalances(db::connection& setup) {
 std::unordered_map<std::int64_t, cardowed>
 cardsowed(db::connection& setup, const std::unordered_map<std::int64_t, QDate>& lastdays) {
     std::unordered_map<std::int64_t, cardowed> out;
+    // Every row is tested, so the table is read in one pass and the rows sorted, rather than
+    // walked through the owner index in card order.
     db::statement s = setup.query(
-        "SELECT cardnum, halnum, totalm, usemoney, susum, ispay, payday FROM cardtable WHERE ispay = 0 OR "
-        "halnum IN (SELECT halnum FROM cardtable WHERE ispay = 0) ORDER BY cardnum, halnum, cardday DESC, "
-        "idx DESC");
+        "SELECT cardnum, halnum, totalm, usemoney, susum, ispay, payday FROM cardtable NOT INDEXED WHERE "
+        "ispay "
+        "= 0 OR halnum IN (SELECT halnum FROM cardtable WHERE ispay = 0) ORDER BY cardnum, halnum, cardday "
+        "DESC, idx DESC");
     // The group being read: its card and purchase, its newest total, what of it was settled, and
     // whether it still has an unsettled quota.
     bool ingroup = false, open = false, nullgroup = false;

@@ -3,6 +3,7 @@
 #include "platform/dates.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -244,6 +245,10 @@ QDate statement::date(const QString& f) const {
 
 // ---------------------------------------------------------------- connection
 
+std::int64_t cachekib(std::int64_t filebytes) {
+    return std::max<std::int64_t>(32768, filebytes / 1024 + filebytes / 4096);
+}
+
 connection::~connection() {
     close();
 }
@@ -266,11 +271,12 @@ void connection::open(const QString& path, const QString& key, bool create) {
     QByteArray k = key.toUtf8();
     rc = sqlite3_key(h, k.constData(), k.size());
     // A wrong key or a damaged file shows on the first read of the schema.
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(h,
-                          "SELECT count(*) FROM sqlite_master; PRAGMA cache_size=-32768; "
-                          "PRAGMA journal_mode=DELETE;",
-                          nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray first = "SELECT count(*) FROM sqlite_master; PRAGMA cache_size=-" +
+                                 QByteArray::number(qint64(cachekib(QFileInfo(path).size()))) +
+                                 "; PRAGMA journal_mode=DELETE;";
+        rc = sqlite3_exec(h, first.constData(), nullptr, nullptr, nullptr);
+    }
     if (rc != SQLITE_OK) {
         std::string m = describe(h, rc);
         sqlite3_close(h);

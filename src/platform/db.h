@@ -112,6 +112,12 @@ class statement {
     mutable std::vector<QString> names_; // field names in column order, read once
 };
 
+// The page cache of a connection to a file of `filebytes`, in KiB: the whole file and a quarter
+// more for what it gains while open, at least 32 MiB. SQLCipher decrypts every page it reads, so
+// a file that outgrows its cache would be decrypted again by every read of most of it; the cache
+// only takes memory for the pages read.
+std::int64_t cachekib(std::int64_t filebytes);
+
 class connection {
   public:
     connection() = default;

@@ -36,7 +36,7 @@ monthlyreport reportmm(db::connection& book, int year, int month, int day, const
     g.cols = 8;
 
     const std::vector<group> groups = readgroups(book);
-    const moneysum carryp = carriedbalance(book, sprev), carryt = carriedbalance(book, sthis);
+    const auto [carryp, carryt] = carriedbalances(book, sprev, sthis);
     const summap p = sumsbycode(book, sprev, sthis), t = sumsbycode(book, sthis, snext);
 
     // Exact amounts of columns 3 and 4 of every row, for the difference column.

@@ -1,6 +1,7 @@
 #include "reports/settlingperiod.h"
 
 #include "platform/dates.h"
+#include "platform/dayspan.h"
 
 namespace gildfern::reports {
 
@@ -12,13 +13,32 @@ period settlingperiod(int year, int month, int day) {
     return {settlingstart(year, month, day), settlingstart(year, month + 1, day)};
 }
 
+namespace {
+// The items before a recent day are most of the book: one pass over it, not a walk of the dates.
+QString itemsbefore(db::connection& book, const QDate& before) {
+    return db::spansmost(book, QStringLiteral("nayegtable"), QDate(), before)
+               ? QStringLiteral("nayegtable NOT INDEXED")
+               : QStringLiteral("nayegtable");
+}
+} // namespace
+
 moneysum carriedbalance(db::connection& book, const QDate& before) {
     db::statement s =
-        book.query(QStringLiteral("SELECT msum(suip) AS suips, msum(jichul) AS gichul FROM nayegtable "
-                                  "WHERE iday < ?"),
+        book.query(QStringLiteral("SELECT msum(suip) AS suips, msum(jichul) AS gichul FROM %1 WHERE iday < ?")
+                       .arg(itemsbefore(book, before)),
                    before);
     if (!s.next()) return moneysum();
     return s.total("suips") - s.total("gichul");
+}
+
+std::pair<moneysum, moneysum> carriedbalances(db::connection& book, const QDate& first, const QDate& second) {
+    db::statement s = book.query(
+        QStringLiteral("SELECT msum(CASE WHEN iday < ?1 THEN suip END), msum(CASE WHEN iday < ?1 THEN jichul "
+                       "END), msum(suip), msum(jichul) FROM %1 WHERE iday < ?2")
+            .arg(itemsbefore(book, second)),
+        first, second);
+    if (!s.next()) return {};
+    return {s.total(0) - s.total(1), s.total(2) - s.total(3)};
 }
 
 int readsettlingday(db::connection& setup) {

@@ -6,6 +6,7 @@
 #include "platform/moneysum.h"
 
 #include <QDate>
+#include <utility>
 
 namespace gildfern::reports {
 
@@ -24,6 +25,8 @@ period settlingperiod(int year, int month, int day);
 
 // Income less expense of every ledger item dated before the day, whatever its code.
 moneysum carriedbalance(db::connection& book, const QDate& before);
+// The same before two days (first <= second), from one read of the items.
+std::pair<moneysum, moneysum> carriedbalances(db::connection& book, const QDate& first, const QDate& second);
 
 // The settling day shared by the monthly and the yearly report (usercolor1 row "40"). A missing
 // row is added with day 1. A stored value outside 1..31 reads as 1.

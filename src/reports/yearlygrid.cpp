@@ -1,5 +1,7 @@
 #include "reports/yearlygrid.h"
 
+#include "platform/dayspan.h"
+
 namespace gildfern::reports {
 
 yearsummap sumsbymonth(db::connection& book, const char* table, const std::array<QDate, 13>& starts) {
@@ -7,9 +9,13 @@ yearsummap sumsbymonth(db::connection& book, const char* table, const std::array
     QString sql = QStringLiteral("SELECT code, CASE");
     for (int m = 1; m <= 11; ++m)
         sql += QStringLiteral(" WHEN iday < ? THEN %1").arg(m);
-    sql += QStringLiteral(" ELSE 12 END AS m, msum(suip), msum(jichul) FROM %1 WHERE iday >= ? AND iday < ? "
-                          "GROUP BY code, m")
-               .arg(QString::fromLatin1(table));
+    const QString t = QString::fromLatin1(table);
+    // A year that is most of the table (a young book) reads better in one pass.
+    sql +=
+        QStringLiteral(" ELSE 12 END AS m, msum(suip), msum(jichul) FROM %1%2 WHERE iday >= ? AND iday < ? "
+                       "GROUP BY code, m")
+            .arg(t,
+                 db::spansmost(book, t, starts[0], starts[12]) ? QStringLiteral(" NOT INDEXED") : QString());
     db::statement s = book.prepare(sql);
     int i = 0;
     for (int m = 1; m <= 11; ++m)

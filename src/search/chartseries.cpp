@@ -1,5 +1,7 @@
 #include "search/chartseries.h"
 
+#include "platform/dayspan.h"
+
 #include <QDate>
 #include <map>
 
@@ -28,9 +30,13 @@ void sumup(db::connection& book, chartbuild& b, const QString& group) {
         b.groups ? QStringLiteral("lower(substr(code, 1, 1))") : QStringLiteral("lower(code)");
     const QString part = b.period == chartperiod::months ? QStringLiteral("substr(iday, 6, 2)")
                                                          : QStringLiteral("substr(iday, 9, 2)");
-    QString sql = QStringLiteral("SELECT ") + key + QStringLiteral(", CAST(") + part +
-                  QStringLiteral(" AS INTEGER), msum(suip), msum(jichul) FROM nayegtable "
-                                 "WHERE iday >= ? AND iday < ?");
+    QString sql =
+        QStringLiteral("SELECT ") + key + QStringLiteral(", CAST(") + part +
+        QStringLiteral(" AS INTEGER), msum(suip), msum(jichul) FROM nayegtable") +
+        // A period that is most of the book (a young one) reads better in one pass.
+        (db::spansmost(book, QStringLiteral("nayegtable"), from, to) ? QStringLiteral(" NOT INDEXED")
+                                                                     : QString()) +
+        QStringLiteral(" WHERE iday >= ? AND iday < ?");
     if (!b.groups) sql += QStringLiteral(" AND substr(code, 1, 1) = ? COLLATE NOCASE");
     sql += QStringLiteral(" GROUP BY 1, 2");
     db::statement s = book.query(sql, from, to);

@@ -1,6 +1,7 @@
 #include "search/drilldown.h"
 
 #include "platform/dates.h"
+#include "platform/dayspan.h"
 #include "reports/settlingperiod.h"
 
 #include <QStringList>
@@ -125,8 +126,11 @@ request daily(int mode, const QDate& from, const QDate& to, const cell& c) {
     return r;
 }
 
-prepared statementof(const request& r, bool newestfirst) {
+prepared statementof(const request& r, bool newestfirst, bool widedates) {
     prepared p;
+    // As the free search: without dates or over most of the book, one pass and a sort.
+    const bool onepass = (!r.from.isValid() && !r.until.isValid()) || widedates;
+    const QString iday = onepass ? QStringLiteral("+A.iday") : QStringLiteral("A.iday");
     QStringList pieces;
     switch (r.what) {
     case pick::none:
@@ -148,25 +152,27 @@ prepared statementof(const request& r, bool newestfirst) {
         break;
     }
     if (r.from.isValid()) {
-        pieces << QStringLiteral("A.iday >= ?");
+        pieces << iday + QStringLiteral(" >= ?");
         p.values.push_back(r.from);
     }
     if (r.until.isValid()) {
-        pieces << QStringLiteral("A.iday < ?");
+        pieces << iday + QStringLiteral(" < ?");
         p.values.push_back(r.until);
     }
     p.sql = QStringLiteral("SELECT A.idx, A.iday, A.Item, A.suip, A.jichul, B.CodeName "
                            "FROM nayegtable AS A, codesub AS B WHERE A.code = B.code AND ") +
-            pieces.join(QStringLiteral(" AND ")) +
-            (newestfirst ? QStringLiteral(" ORDER BY A.iday DESC, A.Item ASC, A.idx ASC")
-                         : QStringLiteral(" ORDER BY A.iday ASC, A.Item ASC, A.idx ASC"));
+            pieces.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") + iday +
+            (newestfirst ? QStringLiteral(" DESC, A.Item ASC, A.idx ASC")
+                         : QStringLiteral(" ASC, A.Item ASC, A.idx ASC"));
     return p;
 }
 
 std::vector<founditem> items(db::connection& book, const request& r, bool newestfirst) {
     std::vector<founditem> out;
     if (r.what == pick::none) return out;
-    const prepared p = statementof(r, newestfirst);
+    const bool wide = (r.from.isValid() || r.until.isValid()) &&
+                      db::spansmost(book, QStringLiteral("nayegtable"), r.from, r.until);
+    const prepared p = statementof(r, newestfirst, wide);
     db::statement s = book.prepare(p.sql);
     for (std::size_t i = 0; i < p.values.size(); ++i)
         std::visit([&](const auto& v) { s.bind(int(i) + 1, v); }, p.values[i]);

@@ -64,7 +64,7 @@ request daily(int mode, const QDate& from, const QDate& to, const cell& c);
 
 // The statement of the list and its values in binding order: items whose code has a codesub
 // row, newest day first or oldest first, items of one day by their text.
-prepared statementof(const request& r, bool newestfirst);
+prepared statementof(const request& r, bool newestfirst, bool widedates = false);
 
 // The items of the request, every one of them (no row limit).
 std::vector<founditem> items(db::connection& book, const request& r, bool newestfirst);

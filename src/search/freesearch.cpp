@@ -1,6 +1,7 @@
 #include "search/freesearch.h"
 
 #include "platform/dates.h"
+#include "platform/dayspan.h"
 #include "platform/numbercheck.h"
 
 namespace gildfern::search {
@@ -37,16 +38,21 @@ QStringList comparisonentries() {
             QStringLiteral("Smaller amount")};
 }
 
-prepared preparesearch(const options& o, bool newestfirst) {
+prepared preparesearch(const options& o, bool newestfirst, bool widedates) {
     prepared p;
     if (o.usedate && o.to < o.from) {
         p.refused = refusal::reverseddates;
         return p;
     }
     // The pieces in the order date, code, item, amount.
+    // Without dates, or with dates over most of the book, the items are read in one pass and
+    // sorted ("+A.iday" keeps the date index out: the same values in the same order); a walk of
+    // the date index would fetch every item's page in date order.
+    const bool onepass = !o.usedate || widedates;
+    const QString iday = onepass ? QStringLiteral("+A.iday") : QStringLiteral("A.iday");
     QStringList pieces;
     if (o.usedate) {
-        pieces << QStringLiteral("(A.iday >= ? AND A.iday <= ?)");
+        pieces << u'(' + iday + QStringLiteral(" >= ? AND ") + iday + QStringLiteral(" <= ?)");
         p.values.push_back(o.from);
         p.values.push_back(o.to);
     }
@@ -101,14 +107,16 @@ prepared preparesearch(const options& o, bool newestfirst) {
     }
     p.sql = QStringLiteral("SELECT A.idx, A.iday, A.Item, A.suip, A.jichul, B.CodeName "
                            "FROM nayegtable AS A, codesub AS B WHERE A.code = B.code AND ") +
-            pieces.join(QStringLiteral(" AND ")) +
-            (newestfirst ? QStringLiteral(" ORDER BY A.iday DESC, A.Item ASC, A.idx ASC")
-                         : QStringLiteral(" ORDER BY A.iday ASC, A.Item ASC, A.idx ASC"));
+            pieces.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") + iday +
+            (newestfirst ? QStringLiteral(" DESC, A.Item ASC, A.idx ASC")
+                         : QStringLiteral(" ASC, A.Item ASC, A.idx ASC"));
     return p;
 }
 
 result runsearch(db::connection& book, const options& o, bool newestfirst) {
-    const prepared p = preparesearch(o, newestfirst);
+    const bool wide = o.usedate && !(o.to < o.from) &&
+                      db::spansmost(book, QStringLiteral("nayegtable"), o.from, o.to.addDays(1));
+    const prepared p = preparesearch(o, newestfirst, wide);
     result r;
     r.refused = p.refused;
     if (p.refused != refusal::none) return r;

@@ -60,7 +60,9 @@ struct prepared {
     QString sql;
     std::vector<bindvalue> values;
 };
-prepared preparesearch(const options& o, bool newestfirst);
+// widedates: the date range takes in most of the book (see db::spansmost), so the items are
+// better read in one pass than through the date index; a search without dates always is.
+prepared preparesearch(const options& o, bool newestfirst, bool widedates = false);
 
 struct result {
     refusal refused = refusal::none;

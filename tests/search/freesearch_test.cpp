@@ -202,3 +202,31 @@ TEST_F(searchfixture, listsofgroupsandsublists) {
     EXPECT_TRUE(search::namedsubs(book(), "3").empty());
     EXPECT_EQ(search::namedsubs(book(), "2").size(), 1u);
 }
+
+// A date range over most of the book is read in one pass and sorted rather than through the
+// date index: the same items in the same order, within a day by their text and then by key.
+TEST_F(searchfixture, onepassreadlistswhattheindexreadlists) {
+    add("2024-02-01", "lunch", 0, 3, "1a"); // same day and text but for case: by key
+    add("2024-02-01", "LUNCH", 0, 4, "1a");
+    const auto run = [&](const search::prepared& p) {
+        db::statement s = book().prepare(p.sql);
+        for (std::size_t i = 0; i < p.values.size(); ++i)
+            std::visit([&](const auto& v) { s.bind(int(i) + 1, v); }, p.values[i]);
+        std::vector<std::int64_t> keys;
+        while (s.next())
+            keys.push_back(s.integer(0));
+        return keys;
+    };
+    const search::options cases[] = {dates("2024-01-01", "2024-12-31"), dates("2024-02-01", "2024-02-01"),
+                                     both(dates("2023-01-01", "2025-12-31"), code("1")),
+                                     both(dates("2024-01-01", "2024-03-31"), item("u"))};
+    for (const search::options& o : cases)
+        for (const bool newestfirst : {true, false}) {
+            const search::prepared index = search::preparesearch(o, newestfirst, false),
+                                   onepass = search::preparesearch(o, newestfirst, true);
+            EXPECT_NE(index.sql, onepass.sql);
+            const std::vector<std::int64_t> want = run(index);
+            EXPECT_FALSE(want.empty());
+            EXPECT_EQ(run(onepass), want) << onepass.sql.toStdString();
+        }
+}
