@@ -1,6 +1,7 @@
 #pragma once
 // The application state shared by every window and the procedures that open, close and
 // reopen the three data files (master, settings-and-assets, the open account book).
+#include "app/colour.h"
 #include "platform/db.h"
 
 #include <QDate>
@@ -12,15 +13,13 @@
 
 namespace gildfern {
 
-using colour = std::uint32_t; // red + 256 * green + 65536 * blue
-
 // Thrown by the test hook of endprogram(): the program would end here.
 struct programended {
     int code;
 };
 
 class appstate {
-public:
+  public:
     // --- hand-over values, options and signals (declaration order of the original module)
     int daypagemode = 0;
     int exitcancel = 0;
@@ -72,7 +71,7 @@ public:
     void openmasterdb();
     void openfirstjangbu();
     void reopenjangbu();
-    void openjangbu(); // throws db::error on an open failure; the connection stays closed
+    void openjangbu();  // throws db::error on an open failure; the connection stays closed
     void closejangbu(); // throws db::error when the book connection is not open
     void closejangbu2();
     void autocheck(int mode);
@@ -84,7 +83,7 @@ public:
     // Back to the state at start-up (connections closed), keeping programfolder.
     void reset();
 
-private:
+  private:
     void openbookat(int position); // steps shared by the book openers
     [[noreturn]] void bookcorrupt();
 };

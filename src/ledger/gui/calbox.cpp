@@ -2,6 +2,7 @@
 
 #include "app/gui/paint.h"
 #include "app/md.h"
+#include "calendar/daymemo.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/tell.h"
@@ -77,7 +78,7 @@ calbox::calbox(QWidget* parent)
     Image3->setIconSize(QSize(24, 24));
     Image3->setAutoRaise(true);
     Image3->setToolTip(QStringLiteral("Calendar")); // the window it opens
-    Image3->setFocusPolicy(Qt::NoFocus); // a picture: clicking it leaves the focus where it is
+    Image3->setFocusPolicy(Qt::NoFocus);            // a picture: clicking it leaves the focus where it is
     connect(Image3, &QToolButton::clicked, this, &calbox::calendarrequest);
 
     caltext->setReadOnly(true);
@@ -113,12 +114,12 @@ void calbox::paintcolours() {
 
 void calbox::daycalview() {
     try {
-        const ledger::memdays days = ledger::memdaylookup(md().masterconn, calseldate);
+        const calendar::memdays days = calendar::memdaylookup(md().masterconn, calseldate);
         const QString line = ledger::dayline(calseldate, days.titles);
         caltext->setText(line);
         caltext->setToolTip(line);
         caltext2->clear();
-        caltext2->setPlainText(ledger::daymemo(md().masterconn, calseldate));
+        caltext2->setPlainText(calendar::daymemo(md().masterconn, calseldate));
         paint::back(caltext, md().usercolor[days.holiday ? 11 : 4]);
     } catch (const std::exception& e) {
         report(e);
@@ -128,7 +129,7 @@ void calbox::daycalview() {
 void calbox::savememo() {
     if (!md().masterconn.isopen()) return; // the run is ending; nothing to keep it in
     try {
-        ledger::savedaymemo(md().masterconn, calseldate, caltext2->toPlainText());
+        calendar::savedaymemo(md().masterconn, calseldate, caltext2->toPlainText());
     } catch (const std::exception& e) {
         report(e);
     }

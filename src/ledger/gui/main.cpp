@@ -11,13 +11,13 @@
 #include "assets/gui/zjasanbank2.h"
 #include "assets/gui/zjasancard2.h"
 #include "assets/gui/zjasanfrm.h"
+#include "books/codelist.h"
 #include "books/gui/codeboxes.h"
 #include "books/gui/edithost.h"
 #include "books/gui/gridcolours.h"
 #include "books/gui/jangbufrm.h"
 #include "calendar/gui/officediaryfrm.h"
 #include "calendar/gui/officediaryfrmpreview.h"
-#include "ledger/codelist.h"
 #include "ledger/gui/aboutfrm.h"
 #include "ledger/gui/calbox.h"
 #include "ledger/help.h"
@@ -103,7 +103,7 @@ main::main() {
             paint::back(t, md().basecolor[7]);
             paint::fore(t, md().basecolor[8]);
         }
-        ledger::nameincomegroup(md().jangbuconn);
+        listcodes::nameincomegroup(md().jangbuconn);
         jangbuviewcombo();
         comboready = 1;
         md().jangbuname = combojangbu->currentText();

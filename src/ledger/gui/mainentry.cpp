@@ -1,10 +1,10 @@
 // The entry panel of the main window: the save with its checks, the Enter chain of both input
 // orders, the code list beside the boxes and the openers of the list-code picker and editor.
 #include "app/md.h"
+#include "books/codelist.h"
 #include "books/gui/codeboxes.h"
 #include "books/gui/codefrm.h"
 #include "books/gui/entrypanel.h"
-#include "ledger/codelist.h"
 #include "ledger/entry.h"
 #include "ledger/gui/main.h"
 #include "platform/guarded.h"
@@ -16,6 +16,14 @@
 #include <QPushButton>
 
 namespace gildfern {
+
+namespace {
+
+// The code list beside the entry panel.
+const QString groupformat = QStringLiteral("^Code   |<Group List                             ");
+const QString subformat = QStringLiteral("^Code   |<Sub List                                ");
+
+} // namespace
 
 void main::inputsave_click() {
     const ledger::entryinput in{Text1->text(), Text2->text(), Text3->text(), Text4->text()};
@@ -68,11 +76,11 @@ void main::displaycode() {
         alldisplaycode();
         return;
     }
-    fillcodelist(flex2, ledger::subformat, ledger::sublist(md().jangbuconn, t), true);
+    fillcodelist(flex2, subformat, listcodes::sublist(md().jangbuconn, t), true);
 }
 
 void main::alldisplaycode() {
-    fillcodelist(flex2, ledger::groupformat, ledger::grouplist(md().jangbuconn), true);
+    fillcodelist(flex2, groupformat, listcodes::grouplist(md().jangbuconn), true);
 }
 
 void main::flex2_click() {
