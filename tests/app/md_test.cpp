@@ -15,8 +15,9 @@ namespace {
 struct recorder : msgbox::responder {
     std::vector<msgbox::request> seen;
     msgbox::answer button = msgbox::answer::ok;
+    msgbox::responder* previous = msgbox::currentresponder();
     recorder() { msgbox::setresponder(this); }
-    ~recorder() override { msgbox::setresponder(nullptr); }
+    ~recorder() override { msgbox::setresponder(previous); }
     msgbox::reply respond(const msgbox::request& r) override {
         seen.push_back(r);
         return {button, {}};
@@ -28,10 +29,12 @@ struct mdfixture : ::testing::Test {
     recorder boxes;
 
     void addbook(const QString& name, const QString& file, int bigo) {
-        md().masterconn.exec("INSERT INTO jangtable (jangname, FileName, bigo) VALUES (?, ?, ?)", name, file, bigo);
+        md().masterconn.exec("INSERT INTO jangtable (jangname, FileName, bigo) VALUES (?, ?, ?)", name, file,
+                             bigo);
     }
     void copybook(const QString& file) {
-        ASSERT_TRUE(QFile::copy(datafiles::templatefile(data.folder()), datafiles::bookfile(data.folder(), file)));
+        ASSERT_TRUE(
+            QFile::copy(datafiles::templatefile(data.folder()), datafiles::bookfile(data.folder(), file)));
     }
     // The book file the open connection reads.
     QString openfile() const { return md().jangbuconn.path(); }

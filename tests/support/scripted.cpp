@@ -2,12 +2,26 @@
 
 namespace gildfern::testkit {
 
-scriptedresponder::scriptedresponder() : previous(msgbox::currentresponder()) {
+scriptedresponder::scriptedresponder()
+    : previous(msgbox::currentresponder()), failunscripted(inwindowtest()) {
     msgbox::setresponder(this);
 }
 
 scriptedresponder::~scriptedresponder() {
     msgbox::setresponder(previous);
+    if (!lenient && !queue.empty())
+        failtest(QStringLiteral("%1 queued message-box answer(s) not used: the box(es) never came")
+                     .arg(queue.size()));
+}
+
+scriptedresponder& scriptedresponder::anyanswer() {
+    lenient = true;
+    return *this;
+}
+
+scriptedresponder& scriptedresponder::strict() {
+    failunscripted = true;
+    return *this;
 }
 
 scriptedresponder& scriptedresponder::answer(msgbox::answer a) {
@@ -43,6 +57,7 @@ msgbox::reply scriptedresponder::respond(const msgbox::request& r) {
             rec.answered.button = msgbox::answer::yes;
         else
             rec.answered.button = msgbox::answer::ok;
+        if (!lenient && failunscripted) failtest(QStringLiteral("unexpected message box: ") + describe(r));
     }
     seen.push_back(rec);
     return rec.answered;

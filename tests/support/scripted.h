@@ -1,6 +1,13 @@
 #pragma once
 // A message-box responder for tests: records every box and answers it from a queue.
 // Constructing one installs it; destroying it puts the previous responder back.
+//
+// A box that comes when no answer is queued is answered by default (OK, Yes, or a cancelled input
+// box). In a window test (QtTest) it is unexpected and fails the test, unless the test called
+// anyanswer(); a logic test (GoogleTest) checks the recorded boxes itself, or calls strict() to
+// have such a box fail it. Answers still queued when the responder ends are boxes that never
+// came: they fail the test too. Outside any responder of a test, a box fails the running test as
+// well (see strictboxes.cpp).
 #include "platform/msgbox.h"
 
 #include <QStringList>
@@ -28,6 +35,11 @@ class scriptedresponder : public msgbox::responder {
     scriptedresponder& type(const QString& text);
     // Queue a cancelled input box.
     scriptedresponder& cancelinput();
+    // This test takes the default answer for any box it did not queue an answer for, and leaves
+    // queued answers unused without failing (for tests that look at something else).
+    scriptedresponder& anyanswer();
+    // A box with no queued answer fails the test (the default in window tests).
+    scriptedresponder& strict();
 
     msgbox::reply respond(const msgbox::request& r) override;
 
@@ -45,6 +57,17 @@ class scriptedresponder : public msgbox::responder {
     std::deque<msgbox::reply> queue;
     std::vector<record> seen;
     msgbox::responder* previous = nullptr;
+    bool lenient = false;
+    bool failunscripted;
 };
+
+// True while a QtTest test function runs.
+bool inwindowtest();
+
+// Fails the running test (GoogleTest or QtTest) with the message; outside a test it is printed.
+void failtest(const QString& message);
+
+// The text of a box for a failure message: its title and its text on one line.
+QString describe(const msgbox::request& r);
 
 } // namespace gildfern::testkit
