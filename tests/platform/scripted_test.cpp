@@ -65,6 +65,17 @@ TEST(scriptedresponder, failsthetestonananswerthatwasnotused) {
             msgbox::yesno("first");
         },
         "1 queued message-box answer(s) not used");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            scriptedresponder s;
+            msgbox::ok("unseen");
+        },
+        "never looked at): [Gildfern] unseen");
+    {
+        scriptedresponder s; // a box looked at afterwards was expected
+        msgbox::ok("seen");
+        EXPECT_EQ(s.lasttext(), "seen");
+    }
     {
         scriptedresponder s; // a test that lets any answer do fails on neither
         s.anyanswer().answer(msgbox::answer::ok).answer(msgbox::answer::ok);

@@ -2,14 +2,18 @@
 
 namespace gildfern::testkit {
 
-scriptedresponder::scriptedresponder()
-    : previous(msgbox::currentresponder()), failunscripted(inwindowtest()) {
+scriptedresponder::scriptedresponder() : previous(msgbox::currentresponder()) {
     msgbox::setresponder(this);
 }
 
 scriptedresponder::~scriptedresponder() {
     msgbox::setresponder(previous);
-    if (!lenient && !queue.empty())
+    if (lenient) return;
+    for (std::size_t i = inspected; i < seen.size(); ++i)
+        if (!seen[i].scripted && !failunscripted)
+            failtest(QStringLiteral("unexpected message box (no answer queued, never looked at): ") +
+                     describe(seen[i].box));
+    if (!queue.empty())
         failtest(QStringLiteral("%1 queued message-box answer(s) not used: the box(es) never came")
                      .arg(queue.size()));
 }
@@ -64,6 +68,7 @@ msgbox::reply scriptedresponder::respond(const msgbox::request& r) {
 }
 
 QStringList scriptedresponder::texts() const {
+    looked();
     QStringList l;
     for (const record& r : seen)
         l << r.box.text;
@@ -71,6 +76,7 @@ QStringList scriptedresponder::texts() const {
 }
 
 int scriptedresponder::unscripted() const {
+    looked();
     int n = 0;
     for (const record& r : seen)
         n += r.scripted ? 0 : 1;
@@ -80,6 +86,7 @@ int scriptedresponder::unscripted() const {
 void scriptedresponder::clear() {
     queue.clear();
     seen.clear();
+    inspected = 0;
 }
 
 } // namespace gildfern::testkit

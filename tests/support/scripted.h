@@ -3,11 +3,12 @@
 // Constructing one installs it; destroying it puts the previous responder back.
 //
 // A box that comes when no answer is queued is answered by default (OK, Yes, or a cancelled input
-// box). In a window test (QtTest) it is unexpected and fails the test, unless the test called
-// anyanswer(); a logic test (GoogleTest) checks the recorded boxes itself, or calls strict() to
-// have such a box fail it. Answers still queued when the responder ends are boxes that never
-// came: they fail the test too. Outside any responder of a test, a box fails the running test as
-// well (see strictboxes.cpp).
+// box). Such a box must be looked at afterwards (texts(), last(), lasttext(), records(), count()
+// after it came): one that nobody queued an answer for and nobody looked at fails the test when
+// the responder ends, unless the test called anyanswer(). strict() fails the test at once on a box
+// with no queued answer. Answers still queued when the responder ends are boxes that never came:
+// they fail the test too. Outside any responder of a test, a box fails the running test as well
+// (see strictboxes.cpp).
 #include "platform/msgbox.h"
 
 #include <QStringList>
@@ -43,11 +44,11 @@ class scriptedresponder : public msgbox::responder {
 
     msgbox::reply respond(const msgbox::request& r) override;
 
-    int count() const { return int(seen.size()); }
-    const std::vector<record>& records() const { return seen; }
-    const record& last() const { return seen.back(); }
-    QString lasttext() const { return seen.empty() ? QString() : seen.back().box.text; }
-    QString lasttitle() const { return seen.empty() ? QString() : seen.back().box.title; }
+    int count() const { return looked(), int(seen.size()); }
+    const std::vector<record>& records() const { return looked(), seen; }
+    const record& last() const { return looked(), seen.back(); }
+    QString lasttext() const { return looked(), seen.empty() ? QString() : seen.back().box.text; }
+    QString lasttitle() const { return looked(), seen.empty() ? QString() : seen.back().box.title; }
     QStringList texts() const;
     int unscripted() const;                           // boxes answered by default
     int pending() const { return int(queue.size()); } // answers queued but not used
@@ -58,7 +59,9 @@ class scriptedresponder : public msgbox::responder {
     std::vector<record> seen;
     msgbox::responder* previous = nullptr;
     bool lenient = false;
-    bool failunscripted;
+    bool failunscripted = false;
+    mutable std::size_t inspected = 0; // the boxes before this one were looked at by the test
+    void looked() const { inspected = seen.size(); }
 };
 
 // True while a QtTest test function runs.
