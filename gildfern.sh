@@ -4,6 +4,7 @@
 #   ./gildfern.sh test    build and run every test through ctest
 #   ./gildfern.sh asan    the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./gildfern.sh bench   build and run the benchmarks
+# Missing Debian packages are installed with apt-get (through sudo when not run as root).
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-run}
@@ -28,6 +29,8 @@ if [ "$mode" = asan ]; then
   build=build-asan
   flags=(-DCMAKE_BUILD_TYPE=Debug -DGILDFERN_SANITIZE=ON)
 fi
+# GILDFERN_WERROR=ON in the environment (CI) makes a compiler warning fail the build.
+flags+=("-DGILDFERN_WERROR=${GILDFERN_WERROR:-OFF}")
 cmake -S . -B "$build" -G Ninja "${flags[@]}"
 cmake --build "$build" -j "$(nproc)"
 

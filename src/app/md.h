@@ -1,6 +1,7 @@
 #pragma once
 // The application state shared by every window and the procedures that open, close and
 // reopen the three data files (master, settings-and-assets, the open account book).
+#include "app/colour.h"
 #include "platform/db.h"
 
 #include <QDate>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace gildfern {
-
-using colour = std::uint32_t; // red + 256 * green + 65536 * blue
 
 // Thrown by the test hook of endprogram(): the program would end here.
 struct programended {

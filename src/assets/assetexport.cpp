@@ -1,6 +1,5 @@
 #include "assets/assetexport.h"
 
-#include "ledger/ledgerexport.h"
 #include "platform/cellnames.h"
 #include "platform/sheetlayout.h"
 
@@ -37,7 +36,7 @@ void fillregisterexcel(sheet::workbook& wb, const QString& title, const gridtext
 bool make_asset_excel(const QString& title, const gridtexts& grid) {
     sheet::workbook wb(title);
     fillregisterexcel(wb, title, grid);
-    return sheet::showlist(wb, ledger::excelsaved);
+    return sheet::showlist(wb, sheet::excelsaved);
 }
 
 void fillbanksearchexcel(sheet::workbook& wb, const gridtexts& grid) {
@@ -52,7 +51,7 @@ void fillbanksearchexcel(sheet::workbook& wb, const gridtexts& grid) {
 bool make_banksearch_excel(const gridtexts& grid) {
     sheet::workbook wb(QStringLiteral("Search result"));
     fillbanksearchexcel(wb, grid);
-    return sheet::showlist(wb, ledger::excelsaved);
+    return sheet::showlist(wb, sheet::excelsaved);
 }
 
 void filloverviewexcel(sheet::workbook& wb, const QDate& today, const std::array<gridtexts, 5>& lists,
@@ -109,7 +108,7 @@ bool make_overview_excel(const QDate& today, const std::array<gridtexts, 5>& lis
                          const std::array<QString, 10>& boxes) {
     sheet::workbook wb(QStringLiteral("Current asset list"));
     filloverviewexcel(wb, today, lists, boxes);
-    return sheet::showlist(wb, ledger::excelsaved);
+    return sheet::showlist(wb, sheet::excelsaved);
 }
 
 } // namespace gildfern::assets

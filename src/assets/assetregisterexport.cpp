@@ -1,7 +1,6 @@
 #include "assets/assetregisterexport.h"
 
 #include "assets/assettransactions.h"
-#include "ledger/ledgerexport.h"
 #include "platform/sheetlayout.h"
 
 namespace gildfern::assets {
@@ -14,7 +13,7 @@ void fillassetregisterexcel(sheet::workbook& wb, family f, const gridtexts& grid
 bool make_assetregister_excel(family f, const gridtexts& grid) {
     sheet::workbook wb(registercaption(f));
     fillassetregisterexcel(wb, f, grid);
-    return sheet::showlist(wb, ledger::excelsaved);
+    return sheet::showlist(wb, sheet::excelsaved);
 }
 
 } // namespace gildfern::assets

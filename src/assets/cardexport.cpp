@@ -1,6 +1,5 @@
 #include "assets/cardexport.h"
 
-#include "ledger/ledgerexport.h"
 #include "platform/sheetlayout.h"
 
 namespace gildfern::assets {
@@ -53,7 +52,7 @@ void fillquotaexcel(sheet::workbook& wb, const QString& title, const gridtexts& 
 bool make_quota_excel(const QString& title, const gridtexts& grid) {
     sheet::workbook wb(title);
     fillquotaexcel(wb, title, grid);
-    return sheet::showlist(wb, ledger::excelsaved);
+    return sheet::showlist(wb, sheet::excelsaved);
 }
 
 void fillcardexcel(sheet::workbook& wb, const QString& title, const gridtexts& grid) {
@@ -66,7 +65,7 @@ void fillcardexcel(sheet::workbook& wb, const QString& title, const gridtexts& g
 bool make_card_excel(const QString& title, const gridtexts& grid) {
     sheet::workbook wb(title);
     fillcardexcel(wb, title, grid);
-    return sheet::showlist(wb, ledger::excelsaved);
+    return sheet::showlist(wb, sheet::excelsaved);
 }
 
 void fillsettleexcel(sheet::workbook& wb, const gridtexts& grid) {
@@ -80,7 +79,7 @@ void fillsettleexcel(sheet::workbook& wb, const gridtexts& grid) {
 bool make_settle_excel(const gridtexts& grid) {
     sheet::workbook wb(QStringLiteral("To be settled list"));
     fillsettleexcel(wb, grid);
-    return sheet::showlist(wb, ledger::excelsaved);
+    return sheet::showlist(wb, sheet::excelsaved);
 }
 
 } // namespace gildfern::assets

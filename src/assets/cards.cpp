@@ -183,7 +183,8 @@ std::int64_t savepurchase(db::connection& setup, const purchase& p, int decimals
     std::int64_t halnum = 0;
     for (std::size_t i = 0; i < pay.size(); ++i) {
         const QDate day = i < p.dates.size() ? p.dates[i] : QDate();
-        const std::optional<std::int64_t> what = n == 0 ? std::nullopt : std::optional<std::int64_t>(i + 1);
+        std::optional<std::int64_t> what;
+        if (n != 0) what = std::int64_t(i + 1);
         setup.exec(
             "INSERT INTO cardtable (cardnum, cardday, halbu, Item, usemoney, susum, totalm, Memo, ispay, "
             "payday, halnum, whatnum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)",

@@ -1,6 +1,6 @@
 #include "books/listcodes.h"
 
-#include "ledger/codelist.h"
+#include "books/codelist.h"
 
 namespace gildfern::listcodes {
 
@@ -101,7 +101,7 @@ bool namesub(db::connection& c, const QString& code, const QString& name) {
 
 std::optional<QString> subinuse(db::connection& c, const QString& code) {
     if (!issubcode(code.toLower())) return std::nullopt;
-    return ledger::namedsubcode(c, code);
+    return namedsubcode(c, code);
 }
 
 } // namespace gildfern::listcodes

@@ -42,6 +42,6 @@ bool namesub(db::connection& c, const QString& code, const QString& name);
 // nothing for a free code or a text that is no sub code.
 std::optional<QString> subinuse(db::connection& c, const QString& code);
 
-// The named lists shown for choice come from ledger/codelist.h (grouplist, sublist).
+// The named lists shown for choice come from books/codelist.h (grouplist, sublist).
 
 } // namespace gildfern::listcodes

@@ -1,6 +1,5 @@
 #include "calendar/calexport.h"
 
-#include "ledger/ledgerexport.h"
 #include "platform/lineends.h"
 #include "platform/sheetlayout.h"
 
@@ -56,7 +55,7 @@ void fillcalendarexcel(workbook& wb, const QString& title, const std::array<QStr
 bool make_calendar_excel(const QString& title, const std::array<QString, 42>& cells) {
     workbook wb(title);
     fillcalendarexcel(wb, title, cells);
-    return showlist(wb, ledger::excelsaved);
+    return showlist(wb, sheet::excelsaved);
 }
 
 const QString celebrationlisttitle = QStringLiteral("Celebration day list");
@@ -79,7 +78,7 @@ void fillmemdayexcel(workbook& wb, const std::vector<QStringList>& gridrows) {
 bool make_memday_excel(const std::vector<QStringList>& gridrows) {
     workbook wb(celebrationlisttitle);
     fillmemdayexcel(wb, gridrows);
-    return showlist(wb, ledger::excelsaved);
+    return showlist(wb, sheet::excelsaved);
 }
 
 } // namespace gildfern::calendar

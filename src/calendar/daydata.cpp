@@ -1,7 +1,7 @@
 #include "calendar/daydata.h"
 
+#include "calendar/daymemo.h"
 #include "calendar/monthview.h"
-#include "ledger/calbox.h"
 #include "platform/dates.h"
 #include "platform/lineends.h"
 #include "platform/msgbox.h"
@@ -71,7 +71,8 @@ bool storereminder(db::connection& setup, const QDate& d, bool ticked, int daysb
 
 void setdaycolour(db::connection& setup, const QDate& d, colourfield f, std::optional<colour> c) {
     const QString field = f == colourfield::back ? QStringLiteral("gul") : QStringLiteral("gul2");
-    const std::optional<std::int64_t> value = c ? std::optional<std::int64_t>(*c) : std::nullopt;
+    std::optional<std::int64_t> value;
+    if (c) value = std::int64_t(*c);
     db::transaction t(setup);
     const int changed = setup.exec(QStringLiteral("UPDATE dan2 SET ") + field +
                                        QStringLiteral(" = ? WHERE rowid = "
@@ -84,7 +85,7 @@ void setdaycolour(db::connection& setup, const QDate& d, colourfield f, std::opt
 }
 
 QString titleline(db::connection& master, const QDate& d) {
-    return shortdate(d) + QStringLiteral("   ") + ledger::memdaylookup(master, d).titles;
+    return shortdate(d) + QStringLiteral("   ") + calendar::memdaylookup(master, d).titles;
 }
 
 void savedaypage(db::connection& master, const QString& settingspath, const QString& key, const pagesave& p) {
@@ -94,7 +95,7 @@ void savedaypage(db::connection& master, const QString& settingspath, const QStr
     if (p.repeat)
         putmemos(master, p.days, p.text, p.shown);
     else
-        ledger::writedaymemo(master, p.shown, p.text);
+        calendar::writedaymemo(master, p.shown, p.text);
     t.commit();
 }
 

@@ -2,7 +2,7 @@
 // What the day page keeps for one date: its reminder (settings file, dan1), its cell colours
 // (settings file, dan2), its memo (master file, diary; read and replaced by the calendar box's
 // calls), the save of reminder and memos, and the period delete.
-#include "app/md.h"
+#include "app/colour.h"
 #include "platform/db.h"
 
 #include <QDate>

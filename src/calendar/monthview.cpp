@@ -1,6 +1,6 @@
 #include "calendar/monthview.h"
 
-#include "ledger/calbox.h"
+#include "calendar/daymemo.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
 
@@ -29,10 +29,10 @@ daycolours readdaycolours(db::connection& setup, const QDate& d) {
 
 cellcontent readcell(db::connection& master, const QDate& d) {
     cellcontent c;
-    const ledger::memdays m = ledger::memdaylookup(master, d, true);
+    const calendar::memdays m = calendar::memdaylookup(master, d, true);
     c.titles = m.titles;
     c.holiday = m.holiday;
-    c.memo = ledger::daymemo(master, d);
+    c.memo = calendar::daymemo(master, d);
     c.text = QString::number(d.day()) + QLatin1Char('\n') + c.titles + QLatin1Char('\n') + c.memo +
              QString(187, QLatin1Char(' '));
     return c;

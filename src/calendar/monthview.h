@@ -2,7 +2,7 @@
 // The month calendar without its widgets: which date each of the 42 day cells shows, what a
 // cell says (day number, celebration titles, memo) and which colours it takes, and how the
 // toolbar moves the shown date.
-#include "app/md.h"
+#include "app/colour.h"
 #include "platform/db.h"
 
 #include <QDate>

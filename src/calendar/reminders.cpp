@@ -1,7 +1,7 @@
 #include "calendar/reminders.h"
 
 #include "calendar/daydata.h"
-#include "ledger/calbox.h"
+#include "calendar/daymemo.h"
 #include "platform/dates.h"
 #include "platform/lineends.h"
 
@@ -31,7 +31,7 @@ reminderrow readreminderrow(db::connection& master, const QDate& day) {
     r.day = day;
     r.key = dates::ymd(day);
     r.title = titleline(master, day);
-    r.memo = lineends::oneline(ledger::daymemo(master, day));
+    r.memo = lineends::oneline(calendar::daymemo(master, day));
     return r;
 }
 

@@ -1,6 +1,6 @@
 #include "ledger/entry.h"
 
-#include "ledger/codelist.h"
+#include "books/codelist.h"
 #include "platform/numbercheck.h"
 
 namespace gildfern::ledger {
@@ -35,7 +35,7 @@ entrycheck checkentry(db::connection& book, const entryinput& in) {
     if (in.code.size() != 2) return fail("The entered List Code is wrong!", entrybox::code);
     if (trimblanks(in.code).isEmpty()) return fail("Please fill in the Code List field!", entrybox::code);
     // The code must name a sub list of the book itself, whatever a list on screen shows.
-    const std::optional<QString> code = namedsubcode(book, in.code);
+    const std::optional<QString> code = listcodes::namedsubcode(book, in.code);
     if (!code)
         return fail("Please fill in the Code List that is currently being used on the field!",
                     entrybox::code);

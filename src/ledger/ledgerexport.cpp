@@ -5,8 +5,6 @@
 
 namespace gildfern::ledger {
 
-const QString excelsaved = QStringLiteral("Please save your Excel file first, then press OK!");
-
 QString exporttitle(const QDate& from) {
     return QStringLiteral("Income/Expense detail (") + dates::ymd(from) + QStringLiteral(" ~ )");
 }
@@ -42,7 +40,7 @@ bool make_jangbu_excel(const std::vector<row>& rows, const QDate& from, const QS
     if (rows.empty()) return false;
     sheet::workbook wb(exporttitle(from));
     filljangbuexcel(wb, rows, from, moneyformat);
-    return sheet::showlist(wb, excelsaved);
+    return sheet::showlist(wb, sheet::excelsaved);
 }
 
 } // namespace gildfern::ledger

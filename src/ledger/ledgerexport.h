@@ -10,9 +10,6 @@
 
 namespace gildfern::ledger {
 
-// The message after the workbook was written and handed over.
-extern const QString excelsaved; // "Please save your Excel file first, then press OK!"
-
 // "Income/Expense detail (2003-06-01 ~ )": the sheet's title for the start date.
 QString exporttitle(const QDate& from);
 

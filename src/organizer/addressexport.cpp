@@ -1,6 +1,5 @@
 #include "organizer/addressexport.h"
 
-#include "ledger/ledgerexport.h"
 #include "platform/cellnames.h"
 #include "platform/sheetlayout.h"
 
@@ -88,13 +87,13 @@ void filllabelexcel(sheet::workbook& wb, const std::vector<QStringList>& gridrow
 bool make_address_excel(const std::vector<QStringList>& gridrows) {
     sheet::workbook wb(addresslisttitle);
     filladdressexcel(wb, gridrows);
-    return sheet::showlist(wb, ledger::excelsaved);
+    return sheet::showlist(wb, sheet::excelsaved);
 }
 
 bool make_label_excel(const std::vector<QStringList>& gridrows) {
     sheet::workbook wb(QStringLiteral("Address labels"));
     filllabelexcel(wb, gridrows);
-    return sheet::showlist(wb, ledger::excelsaved);
+    return sheet::showlist(wb, sheet::excelsaved);
 }
 
 } // namespace gildfern::organizer

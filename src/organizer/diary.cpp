@@ -1,6 +1,5 @@
 #include "organizer/diary.h"
 
-#include "ledger/ledgerexport.h"
 #include "organizer/keywordsearch.h"
 #include "platform/cellnames.h"
 #include "platform/dates.h"
@@ -185,7 +184,7 @@ bool make_ilgi_excel(db::connection& master) {
         if (d == sheet::delivery::handedover) msgbox::ok(QStringLiteral("There is no data."));
         return d != sheet::delivery::failed;
     }
-    return sheet::showlist(wb, ledger::excelsaved);
+    return sheet::showlist(wb, sheet::excelsaved);
 }
 
 } // namespace gildfern::organizer

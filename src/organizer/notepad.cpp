@@ -1,6 +1,5 @@
 #include "organizer/notepad.h"
 
-#include "ledger/ledgerexport.h"
 #include "organizer/keywordsearch.h"
 #include "platform/cellnames.h"
 #include "platform/dates.h"
@@ -122,7 +121,7 @@ void fillmemoexcel(sheet::workbook& wb, const std::vector<memoentry>& rows) {
 bool make_memo_excel(db::connection& master) {
     sheet::workbook wb(QStringLiteral("Memo"));
     fillmemoexcel(wb, listmemos(master));
-    return sheet::showlist(wb, ledger::excelsaved);
+    return sheet::showlist(wb, sheet::excelsaved);
 }
 
 } // namespace gildfern::organizer

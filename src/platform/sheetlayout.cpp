@@ -6,6 +6,8 @@
 
 namespace gildfern::sheet {
 
+const QString excelsaved = QStringLiteral("Please save your Excel file first, then press OK!");
+
 void titledlist(worksheet& ws, const QString& title, std::initializer_list<double> widths) {
     const int ncols = int(widths.size());
     ws.allcells().setfontsize(9);

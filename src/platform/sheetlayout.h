@@ -9,6 +9,9 @@
 
 namespace gildfern::sheet {
 
+// The message after an export's workbook was written and handed over.
+extern const QString excelsaved; // "Please save your Excel file first, then press OK!"
+
 // Every cell at 9 points, the columns from A on as wide as given (in characters), and the title
 // in A1 merged and centred over those columns at 16 points.
 void titledlist(worksheet& ws, const QString& title, std::initializer_list<double> widths);

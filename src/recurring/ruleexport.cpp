@@ -1,6 +1,5 @@
 #include "recurring/ruleexport.h"
 
-#include "ledger/ledgerexport.h"
 #include "platform/sheetlayout.h"
 
 namespace gildfern::recurring {
@@ -29,7 +28,7 @@ void fillautoexcel(sheet::workbook& wb, const QString& title, const std::vector<
 bool make_auto_excel(const QString& title, const std::vector<QStringList>& gridrows) {
     sheet::workbook wb(title);
     fillautoexcel(wb, title, gridrows);
-    return sheet::showlist(wb, ledger::excelsaved);
+    return sheet::showlist(wb, sheet::excelsaved);
 }
 
 } // namespace gildfern::recurring

@@ -1,6 +1,5 @@
 #include "reports/reportsheet.h"
 
-#include "ledger/ledgerexport.h"
 #include "platform/cellnames.h"
 #include "platform/sheetlayout.h"
 
@@ -160,7 +159,7 @@ bool exportreport(const sheetlayout& l, const QString& title, const std::vector<
                   const std::vector<group>& groups) {
     sheet::workbook wb(title);
     fillreportsheet(wb, l, title, gridrows, groups);
-    return sheet::showlist(wb, ledger::excelsaved);
+    return sheet::showlist(wb, sheet::excelsaved);
 }
 
 } // namespace gildfern::reports

@@ -9,8 +9,8 @@ namespace gildfern::search {
 const QString gridformat = QStringLiteral(
     "^Num    |^Date            |<Item                                       |>Income                 "
     "|>Expense                 |<Sub List                            ");
-const QString reverseddates = QStringLiteral("Starting date must be the same or before the ending date.");
-const QString nooption = QStringLiteral("No search option found");
+const QString reverseddatestext = QStringLiteral("Starting date must be the same or before the ending date.");
+const QString nooptiontext = QStringLiteral("No search option found");
 
 namespace {
 
@@ -139,9 +139,9 @@ result runsearch(db::connection& book, const options& o, bool newestfirst) {
 QString refusalmessage(refusal r) {
     switch (r) {
     case refusal::reverseddates:
-        return reverseddates;
+        return reverseddatestext;
     case refusal::nooption:
-        return nooption;
+        return nooptiontext;
     case refusal::badamount:
         return numbersonly;
     case refusal::none:

@@ -19,8 +19,8 @@ namespace gildfern::search {
 // The result grid's header format.
 extern const QString gridformat;
 // Messages of a refused search.
-extern const QString reverseddates; // "Starting date must be the same or before the ending date."
-extern const QString nooption;      // "No search option found"
+extern const QString reverseddatestext; // "Starting date must be the same or before the ending date."
+extern const QString nooptiontext;      // "No search option found"
 
 // The amount condition, in the order of the condition list.
 enum class comparison { exact, atleast, atmost, greater, smaller };

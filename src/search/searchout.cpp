@@ -8,7 +8,6 @@ namespace gildfern::search {
 
 const std::vector<int> printstops{2, 10, 25, 55, 70, 85};
 const QString nothingtoprint = QStringLiteral("There is no data to print!");
-const QString excelsaved = QStringLiteral("Please save your Excel file first, then press OK!");
 const QString exporttitle = QStringLiteral("Search result");
 
 namespace {
@@ -56,7 +55,7 @@ void fillsearchexcel(sheet::workbook& wb, const std::vector<QStringList>& rows) 
 bool make_search_excel(const std::vector<QStringList>& rows) {
     sheet::workbook wb(exporttitle);
     fillsearchexcel(wb, rows);
-    return sheet::showlist(wb, excelsaved);
+    return sheet::showlist(wb, sheet::excelsaved);
 }
 
 } // namespace gildfern::search

@@ -15,7 +15,6 @@ extern const std::vector<int> printstops; // 2, 10, 25, 55, 70, 85
 constexpr int printrulelength = 108;
 
 extern const QString nothingtoprint; // "There is no data to print!"
-extern const QString excelsaved;     // "Please save your Excel file first, then press OK!"
 extern const QString exporttitle;    // "Search result"
 
 // The document of one copy: two empty lines, the heading, an empty line, the six titles at the

@@ -15,8 +15,9 @@ namespace {
 struct recorder : msgbox::responder {
     std::vector<msgbox::request> seen;
     msgbox::answer button = msgbox::answer::ok;
+    msgbox::responder* previous = msgbox::currentresponder();
     recorder() { msgbox::setresponder(this); }
-    ~recorder() override { msgbox::setresponder(nullptr); }
+    ~recorder() override { msgbox::setresponder(previous); }
     msgbox::reply respond(const msgbox::request& r) override {
         seen.push_back(r);
         return {button, {}};

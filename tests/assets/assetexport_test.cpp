@@ -1,5 +1,7 @@
 #include "assets/assetexport.h"
+#include "platform/sheetlayout.h"
 #include "support/readback.h"
+#include "support/scripted.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +45,15 @@ TEST(assetexport, overviewsectionsfollowthelistsizes) {
 
 TEST(assetexport, registerreadsback) {
     testkit::recordingopener opener;
+    testkit::scriptedresponder boxes;
+    boxes.answer(msgbox::answer::ok);
     const assets::gridtexts grid = {
         {"Num", "Date", "Payee", "Deposit", "Payment", "Balance", "memo"},
         {"1", "2003-05-01", "Salary", "1,000", "", "1,000", "12"},
         {"2", "", "Total amount", "1,000", "0", "1,000", ""},
     };
     ASSERT_TRUE(assets::make_asset_excel("Main Account transaction  ", grid));
+    EXPECT_EQ(boxes.texts(), QStringList{sheet::excelsaved});
     ASSERT_EQ(opener.opened.size(), 1);
     const testkit::xlsxsheet s = testkit::readxlsx(opener.opened.front());
     ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();

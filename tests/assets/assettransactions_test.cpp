@@ -2,7 +2,9 @@
 #include "assets/assetregisterexport.h"
 #include "assets/assettransactions.h"
 #include "books/listcodes.h"
+#include "platform/sheetlayout.h"
 #include "support/readback.h"
+#include "support/scripted.h"
 
 #include <QJsonArray>
 
@@ -236,12 +238,15 @@ TEST_F(assettransactions, familynames) {
 
 TEST(assetregisterexport, realestatetitlereadsback) {
     testkit::recordingopener opener;
+    testkit::scriptedresponder boxes;
+    boxes.answer(msgbox::answer::ok);
     const assets::gridtexts grid = {
         {"Num", "Date", "Payee", "Deposit", "Payment", "Balance", "memo"},
         {"1", "2024-03-01", "123", "1,000", "", "1,000", "12"},
         {"2", "", "Total amount", "1,000", "0", "1,000", ""},
     };
     ASSERT_TRUE(assets::make_assetregister_excel(family::realestate, grid));
+    EXPECT_EQ(boxes.texts(), QStringList{sheet::excelsaved});
     ASSERT_EQ(opener.opened.size(), 1);
     const testkit::xlsxsheet s = testkit::readxlsx(opener.opened.front());
     ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();

@@ -1,5 +1,7 @@
 #include "assets/cardexport.h"
+#include "platform/sheetlayout.h"
 #include "support/readback.h"
+#include "support/scripted.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,8 @@ TEST(cardexport, quotaandlisttitles) {
 
 TEST(cardexport, settlelistreadsback) {
     testkit::recordingopener opener;
+    testkit::scriptedresponder boxes;
+    boxes.answer(msgbox::answer::ok);
     const assets::gridtexts grid = {
         {"Num", "Date", "Payee", "A", "B", "A + B", "Settling date", "Quota num", "Account name", "Code",
          "Sub List", "Date"},
@@ -20,6 +24,7 @@ TEST(cardexport, settlelistreadsback) {
         {"2", "", "Total amount", "33,333", "333", "33,666", "", "", "", "", "", ""},
     };
     ASSERT_TRUE(assets::make_settle_excel(grid));
+    EXPECT_EQ(boxes.texts(), QStringList{sheet::excelsaved});
     ASSERT_EQ(opener.opened.size(), 1);
     const testkit::xlsxsheet s = testkit::readxlsx(opener.opened.front());
     ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();

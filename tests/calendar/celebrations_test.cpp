@@ -1,6 +1,6 @@
 #include "calendar/calexport.h"
 #include "calendar/celebrations.h"
-#include "ledger/calbox.h"
+#include "calendar/daymemo.h"
 #include "support/datafolder.h"
 #include "support/readback.h"
 #include "support/scripted.h"
@@ -69,7 +69,7 @@ TEST_F(celebrationstest, savelisteditdelete) {
 
     // 30 February shows nowhere; 31 April on 30 April.
     calendar::savecelebration(master(), b, entry("Odd", 4, 31));
-    EXPECT_EQ(ledger::memdaylookup(master(), QDate(2024, 4, 30)).titles, QString("Odd"));
+    EXPECT_EQ(calendar::memdaylookup(master(), QDate(2024, 4, 30)).titles, QString("Odd"));
     const auto row = calendar::readcelebration(master(), b);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->iday, std::optional<QString>("0431"));

@@ -1,7 +1,7 @@
 #include "calendar/daydata.h"
+#include "calendar/daymemo.h"
 #include "calendar/monthview.h"
 #include "calendar/reminders.h"
-#include "ledger/calbox.h"
 #include "support/datafolder.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +71,7 @@ TEST_F(daydatatest, repeatsavewriteseachmemoonce) {
     p.shown = day("2024-03-05");
     p.repeat = true;
     p.days = {day("2024-03-05"), day("2024-03-12"), day("2024-03-19"), day("2024-03-26"), day("2024-04-02")};
-    p.text = ledger::daymemo(master(), p.shown) + "\nNew"; // the page loads the day's memo, the user adds
+    p.text = calendar::daymemo(master(), p.shown) + "\nNew"; // the page loads the day's memo, the user adds
     calendar::savedaypage(master(), setup().path(), folder.key(), p);
     EXPECT_EQ(memo("2024-03-05"), QString("Old\r\nNew")); // not Old, Old, New
     EXPECT_EQ(memo("2024-03-12"), QString("Old\r\nNew"));
@@ -113,16 +113,16 @@ TEST_F(daydatatest, afailingmemowriteleavesnoreminder) {
 }
 
 TEST_F(daydatatest, memolinesarestoredwithcrlfandreadeitherway) {
-    ledger::savedaymemo(master(), day("2024-03-05"), "one\ntwo\r\nthree");
+    calendar::savedaymemo(master(), day("2024-03-05"), "one\ntwo\r\nthree");
     EXPECT_EQ(memo("2024-03-05"), QString("one\r\ntwo\r\nthree"));
-    EXPECT_EQ(ledger::daymemo(master(), day("2024-03-05")), QString("one\ntwo\nthree"));
+    EXPECT_EQ(calendar::daymemo(master(), day("2024-03-05")), QString("one\ntwo\nthree"));
     master().exec("INSERT INTO diary (inputday, Memo) VALUES ('2024-03-06', 'lf\nonly')");
-    EXPECT_EQ(ledger::daymemo(master(), day("2024-03-06")), QString("lf\nonly"));
+    EXPECT_EQ(calendar::daymemo(master(), day("2024-03-06")), QString("lf\nonly"));
 }
 
 TEST_F(daydatatest, perioddeletekeepsremindersandcolours) {
     for (const char* d : {"2024-03-04", "2024-03-05", "2024-03-06", "2024-03-07"})
-        ledger::savedaymemo(master(), day(d), "m");
+        calendar::savedaymemo(master(), day(d), "m");
     calendar::storereminder(setup(), day("2024-03-05"), true, 1);
     calendar::setdaycolour(setup(), day("2024-03-05"), calendar::colourfield::back, colour(1));
     EXPECT_EQ(calendar::deletememos(master(), day("2024-03-05"), day("2024-03-05")), 1);
@@ -165,7 +165,7 @@ TEST_F(daydatatest, reminderrowandtitleline) {
     master().exec("INSERT INTO memday (subname, iday, yundo, yangum, phyung) VALUES "
                   "('A', '0510', 'rep', 'plus', 'pday'), ('B', '0510', '2024', 'plus', 'pday'), "
                   "('C', '0510', '2023', 'plus', 'pday')");
-    ledger::savedaymemo(master(), day("2024-05-10"), "line one\r\nline two\nthree");
+    calendar::savedaymemo(master(), day("2024-05-10"), "line one\r\nline two\nthree");
     const calendar::reminderrow r = calendar::readreminderrow(master(), day("2024-05-10"));
     EXPECT_EQ(r.key, QString("2024-05-10"));
     EXPECT_EQ(r.title, calendar::shortdate(day("2024-05-10")) + "   A,B");

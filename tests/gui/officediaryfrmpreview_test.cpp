@@ -1,8 +1,8 @@
 #include "app/colours.h"
+#include "calendar/daymemo.h"
 #include "calendar/gui/officediaryfrm.h"
 #include "calendar/gui/officediaryfrmpreview.h"
 #include "calendar/gui/officediaryfrmsub.h"
-#include "ledger/calbox.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
 #include "support/datafolder.h"
@@ -119,7 +119,7 @@ class officediaryfrmpreview_test : public QObject {
         md().daypagemode = 0;
 
         // Meanwhile the main window's calendar box stores a memo and the day gets a text colour.
-        ledger::savedaymemo(md().masterconn, d("2024-05-01"), "from the box");
+        calendar::savedaymemo(md().masterconn, d("2024-05-01"), "from the box");
         md().setupconn.exec("UPDATE dan2 SET gul2 = 5");
         QString memo;
         colour fore = 0;

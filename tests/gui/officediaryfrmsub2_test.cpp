@@ -159,6 +159,7 @@ class officediaryfrmsub2_test : public QObject {
                              "('Day', '0105', 'rep', 'plus', 'pday')");
         testkit::recordingopener opener;
         testkit::scriptedresponder boxes;
+        boxes.anyanswer();
         officediaryfrmsub2& w = open();
         w.flex->setcurrent(1, 1);
         w.Toolbar1_click(3);

@@ -206,6 +206,7 @@ class reportfrms_test : public QObject {
 
     void customizedbuildsonf5only() {
         testkit::scriptedresponder boxes;
+        boxes.anyanswer();
         mreportfrm2& w = open<mreportfrm2>();
         QCOMPARE(w.flex->rows(), 1);
         w.printmenu_click();

@@ -83,6 +83,7 @@ class yreportfrm2_test : public QObject {
 
     void editsinplace() {
         testkit::scriptedresponder boxes;
+        boxes.anyanswer();
         yreportfrm2& w = open();
         w.flex_click(4, 9); // Rent, July
         QVERIFY(w.edit->isVisible());
@@ -147,6 +148,7 @@ class yreportfrm2_test : public QObject {
 
     void printreadsback() {
         testkit::scriptedresponder boxes;
+        boxes.anyanswer();
         yreportfrm2& w = open();
         const QString text = printed(w, *data, "b.pdf");
         QVERIFY(text.contains(QStringLiteral("Budget report   (Name:Sample)")));

@@ -131,6 +131,7 @@ class yreportfrm_test : public QObject {
 
     void printandexport() {
         testkit::scriptedresponder boxes;
+        boxes.anyanswer();
         yreportfrm& w = open();
         const QString pdf = QDir(data->folder()).filePath(QStringLiteral("y.pdf"));
         bool landscape = false;

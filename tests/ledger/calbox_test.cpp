@@ -1,3 +1,4 @@
+#include "calendar/daymemo.h"
 #include "ledger/calbox.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
@@ -73,7 +74,7 @@ TEST_F(calboxtest, memdaylookupbydate) {
         {"2023-03-31", "", false},                // last day of a month without rows
     };
     for (const tcase& c : cases) {
-        const ledger::memdays m = ledger::memdaylookup(master(), day(c.date));
+        const calendar::memdays m = calendar::memdaylookup(master(), day(c.date));
         QStringList got = m.titles.split(u','), want = QString::fromLatin1(c.titles).split(u',');
         if (dates::lastday(day(c.date).year(), day(c.date).month()) != day(c.date)) {
             got.sort();
@@ -94,13 +95,13 @@ TEST_F(calboxtest, lastrowreaddecidestheholiday) {
     for (const tcase& c : cases) {
         master().exec(QStringLiteral("DELETE FROM memday"));
         add({{"Old", "0930", "rep", c.older}, {"New", "0931", "rep", c.newer}});
-        const ledger::memdays m = ledger::memdaylookup(master(), day("2023-09-30")); // a Saturday
+        const calendar::memdays m = calendar::memdaylookup(master(), day("2023-09-30")); // a Saturday
         EXPECT_EQ(m.titles, QStringLiteral("New,Old"));
         EXPECT_EQ(m.holiday, c.holiday) << c.older;
     }
     // The month calendar may ask for newest first on any day.
     add({{"A", "0915", "rep", "pday"}, {"B", "0915", "rep", "pday"}});
-    EXPECT_EQ(ledger::memdaylookup(master(), day("2023-09-15"), true).titles, QStringLiteral("B,A"));
+    EXPECT_EQ(calendar::memdaylookup(master(), day("2023-09-15"), true).titles, QStringLiteral("B,A"));
 }
 
 TEST_F(calboxtest, dayline) {
@@ -110,18 +111,18 @@ TEST_F(calboxtest, dayline) {
 
 TEST_F(calboxtest, memoupsertkeepsonerowandstoresemptyasnull) {
     const QDate d = day("2024-05-01");
-    EXPECT_EQ(ledger::daymemo(master(), d), QString());
-    ledger::savedaymemo(master(), d, QString()); // tabbing through an empty box
+    EXPECT_EQ(calendar::daymemo(master(), d), QString());
+    calendar::savedaymemo(master(), d, QString()); // tabbing through an empty box
     EXPECT_EQ(diaryrows(d), 1);
     EXPECT_TRUE(memoisnull(d));
-    ledger::savedaymemo(master(), d, QStringLiteral("line 1\nline 2"));
-    EXPECT_EQ(ledger::daymemo(master(), d), QStringLiteral("line 1\nline 2"));
-    ledger::savedaymemo(master(), d, QStringLiteral("replaced"));
-    EXPECT_EQ(ledger::daymemo(master(), d), QStringLiteral("replaced"));
-    ledger::savedaymemo(master(), d, QStringLiteral("")); // cleared: the row stays, Null
+    calendar::savedaymemo(master(), d, QStringLiteral("line 1\nline 2"));
+    EXPECT_EQ(calendar::daymemo(master(), d), QStringLiteral("line 1\nline 2"));
+    calendar::savedaymemo(master(), d, QStringLiteral("replaced"));
+    EXPECT_EQ(calendar::daymemo(master(), d), QStringLiteral("replaced"));
+    calendar::savedaymemo(master(), d, QStringLiteral("")); // cleared: the row stays, Null
     EXPECT_EQ(diaryrows(d), 1);
     EXPECT_TRUE(memoisnull(d));
-    EXPECT_EQ(ledger::daymemo(master(), d), QString());
+    EXPECT_EQ(calendar::daymemo(master(), d), QString());
     EXPECT_EQ(diaryrows(day("2024-05-02")), 0); // other days untouched
 }
 

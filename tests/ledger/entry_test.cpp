@@ -1,4 +1,4 @@
-#include "ledger/codelist.h"
+#include "books/codelist.h"
 #include "ledger/entry.h"
 #include "support/datafolder.h"
 
@@ -85,22 +85,22 @@ TEST_F(entryfixture, saveaddsonerowanddeleteremovesit) {
 }
 
 TEST_F(entryfixture, codelistsshownamedcodesonly) {
-    auto codes = [](const std::vector<ledger::codeentry>& l) {
+    auto codes = [](const std::vector<listcodes::codeentry>& l) {
         QStringList c;
         for (const auto& e : l)
             c << e.code + "=" + e.name;
         return c;
     };
-    ledger::nameincomegroup(book());
-    EXPECT_EQ(codes(ledger::grouplist(book())), QStringList({"0=Income", "1=Living"}));
+    listcodes::nameincomegroup(book());
+    EXPECT_EQ(codes(listcodes::grouplist(book())), QStringList({"0=Income", "1=Living"}));
     book().exec("UPDATE codekindtable SET \"Desc\" = 'Earnings' WHERE codekind = '0'");
-    ledger::nameincomegroup(book());
+    listcodes::nameincomegroup(book());
     EXPECT_EQ(
         book().scalar("SELECT count(*) FROM codekindtable WHERE codekind = '0' AND \"Desc\" = 'Income'"), 1);
 
-    EXPECT_EQ(codes(ledger::sublist(book(), "1")), QStringList({"1_=Odd", "1a=Food"}));
-    EXPECT_EQ(codes(ledger::sublist(book(), "1A")), QStringList({"1a=Food"}));
-    EXPECT_EQ(codes(ledger::sublist(book(), "1_")), QStringList({"1_=Odd"})); // "_" taken literally
-    EXPECT_TRUE(ledger::sublist(book(), "%").empty());
-    EXPECT_TRUE(ledger::sublist(book(), "'").empty());
+    EXPECT_EQ(codes(listcodes::sublist(book(), "1")), QStringList({"1_=Odd", "1a=Food"}));
+    EXPECT_EQ(codes(listcodes::sublist(book(), "1A")), QStringList({"1a=Food"}));
+    EXPECT_EQ(codes(listcodes::sublist(book(), "1_")), QStringList({"1_=Odd"})); // "_" taken literally
+    EXPECT_TRUE(listcodes::sublist(book(), "%").empty());
+    EXPECT_TRUE(listcodes::sublist(book(), "'").empty());
 }

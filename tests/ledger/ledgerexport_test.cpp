@@ -1,4 +1,5 @@
 #include "ledger/ledgerexport.h"
+#include "platform/sheetlayout.h"
 #include "support/readback.h"
 #include "support/scripted.h"
 
@@ -85,7 +86,7 @@ TEST(ledgerexport, writtenfilereadsbackandthemessagefollows) {
     testkit::scriptedresponder boxes;
     ASSERT_TRUE(ledger::make_jangbu_excel(threerows(), from, wholes));
     ASSERT_EQ(opener.opened.size(), 1);
-    EXPECT_EQ(boxes.texts(), QStringList{ledger::excelsaved});
+    EXPECT_EQ(boxes.texts(), QStringList{sheet::excelsaved});
     EXPECT_EQ(boxes.lasttitle(), QStringLiteral("Gildfern"));
 
     const testkit::xlsxsheet s = testkit::readxlsx(opener.opened.front());
@@ -121,7 +122,7 @@ TEST(ledgerexport, afailureissaidnotthesavemessage) {
     testkit::scriptedresponder boxes;
     EXPECT_FALSE(ledger::make_jangbu_excel(threerows(), from, wholes));
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_NE(boxes.lasttext(), ledger::excelsaved);
+    EXPECT_NE(boxes.lasttext(), sheet::excelsaved);
     EXPECT_TRUE(boxes.lasttext().startsWith(QStringLiteral("The Excel file could not be opened: ")));
 }
 

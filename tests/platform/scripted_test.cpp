@@ -1,5 +1,6 @@
 #include "support/scripted.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace gildfern;
@@ -23,6 +24,7 @@ TEST(scriptedresponder, answersinorderandrecordseachbox) {
 
 TEST(scriptedresponder, emptyqueueanswersbydefaultandsaysso) {
     scriptedresponder s;
+    s.anyanswer();
     EXPECT_EQ(msgbox::okcancel("a"), msgbox::answer::ok);
     EXPECT_EQ(msgbox::yesno("b"), msgbox::answer::yes);
     EXPECT_EQ(msgbox::input("c", QString(), "default"), std::nullopt);
@@ -40,4 +42,43 @@ TEST(scriptedresponder, restorestheresponderbeforeit) {
     msgbox::ok("outer");
     EXPECT_EQ(outer.count(), 1);
     EXPECT_EQ(outer.lasttext(), "outer");
+}
+
+TEST(scriptedresponder, failsthetestonaboxnobodyexpected) {
+    {
+        scriptedresponder s;
+        s.strict().answer(msgbox::answer::ok);
+        msgbox::ok("expected");
+        EXPECT_NONFATAL_FAILURE(msgbox::yesno("Delete?", "Delete"),
+                                "unexpected message box: [Delete] Delete?");
+        EXPECT_EQ(s.last().answered.button, msgbox::answer::yes);
+    }
+    // Outside a scripted responder too.
+    EXPECT_NONFATAL_FAILURE(msgbox::ok("stray"), "no scripted responder: [Gildfern] stray");
+}
+
+TEST(scriptedresponder, failsthetestonananswerthatwasnotused) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            scriptedresponder s;
+            s.answer(msgbox::answer::no).answer(msgbox::answer::ok);
+            msgbox::yesno("first");
+        },
+        "1 queued message-box answer(s) not used");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            scriptedresponder s;
+            msgbox::ok("unseen");
+        },
+        "never looked at): [Gildfern] unseen");
+    {
+        scriptedresponder s; // a box looked at afterwards was expected
+        msgbox::ok("seen");
+        EXPECT_EQ(s.lasttext(), "seen");
+    }
+    {
+        scriptedresponder s; // a test that lets any answer do fails on neither
+        s.anyanswer().answer(msgbox::answer::ok).answer(msgbox::answer::ok);
+        msgbox::ok("one");
+    }
 }

@@ -23,9 +23,11 @@ struct refusedhandover {
         opener.answer = false;
         sheet::setsaveasker([this](const QString& name) {
             asked << name;
-            if (answers.empty()) return std::optional<QString>();
-            auto a = answers.front();
-            answers.erase(answers.begin());
+            std::optional<QString> a;
+            if (!answers.empty()) {
+                a.swap(answers.front());
+                answers.erase(answers.begin());
+            }
             return a;
         });
     }

@@ -1,5 +1,5 @@
-#include "ledger/ledgerexport.h"
 #include "platform/dates.h"
+#include "platform/sheetlayout.h"
 #include "reports/custom.h"
 #include "reports/daily.h"
 #include "reports/drillrow.h"
@@ -335,7 +335,7 @@ TEST_F(reportbook, monthlyexportreadsback) {
     testkit::scriptedresponder boxes;
     ASSERT_TRUE(exportreport(monthlysheet(), titlewithbook(g.title, QStringLiteral("Sample")), rowsof(g),
                              readgroups(book())));
-    EXPECT_EQ(boxes.texts(), QStringList{ledger::excelsaved});
+    EXPECT_EQ(boxes.texts(), QStringList{sheet::excelsaved});
     ASSERT_EQ(opener.opened.size(), 1);
     const testkit::xlsxsheet s = testkit::readxlsx(opener.opened.front());
     ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();

@@ -1,5 +1,5 @@
-#include "ledger/ledgerexport.h"
 #include "platform/dates.h"
+#include "platform/sheetlayout.h"
 #include "reports/budget.h"
 #include "reports/reportprint.h"
 #include "reports/reportsheet.h"
@@ -282,7 +282,7 @@ TEST_F(yearbook, yearlyexportreadsback) {
     testkit::scriptedresponder boxes;
     ASSERT_TRUE(exportreport(yearlybudgetsheet(), titlewithbook(g.title, q("Sample")), rowsof(g),
                              readgroups(book())));
-    EXPECT_EQ(boxes.texts(), QStringList{ledger::excelsaved});
+    EXPECT_EQ(boxes.texts(), QStringList{sheet::excelsaved});
     ASSERT_EQ(opener.opened.size(), 1);
     const testkit::xlsxsheet s = testkit::readxlsx(opener.opened.front());
     ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();

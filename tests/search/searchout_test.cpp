@@ -1,3 +1,4 @@
+#include "platform/sheetlayout.h"
 #include "search/searchout.h"
 #include "support/readback.h"
 #include "support/scripted.h"
@@ -105,7 +106,7 @@ TEST(searchout, exportreadsbackandthemessagefollows) {
     testkit::scriptedresponder boxes;
     ASSERT_TRUE(search::make_search_excel(grid()));
     ASSERT_EQ(opener.opened.size(), 1);
-    EXPECT_EQ(boxes.texts(), QStringList{search::excelsaved});
+    EXPECT_EQ(boxes.texts(), QStringList{sheet::excelsaved});
 
     const testkit::xlsxsheet s = testkit::readxlsx(opener.opened.front());
     ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();

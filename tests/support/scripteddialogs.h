@@ -20,16 +20,20 @@ class scripteddialogs {
         dialogs::setfolderhook([this](QString start, QString title) {
             folderstarts.push_back(start);
             foldertitles.push_back(title);
-            if (folders.empty()) return std::optional<QString>();
-            auto f = folders.front();
-            folders.pop_front();
+            std::optional<QString> f;
+            if (!folders.empty()) {
+                f.swap(folders.front());
+                folders.pop_front();
+            }
             return f;
         });
         dialogs::setsavehook([this](QString start, QString) {
             savestarts.push_back(start);
-            if (saves.empty()) return std::optional<QString>();
-            auto f = saves.front();
-            saves.pop_front();
+            std::optional<QString> f;
+            if (!saves.empty()) {
+                f.swap(saves.front());
+                saves.pop_front();
+            }
             return f;
         });
     }

@@ -28,8 +28,8 @@ asseteditor::asseteditor(assets::family f) : family_(f) {
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     resize(flexgrid::twips(4605), flexgrid::twips(3300));
     auto* outer = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight);
+    auto* fields = new QFormLayout;
+    fields->setLabelAlignment(Qt::AlignRight);
     DTPicker1 = datepicker(this, "DTPicker1");
     Text1 = named(new QLineEdit(this), "Text1");
     limitlength(Text1, 25);
@@ -44,12 +44,12 @@ asseteditor::asseteditor(assets::family f) : family_(f) {
         assetentry::boxlook(w);
         w->setFixedWidth(flexgrid::twips(3075));
     }
-    form->addRow(QStringLiteral("Date:"), DTPicker1);
-    form->addRow(QStringLiteral("Payee(F1):"), Text1);
-    form->addRow(QStringLiteral("Income(F2):"), Text2);
-    form->addRow(QStringLiteral("Expense(F3):"), Text3);
-    form->addRow(QStringLiteral("Memo(F4):"), Text4);
-    outer->addLayout(form);
+    fields->addRow(QStringLiteral("Date:"), DTPicker1);
+    fields->addRow(QStringLiteral("Payee(F1):"), Text1);
+    fields->addRow(QStringLiteral("Income(F2):"), Text2);
+    fields->addRow(QStringLiteral("Expense(F3):"), Text3);
+    fields->addRow(QStringLiteral("Memo(F4):"), Text4);
+    outer->addLayout(fields);
     inputsave = named(new QPushButton(QStringLiteral("Edit(F5)"), this), "inputsave");
     inputsave->setAutoDefault(false);
     outer->addWidget(inputsave);

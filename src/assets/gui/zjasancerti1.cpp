@@ -33,7 +33,7 @@ zjasancerti1::zjasancerti1() {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     auto* outer = new QVBoxLayout(this);
     Frame1 = named(new QGroupBox(this), "Frame1");
-    auto* form = new QFormLayout(Frame1);
+    auto* fields = new QFormLayout(Frame1);
     auto box = [&](const char* name, int limit) {
         auto* t = named(new QLineEdit(Frame1), name);
         limitlength(t, limit);
@@ -52,14 +52,14 @@ zjasancerti1::zjasancerti1() {
     Text7 = named(new QPlainTextEdit(Frame1), "Text7");
     assetentry::boxlook(Text7);
     auto label = [&](const char* t) { return assetentry::label(QString::fromLatin1(t), Frame1); };
-    form->addRow(label("Stock company:"), assetentry::required(Text1));
-    form->addRow(label("Title:"), assetentry::required(Text2));
-    form->addRow(label("Account number:"), Text3);
-    form->addRow(label("Proprietor:"), Text4);
-    form->addRow(label("Presumed stock price:"), Text5);
-    form->addRow(label("Rating amount:"), assetentry::required(Text6));
-    form->addRow(label("Final rating date:"), DTPicker1);
-    form->addRow(label("Memo:"), Text7);
+    fields->addRow(label("Stock company:"), assetentry::required(Text1));
+    fields->addRow(label("Title:"), assetentry::required(Text2));
+    fields->addRow(label("Account number:"), Text3);
+    fields->addRow(label("Proprietor:"), Text4);
+    fields->addRow(label("Presumed stock price:"), Text5);
+    fields->addRow(label("Rating amount:"), assetentry::required(Text6));
+    fields->addRow(label("Final rating date:"), DTPicker1);
+    fields->addRow(label("Memo:"), Text7);
     outer->addWidget(Frame1);
     inputsave = named(new QPushButton(QStringLiteral("Add(F5)"), this), "inputsave");
     inputsave->setAutoDefault(false);

@@ -36,7 +36,7 @@ zjasanreal1::zjasanreal1() {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     auto* outer = new QVBoxLayout(this);
     Frame1 = named(new QGroupBox(this), "Frame1");
-    auto* form = new QFormLayout(Frame1);
+    auto* fields = new QFormLayout(Frame1);
     auto box = [&](const char* name, int limit) {
         auto* t = named(new QLineEdit(Frame1), name);
         limitlength(t, limit);
@@ -57,14 +57,14 @@ zjasanreal1::zjasanreal1() {
     Text5 = named(new QPlainTextEdit(Frame1), "Text5");
     assetentry::boxlook(Text5);
     auto label = [&](const char* t) { return assetentry::label(QString::fromLatin1(t), Frame1); };
-    form->addRow(label("Type:"), Combo1);
-    form->addRow(label("Name of asset:"), assetentry::required(Text1));
-    form->addRow(label("Owner/Tenant:"), Text2);
-    form->addRow(label("Issue date:"), DTPicker1);
-    form->addRow(label("Rating amount:"), assetentry::required(Text3));
-    form->addRow(label("Final rating date:"), DTPicker2);
-    form->addRow(label("Loan amount:"), Text4);
-    form->addRow(label("Memo:"), Text5);
+    fields->addRow(label("Type:"), Combo1);
+    fields->addRow(label("Name of asset:"), assetentry::required(Text1));
+    fields->addRow(label("Owner/Tenant:"), Text2);
+    fields->addRow(label("Issue date:"), DTPicker1);
+    fields->addRow(label("Rating amount:"), assetentry::required(Text3));
+    fields->addRow(label("Final rating date:"), DTPicker2);
+    fields->addRow(label("Loan amount:"), Text4);
+    fields->addRow(label("Memo:"), Text5);
     outer->addWidget(Frame1);
     inputsave = named(new QPushButton(QStringLiteral("Add(F5)"), this), "inputsave");
     inputsave->setAutoDefault(false);

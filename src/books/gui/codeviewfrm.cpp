@@ -3,10 +3,10 @@
 #include "app/colours.h"
 #include "app/gui/paint.h"
 #include "app/md.h"
+#include "books/codelist.h"
 #include "books/gui/codeboxes.h"
 #include "books/gui/gridcolours.h"
 #include "books/listcodes.h"
-#include "ledger/codelist.h"
 #include "platform/gui/flexgrid.h"
 
 #include <QFrame>
@@ -32,7 +32,7 @@ int lastmatch(const flexgrid* g, int pos, QChar ch) {
 }
 
 // The first `centred` title cells are centred; the others keep the alignment of the format.
-void fill(flexgrid* g, const QString& format, int centred, const std::vector<ledger::codeentry>& list) {
+void fill(flexgrid* g, const QString& format, int centred, const std::vector<listcodes::codeentry>& list) {
     g->setredraw(false);
     g->clear();
     g->setformat(format);
@@ -120,12 +120,12 @@ void codeviewfrm::activation() {
 }
 
 void codeviewfrm::bigcode() {
-    fill(flex, groupformat, 3, ledger::grouplist(md().jangbuconn));
+    fill(flex, groupformat, 3, listcodes::grouplist(md().jangbuconn));
     grouprow = flex->row();
 }
 
 void codeviewfrm::smallcode() {
-    fill(flex2, subformat, 2, ledger::sublist(md().jangbuconn, editbigcode)); // the name title stays left
+    fill(flex2, subformat, 2, listcodes::sublist(md().jangbuconn, editbigcode)); // the name title stays left
 }
 
 void codeviewfrm::returnv() {

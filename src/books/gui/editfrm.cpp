@@ -3,12 +3,12 @@
 #include "app/colours.h"
 #include "app/gui/paint.h"
 #include "app/md.h"
+#include "books/codelist.h"
 #include "books/gui/codeboxes.h"
 #include "books/gui/edithost.h"
 #include "books/gui/entrypanel.h"
 #include "books/gui/mainlink.h"
 #include "books/ledgeritem.h"
-#include "ledger/codelist.h"
 #include "ledger/entry.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
@@ -70,14 +70,14 @@ editfrm::editfrm() {
     inputsave = new QPushButton(QStringLiteral("Edit(F5)"), this);
     inputsave->setObjectName(QStringLiteral("inputsave"));
 
-    auto* form = new QFormLayout;
-    form->addRow(Label1, DTPicker1);
-    form->addRow(Label2, Text1);
-    form->addRow(Label3, Text2);
-    form->addRow(Label4, Text3);
-    form->addRow(Label5, Text4);
+    auto* fields = new QFormLayout;
+    fields->addRow(Label1, DTPicker1);
+    fields->addRow(Label2, Text1);
+    fields->addRow(Label3, Text2);
+    fields->addRow(Label4, Text3);
+    fields->addRow(Label5, Text4);
     auto* all = new QVBoxLayout(this);
-    all->addLayout(form);
+    all->addLayout(fields);
     all->addWidget(inputsave, 0, Qt::AlignHCenter);
 
     // Fixed colours: this window does not follow the user colours.
@@ -138,7 +138,7 @@ void editfrm::vieweditc() {
 
 void editfrm::alldisplaycode() {
     flexgrid* g = currentsearchhost().flex2;
-    if (g) fillcodelist(g, groupformat, ledger::grouplist(md().jangbuconn), false);
+    if (g) fillcodelist(g, groupformat, listcodes::grouplist(md().jangbuconn), false);
 }
 
 void editfrm::displaycode() {
@@ -147,7 +147,7 @@ void editfrm::displaycode() {
         return;
     }
     flexgrid* g = currentsearchhost().flex2;
-    if (g) fillcodelist(g, subformat, ledger::sublist(md().jangbuconn, Text4->text()), false);
+    if (g) fillcodelist(g, subformat, listcodes::sublist(md().jangbuconn, Text4->text()), false);
 }
 
 void editfrm::codechanged() {

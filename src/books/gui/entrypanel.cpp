@@ -9,7 +9,7 @@
 
 namespace gildfern {
 
-void fillcodelist(flexgrid* g, const QString& format, const std::vector<ledger::codeentry>& list,
+void fillcodelist(flexgrid* g, const QString& format, const std::vector<listcodes::codeentry>& list,
                   bool centredtitles) {
     const int n = int(list.size());
     g->setredraw(false);

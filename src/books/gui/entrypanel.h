@@ -2,7 +2,7 @@
 // What the entry panels share (the main window's, the entry editor's and the rule window's): the
 // code list beside the boxes, F1..F4 on the four boxes, the Enter chain through the boxes to the
 // action button, and the picker that opens by itself when the code box gets the focus.
-#include "ledger/codelist.h"
+#include "books/codelist.h"
 
 #include <QString>
 #include <functional>
@@ -19,7 +19,7 @@ class flexgrid;
 
 // Fills a code list: a title row under the header format and one row a code, its code and its
 // name. With centredtitles every title cell is centred.
-void fillcodelist(flexgrid* g, const QString& format, const std::vector<ledger::codeentry>& list,
+void fillcodelist(flexgrid* g, const QString& format, const std::vector<listcodes::codeentry>& list,
                   bool centredtitles);
 
 // Gives a box the focus with its text selected, when it has any (F1..F4 on the entry boxes).

@@ -4,9 +4,9 @@
 #include "app/gui/paint.h"
 #include "app/md.h"
 #include "calendar/daydata.h"
+#include "calendar/daymemo.h"
 #include "calendar/gui/officediaryfrm.h"
 #include "calendar/gui/officediaryfrmpreview.h"
-#include "ledger/calbox.h"
 #include "platform/dates.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/dialogs.h"
@@ -264,7 +264,7 @@ void officediaryfrmsub::view() {
         Check1->setChecked(r && r->on);
         txt1->setText(calendar::titleline(md().masterconn, d));
         txt2->clear();
-        txt2->setPlainText(ledger::daymemo(md().masterconn, d));
+        txt2->setPlainText(calendar::daymemo(md().masterconn, d));
     } catch (const std::exception& e) {
         failed(e);
     }

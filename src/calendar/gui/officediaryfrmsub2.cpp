@@ -111,19 +111,19 @@ officediaryfrmsub2::officediaryfrmsub2() {
     inputsave->setAutoDefault(false);
     inputsave->setFixedSize(flexgrid::twips(1935), flexgrid::twips(495));
 
-    auto* form = new QGridLayout(Frame1);
-    form->addWidget(Label2, 0, 0);
-    form->addWidget(Text1, 0, 1, 1, 2);
-    form->addWidget(Label1, 1, 0);
-    form->addWidget(Check1, 1, 1, 1, 2);
-    form->addWidget(Label4, 2, 1);
-    form->addWidget(Text2, 2, 2);
-    form->addWidget(Combo1, 3, 1);
-    form->addWidget(Combo2, 3, 2);
-    form->addWidget(Label3, 4, 0);
-    form->addWidget(Frame3, 4, 1, 1, 2);
-    form->addWidget(inputsave, 5, 0, 1, 3, Qt::AlignHCenter);
-    form->setRowStretch(6, 1);
+    auto* fields = new QGridLayout(Frame1);
+    fields->addWidget(Label2, 0, 0);
+    fields->addWidget(Text1, 0, 1, 1, 2);
+    fields->addWidget(Label1, 1, 0);
+    fields->addWidget(Check1, 1, 1, 1, 2);
+    fields->addWidget(Label4, 2, 1);
+    fields->addWidget(Text2, 2, 2);
+    fields->addWidget(Combo1, 3, 1);
+    fields->addWidget(Combo2, 3, 2);
+    fields->addWidget(Label3, 4, 0);
+    fields->addWidget(Frame3, 4, 1, 1, 2);
+    fields->addWidget(inputsave, 5, 0, 1, 3, Qt::AlignHCenter);
+    fields->setRowStretch(6, 1);
 
     auto* left = new QVBoxLayout;
     left->addWidget(Toolbar1);

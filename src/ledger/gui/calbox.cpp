@@ -2,6 +2,7 @@
 
 #include "app/gui/paint.h"
 #include "app/md.h"
+#include "calendar/daymemo.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/tell.h"
@@ -108,13 +109,13 @@ void calbox::paintcolours() {
 
 void calbox::daycalview() {
     try {
-        const ledger::memdays days = ledger::memdaylookup(md().masterconn, calseldate);
+        const calendar::memdays days = calendar::memdaylookup(md().masterconn, calseldate);
         const QString line = ledger::dayline(calseldate, days.titles);
         caltext->setText(line);
         caltext->setToolTip(line);
         paint::back(caltext, md().usercolor[days.holiday ? 11 : 4]);
         if (unsaved) return; // the typed memo stays until it is stored
-        const QString memo = ledger::daymemo(md().masterconn, calseldate);
+        const QString memo = calendar::daymemo(md().masterconn, calseldate);
         caltext2->setPlainText(memo);
         caltext2->setReadOnly(false);
     } catch (const std::exception& e) {
@@ -131,7 +132,7 @@ bool calbox::savememo() {
     if (!md().masterconn.isopen()) return true; // the run is ending; nothing to keep it in
     if (caltext2->isReadOnly()) return true;    // the day's memo was not read: nothing typed to keep
     try {
-        ledger::savedaymemo(md().masterconn, calseldate, caltext2->toPlainText());
+        calendar::savedaymemo(md().masterconn, calseldate, caltext2->toPlainText());
         unsaved = false;
         return true;
     } catch (const std::exception& e) {

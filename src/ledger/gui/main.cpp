@@ -11,13 +11,13 @@
 #include "assets/gui/zjasanbank2.h"
 #include "assets/gui/zjasancard2.h"
 #include "assets/gui/zjasanfrm.h"
+#include "books/codelist.h"
 #include "books/gui/codeboxes.h"
 #include "books/gui/edithost.h"
 #include "books/gui/gridcolours.h"
 #include "books/gui/jangbufrm.h"
 #include "calendar/gui/officediaryfrm.h"
 #include "calendar/gui/officediaryfrmpreview.h"
-#include "ledger/codelist.h"
 #include "ledger/gui/aboutfrm.h"
 #include "ledger/gui/calbox.h"
 #include "ledger/help.h"
@@ -110,7 +110,7 @@ main::main() {
     guarded([&] { sbarchang(); }, QStringLiteral("The totals of the day could not be read."));
     if (md().jangbuconn.isopen())
         guarded(
-            [&] { ledger::nameincomegroup(md().jangbuconn); },
+            [&] { listcodes::nameincomegroup(md().jangbuconn); },
             QStringLiteral("The name of the income group (Income) could not be stored in the account book."));
     guarded(
         [&] {

@@ -1,10 +1,10 @@
 // The entry panel of the main window: the save with its checks, the Enter chain of both input
 // orders, the code list beside the boxes and the openers of the list-code picker and editor.
 #include "app/md.h"
+#include "books/codelist.h"
 #include "books/gui/codeboxes.h"
 #include "books/gui/codefrm.h"
 #include "books/gui/entrypanel.h"
-#include "ledger/codelist.h"
 #include "ledger/entry.h"
 #include "ledger/gui/main.h"
 #include "ledger/ledgerlist.h"
@@ -17,6 +17,14 @@
 #include <QPushButton>
 
 namespace gildfern {
+
+namespace {
+
+// The code list beside the entry panel.
+const QString groupformat = QStringLiteral("^Code   |<Group List                             ");
+const QString subformat = QStringLiteral("^Code   |<Sub List                                ");
+
+} // namespace
 
 void main::inputsave_click() {
     const ledger::entryinput in{Text1->text(), Text2->text(), Text3->text(), Text4->text()};
@@ -70,15 +78,15 @@ void main::displaycode() {
         alldisplaycode();
         return;
     }
-    fillcodelist(flex2, ledger::subformat, ledger::sublist(md().jangbuconn, t), true);
+    fillcodelist(flex2, subformat, listcodes::sublist(md().jangbuconn, t), true);
 }
 
 void main::alldisplaycode() {
     if (!md().jangbuconn.isopen()) { // no book could be opened: an empty list
-        fillcodelist(flex2, ledger::groupformat, {}, true);
+        fillcodelist(flex2, groupformat, {}, true);
         return;
     }
-    fillcodelist(flex2, ledger::groupformat, ledger::grouplist(md().jangbuconn), true);
+    fillcodelist(flex2, groupformat, listcodes::grouplist(md().jangbuconn), true);
 }
 
 void main::flex2_click() {

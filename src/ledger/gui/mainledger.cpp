@@ -4,7 +4,6 @@
 #include "books/gui/editfrm.h"
 #include "books/gui/edithost.h"
 #include "books/gui/entrypanel.h"
-#include "ledger/codelist.h"
 #include "ledger/entry.h"
 #include "ledger/gui/main.h"
 #include "ledger/gui/printledger.h"
@@ -32,7 +31,7 @@ void main::clearledger() {
     for (QLineEdit* t : {yeartext1, yeartext2, yeartext3})
         t->clear();
     SBarpanel1->clear();
-    if (!md().jangbuconn.isopen()) fillcodelist(flex2, ledger::groupformat, {}, true);
+    if (!md().jangbuconn.isopen()) alldisplaycode(); // an empty list
 }
 
 void main::displaygrid() {

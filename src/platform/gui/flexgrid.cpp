@@ -241,12 +241,12 @@ void flexgrid::settext(int row, int col, const QString& t) {
     }
 }
 
-int flexgrid::additem(const QStringList& cells, const QVariant& data) {
+int flexgrid::additem(const QStringList& cells, const QVariant& value) {
     const int r = rows();
     setrows(r + 1);
     for (int c = 0; c < cells.size() && c < cols(); ++c)
         settext(r, c, cells[c]);
-    if (data.isValid()) setrowdata(r, data);
+    if (value.isValid()) setrowdata(r, value);
     return r;
 }
 
@@ -268,9 +268,9 @@ QVariant flexgrid::rowdata(int row) const {
     return m->rowdata[row - 1];
 }
 
-void flexgrid::setrowdata(int row, const QVariant& data) {
+void flexgrid::setrowdata(int row, const QVariant& value) {
     if (row < 1 || row > m->nrows) return;
-    m->rowdata[row - 1] = data;
+    m->rowdata[row - 1] = value;
 }
 
 void flexgrid::settextsource(const cellsource* source) {

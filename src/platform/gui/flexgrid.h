@@ -75,8 +75,8 @@ class flexgrid : public QTableView {
     void setcellforecolor(int row, int col, quint32 colour);
     quint32 cellforecolor(int row, int col) const;
     // Colours columns fromcol..tocol (tocol -1: the last column) of one row.
-    void setrowbackcolor(int row, quint32 colour, int fromcol = 0, int tocol = -1);
-    void setrowforecolor(int row, quint32 colour, int fromcol = 0, int tocol = -1);
+    void setrowbackcolor(int row, quint32 rgb, int fromcol = 0, int tocol = -1);
+    void setrowforecolor(int row, quint32 rgb, int fromcol = 0, int tocol = -1);
     void setcellbold(int row, int col, bool bold);
     bool cellbold(int row, int col) const;
     void setcellalignment(int row, int col, Qt::Alignment a);

@@ -1,9 +1,9 @@
 // The rule window's entry frame: the save with its checks, edit mode, the code list and the
 // list-code picker.
 #include "app/md.h"
+#include "books/codelist.h"
 #include "books/gui/codeboxes.h"
 #include "books/gui/entrypanel.h"
-#include "ledger/codelist.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
@@ -119,11 +119,11 @@ void autofrm::displaycode() {
         alldisplaycode();
         return;
     }
-    fillcodelist(flex2, recurring::codeformat, ledger::sublist(md().jangbuconn, Text4->text()), true);
+    fillcodelist(flex2, recurring::codeformat, listcodes::sublist(md().jangbuconn, Text4->text()), true);
 }
 
 void autofrm::alldisplaycode() {
-    fillcodelist(flex2, recurring::codeformat, ledger::grouplist(md().jangbuconn), true);
+    fillcodelist(flex2, recurring::codeformat, listcodes::grouplist(md().jangbuconn), true);
 }
 
 void autofrm::Text4_change() {

@@ -1,9 +1,6 @@
-#include "ledger/codelist.h"
+#include "books/codelist.h"
 
-namespace gildfern::ledger {
-
-const QString groupformat = QStringLiteral("^Code   |<Group List                             ");
-const QString subformat = QStringLiteral("^Code   |<Sub List                                ");
+namespace gildfern::listcodes {
 
 namespace {
 
@@ -51,4 +48,4 @@ void nameincomegroup(db::connection& book) {
     t.commit();
 }
 
-} // namespace gildfern::ledger
+} // namespace gildfern::listcodes

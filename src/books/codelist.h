@@ -1,16 +1,13 @@
 #pragma once
-// The code list beside the entry panel: the named group lists, or the named sub lists whose
-// code begins with what is typed in the code box.
+// The named list codes offered for choice beside an entry panel: the named group lists, or the
+// named sub lists whose code begins with what is typed in the code box.
 #include "platform/db.h"
 
 #include <QString>
 #include <optional>
 #include <vector>
 
-namespace gildfern::ledger {
-
-extern const QString groupformat; // "^Code   |<Group List ..."
-extern const QString subformat;   // "^Code   |<Sub List ..."
+namespace gildfern::listcodes {
 
 struct codeentry {
     QString code;
@@ -33,4 +30,4 @@ void nameincomegroup(db::connection& book);
 // A LIKE pattern (with ESCAPE '\') matching every text that begins with prefix.
 QString likeprefix(const QString& prefix);
 
-} // namespace gildfern::ledger
+} // namespace gildfern::listcodes
