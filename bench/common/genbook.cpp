@@ -88,12 +88,12 @@ generatedbook::generatedbook(const bookshape& shape) : shape_(shape) {
         db::statement s = c.prepare(
             QStringLiteral("INSERT INTO regtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)"));
         for (int y = 0; y < shape.years; ++y)
-            for (int m = 1; m <= 12; ++m)
+            for (int mon = 1; mon <= 12; ++mon)
                 for (int i = 0; i < shape.subs; ++i) {
                     const QString code = subcode(i);
                     const bool income = code[0] == QLatin1Char('0');
                     s.reset();
-                    s.bindall(QDate(shape.firstyear + y, m, 1), code,
+                    s.bindall(QDate(shape.firstyear + y, mon, 1), code,
                               income ? std::optional<money>(amount()) : std::nullopt,
                               income ? std::nullopt : std::optional<money>(amount()), code);
                     s.run();

@@ -220,8 +220,8 @@ void inspectbooks(const QString& folder, const QString& key, db::connection& m, 
             try {
                 c.open(data.filePath(f), key);
                 integrity(c, data.filePath(f), in);
-                if (const std::string m = testkit::keptsumsmismatch(c); !m.empty())
-                    in.problems.push_back(f.toStdString() + ": kept totals: " + m);
+                if (const std::string mismatch = testkit::keptsumsmismatch(c); !mismatch.empty())
+                    in.problems.push_back(f.toStdString() + ": kept totals: " + mismatch);
             } catch (const db::error& e) {
                 in.problems.push_back(f.toStdString() + " does not open: " + e.what());
             }

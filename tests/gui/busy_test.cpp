@@ -288,6 +288,7 @@ class busy_test : public QObject {
             const auto held = spoil("master2");
             const QByteArray spoiled = content(bookfile("master2"));
             n.combojangbu->setCurrentIndex(1);
+            emit n.combojangbu->activated(1); // chosen by the user
             QCOMPARE(content(bookfile("master2")), spoiled);
         }
         QCOMPARE(
@@ -306,6 +307,7 @@ class busy_test : public QObject {
         QCOMPARE(boxes->count(), 0);
         QCOMPARE(n.flex->rows(), 1);
         n.combojangbu->setCurrentIndex(0); // the other book is still there
+        emit n.combojangbu->activated(0);
         QCOMPARE(boxes->count(), 0);
         QCOMPARE(n.flex->rows(), 2);
         QCOMPARE(n.flex->text(1, 2), QString("bread"));

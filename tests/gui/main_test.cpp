@@ -542,8 +542,10 @@ class maintest : public QObject {
         main& m = s.open();
         QCOMPARE(m.flex->rows(), 2);
         session::add("2000-05-10", "written elsewhere", 0, 7, "1a");
-        for (QLineEdit* t : {m.Text1, m.Text2, m.Text3, m.Text4})
-            t->setText("1a");
+        m.Text1->setText("typed");
+        m.Text2->setText("5");
+        m.Text3->setText("6");
+        m.Text4->setText("1a");
         QCOMPARE(m.flex->rows(), 2);
         choosebook(m, 0);
         QCOMPARE(m.combojangbu->currentIndex(), 0);

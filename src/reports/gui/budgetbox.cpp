@@ -13,9 +13,9 @@
 
 namespace gildfern {
 
-budgetbox::budgetbox(QWidget* window, flexgrid* flex, QLineEdit* edit, QString notnumber, hooks h)
-    : QObject(window), window(window), flex(flex), edit(edit), notnumber(std::move(notnumber)),
-      h(std::move(h)) {
+budgetbox::budgetbox(QWidget* w, flexgrid* f, QLineEdit* e, QString nn, hooks hk)
+    : QObject(w), window(w), flex(f), edit(e), notnumber(std::move(nn)),
+      h(std::move(hk)) {
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->hide();
     edit->installEventFilter(this);
