@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     try {
         const QStringList made =
             gildfern::datafiles::make(schema, folder, gildfern::config::databasepassword(folder));
-        for (const QString& f : made) std::printf("made %s\n", qPrintable(f));
+        for (const QString& f : made)
+            std::printf("made %s\n", qPrintable(f));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gildfern_mkdata: %s\n", e.what());
         return 1;

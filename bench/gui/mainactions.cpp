@@ -7,13 +7,13 @@
 // with the window filled from the first date.
 #include "app/colours.h"
 #include "app/datafiles.h"
+#include "app/keptsums.h"
 #include "app/login.h"
 #include "app/md.h"
 #include "common/bare.h"
 #include "common/genbook.h"
 #include "common/timing.h"
 #include "ledger/gui/main.h"
-#include "ledger/keptsums.h"
 #include "ledger/ledgergrid.h"
 #include "ledger/mainoptions.h"
 #include "platform/clock.h"
@@ -171,6 +171,6 @@ int main(int argc, char** argv) {
                        "DROP TRIGGER nayegtable_sumupd; DROP TABLE nayegdaysum; DROP TABLE nayegbooksum;"));
     bool gained = false;
     line("kept totals added to a book without them (once)",
-         bench::timedms([&] { gained = ledger::ensurekeptsums(c); }));
+         bench::timedms([&] { gained = booktotals::ensurekeptsums(c); }));
     return gained ? 0 : 1;
 }

@@ -11,10 +11,18 @@
 
 namespace gildfern::datafiles {
 
-QString datafolder(const QString& pf) { return pf + QStringLiteral("/data"); }
-QString settingsfile(const QString& pf) { return datafolder(pf) + QStringLiteral("/KVS.mdb"); }
-QString masterfile(const QString& pf) { return datafolder(pf) + QStringLiteral("/Kmaster.mdb"); }
-QString templatefile(const QString& pf) { return datafolder(pf) + QStringLiteral("/Ktemp.mdb"); }
+QString datafolder(const QString& pf) {
+    return pf + QStringLiteral("/data");
+}
+QString settingsfile(const QString& pf) {
+    return datafolder(pf) + QStringLiteral("/KVS.mdb");
+}
+QString masterfile(const QString& pf) {
+    return datafolder(pf) + QStringLiteral("/Kmaster.mdb");
+}
+QString templatefile(const QString& pf) {
+    return datafolder(pf) + QStringLiteral("/Ktemp.mdb");
+}
 
 bool validbookname(const QString& filename) {
     // Anchored at the very end: "$" alone would also pass a name ending in a line break.

@@ -5,9 +5,9 @@
 
 namespace gildfern::datafiles {
 
-QString datafolder(const QString& programfolder); // programfolder + "/data"
+QString datafolder(const QString& programfolder);   // programfolder + "/data"
 QString settingsfile(const QString& programfolder); // data/KVS.mdb
-QString masterfile(const QString& programfolder); // data/Kmaster.mdb
+QString masterfile(const QString& programfolder);   // data/Kmaster.mdb
 QString templatefile(const QString& programfolder); // data/Ktemp.mdb
 // A book's file: data/Ktemp + FileName + ".mdb"; empty when FileName is not "master"
 // followed by digits, so no other text can steer the path.

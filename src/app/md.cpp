@@ -3,7 +3,7 @@
 #include "app/config.h"
 #include "app/datafiles.h"
 #include "app/dataopen.h"
-#include "ledger/keptsums.h"
+#include "app/keptsums.h"
 #include "platform/msgbox.h"
 #include "platform/tell.h"
 
@@ -115,7 +115,7 @@ QString appstate::openbookat(int position) {
 void appstate::ensurekepttotals() {
     // A book made before its totals were kept gains them now; one that cannot (read only) is
     // summed on each read instead.
-    ledger::ensurekeptsums(jangbuconn);
+    booktotals::ensurekeptsums(jangbuconn);
 }
 
 bool appstate::openfirstjangbu() {

@@ -29,7 +29,7 @@ struct listrow {
 };
 
 struct overview {
-    std::array<std::vector<listrow>, 5> lists;     // index = family - 1
+    std::array<std::vector<listrow>, 5> lists; // index = family - 1
     // Totals of stored amounts may pass the range of one amount; they show as "Out of range".
     moneysum deposit, stock, realestate, otherassets; // line 1
     moneysum loan, cardcheck, otherliabilities;       // line 2

@@ -1,6 +1,6 @@
 #include "ledger/ledgergrid.h"
 
-#include "ledger/keptsums.h"
+#include "app/keptsums.h"
 #include "platform/dates.h"
 
 #include <algorithm>
@@ -42,10 +42,10 @@ totals readtotals(db::connection& book, const QDate& from) {
     const QDate m1(from.year(), from.month(), 1);
     const QDate m2 = m1.addMonths(1);
     // The kept sums are a row or two; a book that could not take them is summed.
-    if (const auto all = keptbook(book)) {
+    if (const auto all = booktotals::keptbook(book)) {
         t.allincome = all->income;
         t.allexpense = all->expense;
-        if (const auto month = keptdays(book, m1, m2)) {
+        if (const auto month = booktotals::keptdays(book, m1, m2)) {
             t.monthincome = month->income;
             t.monthexpense = month->expense;
             return t;
@@ -222,7 +222,7 @@ int gridcells::length(int row, int col) const {
 
 daysums readdaysums(db::connection& book, const QDate& day) {
     daysums d;
-    if (const auto kept = keptday(book, day)) {
+    if (const auto kept = booktotals::keptday(book, day)) {
         d.income = kept->income;
         d.expense = kept->expense;
         return d;

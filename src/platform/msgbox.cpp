@@ -7,7 +7,7 @@ namespace gildfern::msgbox {
 namespace {
 
 class silent : public responder {
-public:
+  public:
     reply respond(const request& r) override {
         reply a;
         a.button = (r.kind == buttons::yesno || r.kind == buttons::yesnocancel) ? answer::yes : answer::ok;
@@ -30,12 +30,20 @@ request make(const QString& text, const QString& title, buttons kind, icon symbo
 
 } // namespace
 
-QString apptitle() { return QStringLiteral("Gildfern"); }
+QString apptitle() {
+    return QStringLiteral("Gildfern");
+}
 
-void setresponder(responder* r) { current = r; }
-responder* currentresponder() { return current ? current : &fallback; }
+void setresponder(responder* r) {
+    current = r;
+}
+responder* currentresponder() {
+    return current ? current : &fallback;
+}
 
-answer show(const request& r) { return currentresponder()->respond(r).button; }
+answer show(const request& r) {
+    return currentresponder()->respond(r).button;
+}
 
 answer ok(const QString& text, const QString& title, icon symbol) {
     return show(make(text, title, buttons::ok, symbol));

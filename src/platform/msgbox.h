@@ -25,7 +25,7 @@ struct reply {
 };
 
 class responder {
-public:
+  public:
     virtual ~responder() = default;
     virtual reply respond(const request& r) = 0;
 };

@@ -50,13 +50,21 @@ TEST_F(dbfixture, boundtextgoesthroughunchanged) {
     make(file("a.mdb"), "k", kschema);
     db::connection c;
     c.open(file("a.mdb"), "k");
-    const QString texts[] = {"it's", "\"quoted\"", "100%", "a_b", "식비 점심", "x'); DROP TABLE t; --",
-                             QString(1000, QChar('w')), QString("tab\tnl\ncr\r")};
-    for (const QString& t : texts) c.exec("INSERT INTO t (Item) VALUES (?)", t);
+    const QString texts[] = {"it's",
+                             "\"quoted\"",
+                             "100%",
+                             "a_b",
+                             "식비 점심",
+                             "x'); DROP TABLE t; --",
+                             QString(1000, QChar('w')),
+                             QString("tab\tnl\ncr\r")};
+    for (const QString& t : texts)
+        c.exec("INSERT INTO t (Item) VALUES (?)", t);
     EXPECT_EQ(c.scalar("SELECT count(*) FROM t"), 8);
     int i = 0;
     db::statement s = c.query("SELECT Item FROM t ORDER BY idx");
-    while (s.next()) EXPECT_EQ(s.text("item"), texts[i++]); // field names without regard to case
+    while (s.next())
+        EXPECT_EQ(s.text("item"), texts[i++]); // field names without regard to case
     // LIKE with escaped wildcards finds the literal text only.
     EXPECT_EQ(c.scalar("SELECT count(*) FROM t WHERE Item LIKE ? ESCAPE '\\'", QString("100\\%")), 1);
     EXPECT_EQ(c.scalar("SELECT count(*) FROM t WHERE Item LIKE ? ESCAPE '\\'", QString("a\\_b")), 1);
@@ -69,7 +77,8 @@ TEST_F(dbfixture, nullsmoneyanddates) {
     c.open(file("a.mdb"), "k");
     c.exec("INSERT INTO t (Item, suip, iday) VALUES (?, ?, ?)", QString(), money::fromraw(123456),
            QDate(2024, 2, 29));
-    c.exec("INSERT INTO t (Item, suip, iday) VALUES (?, ?, ?)", QString("x"), std::optional<money>(), QDate());
+    c.exec("INSERT INTO t (Item, suip, iday) VALUES (?, ?, ?)", QString("x"), std::optional<money>(),
+           QDate());
     EXPECT_EQ(c.lastid(), 2);
     db::statement s = c.query("SELECT * FROM t ORDER BY idx");
     ASSERT_TRUE(s.next());

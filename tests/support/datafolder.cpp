@@ -23,7 +23,9 @@ datafolder::~datafolder() {
     setendprogramhook(nullptr);
 }
 
-QString datafolder::key() const { return config::databasepassword(folder_); }
+QString datafolder::key() const {
+    return config::databasepassword(folder_);
+}
 
 void datafolder::openmaster() {
     md().openmasterdb();
@@ -32,8 +34,9 @@ void datafolder::openmaster() {
 
 void datafolder::adddefaultbook() {
     if (md().masterconn.scalar(QStringLiteral("SELECT count(*) FROM jangtable")) == 0)
-        md().masterconn.exec(QStringLiteral("INSERT INTO jangtable (jangname, FileName, bigo) VALUES (?, ?, ?)"),
-                             QStringLiteral("Sample"), QStringLiteral("master"), 1);
+        md().masterconn.exec(
+            QStringLiteral("INSERT INTO jangtable (jangname, FileName, bigo) VALUES (?, ?, ?)"),
+            QStringLiteral("Sample"), QStringLiteral("master"), 1);
 }
 
 void datafolder::openall() {

@@ -9,7 +9,7 @@
 namespace gildfern::testkit {
 
 class datafolder {
-public:
+  public:
     // Makes the folder; the state record is reset and its program folder set here.
     datafolder();
     ~datafolder();
@@ -25,7 +25,7 @@ public:
     // openmaster + adddefaultbook + openfirstjangbu.
     void openall();
 
-private:
+  private:
     QTemporaryDir dir_;
     QString folder_;
 };

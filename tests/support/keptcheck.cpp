@@ -1,6 +1,6 @@
 #include "support/keptcheck.h"
 
-#include "ledger/keptsums.h"
+#include "app/keptsums.h"
 #include "platform/moneysum.h"
 
 #include <map>
@@ -24,7 +24,7 @@ std::string show(const figures& f) {
 } // namespace
 
 std::string keptsumsmismatch(db::connection& book) {
-    if (!ledger::haskeptsums(book)) return "the book keeps no totals";
+    if (!booktotals::haskeptsums(book)) return "the book keeps no totals";
     std::map<QString, figures> summed, kept;
     figures all{0, 0, 0};
     {

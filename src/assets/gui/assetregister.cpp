@@ -144,8 +144,8 @@ assetregister::assetregister(family f) : family_(f) {
     assetentry::onclose(
         DTPicker1, this, [] { return true; }, [this] { Text9->setFocus(); });
     assetentry::registerkeys(this, {Text9, Text11, Text12, Text13, Check2, inputsave, flex},
-                             {[this] { flex_edit(); }, [this] { flex_delete(); }, [this] { inputsave_click(); },
-                              [this] { opencodeview(); }});
+                             {[this] { flex_edit(); }, [this] { flex_delete(); },
+                              [this] { inputsave_click(); }, [this] { opencodeview(); }});
 
     // ---- the load
     DTPicker1->setDate(clock::today());

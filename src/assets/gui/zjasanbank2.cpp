@@ -130,8 +130,8 @@ zjasanbank2::zjasanbank2() {
     Text13->installEventFilter(this);
     connect(DTPicker1, &QDateEdit::editingFinished, this, [this] { Text9->setFocus(); });
     assetentry::registerkeys(this, {Text9, Text11, Text12, Text13, Check2, inputsave, flex},
-                             {[this] { flex_edit(); }, [this] { flex_delete(); }, [this] { inputsave_click(); },
-                              [this] { opencodeview(); }});
+                             {[this] { flex_edit(); }, [this] { flex_delete(); },
+                              [this] { inputsave_click(); }, [this] { opencodeview(); }});
 
     // ---- the load
     md().bankeditfrom = 1;

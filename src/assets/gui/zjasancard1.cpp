@@ -98,7 +98,9 @@ zjasancard1::zjasancard1() {
         return h;
     };
     // The captions the activation leaves in their design colour.
-    auto kept = [this](const char* caption) { return assetentry::label(QString::fromLatin1(caption), Frame1); };
+    auto kept = [this](const char* caption) {
+        return assetentry::label(QString::fromLatin1(caption), Frame1);
+    };
     f->addRow(QStringLiteral("Company name:"), assetentry::required(Text1));
     f->addRow(QStringLiteral("Name:"), assetentry::required(Text2));
     f->addRow(QStringLiteral("Card number:"), assetentry::marked(Text3, cardonlytext));

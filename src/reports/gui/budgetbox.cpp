@@ -14,8 +14,7 @@
 namespace gildfern {
 
 budgetbox::budgetbox(QWidget* w, flexgrid* f, QLineEdit* e, QString nn, hooks hk)
-    : QObject(w), window(w), flex(f), edit(e), notnumber(std::move(nn)),
-      h(std::move(hk)) {
+    : QObject(w), window(w), flex(f), edit(e), notnumber(std::move(nn)), h(std::move(hk)) {
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->hide();
     edit->installEventFilter(this);

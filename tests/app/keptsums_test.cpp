@@ -1,4 +1,4 @@
-#include "ledger/keptsums.h"
+#include "app/keptsums.h"
 #include "ledger/ledgergrid.h"
 #include "ledger/mainoptions.h"
 #include "support/datafolder.h"
@@ -150,7 +150,7 @@ TEST_F(keptfixture, anoldfilegainsthemonopen) {
     ASSERT_EQ(fresh.size(), 6); // two tables, the day key's index, three triggers
     additems();
     strip();
-    ASSERT_FALSE(ledger::haskeptsums(book()));
+    ASSERT_FALSE(booktotals::haskeptsums(book()));
     expectright("stripped", false); // summed from the items meanwhile
     md().reopenjangbu();
     EXPECT_EQ(parts(), fresh);
@@ -171,7 +171,7 @@ TEST_F(keptfixture, afilethatcannotgainthemissummed) {
     additems();
     strip();
     book().exec("PRAGMA query_only = 1");
-    EXPECT_FALSE(ledger::ensurekeptsums(book()));
+    EXPECT_FALSE(booktotals::ensurekeptsums(book()));
     EXPECT_TRUE(parts().isEmpty());
     for (const QDate& d : {QDate(2000, 1, 15), QDate(2000, 2, 1)})
         expectsame(ledger::readtotals(book(), d), summed(d));

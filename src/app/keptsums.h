@@ -14,7 +14,7 @@
 #include <QString>
 #include <optional>
 
-namespace gildfern::ledger {
+namespace gildfern::booktotals {
 
 // The statements that make the kept sums in an empty book (schema/book.sql holds the same).
 QString keptsumsschema();
@@ -36,4 +36,4 @@ std::optional<keptpair> keptbook(db::connection& book);
 std::optional<keptpair> keptdays(db::connection& book, const QDate& from, const QDate& to);
 std::optional<keptpair> keptday(db::connection& book, const QDate& day);
 
-} // namespace gildfern::ledger
+} // namespace gildfern::booktotals

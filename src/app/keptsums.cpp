@@ -1,6 +1,6 @@
-#include "ledger/keptsums.h"
+#include "app/keptsums.h"
 
-namespace gildfern::ledger {
+namespace gildfern::booktotals {
 
 namespace {
 
@@ -143,4 +143,4 @@ std::optional<keptpair> keptday(db::connection& book, const QDate& day) {
     return pairat(s);
 }
 
-} // namespace gildfern::ledger
+} // namespace gildfern::booktotals
