@@ -115,8 +115,15 @@ class twocopies_test : public QObject {
         install in;
         auto first = in.start();
         QTRY_VERIFY_WITH_TIMEOUT(in.pastload(), 20000);
-        QTest::qWait(300);
-        const QStringList before = in.snapshot();
+        // The first copy may still be finishing its own start-up writes (slowly under a
+        // sanitizer): wait until its files have been quiet for a moment.
+        QStringList before = in.snapshot();
+        for (int i = 0; i < 40; ++i) {
+            QTest::qWait(500);
+            const QStringList now = in.snapshot();
+            if (now == before) break;
+            before = now;
+        }
         auto second = in.start();
         QByteArray err;
         QVERIFY(saysdeclined(*second, err));
