@@ -115,13 +115,16 @@ class twocopies_test : public QObject {
         install in;
         auto first = in.start();
         QTRY_VERIFY_WITH_TIMEOUT(in.pastload(), 20000);
-        // The first copy may still be finishing its own start-up writes (slowly under a
-        // sanitizer): wait until its files have been quiet for a moment.
+        // The first copy may still be finishing its own start-up writes (the settings file is
+        // opened and its colours written after the book list, seconds later under a
+        // sanitizer): wait until its files have been quiet for six seconds.
         QStringList before = in.snapshot();
-        for (int i = 0; i < 40; ++i) {
+        QElapsedTimer quiet;
+        quiet.start();
+        for (int i = 0; i < 120 && quiet.elapsed() < 6000; ++i) {
             QTest::qWait(500);
             const QStringList now = in.snapshot();
-            if (now == before) break;
+            if (now != before) quiet.restart();
             before = now;
         }
         auto second = in.start();
