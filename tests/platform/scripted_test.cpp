@@ -57,6 +57,20 @@ TEST(scriptedresponder, failsthetestonaboxnobodyexpected) {
     EXPECT_NONFATAL_FAILURE(msgbox::ok("stray"), "no scripted responder: [Gildfern] stray");
 }
 
+TEST(scriptedresponder, expectedboxmustbetheonethatcomes) {
+    {
+        scriptedresponder s;
+        s.expect("delete?", msgbox::answer::no).expectinput("Name:", "Rent");
+        EXPECT_EQ(msgbox::yesno("Are you sure you want to delete?"), msgbox::answer::no);
+        EXPECT_EQ(msgbox::input("Name:"), std::optional<QString>("Rent"));
+    }
+    scriptedresponder s;
+    s.expect("Please use numbers only!");
+    EXPECT_NONFATAL_FAILURE(msgbox::ok("The amount is too large!"),
+                            "expected a message box saying \"Please use numbers only!\", got: [Gildfern] The "
+                            "amount is too large!");
+}
+
 TEST(scriptedresponder, failsthetestonananswerthatwasnotused) {
     EXPECT_NONFATAL_FAILURE(
         {

@@ -4,6 +4,7 @@ namespace gildfern::testkit {
 
 scriptedresponder::scriptedresponder() : previous(msgbox::currentresponder()) {
     msgbox::setresponder(this);
+    failunscripted = qEnvironmentVariableIntValue("GILDFERN_STRICTBOXES") == 1;
 }
 
 scriptedresponder::~scriptedresponder() {
@@ -29,17 +30,27 @@ scriptedresponder& scriptedresponder::strict() {
 }
 
 scriptedresponder& scriptedresponder::answer(msgbox::answer a) {
-    msgbox::reply r;
-    r.button = a;
-    queue.push_back(r);
+    return expect(QString(), a);
+}
+
+scriptedresponder& scriptedresponder::expect(const QString& text, msgbox::answer a) {
+    queued q;
+    q.reply.button = a;
+    q.text = text;
+    queue.push_back(q);
     return *this;
 }
 
 scriptedresponder& scriptedresponder::type(const QString& text) {
-    msgbox::reply r;
-    r.button = msgbox::answer::ok;
-    r.input = text;
-    queue.push_back(r);
+    return expectinput(QString(), text);
+}
+
+scriptedresponder& scriptedresponder::expectinput(const QString& prompt, const QString& text) {
+    queued q;
+    q.reply.button = msgbox::answer::ok;
+    q.reply.input = text;
+    q.text = prompt;
+    queue.push_back(q);
     return *this;
 }
 
@@ -51,8 +62,11 @@ msgbox::reply scriptedresponder::respond(const msgbox::request& r) {
     record rec;
     rec.box = r;
     if (!queue.empty()) {
-        rec.answered = queue.front();
+        const queued q = queue.front();
         queue.pop_front();
+        rec.answered = q.reply;
+        if (!q.text.isEmpty() && !r.text.contains(q.text))
+            failtest(QStringLiteral("expected a message box saying \"%1\", got: ").arg(q.text) + describe(r));
     } else {
         rec.scripted = false;
         if (r.isinput)

@@ -8,7 +8,7 @@
 // the responder ends, unless the test called anyanswer(). strict() fails the test at once on a box
 // with no queued answer. Answers still queued when the responder ends are boxes that never came:
 // they fail the test too. Outside any responder of a test, a box fails the running test as well
-// (see strictboxes.cpp).
+// (see strictboxes.cpp). With GILDFERN_STRICTBOXES=1 in the environment every responder is strict.
 #include "platform/msgbox.h"
 
 #include <QStringList>
@@ -32,6 +32,11 @@ class scriptedresponder : public msgbox::responder {
 
     // Queue the answer to the next box.
     scriptedresponder& answer(msgbox::answer a);
+    // Queue the answer to the next box, which must be the one whose text contains `text`: any
+    // other box there fails the test.
+    scriptedresponder& expect(const QString& text, msgbox::answer a = msgbox::answer::ok);
+    // Queue the text typed into the next input box, whose prompt contains `prompt`.
+    scriptedresponder& expectinput(const QString& prompt, const QString& text);
     // Queue the text typed into the next input box (then OK).
     scriptedresponder& type(const QString& text);
     // Queue a cancelled input box.
@@ -55,7 +60,11 @@ class scriptedresponder : public msgbox::responder {
     void clear();
 
   private:
-    std::deque<msgbox::reply> queue;
+    struct queued {
+        msgbox::reply reply;
+        QString text; // the box's text must contain it (empty: any box)
+    };
+    std::deque<queued> queue;
     std::vector<record> seen;
     msgbox::responder* previous = nullptr;
     bool lenient = false;
