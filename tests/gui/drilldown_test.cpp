@@ -137,7 +137,7 @@ class drilldown_test : public QObject {
             QCOMPARE(s.flex->text(1, 1), QStringLiteral("2025-03-10"));
             // Delete "Bread": the list is built again and the report is asked to rebuild.
             s.flex->setcurrent(1, 1);
-            boxes.answer(msgbox::answer::ok);
+            boxes.expect(QStringLiteral("Are you sure you want to delete?"));
             s.flex_delete();
             QCOMPARE(md().reportrefresh, 1);
             QCOMPARE(s.Label7->text(), QStringLiteral("Search result  (found :2)"));

@@ -69,6 +69,7 @@ class officediaryfrmsub2_test : public QObject {
         QCOMPARE(w.Combo2->currentIndex(), 9);
 
         w.Text1->setText("   ");
+        boxes.expect("Please enter the title!");
         w.inputsave_click();
         QCOMPARE(boxes.lasttext(), QString("Please enter the title!"));
 
@@ -76,8 +77,10 @@ class officediaryfrmsub2_test : public QObject {
         QVERIFY(w.Text2->isEnabled());
         w.Text2->setText("202");
         w.Text1->setText("Trip");
+        boxes.expect("Year should be 4 characters!");
         w.inputsave_click();
         QCOMPARE(boxes.lasttext(), QString("Year should be 4 characters!"));
+        boxes.expect("Please use numbers only!");
         w.Text2->setText("20a");
         QCOMPARE(boxes.lasttext(), QString("Please use numbers only!"));
         QCOMPARE(w.Text2->text(), QString());
@@ -123,14 +126,14 @@ class officediaryfrmsub2_test : public QObject {
         QCOMPARE(w.Text1->text(), QString());
 
         w.edittoggle();
-        boxes.answer(msgbox::answer::cancel);
+        boxes.expect("Are you sure you want to delete?", msgbox::answer::cancel);
         QTest::keyClick(w.flex, Qt::Key_Delete);
         QCOMPARE(w.gieditmode, 0);
         QCOMPARE(boxes.lasttitle(), QString("Delete"));
         QCOMPARE(boxes.lasttext(),
                  QString::fromUtf8("Num:1\n\n기념일 제목: One\n\nAre you sure you want to delete?"));
         QCOMPARE(w.flex->rows(), 3);
-        boxes.answer(msgbox::answer::ok);
+        boxes.expect("Are you sure you want to delete?");
         w.Toolbar1_click(1);
         QCOMPARE(w.flex->rows(), 2);
         QCOMPARE(rowtexts(w.flex, 1), QStringList({"1", "Two!", "0101", "2023", "Weekday"}));
@@ -159,9 +162,9 @@ class officediaryfrmsub2_test : public QObject {
                              "('Day', '0105', 'rep', 'plus', 'pday')");
         testkit::recordingopener opener;
         testkit::scriptedresponder boxes;
-        boxes.anyanswer();
         officediaryfrmsub2& w = open();
         w.flex->setcurrent(1, 1);
+        boxes.expect("Please save your Excel file first, then press OK!");
         w.Toolbar1_click(3);
         QCOMPARE(opener.opened.size(), 1);
         const testkit::xlsxsheet s = testkit::readxlsx(opener.opened.front());

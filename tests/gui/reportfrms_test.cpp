@@ -86,6 +86,7 @@ class reportfrms_test : public QObject {
         mreportfrm& w = open<mreportfrm>();
         w.flex_click(4, 6); // Rent, this month's budget
         QVERIFY(w.edit->isVisible());
+        boxes.expect(QStringLiteral("It is not a number."));
         QTest::keyClicks(w.edit, "x");
         QCOMPARE(boxes.lasttext(), QStringLiteral("It is not a number."));
         QCOMPARE(w.edit->text(), QString());
@@ -136,6 +137,7 @@ class reportfrms_test : public QObject {
         w.flex_click(4, 6);
         QTest::keyClicks(w.edit, ".");
         QCOMPARE(boxes.count(), 0);
+        boxes.expect(numbersonly);
         QTest::keyClick(w.edit, Qt::Key_Return);
         QCOMPARE(boxes.lasttext(), numbersonly);
         QVERIFY(w.edit->isVisible());
@@ -206,13 +208,14 @@ class reportfrms_test : public QObject {
 
     void customizedbuildsonf5only() {
         testkit::scriptedresponder boxes;
-        boxes.anyanswer();
         mreportfrm2& w = open<mreportfrm2>();
         QCOMPARE(w.flex->rows(), 1);
+        boxes.expect(QStringLiteral("There is no data to print!"));
         w.printmenu_click();
         QCOMPARE(boxes.lasttext(), QStringLiteral("There is no data to print!"));
         w.DTPicker1->setDate(d("2024-03-05"));
         w.DTPicker2->setDate(d("2024-03-04"));
+        boxes.expect(reports::startafterend);
         QTest::keyClick(&w, Qt::Key_F5);
         QCOMPARE(boxes.lasttext(), reports::startafterend);
         QCOMPARE(w.flex->rows(), 1);
@@ -227,6 +230,7 @@ class reportfrms_test : public QObject {
         QVERIFY(text.contains(QStringLiteral("2024's report")));
         QVERIFY(!text.contains(QStringLiteral("2003")));
         testkit::recordingopener opener;
+        boxes.expect(QStringLiteral("Please save your Excel file first, then press OK!"));
         w.Toolbar1_click(1);
         QCOMPARE(opener.opened.size(), 1);
         const testkit::xlsxsheet x = testkit::readxlsx(opener.opened.front());

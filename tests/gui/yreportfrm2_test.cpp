@@ -3,6 +3,7 @@
 #include "platform/dates.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
+#include "platform/numbercheck.h"
 #include "reports/gui/yreportfrm2.h"
 #include "reportwindows.h"
 #include "support/datafolder.h"
@@ -83,11 +84,11 @@ class yreportfrm2_test : public QObject {
 
     void editsinplace() {
         testkit::scriptedresponder boxes;
-        boxes.anyanswer();
         yreportfrm2& w = open();
         w.flex_click(4, 9); // Rent, July
         QVERIFY(w.edit->isVisible());
         QCOMPARE(w.edit->text(), QStringLiteral("10"));
+        boxes.expect(QStringLiteral("The character entered is not a number"));
         QTest::keyClicks(w.edit, "x");
         QCOMPARE(boxes.lasttext(), QStringLiteral("The character entered is not a number"));
         QCOMPARE(w.edit->text(), QString());
@@ -146,14 +147,32 @@ class yreportfrm2_test : public QObject {
         QCOMPARE(stored("jichul", "2025-08-01", "1b"), money::fromwhole(3).raw());
     }
 
+    // A text refused on Enter is refused once: leaving the box or closing the window neither
+    // asks again nor saves it, and the stored budget stays.
+    void refusedtextisrefusedonce() {
+        testkit::scriptedresponder boxes;
+        yreportfrm2& w = open();
+        w.flex_click(4, 9); // Rent, July
+        QTest::keyClicks(w.edit, "-");
+        boxes.expect(numbersonly);
+        QTest::keyClick(w.edit, Qt::Key_Return);
+        QVERIFY(w.edit->isVisible());
+        QCOMPARE(w.edit->text(), QStringLiteral("-"));
+        w.flex->setFocus(); // leaving the box
+        QCoreApplication::processEvents();
+        w.reject(); // Esc
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(stored("jichul", "2025-07-01", "1a"), money::fromwhole(10).raw());
+    }
+
     void printreadsback() {
         testkit::scriptedresponder boxes;
-        boxes.anyanswer();
         yreportfrm2& w = open();
         const QString text = printed(w, *data, "b.pdf");
         QVERIFY(text.contains(QStringLiteral("Budget report   (Name:Sample)")));
         QVERIFY(text.contains(QStringLiteral("Total expense")));
         testkit::recordingopener opener;
+        boxes.expect(QStringLiteral("Please save your Excel file first, then press OK!"));
         w.Toolbar1_click(1);
         QCOMPARE(opener.opened.size(), 1);
         const testkit::xlsxsheet s = testkit::readxlsx(opener.opened.front());

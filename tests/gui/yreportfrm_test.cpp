@@ -131,7 +131,6 @@ class yreportfrm_test : public QObject {
 
     void printandexport() {
         testkit::scriptedresponder boxes;
-        boxes.anyanswer();
         yreportfrm& w = open();
         const QString pdf = QDir(data->folder()).filePath(QStringLiteral("y.pdf"));
         bool landscape = false;
@@ -150,6 +149,7 @@ class yreportfrm_test : public QObject {
         QVERIFY(text.contains(QStringLiteral("Prev. year balance")));
 
         testkit::recordingopener opener;
+        boxes.expect(QStringLiteral("Please save your Excel file first, then press OK!"));
         w.Toolbar1_click(1);
         QCOMPARE(opener.opened.size(), 1);
         QCOMPARE(boxes.lasttext(), QStringLiteral("Please save your Excel file first, then press OK!"));

@@ -36,7 +36,7 @@ bool budgetbox::isopen() const {
 
 void budgetbox::open(int row, int col) {
     // A box still open over another cell keeps what was typed there.
-    if (isopen() && (row != editrow || col != editcol)) save();
+    if (isopen() && (row != editrow || col != editcol)) keep();
     quiet = true;
     editrow = row;
     editcol = col;
@@ -49,6 +49,7 @@ void budgetbox::open(int row, int col) {
     const std::optional<money> v = h.stored(row, col);
     edit->setText(v && !v->iszero() ? v->plain() : QString());
     opentext = edit->text();
+    refused.clear();
     edit->selectAll();
     edit->setFocus();
     quiet = false;
@@ -65,6 +66,7 @@ bool budgetbox::save() {
     const QString t = edit->text();
     if (t == opentext) return true; // opening and leaving a cell changes nothing
     if (!reports::budgetentry(t)) {
+        refused = t;
         saving = true;
         msgbox::ok(beyondrange(t) ? toolarge : numbersonly);
         saving = false;
@@ -78,6 +80,12 @@ bool budgetbox::save() {
     return ok;
 }
 
+bool budgetbox::keep() {
+    // The user was told about this text already: it is not asked about again, nor saved.
+    if (isopen() && !refused.isNull() && edit->text() == refused) return false;
+    return save();
+}
+
 void budgetbox::next() {
     for (int r = editrow + 1; r < flex->rows() - 1; ++r)
         if (h.editable(r, editcol)) {
@@ -89,7 +97,7 @@ void budgetbox::next() {
 
 void budgetbox::close() {
     if (!isopen()) return;
-    save();
+    keep();
     hide();
 }
 
@@ -98,6 +106,7 @@ void budgetbox::hide() {
     edit->hide();
     edit->clear();
     opentext.clear();
+    refused.clear();
     quiet = false;
 }
 
@@ -112,7 +121,7 @@ bool budgetbox::eventFilter(QObject* o, QEvent* e) {
         } else if (e->type() == QEvent::FocusOut && !quiet && !saving && edit->isVisible()) {
             // Leaving the box saves it, but not a switch to another program or a menu.
             const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) save();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) keep();
         }
     }
     return QObject::eventFilter(o, e);

@@ -4,7 +4,8 @@
 // a text that was changed: Enter saves and moves down the column, leaving the box saves, and a
 // scroll, a rebuild or closing the window save what was typed into the cell it was typed for
 // before the box closes. A text that is no number yet ("-", ".") passes while it is typed and is
-// refused when it is saved.
+// refused when it is saved. A refused text is told once: leaving the box, closing it or moving it
+// neither asks again nor saves it; only Enter tells again.
 #include "platform/money.h"
 
 #include <QObject>
@@ -43,6 +44,7 @@ class budgetbox : public QObject {
 
   private:
     void changed(const QString& text);
+    bool keep(); // save() for every save the user did not ask for with Enter
     void hide();
 
     QWidget* window;
@@ -52,6 +54,7 @@ class budgetbox : public QObject {
     hooks h;
     int editrow = 0, editcol = 0;
     QString opentext;   // the text the box opened with, or last saved
+    QString refused;    // the text last refused in this cell (null: none)
     bool quiet = false; // the program moves or hides the box: its focus loss saves nothing
     bool saving = false;
 };
