@@ -127,13 +127,13 @@ class addressfrm_test : public QObject {
         addressfrm& w = book();
         testkit::scriptedresponder boxes;
         w.flex->setrow(2);
-        boxes.answer(msgbox::answer::cancel);
+        boxes.expect("Are you sure you want to delete the selected person?", msgbox::answer::cancel);
         QTest::keyClick(w.flex, Qt::Key_Delete);
         QCOMPARE(boxes.lasttitle(), QString("Delete"));
         QCOMPARE(boxes.lasttext(),
                  QString("Num:2\n\nName: kim\n\n Are you sure you want to delete the selected person?"));
         QCOMPARE(w.flex->rows(), 4);
-        boxes.answer(msgbox::answer::ok);
+        boxes.expect("Are you sure you want to delete the selected person?", msgbox::answer::ok);
         w.Toolbar1_click(3);
         QCOMPARE(column(w.flex, 1), QStringList({"ahn", "Lee"}));
         QCOMPARE(master().scalar("SELECT count(*) FROM address WHERE Name = 'kim'"), 0);
@@ -142,16 +142,17 @@ class addressfrm_test : public QObject {
     void renamesatitle() {
         addressfrm& w = book();
         testkit::scriptedresponder boxes;
-        boxes.type(QString(16, 'x'));
+        boxes.expectinput("Namewill be changed too : ", QString(16, 'x'))
+            .expect("Please enter less than 15 characters.");
         w.chname_click(1);
         QCOMPARE(boxes.records()[0].box.title, QString("Name change"));
         QCOMPARE(boxes.records()[0].box.text, QString("Namewill be changed too : "));
         QCOMPARE(boxes.lasttext(), QString("Please enter less than 15 characters."));
         QCOMPARE(w.chnames[0]->text(), QString("Name"));
-        boxes.cancelinput();
+        boxes.expect("Cell Phonewill be changed too : ", msgbox::answer::cancel);
         w.chname_click(2);
         QCOMPARE(w.chnames[1]->text(), QString("Cell Phone"));
-        boxes.type("Mobile");
+        boxes.expectinput("Cell Phonewill be changed too : ", "Mobile");
         w.chname_click(2);
         QCOMPARE(w.chnames[1]->text(), QString("Mobile"));
         QCOMPARE(w.Combo2->itemText(2), QString("Mobile"));
@@ -169,6 +170,7 @@ class addressfrm_test : public QObject {
         QCOMPARE(e.inputsave->text(), QString("Add(F5)"));
         QCOMPARE(e.Label2->text(), QString("Name"));
         QCOMPARE(e.Label1->text(), QString("Cell Phone"));
+        boxes.expect("Please fill in the field Name");
         QTest::keyClick(e.Text2, Qt::Key_F5); // no name
         QCOMPARE(boxes.lasttext(), QString("Please fill in the field Name"));
         QVERIFY(e.Text1->hasFocus());
@@ -213,6 +215,7 @@ class addressfrm_test : public QObject {
         addressfrm& w = book();
         testkit::recordingopener opener;
         testkit::scriptedresponder boxes;
+        boxes.expect("Please save your Excel file first, then press OK!");
         w.emenu1_click();
         QCOMPARE(opener.opened.size(), 1);
         QCOMPARE(boxes.texts(), QStringList{"Please save your Excel file first, then press OK!"});

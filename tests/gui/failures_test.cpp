@@ -90,6 +90,7 @@ class failures_test : public QObject {
         book().exec("ALTER TABLE nayegtable RENAME TO moved");
         QString caption;
         int listed = -1;
+        boxes.expect(QStringLiteral("The items could not be listed."));
         QTimer::singleShot(0, [&] {
             if (auto* s = qobject_cast<searchfrm*>(QApplication::activeModalWidget())) {
                 caption = s->Label7->text();
@@ -104,6 +105,7 @@ class failures_test : public QObject {
                        QStringLiteral("no such table: nayegtable"));
 
         boxes.clear();
+        boxes.expect(QStringLiteral("The report could not be built."));
         w.Combo1->setCurrentIndex(w.Combo1->findText(QStringLiteral("2024")));
         w.Combo1_click();
         QCOMPARE(w.Combo1->currentText(), QStringLiteral("2024"));
@@ -133,6 +135,7 @@ class failures_test : public QObject {
         QVERIFY(first.contains(QLatin1String("Salary")));
         failwrites(md().setupconn, "bankinfo", "the disk is full");
         w.flex1->setrow(2);
+        boxes.expect(QStringLiteral("The order could not be changed."));
         w.moveup(assets::family::bank);
         toldwithoutsql(boxes, QStringLiteral("The order could not be changed."),
                        QStringLiteral("the disk is full"));
@@ -147,10 +150,12 @@ class failures_test : public QObject {
         colorfrm& w = forms::get<colorfrm>();
         failwrites(md().setupconn, "usercolor1", "database is locked");
         dialogs.colours.push_back(QColor(1, 2, 3));
+        boxes.expect(QStringLiteral("The colour could not be stored."));
         w.callcolor(3);
         toldwithoutsql(boxes, QStringLiteral("The colour could not be stored."),
                        QStringLiteral("database is locked"));
         boxes.clear();
+        boxes.expect(QStringLiteral("The colour could not be stored."));
         w.picgi1_Click(3);
         toldwithoutsql(boxes, QStringLiteral("The colour could not be stored."),
                        QStringLiteral("database is locked"));
@@ -161,6 +166,7 @@ class failures_test : public QObject {
         testkit::scriptedresponder boxes;
         md().setupconn.exec("DELETE FROM table2");
         failwrites(md().setupconn, "table2", "database is locked");
+        boxes.expect(QStringLiteral("The backup location could not be read"));
         endbackup& w = forms::get<endbackup>();
         QCOMPARE(w.Text1->text(), md().programfolder + QStringLiteral("/backup"));
         toldwithoutsql(
@@ -178,7 +184,8 @@ class failures_test : public QObject {
         dialogs::installsheetsaver();
         QTemporaryDir dir;
         yreportfrm& w = showwindow<yreportfrm>();
-        boxes.answer(msgbox::answer::yes);
+        boxes.expect(QStringLiteral("no spreadsheet program took it"), msgbox::answer::yes)
+            .expect(QStringLiteral("The Excel file was saved as"));
         dialogs.saves.push_back(dir.filePath("year.xlsx"));
         w.Toolbar1_click(1);
         sheet::setsaveasker({});
@@ -203,6 +210,9 @@ class failures_test : public QObject {
         e.activation();
         e.Text1->setText(QStringLiteral("Rent"));
         e.Text3->setText(QStringLiteral("100"));
+        // The search beneath runs again with its criteria as they stand: none were ever set.
+        boxes.expect(QStringLiteral("No search option found"))
+            .expect(QStringLiteral("This transaction no longer exists"));
         e.inputsave_click();
         QCOMPARE(boxes.lasttext(), QStringLiteral("This transaction no longer exists; nothing was saved."));
         QCOMPARE(e.result(), int(QDialog::Rejected));
@@ -218,6 +228,7 @@ class failures_test : public QObject {
         QVERIFY(e.Check1->isHidden());
         e.Text1->setText(QStringLiteral("Shop"));
         e.Text2->setText(QStringLiteral("100"));
+        boxes.expect(QStringLiteral("This quota no longer exists"));
         e.inputsave_click();
         QCOMPARE(boxes.lasttext(), QStringLiteral("This quota no longer exists; nothing was saved."));
         QCOMPARE(e.result(), int(QDialog::Rejected));
@@ -227,6 +238,7 @@ class failures_test : public QObject {
     void helpwithoutbrowser() {
         testkit::scriptedresponder boxes;
         launcher::seturlhook([](const QUrl&) { return false; });
+        boxes.expect(QStringLiteral("No web browser could be started to show the help."));
         QVERIFY(!ledger::openhelp());
         launcher::seturlhook(nullptr);
         QCOMPARE(boxes.count(), 1);

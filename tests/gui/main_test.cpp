@@ -200,6 +200,7 @@ class maintest : public QObject {
         m.Text2->setText(income);
         m.Text3->setText(expense);
         m.Text4->setText(code);
+        if (!message.isEmpty()) s.boxes.expect(message);
         QTest::keyClick(m.Check1, Qt::Key_F5); // F5 saves wherever the focus is
         QCOMPARE(focused(), focus);
         const auto stored = session::book().scalar("SELECT count(*) FROM nayegtable");
@@ -342,13 +343,13 @@ class maintest : public QObject {
         QCOMPARE(m.SBarpanel1->text(), QString("         2000-05-10      Income : 0     Expense : 30"));
         m.flex->setFocus();
         m.flex->setrow(1);
-        s.boxes.answer(msgbox::answer::cancel);
+        s.boxes.expect("Are you sure you want to delete?", msgbox::answer::cancel);
         QTest::keyClick(m.flex, Qt::Key_Delete);
         QCOMPARE(s.boxes.lasttext(),
                  QString("Num:1\n\nDate:2000-05-10\n\nItem:Lunch\n\nAre you sure you want to delete?"));
         QCOMPARE(s.boxes.lasttitle(), QString("Delete"));
         QCOMPARE(session::book().scalar("SELECT count(*) FROM nayegtable"), 1);
-        s.boxes.answer(msgbox::answer::ok);
+        s.boxes.expect("Are you sure you want to delete?", msgbox::answer::ok);
         m.Toolbar2->actions().at(0)->trigger();
         QCOMPARE(session::book().scalar("SELECT count(*) FROM nayegtable"), 0);
         QCOMPARE(m.flex->rows(), 1);
@@ -390,7 +391,7 @@ class maintest : public QObject {
             QTest::mouseClick(m.Check4, Qt::LeftButton);
             QCOMPARE(md().inputorder, 0);
             QTRY_VERIFY(m.Text4->y() < m.Text1->y());
-            s.boxes.type("Home budget");
+            s.boxes.expectinput("Enter the new name of the program!", "Home budget");
             m.programnamech->trigger();
             QCOMPARE(m.windowTitle(), QString("Home budget Ver3.6"));
         }
@@ -584,6 +585,7 @@ class maintest : public QObject {
     void printneedsrows() {
         session s;
         main& m = s.open();
+        s.boxes.expect("No data available to print!");
         m.printmenu->trigger();
         QCOMPARE(s.boxes.lasttext(), QString("No data available to print!"));
     }

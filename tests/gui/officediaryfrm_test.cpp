@@ -156,6 +156,7 @@ class officediaryfrm_test : public QObject {
         testkit::recordingopener opener;
         testkit::scriptedresponder boxes;
         officediaryfrm& w = forms::get<officediaryfrm>();
+        boxes.expect("Please save your Excel file first, then press OK!");
         w.excelmenu->trigger();
         QCOMPARE(boxes.texts(), QStringList{"Please save your Excel file first, then press OK!"});
         QCOMPARE(opener.opened.size(), 1);

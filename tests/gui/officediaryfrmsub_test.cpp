@@ -156,6 +156,7 @@ class officediaryfrmsub_test : public QObject {
         QCOMPARE(p.Text1->text(), QString("24-3-10")); // the preview lists it
         p.Check1->setChecked(true);
         p.txt2->setPlainText("x");
+        boxes.expect("The ending date (2024-03-15) is before the starting date (2024-03-20).");
         p.Image35_click();
         QCOMPARE(boxes.count(), 1);
         QVERIFY(boxes.lasttext().contains("2024-03-15"));
@@ -173,6 +174,7 @@ class officediaryfrmsub_test : public QObject {
         testkit::scriptedresponder boxes;
         officediaryfrmsub& p = open("2024-03-05");
         p.delpicker1->setDate(d("2024-03-06"));
+        boxes.expect("The ending date (2024-03-05) is before the starting date (2024-03-06).");
         p.Command1_click(); // start after end
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(master().scalar("SELECT count(*) FROM diary"), 3);
@@ -180,13 +182,13 @@ class officediaryfrmsub_test : public QObject {
 
         p.delpicker1->setDate(d("2024-03-05"));
         p.delpicker2->setDate(d("2024-03-06"));
-        boxes.answer(msgbox::answer::cancel);
+        boxes.expect("Starting date(2024-03-05) ~ Ending date(2024-03-06)", msgbox::answer::cancel);
         p.Command1_click();
         QCOMPARE(boxes.lasttitle(), QString("Delete"));
         QCOMPARE(master().scalar("SELECT count(*) FROM diary"), 3);
 
         forms::get<officediaryfrm>().flex->settext(2, 3, "marker");
-        boxes.answer(msgbox::answer::ok);
+        boxes.expect("Starting date(2024-03-05) ~ Ending date(2024-03-06)", msgbox::answer::ok);
         p.Command1_click();
         QCOMPARE(master().scalar("SELECT count(*) FROM diary"), 1);
         QCOMPARE(setup().scalar("SELECT count(*) FROM dan2"), 1);

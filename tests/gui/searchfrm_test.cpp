@@ -167,6 +167,7 @@ class searchfrmtest : public QObject {
         QVERIFY(w.chdate->isChecked());
 
         // A refused amount is emptied as it is typed.
+        boxes->expect("Please use numbers only!");
         QTest::keyClicks(w.searchtxt2, "1a");
         QVERIFY(w.searchtxt2->text().isEmpty());
         QCOMPARE(boxes->lasttext(), QString("Please use numbers only!"));
@@ -190,9 +191,11 @@ class searchfrmtest : public QObject {
 
         // Refused searches leave the list as it was.
         w.Picker2->setDate(QDate(2024, 2, 1));
+        boxes->expect("Starting date must be the same or before the ending date.");
         QTest::keyClick(&w, Qt::Key_F5);
         QCOMPARE(boxes->lasttext(), QString("Starting date must be the same or before the ending date."));
         w.chdate->setChecked(false);
+        boxes->expect("No search option found");
         QTest::keyClick(&w, Qt::Key_F5);
         QCOMPARE(boxes->lasttext(), QString("No search option found"));
         QCOMPARE(w.flex->rows(), 5);
@@ -219,14 +222,14 @@ class searchfrmtest : public QObject {
     void deleteasksandrefreshes() {
         searchfrm& w = searchmarch();
         w.flex->setrow(2);
-        boxes->answer(msgbox::answer::cancel);
+        boxes->expect("Are you sure you want to delete?", msgbox::answer::cancel);
         w.findChild<QAction*>("Toolbar2_1")->trigger();
         QCOMPARE(boxes->lasttitle(), QString("Delete"));
         QCOMPARE(boxes->lasttext(),
                  QString("Num:2\n\nDate:2024-03-02\n\nItem:Dinner\n\nAre you sure you want to delete?"));
         QCOMPARE(w.flex->rows(), 5);
 
-        boxes->answer(msgbox::answer::ok);
+        boxes->expect("Are you sure you want to delete?", msgbox::answer::ok);
         QTest::keyClick(w.flex, Qt::Key_Delete);
         QCOMPARE(column(w.flex, 2), QStringList({"Salary", "Lunch", "Total amount"}));
         QCOMPARE(w.flex->text(3, 4), QString("12"));
@@ -236,7 +239,7 @@ class searchfrmtest : public QObject {
         w.chdate->setChecked(false);
         w.flex->setrow(2);
         const int before = boxes->count();
-        boxes->answer(msgbox::answer::ok);
+        boxes->expect("Are you sure you want to delete?", msgbox::answer::ok);
         w.findChild<QAction*>("Toolbar2_1")->trigger();
         QCOMPARE(boxes->count(), before + 1); // the confirmation only
         QCOMPARE(column(w.flex, 2), QStringList({"Salary", "Total amount"}));
@@ -273,6 +276,7 @@ class searchfrmtest : public QObject {
 
     void printsthegridatthestops() {
         searchfrm& w = open();
+        boxes->expect("There is no data to print!");
         w.printmenu_click();
         QCOMPARE(boxes->lasttext(), QString("There is no data to print!"));
 
@@ -311,6 +315,7 @@ class searchfrmtest : public QObject {
         w.findChild<QAction*>("Toolbar2_3")->trigger(); // nothing listed: nothing happens
         QVERIFY(opener.opened.isEmpty());
         searchmarch();
+        boxes->expect("Please save your Excel file first, then press OK!");
         w.findChild<QAction*>("Toolbar2_3")->trigger();
         QCOMPARE(opener.opened.size(), 1);
         QCOMPARE(boxes->lasttext(), QString("Please save your Excel file first, then press OK!"));
@@ -353,7 +358,7 @@ class searchfrmtest : public QObject {
         w.activation();
         QCOMPARE(w.windowTitle(), QString("Search result"));
         w.flex->setrow(1);
-        boxes->answer(msgbox::answer::ok);
+        boxes->expect("Are you sure you want to delete?", msgbox::answer::ok);
         w.findChild<QAction*>("Toolbar2_1")->trigger();
         QCOMPARE(md().reportrefresh, 1);
 

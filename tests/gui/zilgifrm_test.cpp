@@ -77,6 +77,7 @@ class zilgifrm_test : public QObject {
     void savesasksbeforerewriting() {
         zilgifrm& w = window();
         testkit::scriptedresponder boxes;
+        boxes.expect("Please enter the title!");
         QTest::keyClick(w.txt2, Qt::Key_F5);
         QCOMPARE(boxes.lasttext(), QString("Please enter the title!"));
         QCOMPARE(master().scalar("SELECT count(*) FROM ilgit WHERE iday = '2002-04-05'"), 0);
@@ -91,12 +92,12 @@ class zilgifrm_test : public QObject {
         QCOMPARE(w.inputsave->text(), QString("Save(F5)")); // changes only with the date
 
         w.txt1->setText("Picnic 2");
-        boxes.answer(msgbox::answer::cancel);
+        boxes.expect("수정하시겠습니까?", msgbox::answer::cancel);
         w.insertdate();
         QCOMPARE(boxes.lasttitle(), QString("수정하기"));
         QCOMPARE(boxes.lasttext(), QString("날짜: 2002-04-05\n\n수정하시겠습니까?"));
         QCOMPARE(organizer::loaddiary(master(), d("2002-04-05"))->subname, QString("Picnic"));
-        boxes.answer(msgbox::answer::ok);
+        boxes.expect("수정하시겠습니까?", msgbox::answer::ok);
         w.insertdate();
         QCOMPARE(organizer::loaddiary(master(), d("2002-04-05"))->subname, QString("Picnic 2"));
         QCOMPARE(organizer::loaddiary(master(), d("2002-04-05"))->nalssi, 9);
@@ -142,11 +143,11 @@ class zilgifrm_test : public QObject {
         QCOMPARE(w.Label2->text(), QString("List of diary search result"));
 
         w.flex->setrow(2);
-        boxes.answer(msgbox::answer::cancel);
+        boxes.expect("Are you sure you want to delete?", msgbox::answer::cancel);
         QTest::keyClick(w.flex, Qt::Key_Delete);
         QCOMPARE(boxes.lasttitle(), QString("Delete"));
         QCOMPARE(boxes.lasttext(), QString("Date:Mar 31 (Sun)\n\nAre you sure you want to delete?"));
-        boxes.answer(msgbox::answer::ok);
+        boxes.expect("Are you sure you want to delete?", msgbox::answer::ok);
         w.Toolbar2_click(1);
         QCOMPARE(master().scalar("SELECT count(*) FROM ilgit WHERE iday = '2002-03-31'"), 0);
         QCOMPARE(w.Label2->text(), QString("2002 Mar's diary list")); // the picker's month
@@ -160,7 +161,7 @@ class zilgifrm_test : public QObject {
         w.flex->setrow(1); // the entry of 3 April, shown in the boxes
         QCOMPARE(w.txt1->text(), QString("Rainy"));
         QCOMPARE(w.inputsave->text(), QString("Edit(F5)"));
-        boxes.answer(msgbox::answer::ok);
+        boxes.expect("Are you sure you want to delete?", msgbox::answer::ok);
         w.Toolbar2_click(1);
         QCOMPARE(organizer::loaddiary(master(), d("2002-04-03")).has_value(), false);
         QCOMPARE(w.DTPicker3->date(), d("2002-04-03"));
@@ -180,6 +181,7 @@ class zilgifrm_test : public QObject {
         zilgifrm& w = window();
         testkit::recordingopener opener;
         testkit::scriptedresponder boxes;
+        boxes.expect("Please save your Excel file first, then press OK!");
         w.Toolbar2_click(2);
         QCOMPARE(opener.opened.size(), 1);
         QCOMPARE(boxes.texts(), QStringList{"Please save your Excel file first, then press OK!"});

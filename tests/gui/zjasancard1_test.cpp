@@ -48,6 +48,8 @@ class zjasancard1_test : public QObject {
         QCOMPARE(w.windowTitle(), QStringLiteral("Create new card/check"));
         w.Text1->setText(QStringLiteral("Issuer"));
         w.Text2->setText(QStringLiteral("Visa"));
+        boxes.expect(
+            QStringLiteral("There is no account number available. Please create new account first!"));
         w.inputsave_click();
         QCOMPARE(boxes.lasttext(),
                  QStringLiteral("There is no account number available. Please create new account first!"));
@@ -64,6 +66,7 @@ class zjasancard1_test : public QObject {
         QCOMPARE(v.Combo4->currentText(), QStringLiteral("B  9  K"));
         v.Text1->setText(QStringLiteral("Issuer"));
         v.Text2->setText(QStringLiteral("Visa"));
+        boxes.expect(QStringLiteral("Please use numbers only!"));
         v.Text6->setText(QStringLiteral("-"));
         QCOMPARE(boxes.lasttext(), QStringLiteral("Please use numbers only!"));
         QVERIFY(v.Text6->text().isEmpty());
@@ -131,6 +134,7 @@ class zjasancard1_test : public QObject {
         w.activation();
         QCOMPARE(w.Combo4->currentIndex(), -1); // no account put in its place
         QCOMPARE(w.Combo4->placeholderText(), QStringLiteral("The payment account was deleted: choose one"));
+        boxes.expect(QStringLiteral("The payment account of this card was deleted."));
         w.inputsave_click();
         QCOMPARE(boxes.lasttext(),
                  QStringLiteral("The payment account of this card was deleted. Please choose an account!"));
@@ -157,6 +161,7 @@ class zjasancard1_test : public QObject {
         zjasancard1& w = forms::get<zjasancard1>();
         w.activation();
         c.exec("DELETE FROM cardinfo WHERE idx = ?", card);
+        boxes.expect(QStringLiteral("The card no longer exists."));
         w.inputsave_click();
         QCOMPARE(boxes.lasttext(), QStringLiteral("The card no longer exists."));
         QCOMPARE(c.scalar("SELECT count(*) FROM cardinfo"), 0);
@@ -182,6 +187,7 @@ class zjasancard1_test : public QObject {
         QCOMPARE(e.Text2->text(), QStringLiteral("100"));
         QVERIFY(e.Check1->isHidden());
         e.Text1->clear();
+        boxes.expect(QStringLiteral("Please enter the item field!"));
         e.inputsave_click();
         QCOMPARE(boxes.lasttext(), QStringLiteral("Please enter the item field!"));
         e.Text1->setText(QStringLiteral("O'Shop"));

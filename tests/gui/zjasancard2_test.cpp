@@ -68,6 +68,7 @@ class zjasancard2_test : public QObject {
         QCOMPARE(w.Combo4->currentText(), QStringLiteral("2024 Apr "));
         QCOMPARE(w.flex->rows(), 1);
 
+        boxes.expect(QStringLiteral("Please enter the item field!"));
         w.inputsave_click();
         QCOMPARE(boxes.lasttext(), QStringLiteral("Please enter the item field!"));
         type(w.Text1, QStringLiteral("Shop"));
@@ -110,6 +111,7 @@ class zjasancard2_test : public QObject {
         s.bankok_click();
         QCOMPARE(s.flex->text(1, 8), QStringLiteral("Main"));
         s.Text4->setText(QStringLiteral("1"));
+        boxes.expect(QStringLiteral("The entered List Code is wrong!"));
         s.jangok_click();
         QCOMPARE(boxes.lasttext(), QStringLiteral("The entered List Code is wrong!"));
         s.Text4->setText(QStringLiteral("1a"));
@@ -121,10 +123,10 @@ class zjasancard2_test : public QObject {
         QCOMPARE(s.flex3->rows(), 3);
         QCOMPARE(s.flex->rows(), 3);
 
-        boxes.answer(msgbox::answer::cancel);
+        boxes.expect(QStringLiteral("Do you want to settle?"), msgbox::answer::cancel);
         s.inputsave_click();
         QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM cardtable WHERE ispay = 1"), 0);
-        boxes.answer(msgbox::answer::ok);
+        boxes.expect(QStringLiteral("Do you want to settle?"), msgbox::answer::ok);
         s.inputsave_click();
         QCOMPARE(boxes.lasttext(), QStringLiteral("Do you want to settle?"));
         QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM cardtable WHERE ispay = 1"), 1);
@@ -210,7 +212,7 @@ class zjasancard2_test : public QObject {
             s.jangok_click();
             QCOMPARE(s.flex->text(r, 9), QStringLiteral("1a"));
         }
-        boxes.answer(msgbox::answer::ok);
+        boxes.expect(QStringLiteral("Do you want to settle?"), msgbox::answer::ok);
         s.inputsave_click();
 
         // Both files hold the stored amounts and the book's spelling of the code.
@@ -250,7 +252,8 @@ class zjasancard2_test : public QObject {
             other.open(c.path(), md().databasekey());
             other.exec("UPDATE cardtable SET ispay = 1 WHERE payday = '2024-04-15'");
         }
-        boxes.answer(msgbox::answer::ok).answer(msgbox::answer::ok);
+        boxes.expect(QStringLiteral("Do you want to settle?"), msgbox::answer::ok)
+            .expect(QStringLiteral("has been settled or deleted in the meantime"));
         s.inputsave_click();
         QCOMPARE(boxes.texts(), QStringList({"Do you want to settle?",
                                              "The quota in row 2 (Shop, 24-04-15) has been settled or "
@@ -277,17 +280,19 @@ class zjasancard2_test : public QObject {
         md().setupconn.exec("UPDATE cardtable SET ispay = 1");
         w.detail_card();
         w.flex2->setrow(1);
+        boxes.expect(QStringLiteral("Settlement already complete!"));
         w.Toolbar1_click(1);
         QCOMPARE(boxes.lasttext(), QStringLiteral("Settlement already complete!"));
         w.Combo3->setCurrentIndex(1);
         w.Combo3_click();
         QVERIFY(!w.Command1->isEnabled());
         w.flex->setrow(1);
-        boxes.answer(msgbox::answer::ok);
+        boxes.expect(QStringLiteral("Are you sure you want to delete number 1?"), msgbox::answer::ok);
         w.Toolbar2_click(1);
         QCOMPARE(boxes.lasttext(), QStringLiteral("Are you sure you want to delete number 1?"));
         QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM cardtable"), 0);
         QCOMPARE(w.flex->rows(), 1);
+        boxes.expect(QStringLiteral("No data to settle!"));
         w.Command1_click();
         QCOMPARE(boxes.lasttext(), QStringLiteral("No data to settle!"));
     }

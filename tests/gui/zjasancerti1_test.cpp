@@ -77,11 +77,13 @@ class zjasancerti1_test : public QObject {
         };
         for (const auto& s : steps) {
             if (s.fill) type(s.fill, "  ");
+            boxes.expect(QString::fromLatin1(s.message));
             w.inputsave_click();
             QCOMPARE(boxes.lasttext(), QString::fromLatin1(s.message));
             QCOMPARE(w.focusWidget(), static_cast<QWidget*>(s.focus));
         }
         // A lone minus is refused as soon as it is typed.
+        boxes.expect(QStringLiteral("Please use numbers only!"));
         type(w.Text6, "-");
         QCOMPARE(boxes.lasttext(), QStringLiteral("Please use numbers only!"));
         QVERIFY(w.Text6->text().isEmpty());
@@ -134,6 +136,7 @@ class zjasancerti1_test : public QObject {
         testkit::scriptedresponder boxes;
         type(w.Text1, "Co");
         type(w.Text2, "Life");
+        boxes.expect(QStringLiteral("Total paid is a required field!"));
         w.inputsave_click();
         QCOMPARE(boxes.lasttext(), QStringLiteral("Total paid is a required field!"));
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.Text8));
@@ -167,12 +170,15 @@ class zjasancerti1_test : public QObject {
         QCOMPARE(w.windowTitle(), QStringLiteral("Create new Real-Estate/Others"));
         QCOMPARE(w.Combo1->currentText(), QStringLiteral("Apartment"));
         testkit::scriptedresponder boxes;
+        boxes.expect(QStringLiteral("Name of asset is a required field!"));
         w.inputsave_click();
         QCOMPARE(boxes.lasttext(), QStringLiteral("Name of asset is a required field!"));
         type(w.Text1, "Flat");
+        boxes.expect(QStringLiteral("Rating amount is a required field!"));
         w.inputsave_click();
         QCOMPARE(boxes.lasttext(), QStringLiteral("Rating amount is a required field!"));
         QCOMPARE(w.focusWidget(), static_cast<QWidget*>(w.Text3));
+        boxes.expect(QStringLiteral("Please use numbers only!"));
         type(w.Text4, "+");
         QCOMPARE(boxes.lasttext(), QStringLiteral("Please use numbers only!"));
         type(w.Text3, "1000");

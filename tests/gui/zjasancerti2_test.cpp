@@ -165,6 +165,7 @@ class zjasancerti2_test : public QObject {
         };
         for (const auto& c : refused) {
             r.Text13->setText(QString::fromLatin1(c.code));
+            boxes.expect(QString::fromLatin1(c.message));
             r.inputsave_click();
             QCOMPARE(boxes.lasttext(), QString::fromLatin1(c.message));
             QCOMPARE(r.focusWidget(), static_cast<QWidget*>(r.Text13));
@@ -189,6 +190,7 @@ class zjasancerti2_test : public QObject {
         // A lone sign passes while typing but not at save.
         type(r.Text9, "x");
         r.Text12->setText("-");
+        boxes.expect(QStringLiteral("Please use numbers only!"));
         r.inputsave_click();
         QCOMPARE(boxes.lasttext(), QStringLiteral("Please use numbers only!"));
         QCOMPARE(r.focusWidget(), static_cast<QWidget*>(r.Text12));
@@ -214,12 +216,12 @@ class zjasancerti2_test : public QObject {
         r.flex_delete();
         QCOMPARE(boxes.count(), 0);
         r.flex->setrow(2);
-        boxes.answer(msgbox::answer::cancel);
+        boxes.expect(QStringLiteral("Are you sure you want to delete number 2?"), msgbox::answer::cancel);
         r.Toolbar2_click(1);
         QCOMPARE(boxes.lasttext(), QStringLiteral("Are you sure you want to delete number 2?"));
         QCOMPARE(boxes.lasttitle(), QStringLiteral("Delete"));
         QCOMPARE(setup().scalar("SELECT count(*) FROM certitable"), 3);
-        boxes.answer(msgbox::answer::ok);
+        boxes.expect(QStringLiteral("Are you sure you want to delete number 2?"), msgbox::answer::ok);
         r.flex_delete();
         QCOMPARE(setup().scalar("SELECT count(*) FROM certitable WHERE idx = ?", k2), 0);
         QCOMPARE(setup().scalar("SELECT count(*) FROM certitable WHERE idx = ?", k1), 1);
@@ -238,6 +240,7 @@ class zjasancerti2_test : public QObject {
         QCOMPARE(e.Text1->text(), QStringLiteral("Pay"));
         testkit::scriptedresponder boxes;
         e.Text2->clear();
+        boxes.expect(QStringLiteral("Please enter the deposit or payment field!"));
         e.inputsave_click();
         QCOMPARE(boxes.lasttext(), QStringLiteral("Please enter the deposit or payment field!"));
         QCOMPARE(e.focusWidget(), static_cast<QWidget*>(e.Text3));
@@ -271,6 +274,7 @@ class zjasancerti2_test : public QObject {
 
         testkit::recordingopener opener;
         testkit::scriptedresponder boxes;
+        boxes.expect(QStringLiteral("Please save your Excel file first, then press OK!"));
         r.Toolbar2_click(3);
         QCOMPARE(opener.opened.size(), 1);
         QCOMPARE(boxes.lasttext(), QStringLiteral("Please save your Excel file first, then press OK!"));
@@ -280,6 +284,7 @@ class zjasancerti2_test : public QObject {
         e.show();
         e.activation();
         e.Text3->setText("1");
+        boxes.expect(QStringLiteral("Please enter only one, either Income or Expense field"));
         e.inputsave_click();
         QCOMPARE(boxes.lasttext(), QStringLiteral("Please enter only one, either Income or Expense field"));
     }

@@ -72,6 +72,7 @@ class zjasanfrm_test : public QObject {
         zjasanfrm& w = forms::get<zjasanfrm>();
         QCOMPARE(w.flex1->rows(), 1);
         QVERIFY(!w.upcmm[0]->isEnabled());
+        boxes.expect(QStringLiteral("Please create a bank account first!"));
         w.callmain1();
         QCOMPARE(boxes.lasttext(), QStringLiteral("Please create a bank account first!"));
         QCOMPARE(w.bankmode, 1);
@@ -119,7 +120,7 @@ class zjasanfrm_test : public QObject {
         QCOMPARE(w.bankeditnum, std::int64_t(a));
 
         testkit::scriptedresponder boxes;
-        boxes.answer(msgbox::answer::ok);
+        boxes.expect(QStringLiteral("Are you sure you want to delete num 2, account Salary?"));
         w.deleterecord(family::bank, true);
         QCOMPARE(boxes.lasttext(),
                  QStringLiteral("Are you sure you want to delete num 2, account Salary?\r\n\r\n"
@@ -148,6 +149,7 @@ class zjasanfrm_test : public QObject {
         r.Check2_click();
         QCOMPARE(md().setupconn.scalar("SELECT s1 FROM setupval"), 1);
         type(r.Text13, "1b");
+        boxes.expect(QStringLiteral("Please fill in the code that is currently being used!"));
         r.inputsave_click();
         QCOMPARE(boxes.lasttext(), QStringLiteral("Please fill in the code that is currently being used!"));
         QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM banktable"), 0);
@@ -168,6 +170,7 @@ class zjasanfrm_test : public QObject {
         // A lone sign is refused at save.
         type(r.Text9, "x");
         r.Text11->setText("-");
+        boxes.expect(QStringLiteral("Please use numbers only!"));
         r.inputsave_click();
         QCOMPARE(boxes.lasttext(), QStringLiteral("Please use numbers only!"));
         QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM banktable"), 1);
@@ -175,6 +178,7 @@ class zjasanfrm_test : public QObject {
 
     void accountbuttonwithoutanaccount() {
         testkit::scriptedresponder boxes;
+        boxes.expect(QStringLiteral("Please create a bank account first!"));
         zjasanbank2::showfrommain(nullptr);
         QCOMPARE(boxes.lasttext(), QStringLiteral("Please create a bank account first!"));
         QCOMPARE(records, 1); // the account form, in create mode
@@ -195,6 +199,7 @@ class zjasanfrm_test : public QObject {
         r.Check2->setChecked(true);
         r.Check2_click();
         type(r.Text13, "1a");
+        boxes.expect(QStringLiteral("Please create a bank account first!"));
         r.inputsave_click();
         QCOMPARE(boxes.lasttext(), QStringLiteral("Please create a bank account first!"));
         QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM banktable"), 0);

@@ -69,6 +69,7 @@ class zmemofrm_test : public QObject {
     void addsafterconfirmation() {
         zmemofrm& w = window();
         testkit::scriptedresponder boxes;
+        boxes.expect("Please enter the title field!");
         QTest::keyClick(w.txt1, Qt::Key_F5);
         QCOMPARE(boxes.lasttext(), QString("Please enter the title field!"));
         QTest::keyClicks(w.txt1, "New");
@@ -77,12 +78,12 @@ class zmemofrm_test : public QObject {
         QTest::keyClicks(w.txt2, "a");
         QTest::keyClick(w.txt2, Qt::Key_Return);
         QTest::keyClicks(w.txt2, "b");
-        boxes.answer(msgbox::answer::cancel);
+        boxes.expect("Are you sure you want to add?", msgbox::answer::cancel);
         QTest::keyClick(w.txt2, Qt::Key_F5);
         QCOMPARE(boxes.lasttitle(), QString("Add"));
         QCOMPARE(boxes.lasttext(), QString("Are you sure you want to add?"));
         QCOMPARE(master().scalar("SELECT count(*) FROM memot"), 2);
-        boxes.answer(msgbox::answer::ok);
+        boxes.expect("Are you sure you want to add?", msgbox::answer::ok);
         w.inputsave->click();
         QCOMPARE(column(w.flex, 2), QStringList({"New", "Call", "Shopping"}));
         QCOMPARE(w.flex->text(1, 3), QString("03-06-04 14:05 (Wed)"));
@@ -100,7 +101,7 @@ class zmemofrm_test : public QObject {
         QCOMPARE(w.Frame1->title(), QString("Edit"));
         QCOMPARE(w.inputsave->text(), QString("Edit(F5)"));
         w.txt1->setText("Shop");
-        boxes.answer(msgbox::answer::ok);
+        boxes.expect("Are you sure you want to edit?", msgbox::answer::ok);
         w.inputsave_click();
         QCOMPARE(boxes.lasttitle(), QString("Edit"));
         QCOMPARE(column(w.flex, 2), QStringList({"Call", "Shop"})); // keeps its place
@@ -131,14 +132,14 @@ class zmemofrm_test : public QObject {
         testkit::scriptedresponder boxes;
         w.flex->setrow(1);
         w.Toolbar1_click(2);
-        boxes.answer(msgbox::answer::cancel);
+        boxes.expect("Are you sure you want to delete?", msgbox::answer::cancel);
         QTest::keyClick(w.flex, Qt::Key_Delete);
         QCOMPARE(w.editmoe, 0); // back to adding before the question
         QCOMPARE(w.txt1->text(), QString());
         QCOMPARE(boxes.lasttitle(), QString("Delete"));
         QCOMPARE(boxes.lasttext(), QString("제목:Call\n\nAre you sure you want to delete?"));
         QCOMPARE(master().scalar("SELECT count(*) FROM memot"), 2);
-        boxes.answer(msgbox::answer::ok);
+        boxes.expect("Are you sure you want to delete?", msgbox::answer::ok);
         w.Toolbar1_click(1);
         QCOMPARE(column(w.flex, 2), QStringList({"Shopping"}));
     }
@@ -147,6 +148,7 @@ class zmemofrm_test : public QObject {
         zmemofrm& w = window();
         testkit::recordingopener opener;
         testkit::scriptedresponder boxes;
+        boxes.expect("Please save your Excel file first, then press OK!");
         w.Toolbar1_click(3);
         QCOMPARE(opener.opened.size(), 1);
         QCOMPARE(boxes.texts(), QStringList{"Please save your Excel file first, then press OK!"});
