@@ -120,6 +120,7 @@ class autofrm_test : public QObject {
         QVERIFY(w.Text4->hasFocus());
         QCOMPARE(w.Text4->selectedText(), QString("1a"));
         testkit::scriptedresponder boxes;
+        boxes.expect("Please fill in the Item field");
         w.Picker1->setFocus();
         QTest::keyClick(w.Picker1, Qt::Key_F5);
         QCOMPARE(boxes.texts(), QStringList{"Please fill in the Item field"});
@@ -168,6 +169,7 @@ class autofrm_test : public QObject {
     void afailedcheckkeepstheboxes() {
         autofrm& w = window();
         testkit::scriptedresponder boxes;
+        boxes.expect("Please fill in the Item field");
         type(w.Text3, "500000");
         type(w.Text4, "1a");
         QTest::mouseClick(w.inputsave, Qt::LeftButton);
@@ -228,7 +230,8 @@ class autofrm_test : public QObject {
         w.activation();
         w.flex->setrow(1);
         testkit::scriptedresponder boxes;
-        boxes.answer(msgbox::answer::cancel).answer(msgbox::answer::ok);
+        boxes.expect("Are you sure you want to delete?", msgbox::answer::cancel)
+            .expect("Are you sure you want to delete?", msgbox::answer::ok);
         QTest::keyClick(w.flex, Qt::Key_Delete);
         QCOMPARE(book().scalar("SELECT count(*) FROM myautoin"), 1);
         QTest::keyClick(w.flex, Qt::Key_Delete);
@@ -269,6 +272,7 @@ class autofrm_test : public QObject {
         w.flex->setrow(0);
         w.Toolbar1_click(3); // the header row: nothing
         QVERIFY(opener.opened.isEmpty());
+        boxes.expect("Please save your Excel file first, then press OK!");
         w.flex->setrow(2);
         w.Toolbar1_click(3);
         QCOMPARE(opener.opened.size(), 1);

@@ -142,6 +142,7 @@ class autofrmsave_test : public QObject {
     void afailinginsidethecheckisshownandthebookstaysopen() {
         book().exec("UPDATE myautoin SET stday = 'soon' WHERE num = ?", addrule(5, "2024-01-01"));
         testkit::scriptedresponder boxes;
+        boxes.expect("The pre-registered items could not be checked.");
         bool shown = false;
         whenshown([&](autofrmsave&) { shown = true; });
         md().reopenjangbu(); // no programended: the run goes on

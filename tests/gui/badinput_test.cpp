@@ -112,7 +112,10 @@ struct env {
         return m;
     }
     // The message boxes shown since the last look (input boxes are the typing, not messages).
+    // A box that was expected and never came fails here, before the queue is emptied.
     QStringList messages() {
+        if (boxes.pending() > 0)
+            testkit::failtest(QStringLiteral("%1 expected message box(es) never came").arg(boxes.pending()));
         QStringList l;
         for (const auto& r : boxes.records())
             if (!r.box.isinput) l << r.box.text;
@@ -156,8 +159,10 @@ QStringList column(const flexgrid* g, int col) {
 // number beyond the largest amount with the message that names the limit.
 void refusesnonnumbers(env& e, QLineEdit* box, const input& in) {
     e.messages();
+    const QString want = qstrcmp(in.name, "digits") == 0 ? toolarge : numbersonly;
+    e.boxes.expect(want);
     box->setText(in.text);
-    SAME(e.messages(), QStringList{qstrcmp(in.name, "digits") == 0 ? toolarge : numbersonly});
+    SAME(e.messages(), QStringList{want});
     CHECK(box->text().isEmpty(), "the box keeps the refused text");
 }
 
@@ -190,6 +195,7 @@ void maincode(env& e, const input& in) {
     const QString held = m.Text4->text();
     SAME(column(m.flex2, 0), codesbeginning(held));
     e.messages();
+    e.boxes.expect(codemessage(held));
     m.inputsave_click();
     SAME(e.messages(), QStringList{codemessage(held)});
     SAME(book().scalar("SELECT count(*) FROM nayegtable"), before);
@@ -200,7 +206,8 @@ void mainprogramname(env& e, const input& in) {
     main& m = e.mainwindow();
     const QString before = ledger::readsetup(md().setupconn).programname;
     e.messages();
-    e.boxes.type(in.text);
+    e.boxes.expectinput("Enter the new name of the program!", in.text);
+    if (in.text.size() > 20) e.boxes.expect("Please enter less than 20 characters for the program name.");
     m.programnamech->trigger();
     if (in.text.size() > 20) {
         SAME(e.messages(), QStringList{"Please enter less than 20 characters for the program name."});
@@ -270,6 +277,7 @@ void editorcode(env& e, const input& in) {
     w.Text4->setText(in.text);
     const QString held = w.Text4->text();
     e.messages();
+    e.boxes.expect(codemessage(held));
     w.save();
     SAME(e.messages(), QStringList{codemessage(held)});
     closeeditor();
@@ -328,11 +336,11 @@ void movetarget(env& e, const input& in) {
     clickcell(w.flex2, 11); // "1a", named
     const auto before = book().scalar("SELECT count(*) FROM codesub WHERE code = '1a'");
     e.messages();
-    e.boxes.type(in.text);
-    w.inputsav_click();
     const QString want = in.text.size() != 2 ? QStringLiteral("Please enter 2 digits only.")
                                              : "The Sub List Code number [" + in.text +
                                                    "] is a Sub List Code that is not in use.";
+    e.boxes.expectinput("will be moved to the Sub List Code number Entered", in.text).expect(want);
+    w.inputsav_click();
     SAME(e.messages(), QStringList{want});
     SAME(book().scalar("SELECT count(*) FROM codesub WHERE code = '1a'"), before);
 }
@@ -356,7 +364,12 @@ void bookname(env& e, const input& in, QPushButton* jangbufrm::*button) {
     if (button != &jangbufrm::jangadd) w.janglist->setCurrentRow(0);
     const auto before = md().masterconn.scalar("SELECT count(*) FROM jangtable");
     e.messages();
-    e.boxes.type(in.text);
+    const char* prompt = button == &jangbufrm::jangadd ? "Enter the name of account book you want to create!"
+                         : rename                      ? "Enter the new name of the account book!"
+                                                       : "Enter the name of the account book!";
+    e.boxes.expectinput(prompt, in.text);
+    if (in.text.size() > 25)
+        e.boxes.expect("Please type less than 25 characters for the name of the account book.");
     (w.*button)->click();
     if (in.text.size() > 25) {
         SAME(e.messages(),
@@ -426,6 +439,7 @@ void rulecode(env& e, const input& in) {
     const QString held = w.Text4->text();
     SAME(column(w.flex2, 0), codesbeginning(held));
     e.messages();
+    e.boxes.expect(codemessage(held));
     w.inputsave_click();
     SAME(e.messages(), QStringList{codemessage(held)});
     SAME(book().scalar("SELECT count(*) FROM myautoin"), before);

@@ -103,6 +103,7 @@ class busy_test : public QObject {
         w.activation();
         QTest::keyClicks(w.pwText1, "new1");
         QTest::keyClicks(w.pwText2, "new1");
+        boxes->expect("The new password could not be stored; the password has not been changed.");
         {
             lock held(masterfile(), key(), lock::kind::writers);
             w.pwcmdOK_Click();
@@ -115,6 +116,7 @@ class busy_test : public QObject {
         QCOMPARE(w.pwText2->text(), QString("new1"));
         QCOMPARE(md().masterconn.scalar("SELECT count(*) FROM gagyebu"), 0);
         boxes->clear();
+        boxes->expect("Password has been changed!");
         w.pwcmdOK_Click(); // free again: OK works
         QCOMPARE(boxes->texts(), QStringList{"Password has been changed!"});
     }
@@ -142,6 +144,7 @@ class busy_test : public QObject {
         QCOMPARE(w.Text1->text(), QString("bread"));
         w.Text1->setText("rolls");
         boxes->clear();
+        boxes->expect(words);
         {
             lock held(bookfile("master"), key(), readerstoo ? lock::kind::all : lock::kind::writers);
             w.save();
@@ -166,6 +169,7 @@ class busy_test : public QObject {
         QFETCH(bool, mastertoo);
         QFETCH(QString, words);
         const QByteArray before = content(mastertoo ? masterfile() : settingsfile());
+        boxes->expect(words);
         {
             lock held(mastertoo ? masterfile() : settingsfile(), key(), lock::kind::writers);
             forms::get<frmLogin>();
@@ -182,6 +186,7 @@ class busy_test : public QObject {
         frmLogin& w = forms::get<frmLogin>();
         forms::showmodeless(w);
         QTest::keyClicks(w.txtPassword, "6045");
+        boxes->expect("The password could not be checked.");
         {
             lock held(masterfile(), key(), lock::kind::all);
             w.cmdOK_Click();
@@ -203,6 +208,7 @@ class busy_test : public QObject {
         twobooks(*data);
         md().jangbuconn.exec("DELETE FROM codekindtable WHERE codekind = '0'");
         const QByteArray before = content(bookfile("master"));
+        boxes->expect("The name of the income group (Income) could not be stored in the account book.");
         {
             lock held(bookfile("master"), key(), lock::kind::writers);
             forms::get<gildfern::main>();
@@ -249,6 +255,7 @@ class busy_test : public QObject {
         };
 
         // At start: the first book is named and the second opens.
+        boxes->expect("The account book [Sample] could not be opened.");
         {
             const auto held = spoil("master");
             const QByteArray spoiled = content(bookfile("master"));
@@ -284,6 +291,7 @@ class busy_test : public QObject {
         QVERIFY(!n.yeartext3->text().isEmpty());
         QVERIFY(n.flex2->rows() > 1);
         n.Text1->setText("typed");
+        boxes->expect("The account book [Second] could not be opened.");
         {
             const auto held = spoil("master2");
             const QByteArray spoiled = content(bookfile("master2"));

@@ -169,6 +169,9 @@ class calboxwidget_test : public QObject {
         int calendars = 0;
         connect(box, &calbox::opencalendar, this, [&] { ++calendars; });
         type("call the bank");
+        // The step and the calendar button each try to store the memo; the activation does not.
+        const QString refused = "The memo of this day could not be stored; it stays in the box.";
+        boxes->expect(refused).expect(refused);
         {
             testkit::lockholder held(master().path(), folder->key(), testkit::lockholder::kind::writers);
             box->stepbutton(calstep::nextday)->trigger();

@@ -64,6 +64,7 @@ class changpwformtest : public QObject {
         testkit::datafolder data;
         testkit::scriptedresponder boxes;
         data.openmaster(); // gagyebu has no row: a save adds it
+        if (!message.isEmpty()) boxes.expect(message);
         colours::fillbasecolor();
         changpwform& w = forms::get<changpwform>();
         w.show();

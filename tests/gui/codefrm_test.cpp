@@ -106,6 +106,7 @@ class codefrmtest : public QObject {
         entergroup(w, 4);
         QVERIFY(w.bigcodedel->isVisibleTo(&w));
         QCOMPARE(w.bigcodedel->text(), QString("Del [ Home ]"));
+        boxes->expect("[Rent] Sub List found, Cannot Delete.");
         w.bigcodedel->click();
         QCOMPARE(boxes->lasttext(), QString("[Rent] Sub List found, Cannot Delete."));
         QCOMPARE(count("SELECT count(*) FROM codekindtable WHERE codekind = '3'"), 1);
@@ -137,14 +138,15 @@ class codefrmtest : public QObject {
         QCOMPARE(w.inputsave->text(), QString("Del [Milk]"));
         QCOMPARE(w.sodelcode, QString("1a"));
 
-        boxes->type("0a");
+        const char* moveprompt = "will be moved to the Sub List Code number Entered";
+        boxes->expectinput(moveprompt, "0a").expect("is a Sub List Code that is not in use.");
         w.inputsav->click();
         QCOMPARE(boxes->lasttext(),
                  QString("The Sub List Code number [0a] is a Sub List Code that is not in use."));
         QCOMPARE(boxes->records()[0].box.title, QString("Move"));
         QCOMPARE(count("SELECT count(*) FROM nayegtable WHERE code = '1a'"), 1);
 
-        boxes->type("2a");
+        boxes->expectinput(moveprompt, "2a").expect("Changes to the Sub List code has been made.");
         w.inputsav->click();
         QCOMPARE(boxes->lasttext(), QString("Changes to the Sub List code has been made."));
         QCOMPARE(count("SELECT count(*) FROM nayegtable WHERE code = '2a'"), 1);
@@ -152,12 +154,12 @@ class codefrmtest : public QObject {
         QVERIFY(!w.inputsav->isVisibleTo(&w) && !w.edit2->isVisibleTo(&w));
 
         clicksub(w, 12); // 1b
-        boxes->answer(msgbox::answer::cancel);
+        boxes->expect("Deleting this Sub list", msgbox::answer::cancel);
         w.inputsave->click();
         QCOMPARE(boxes->lasttitle(), QString("Delete Sub List"));
         QCOMPARE(count("SELECT count(*) FROM codesub WHERE code = '1b'"), 1);
         QCOMPARE(m.flex->text(1, 2), QString("bread")); // main's ledger lists both items
-        boxes->answer(msgbox::answer::ok);
+        boxes->expect("Deleting this Sub list", msgbox::answer::ok);
         w.inputsave->click();
         QCOMPARE(count("SELECT count(*) FROM codesub WHERE code = '1b'"), 0);
         QCOMPARE(count("SELECT count(*) FROM nayegtable WHERE code = '1b'"), 0);
@@ -170,7 +172,7 @@ class codefrmtest : public QObject {
         codefrm& w = open();
         entergroup(w, 6);
         QCOMPARE(w.bidelcode, QString("5"));
-        boxes->answer(msgbox::answer::ok);
+        boxes->expect("Are You Sure?", msgbox::answer::ok);
         w.bigcodedel->click();
         QCOMPARE(boxes->lasttext(), QString("Are You Sure?"));
         QCOMPARE(boxes->lasttitle(), QString("Delete Group List"));

@@ -113,6 +113,7 @@ class editfrmtest : public QObject {
         for (const auto& c : cases) {
             retype(w.Text4, c.code);
             retype(w.Text2, c.income);
+            boxes->expect(c.message);
             QTest::keyClick(&w, Qt::Key_F5);
             QCOMPARE(boxes->lasttext(), QString(c.message));
             QCOMPARE(boxes->lasttitle(), QString("Gildfern"));
@@ -123,6 +124,7 @@ class editfrmtest : public QObject {
         w.Text2->clear();
         retype(w.Text3, "-");
         QCOMPARE(w.Text3->text(), QString("-"));
+        boxes->expect("Please use numbers only!");
         w.inputsave->click();
         QCOMPARE(boxes->lasttext(), QString("Please use numbers only!"));
         QCOMPARE(book().scalar("SELECT count(*) FROM nayegtable WHERE code = '1a' AND jichul = 25000"), 1);

@@ -93,6 +93,7 @@ class endbackuptest : public QObject {
         md().exitcancel = 0;
         endbackup& w = forms::get<endbackup>();
         w.show();
+        o.boxes.expect("Backup failed!\n\nLocation: " + o.out.path() + "/afile");
         QVERIFY(!ends([&] { QTest::mouseClick(w.bendcmm, Qt::LeftButton); })); // no end: safe to click
         QVERIFY(w.isVisible());
         QCOMPARE(o.boxes.count(), 1);
@@ -122,6 +123,7 @@ class endbackuptest : public QObject {
         w.show();
         for (const QString& location : {o.data.folder() + "/", o.out.path() + "/link"}) {
             w.Text1->setText(location);
+            o.boxes.expect("cannot be the data folder");
             QVERIFY(!ends([&] { w.bendcmm_Click(); }));
             QVERIFY(w.isVisible());
             QVERIFY(o.boxes.lasttext().contains("cannot be the data folder"));
@@ -140,14 +142,17 @@ class endbackuptest : public QObject {
         QCOMPARE(o.dialogs.folderstarts.back(), QDir::homePath());
         QCOMPARE(o.dialogs.foldertitles.back(), QString("Select the folder you want to backup"));
 
-        QVERIFY(backupmenu_Click(nullptr));
         const QString target = o.out.path() + "/backup25-01-05";
+        o.boxes.expect("Location: " + target + "\n\nBackup completed!");
+        QVERIFY(backupmenu_Click(nullptr));
         QCOMPARE(o.boxes.lasttext(), "Location: " + target + "\n\nBackup completed!");
         QVERIFY(checkedcopy(target, o.data.key()));
 
+        o.boxes.expect("Backup failed!");
         QVERIFY(!backupmenu_Click(nullptr)); // a failure says so
         QVERIFY(o.boxes.lasttext().startsWith("Backup failed!"));
 
+        o.boxes.expect("Restoring backup data");
         howreapair_Click();
         QVERIFY(
             o.boxes.lasttext().contains("2. Delete the folder situated at [" + o.data.folder() + "/data]."));

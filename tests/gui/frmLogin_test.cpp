@@ -73,6 +73,7 @@ class frmLogintest : public QObject {
             m.open(data.data() + "/Kmaster.mdb", data.key());
             m.exec("INSERT INTO jangtable (num, FileName, jangname, bigo) VALUES (2, 'master2', 'B', 2)");
         }
+        boxes.expect(ini + " can be read by other users of this computer.");
         forms::get<frmLogin>();
         QVERIFY(QFileInfo(book).isFile());
         QVERIFY(!QFile::exists(book + ".deleted"));
@@ -125,8 +126,9 @@ class frmLogintest : public QObject {
         frmLogin& w = forms::get<frmLogin>();
         forms::showmodeless(w);
         QTest::keyClicks(w.txtPassword, typed);
-        QTest::keyClick(w.txtPassword, Qt::Key_Return); // Enter presses OK
         const QString trimmed = typed.trimmed();
+        if (!opens && !trimmed.isEmpty()) boxes.expect("Wrong password. Please try again");
+        QTest::keyClick(w.txtPassword, Qt::Key_Return); // Enter presses OK
         // A password that opened the program does not stay in the hidden window.
         QCOMPARE(w.txtPassword->text(), opens ? QString() : trimmed);
         QCOMPARE(forms::loaded<gildfern::main>(), opens);

@@ -43,10 +43,13 @@ class jangbufrmtest : public QObject {
         w.activation();
         return w;
     }
-    void add(jangbufrm& w, const QString& name) {
-        boxes->type(name);
+    // Adds a book typed into the name box; `said` is the message that follows, if any.
+    void add(jangbufrm& w, const QString& name, const QString& said = QString()) {
+        boxes->expectinput(createprompt, name);
+        if (!said.isEmpty()) boxes->expect(said);
         w.jangadd->click();
     }
+    const QString createprompt = QStringLiteral("Enter the name of account book you want to create!");
 
   private slots:
     void init() {
@@ -68,10 +71,10 @@ class jangbufrmtest : public QObject {
     void addnamesandthecombofollows() {
         jangbufrm& w = open();
         QVERIFY(!w.jangdel->isEnabled() && !w.upcmm->isEnabled());
-        add(w, QString(26, u'x'));
+        add(w, QString(26, u'x'), "Please type less than 25 characters for the name of the account book.");
         QCOMPARE(boxes->lasttext(),
                  QString("Please type less than 25 characters for the name of the account book."));
-        boxes->cancelinput();
+        boxes->expect(createprompt, msgbox::answer::cancel); // a cancelled name box
         w.jangadd->click();
         QCOMPARE(books(), 1);
         QCOMPARE(boxes->records().back().box.title, QString("Create account book"));
@@ -83,7 +86,7 @@ class jangbufrmtest : public QObject {
         QVERIFY(QFile::exists(file("master3")));
 
         w.janglist->setCurrentRow(2);
-        boxes->type("Holiday");
+        boxes->expectinput("Enter the new name of the account book!", "Holiday");
         w.jangedit->click();
         QCOMPARE(listed(w).last(), QString("Holiday"));
         QCOMPARE(combo().last(), QString("Holiday"));
@@ -93,7 +96,7 @@ class jangbufrmtest : public QObject {
     void afailedcopysayssoandleavesnothing() {
         jangbufrm& w = open();
         QVERIFY(QFile::rename(datafiles::templatefile(data->folder()), data->data() + "/moved"));
-        add(w, "Trip");
+        add(w, "Trip", "The account book file could not be copied.");
         QCOMPARE(boxes->lasttext(),
                  QString("The account book file could not be copied. No account book was created."));
         QCOMPARE(books(), 1);
@@ -106,7 +109,7 @@ class jangbufrmtest : public QObject {
         md().jangbuconn.exec("INSERT INTO codesub VALUES ('1a', 'Milk')");
         jangbufrm& w = open();
         w.janglist->setCurrentRow(0);
-        boxes->type("Copy");
+        boxes->expectinput("Enter the name of the account book!", "Copy");
         w.jangcopy->click();
         QCOMPARE(listed(w), (QStringList{"Sample", "Copy"}));
         QVERIFY(md().jangbuconn.isopen());
@@ -136,7 +139,7 @@ class jangbufrmtest : public QObject {
 
         w.janglist->setCurrentRow(2);
         QVERIFY(w.jangdel->isEnabled());
-        boxes->answer(msgbox::answer::ok);
+        boxes->expect("Are you sure you want to delete [B]?", msgbox::answer::ok);
         w.jangdel->click();
         QCOMPARE(
             boxes->lasttext(),
@@ -164,7 +167,7 @@ class jangbufrmtest : public QObject {
         }
         md().jangbuconn.exec("INSERT INTO codesub VALUES ('1a', 'Milk')");
         w.janglist->setCurrentRow(1);
-        boxes->answer(msgbox::answer::ok);
+        boxes->expect("Are you sure you want to delete all data of [Other]?", msgbox::answer::ok);
         w.janginit->click();
         QVERIFY(boxes->lasttext().startsWith(" Are you sure you want to delete all data of [Other]?\n\n"));
         QCOMPARE(m.combojangbu->currentIndex(), 0);

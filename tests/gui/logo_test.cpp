@@ -29,6 +29,7 @@ class logotest : public QObject {
         testkit::datafolder data;
         testkit::scriptedresponder boxes;
         logo::setscreenwidthhook([width] { return width; });
+        if (ends) boxes.expect("You need 1024 x 768 resolution or higher!");
         bool ended = false;
         try {
             forms::get<logo>();

@@ -85,6 +85,7 @@ class printledger_test : public QObject {
             return false;
         });
         testkit::scriptedresponder boxes;
+        boxes.expect("No data available to print!");
         QVERIFY(!ledger::printledger({}, "###,###,###,##0", nullptr));
         QVERIFY(!opened);
         QCOMPARE(boxes.texts(), QStringList{"No data available to print!"});

@@ -23,6 +23,7 @@ TEST(numbercheck, twoforms) {
     testkit::scriptedresponder boxes;
     EXPECT_TRUE(numbercheck("-", numberform::withsign));
     EXPECT_EQ(boxes.count(), 0);
+    boxes.expect("Please use numbers only!");
     EXPECT_FALSE(numbercheck("-", numberform::plain));
     EXPECT_EQ(boxes.lasttext(), "Please use numbers only!");
     EXPECT_EQ(boxes.lasttitle(), "Gildfern");
@@ -38,6 +39,7 @@ TEST(numbercheck, limit) {
     EXPECT_TRUE(isnumbertext("922,337,203,685,477.5807", numberform::plain));
     EXPECT_EQ(toolarge, "The amount is too large! The largest amount is 922,337,203,685,477.5807.");
     testkit::scriptedresponder boxes;
+    boxes.expect(toolarge);
     EXPECT_FALSE(numbercheck("999999999999999", numberform::withsign));
     EXPECT_EQ(boxes.texts(), QStringList{toolarge});
 }

@@ -43,7 +43,10 @@ void fill(sheet::workbook& wb) {
 TEST(sheetsave, refusedorcancelledsaysnothingwassaved) {
     for (const bool refuse : {true, false}) {
         refusedhandover f;
-        f.boxes.answer(refuse ? msgbox::answer::no : msgbox::answer::yes);
+        f.boxes
+            .expect("Do you want to save it as a .xlsx file",
+                    refuse ? msgbox::answer::no : msgbox::answer::yes)
+            .expect("Nothing was saved.");
         sheet::workbook wb(QStringLiteral("Bank list"));
         fill(wb);
         EXPECT_FALSE(sheet::showlist(wb, handedover));
@@ -59,7 +62,8 @@ TEST(sheetsave, refusedorcancelledsaysnothingwassaved) {
 TEST(sheetsave, savedwherechosenandreadback) {
     QTemporaryDir dir;
     refusedhandover f;
-    f.boxes.answer(msgbox::answer::yes);
+    f.boxes.expect("Do you want to save it as a .xlsx file", msgbox::answer::yes)
+        .expect("The Excel file was saved as ");
     f.answers.push_back(dir.filePath("mine")); // the extension is added
     sheet::workbook wb(QStringLiteral("Bank list"));
     fill(wb);
@@ -74,7 +78,8 @@ TEST(sheetsave, savedwherechosenandreadback) {
     EXPECT_EQ(s.cell("A1")["value"].toString(), "Kept");
 
     // A folder that cannot take the file: said, nothing claimed.
-    f.boxes.answer(msgbox::answer::yes);
+    f.boxes.expect("Do you want to save it as a .xlsx file", msgbox::answer::yes)
+        .expect("Nothing was saved.");
     f.answers.push_back(dir.filePath("no/such/folder/x.xlsx"));
     sheet::workbook again(QStringLiteral("Bank list"));
     fill(again);

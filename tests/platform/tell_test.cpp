@@ -33,6 +33,7 @@ TEST(tell, databasereasonwithoutthestatement) {
     EXPECT_EQ(shortreason(e), QStringLiteral("no such table: nosuchtable"));
 
     testkit::scriptedresponder boxes;
+    boxes.expect("The budget could not be saved.");
     tell(QStringLiteral("The budget could not be saved."), e);
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.lasttext(),
@@ -52,6 +53,7 @@ TEST(tell, guardedturnseveryexceptionintoamessage) {
     };
     for (const failure& f : cases) {
         testkit::scriptedresponder boxes;
+        boxes.expect("The order could not be changed.");
         EXPECT_FALSE(guarded(f.steps, QStringLiteral("The order could not be changed.")));
         ASSERT_EQ(boxes.count(), 1);
         const QString text = boxes.lasttext();
@@ -60,6 +62,7 @@ TEST(tell, guardedturnseveryexceptionintoamessage) {
         EXPECT_FALSE(text.contains(u'[')) << text.toStdString();
     }
     testkit::scriptedresponder boxes;
+    boxes.expect("The step could not be completed.");
     EXPECT_FALSE(guarded([] { throw std::runtime_error("x"); })); // a general sentence without words
     EXPECT_EQ(boxes.lasttext(), QStringLiteral("The step could not be completed.\n\nx"));
     EXPECT_TRUE(guarded([] {}));
@@ -72,6 +75,7 @@ TEST(tell, calculatornotfoundnamestheprograms) {
     launcher::calculatorortell();
     EXPECT_EQ(boxes.count(), 0);
     launcher::setcalculatorhook([] { return false; });
+    boxes.expect("No calculator could be started.");
     launcher::calculatorortell();
     launcher::setcalculatorhook(nullptr);
     ASSERT_EQ(boxes.count(), 1);

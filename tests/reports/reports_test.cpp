@@ -333,6 +333,7 @@ TEST_F(reportbook, monthlyexportreadsback) {
     const reportgrid g = reportmm(book(), 2024, 3, 1, wholes).grid;
     testkit::recordingopener opener;
     testkit::scriptedresponder boxes;
+    boxes.expect(sheet::excelsaved);
     ASSERT_TRUE(exportreport(monthlysheet(), titlewithbook(g.title, QStringLiteral("Sample")), rowsof(g),
                              readgroups(book())));
     EXPECT_EQ(boxes.texts(), QStringList{sheet::excelsaved});

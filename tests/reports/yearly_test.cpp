@@ -280,6 +280,7 @@ TEST_F(yearbook, yearlyexportreadsback) {
     const reportgrid g = reportYY(book(), 2024, 1, wholes).grid.grid;
     testkit::recordingopener opener;
     testkit::scriptedresponder boxes;
+    boxes.expect(sheet::excelsaved);
     ASSERT_TRUE(exportreport(yearlybudgetsheet(), titlewithbook(g.title, q("Sample")), rowsof(g),
                              readgroups(book())));
     EXPECT_EQ(boxes.texts(), QStringList{sheet::excelsaved});

@@ -104,6 +104,7 @@ TEST(searchout, longlistsgettheirbordersdowntothetotalrow) {
 TEST(searchout, exportreadsbackandthemessagefollows) {
     testkit::recordingopener opener;
     testkit::scriptedresponder boxes;
+    boxes.expect(sheet::excelsaved);
     ASSERT_TRUE(search::make_search_excel(grid()));
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_EQ(boxes.texts(), QStringList{sheet::excelsaved});
@@ -130,6 +131,7 @@ TEST(searchout, afailedexportsayswhat) {
     testkit::recordingopener opener;
     opener.answer = false;
     testkit::scriptedresponder boxes;
+    boxes.expect("The Excel file could not be opened: ");
     EXPECT_FALSE(search::make_search_excel(grid()));
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_TRUE(boxes.lasttext().startsWith("The Excel file could not be opened: "));
