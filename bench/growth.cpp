@@ -16,6 +16,8 @@
 #include "reports/daily.h"
 #include "reports/monthly.h"
 #include "reports/yearlyreport.h"
+#include "search/chartseries.h"
+#include "search/drilldown.h"
 #include "search/freesearch.h"
 
 #include <QElapsedTimer>
@@ -199,6 +201,50 @@ void runsize(int items, bool withassets) {
             });
         if (r.rows.size() != rows.size())
             std::printf("  (found %zu, the floor %zu)\n", r.rows.size(), rows.size());
+    }
+    { // The chart of the last year by group: one statement grouped by group and month; the floor
+      // reads the group names and the same sums grouped by SQL.
+        search::chartbuild b;
+        measure(
+            "chart: a year by group", runs, [&] { b = search::biggraph(c, y); },
+            [&] {
+                bare::stmt k(h, "SELECT codekind, \"Desc\" FROM codekindtable ORDER BY rowid");
+                while (k.step())
+                    (void)k.text(1);
+                bare::stmt s(h, "SELECT lower(substr(code, 1, 1)), CAST(substr(iday, 6, 2) AS INTEGER), "
+                                "sum(suip), sum(jichul) FROM nayegtable WHERE iday >= ? AND iday < ? "
+                                "GROUP BY 1, 2");
+                s.bind(1, day(y, 1, 1)).bind(2, day(y + 1, 1, 1));
+                while (s.step())
+                    (void)s.text(0);
+            });
+    }
+    { // The drill-down of one sub list over every date (the customized report's total column);
+      // the floor reads the sub list's items through the code index and names them from the sub
+      // lists read once.
+        search::drilldown::request q;
+        q.what = search::drilldown::pick::code;
+        q.code = bench::subcode(9);
+        std::vector<search::founditem> found;
+        std::vector<bare::gridrow> rows;
+        measure(
+            "drill-down: a sub list, every date", runs, [&] { found = search::drilldown::items(c, q, true); },
+            [&] {
+                QHash<QString, QString> names;
+                {
+                    bare::stmt s(h, "SELECT code, CodeName FROM codesub");
+                    while (s.step())
+                        names.insert(s.text(0).toLower(), s.text(1));
+                }
+                rows.clear();
+                bare::stmt s(h, "SELECT idx, iday, Item, suip, jichul, code FROM nayegtable WHERE code = ?");
+                s.bind(1, q.code.toUtf8());
+                while (s.step())
+                    rows.push_back({s.integer(0), s.integer(3), s.integer(4), s.text(1), s.text(2),
+                                    names.value(s.text(5).toLower())});
+            });
+        if (found.size() != rows.size())
+            std::printf("  (found %zu, the floor %zu)\n", found.size(), rows.size());
     }
     { // The main window's grid from the book's first date and from one month back, through the
       // logic the window runs; the floor is the plain ordered read of the listed rows.

@@ -36,10 +36,10 @@ void barebuild(sqlite3* h, const std::vector<std::pair<QByteArray, QByteArray>>&
         c.step();
     }
     for (const auto& [from, until] : periods) {
-        // A period without dates is the whole book.
+        // A period without dates is the whole book: the program reads its items in one pass and
+        // sums them by code itself.
         bench::bare::stmt g(h, from.isEmpty()
-                                   ? QByteArray("SELECT code, sum(suip), sum(jichul) FROM nayegtable "
-                                                "GROUP BY code")
+                                   ? QByteArray("SELECT code, suip, jichul FROM nayegtable NOT INDEXED")
                                    : QByteArray("SELECT code, sum(suip), sum(jichul) FROM nayegtable "
                                                 "WHERE iday >= ? AND iday < ? GROUP BY code"));
         if (!from.isEmpty()) g.bind(1, from).bind(2, until);

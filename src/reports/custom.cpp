@@ -1,6 +1,7 @@
 #include "reports/custom.h"
 
 #include "platform/dates.h"
+#include "reports/codepass.h"
 
 namespace gildfern::reports {
 
@@ -22,9 +23,10 @@ reportgrid reportcustom(db::connection& book, const QDate& start, const QDate& e
 
     const std::vector<group> groups = readgroups(book);
     const int y = start.year();
-    const summap sums[3] = {sumsbycode(book, start, end.addDays(1)),
-                            sumsbycode(book, QDate(y, 1, 1), QDate(y + 1, 1, 1)),
-                            sumsbycode(book, QDate(), QDate())};
+    // The ranges over most of the book (all time, and the year in a young book) are summed in
+    // one pass together.
+    const std::vector<summap> sums =
+        sumsbycode(book, {{start, end.addDays(1)}, {QDate(y, 1, 1), QDate(y + 1, 1, 1)}, {QDate(), QDate()}});
     moneysum income[3], expense[3];
     for (const group& gr : groups) {
         const bool isincome = gr.ch == u'0';

@@ -1,6 +1,6 @@
 #include "reports/reportgrid.h"
 
-#include "platform/dayspan.h"
+#include "reports/codepass.h"
 
 namespace gildfern::reports {
 
@@ -43,34 +43,7 @@ std::vector<group> readgroups(db::connection& book) {
 }
 
 summap sumsbycode(db::connection& book, const QDate& from, const QDate& until) {
-    // Over most of the book the dates only filter ("+iday" keeps the date index out): the rows
-    // come in code order through the code index, with every page in the cache, which costs about
-    // half of a pass over the table whose rows are then sorted by code.
-    const QString iday =
-        (from.isValid() || until.isValid()) && db::spansmost(book, QStringLiteral("nayegtable"), from, until)
-            ? QStringLiteral("+iday")
-            : QStringLiteral("iday");
-    QString sql = QStringLiteral("SELECT code, msum(suip), msum(jichul) FROM nayegtable");
-    const bool f = from.isValid(), u = until.isValid();
-    if (f && u)
-        sql += QStringLiteral(" WHERE %1 >= ? AND %1 < ?").arg(iday);
-    else if (f)
-        sql += QStringLiteral(" WHERE %1 >= ?").arg(iday);
-    else if (u)
-        sql += QStringLiteral(" WHERE %1 < ?").arg(iday);
-    sql += QStringLiteral(" GROUP BY code");
-    db::statement s = book.prepare(sql);
-    int i = 0;
-    if (f) s.bind(++i, from);
-    if (u) s.bind(++i, until);
-    summap m;
-    while (s.next()) {
-        codesums& c = m[s.text(0).toLower()];
-        // GROUP BY compares codes without case, so one spelling stands for all.
-        c.suip = s.opttotal(1);
-        c.jichul = s.opttotal(2);
-    }
-    return m;
+    return sumsbycode(book, std::vector<dayrange>{{from, until}})[0];
 }
 
 codesums sumof(const summap& m, const QString& code) {
