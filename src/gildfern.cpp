@@ -1,7 +1,6 @@
 // The program: the splash window with its screen test, the password window, then the main
 // window, on the data folder beside the binary.
 #include "app/config.h"
-#include "app/gui/logo.h"
 #include "app/md.h"
 #include "app/onecopy.h"
 #include "platform/gui/dialogs.h"
@@ -9,6 +8,7 @@
 #include "platform/gui/msgboxwindow.h"
 #include "platform/sheetfolder.h"
 #include "recurring/gui/installrecurring.h"
+#include "shell/gui/logo.h"
 
 #include <QApplication>
 #include <sys/prctl.h>

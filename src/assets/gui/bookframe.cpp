@@ -3,8 +3,8 @@
 #include "app/colours.h"
 #include "app/gui/paint.h"
 #include "app/md.h"
-#include "ledger/gui/main.h"
 #include "platform/gui/controls.h"
+#include "shell/gui/main.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "books/gui/mainlink.h"
 
-#include "ledger/gui/main.h"
 #include "platform/gui/form.h"
+#include "shell/gui/main.h"
 
 namespace gildfern::mainlink {
 

@@ -1,7 +1,7 @@
 #include "search/gui/mainaccess.h"
 
-#include "ledger/gui/main.h"
 #include "platform/gui/form.h"
+#include "shell/gui/main.h"
 
 #include <QCheckBox>
 

@@ -1,5 +1,5 @@
 // The main window's load, activation, close and the wiring of its events and menus.
-#include "ledger/gui/main.h"
+#include "shell/gui/main.h"
 
 #include "app/colours.h"
 #include "app/gui/backupmenu.h"
