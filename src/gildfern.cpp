@@ -8,6 +8,7 @@
 #include "platform/gui/msgboxwindow.h"
 #include "platform/sheetfolder.h"
 #include "recurring/gui/installrecurring.h"
+#include "search/gui/installsearch.h"
 #include "shell/gui/logo.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     if (!onecopy::startordecline(md().programfolder)) return 1;
     dialogs::installsheetsaver();
     installrecurring();
+    installsearch();
     // A setting that cannot be read as written would key the files or the first password wrongly.
     if (const QString fault = config::startfault(md().programfolder); !fault.isEmpty()) {
         msgbox::ok(fault);

@@ -40,6 +40,7 @@
 #include "reports/gui/yreportfrm.h"
 #include "reports/gui/yreportfrm2.h"
 #include "reports/gui/yreportfrm3.h"
+#include "shell/gui/mainlinks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -56,6 +57,7 @@
 namespace gildfern {
 
 main::main() {
+    installmainlinks();
     setObjectName(QStringLiteral("main"));
     setWindowTitle(ledger::defaultprogramname);
     buildcontrols();
