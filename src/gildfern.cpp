@@ -1,7 +1,6 @@
 // The program: the splash window with its screen test, the password window, then the main
 // window, on the data folder beside the binary.
 #include "app/config.h"
-#include "app/gui/logo.h"
 #include "app/md.h"
 #include "app/onecopy.h"
 #include "platform/gui/dialogs.h"
@@ -9,6 +8,8 @@
 #include "platform/gui/msgboxwindow.h"
 #include "platform/sheetfolder.h"
 #include "recurring/gui/installrecurring.h"
+#include "search/gui/installsearch.h"
+#include "shell/gui/logo.h"
 
 #include <QApplication>
 #include <sys/prctl.h>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     if (!onecopy::startordecline(md().programfolder)) return 1;
     dialogs::installsheetsaver();
     installrecurring();
+    installsearch();
     // A setting that cannot be read as written would key the files or the first password wrongly.
     if (const QString fault = config::startfault(md().programfolder); !fault.isEmpty()) {
         msgbox::ok(fault);

@@ -10,11 +10,11 @@
 #include "common/bare.h"
 #include "common/genbook.h"
 #include "common/timing.h"
-#include "ledger/gui/main.h"
 #include "ledger/mainoptions.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/form.h"
+#include "shell/gui/main.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -11,6 +11,15 @@
 
 namespace gildfern::books {
 
+std::vector<bookentry> readbooks(db::connection& master) {
+    std::vector<bookentry> all;
+    db::statement s =
+        master.query(QStringLiteral("SELECT jangname, FileName, num FROM jangtable ORDER BY bigo ASC"));
+    while (s.next())
+        all.push_back({s.text(0), s.text(1), s.integer(2)});
+    return all;
+}
+
 namespace {
 
 QString pf() {

@@ -11,11 +11,17 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace gildfern::books {
 
-// The books in display order are read with ledger::readbooks, the one order of every list of
-// books.
+struct bookentry {
+    QString name, file;
+    std::int64_t num = 0;
+};
+
+// Every account book in display order, the one order of every list of books.
+std::vector<bookentry> readbooks(db::connection& master);
 
 constexpr int maxbookname = 25;
 enum class nameresult { cancelled, toolong, ok };

@@ -5,15 +5,6 @@
 
 namespace gildfern::ledger {
 
-std::vector<bookentry> readbooks(db::connection& master) {
-    std::vector<bookentry> all;
-    db::statement s =
-        master.query(QStringLiteral("SELECT jangname, FileName, num FROM jangtable ORDER BY bigo ASC"));
-    while (s.next())
-        all.push_back({s.text(0), s.text(1), s.integer(2)});
-    return all;
-}
-
 bool reminderreached(db::connection& setup, const QDate& today) {
     return calendar::anydue(setup, today); // the reminder list's own rule
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the main window reads besides the ledger: the book list for the account-book combo,
 // whether a reminder has reached its notice day, and whether bank and card records exist.
+#include "books/accountbooks.h"
 #include "platform/db.h"
 
 #include <QDate>
@@ -10,13 +11,9 @@
 
 namespace gildfern::ledger {
 
-struct bookentry {
-    QString name, file;
-    std::int64_t num = 0;
-};
-
-// Every account book in display order.
-std::vector<bookentry> readbooks(db::connection& master);
+// Every account book in display order: the books' own list.
+using books::bookentry;
+using books::readbooks;
 
 // True when a switched-on reminder's notice day (its day less its days before) is today or
 // past.

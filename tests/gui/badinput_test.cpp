@@ -7,11 +7,10 @@
 // inputs, one table of boxes; each box takes every input.
 #include "app/colours.h"
 #include "books/gui/codefrm.h"
-#include "books/gui/editfrm.h"
 #include "books/gui/edithost.h"
 #include "books/gui/jangbufrm.h"
 #include "ledger/gui/calbox.h"
-#include "ledger/gui/main.h"
+#include "ledger/gui/editfrm.h"
 #include "ledger/mainoptions.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
@@ -19,6 +18,7 @@
 #include "recurring/gui/autofrm.h"
 #include "recurring/gui/installrecurring.h"
 #include "search/gui/searchfrm.h"
+#include "shell/gui/main.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 

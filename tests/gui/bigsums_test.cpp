@@ -2,7 +2,6 @@
 // sum past the range opens in the main window and every report window, lists its items and
 // shows "Out of range" in place of the totals, without any message; and the due list posted at
 // start-up or on a reopened book shows in the main window at once, in the book's money format.
-#include "ledger/gui/main.h"
 #include "ledger/mainoptions.h"
 #include "organizer/gui/zmemofrm.h"
 #include "platform/moneysum.h"
@@ -14,6 +13,7 @@
 #include "reports/gui/yreportfrm2.h"
 #include "reports/gui/yreportfrm3.h"
 #include "reportwindows.h"
+#include "shell/gui/main.h"
 #include "support/scripted.h"
 #include "whenmodal.h"
 

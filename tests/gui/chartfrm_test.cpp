@@ -1,11 +1,11 @@
 #include "app/colours.h"
 #include "app/md.h"
-#include "ledger/gui/main.h"
 #include "platform/clock.h"
 #include "platform/gui/printout.h"
 #include "platform/money.h"
 #include "search/gui/chartdraw.h"
 #include "search/gui/chartfrm.h"
+#include "shell/gui/main.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 

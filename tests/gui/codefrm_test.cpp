@@ -1,7 +1,7 @@
 #include "books/gui/codefrm.h"
-#include "ledger/gui/main.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
+#include "shell/gui/main.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 

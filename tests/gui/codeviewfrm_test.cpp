@@ -1,7 +1,7 @@
 #include "books/gui/codeboxes.h"
 #include "books/gui/codeviewfrm.h"
-#include "ledger/gui/main.h"
 #include "platform/gui/flexgrid.h"
+#include "shell/gui/main.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 

@@ -1,9 +1,9 @@
 #include "books/gui/codeviewfrm.h"
-#include "books/gui/editfrm.h"
 #include "books/gui/edithost.h"
-#include "ledger/gui/main.h"
+#include "ledger/gui/editfrm.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
+#include "shell/gui/main.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 

@@ -11,6 +11,7 @@
 #include "platform/sheetsave.h"
 #include "reports/gui/yreportfrm.h"
 #include "reportwindows.h"
+#include "search/gui/installsearch.h"
 #include "search/gui/searchfrm.h"
 #include "support/readback.h"
 #include "support/scripted.h"
@@ -55,6 +56,7 @@ class failures_test : public QObject {
     std::unique_ptr<testkit::datafolder> data;
 
   private slots:
+    void initTestCase() { installsearch(); } // a click on a report cell opens the search window
     void init() {
         data = sampledata("2025-06-10");
         ensuresetupval();

@@ -1,8 +1,8 @@
 #include "app/colours.h"
-#include "app/gui/frmLogin.h"
 #include "app/gui/paint.h"
 #include "app/password.h"
-#include "ledger/gui/main.h"
+#include "shell/gui/frmLogin.h"
+#include "shell/gui/main.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 

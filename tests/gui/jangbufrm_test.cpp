@@ -1,8 +1,8 @@
 #include "app/datafiles.h"
 #include "books/gui/jangbufrm.h"
-#include "ledger/gui/main.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
+#include "shell/gui/main.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 

@@ -28,14 +28,13 @@
 #include "assets/gui/zjasanreal3.h"
 #include "books/gui/codeboxes.h"
 #include "books/gui/codefrm.h"
-#include "books/gui/editfrm.h"
 #include "books/gui/jangbufrm.h"
 #include "calendar/gui/officediaryfrm.h"
 #include "calendar/gui/officediaryfrmpreview.h"
 #include "calendar/gui/officediaryfrmsub.h"
 #include "calendar/gui/officediaryfrmsub2.h"
 #include "ledger/gui/aboutfrm.h"
-#include "ledger/gui/main.h"
+#include "ledger/gui/editfrm.h"
 #include "organizer/gui/addressfrm.h"
 #include "organizer/gui/addressfrmsub.h"
 #include "organizer/gui/zilgifrm.h"
@@ -53,7 +52,9 @@
 #include "reports/gui/yreportfrm2.h"
 #include "reports/gui/yreportfrm3.h"
 #include "search/gui/chartfrm.h"
+#include "search/gui/installsearch.h"
 #include "search/gui/searchfrm.h"
+#include "shell/gui/main.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 #include "whenmodal.h"
@@ -565,6 +566,7 @@ class layouttest : public QObject {
 
   private slots:
     void initTestCase() {
+        installsearch(); // a click on a report cell opens the search window
         clock::settoday(QDate(2026, 12, 13));
         data = std::make_unique<testkit::datafolder>();
         boxes = std::make_unique<testkit::scriptedresponder>();

@@ -1,5 +1,5 @@
-#include "app/gui/frmLogin.h"
-#include "app/gui/logo.h"
+#include "shell/gui/frmLogin.h"
+#include "shell/gui/logo.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 

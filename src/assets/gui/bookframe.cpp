@@ -3,7 +3,6 @@
 #include "app/colours.h"
 #include "app/gui/paint.h"
 #include "app/md.h"
-#include "ledger/gui/main.h"
 #include "platform/gui/controls.h"
 
 #include <QApplication>
@@ -42,10 +41,15 @@ void setbookframeenabled(const bookframe& b, bool on) {
 }
 
 namespace {
-gildfern::main* mainwindow() {
-    return forms::loaded<gildfern::main>() ? &forms::get<gildfern::main>() : nullptr;
+mainhooks& hooks() {
+    static mainhooks h;
+    return h;
 }
 } // namespace
+
+void installmainhooks(mainhooks h) {
+    hooks() = std::move(h);
+}
 
 void fillbooks(QComboBox* books) {
     const QSignalBlocker block(books);
@@ -56,29 +60,23 @@ void fillbooks(QComboBox* books) {
 }
 
 void switchmainbook(int i) {
-    gildfern::main* m = mainwindow();
-    if (!m || i < 0 || i == m->combojangbu->currentIndex()) return;
-    m->combojangbu->setCurrentIndex(i);
-    m->combojangbu_click();
+    if (hooks().switchbook) hooks().switchbook(i);
 }
 
 void setmaincode(const QString& code) {
-    if (gildfern::main* m = mainwindow()) m->Text4->setText(code);
+    if (hooks().setcode) hooks().setcode(code);
 }
 
 void maindisplaygrid() {
-    if (gildfern::main* m = mainwindow()) m->displaygrid();
+    if (hooks().displaygrid) hooks().displaygrid();
 }
 
 std::optional<maintexts> readmaintexts() {
-    gildfern::main* m = mainwindow();
-    if (!m) return std::nullopt;
-    return maintexts{m->Text1->text(), m->Text2->text(), m->Text3->text()};
+    return hooks().readtexts ? hooks().readtexts() : std::nullopt;
 }
 
 bool mainsortsnewest() {
-    gildfern::main* m = mainwindow();
-    return m && m->Check1->isChecked();
+    return hooks().sortsnewest && hooks().sortsnewest();
 }
 
 } // namespace gildfern

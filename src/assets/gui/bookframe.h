@@ -1,8 +1,10 @@
 #pragma once
 // The frame "Save to account book" of the bank register and the transfer window, and what those
 // windows use of the main window: its book combo, code box, ledger grid, entry boxes and sort
-// order. Each call on the main window does nothing while it is not loaded.
+// order. The main window sets its side as it loads (shell/gui/mainlinks); each call on the main
+// window does nothing before that and while it is not loaded.
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -35,5 +37,15 @@ struct maintexts {
 std::optional<maintexts> readmaintexts();
 // The main window's "Sort by recent Date".
 bool mainsortsnewest();
+
+// The main window's side of the calls above.
+struct mainhooks {
+    std::function<void(int)> switchbook;
+    std::function<void(const QString&)> setcode;
+    std::function<void()> displaygrid;
+    std::function<std::optional<maintexts>()> readtexts;
+    std::function<bool()> sortsnewest;
+};
+void installmainhooks(mainhooks h);
 
 } // namespace gildfern

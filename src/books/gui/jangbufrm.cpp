@@ -4,7 +4,6 @@
 #include "app/md.h"
 #include "books/accountbooks.h"
 #include "books/gui/mainlink.h"
-#include "ledger/mainqueries.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
 #include "platform/tell.h"
@@ -139,7 +138,7 @@ void jangbufrm::viewjangbu() {
     booknums.clear();
     bookfiles.clear();
     names.clear();
-    for (const ledger::bookentry& b : ledger::readbooks(md().masterconn)) {
+    for (const books::bookentry& b : books::readbooks(md().masterconn)) {
         janglist->addItem(b.name);
         booknums.push_back(b.num);
         bookfiles.push_back(b.file);

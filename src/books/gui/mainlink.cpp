@@ -1,43 +1,46 @@
 #include "books/gui/mainlink.h"
 
-#include "ledger/gui/main.h"
-#include "platform/gui/form.h"
-
 namespace gildfern::mainlink {
 
 namespace {
 
-template <class F> void withmain(F f) {
-    if (forms::loaded<main>()) f(forms::get<main>());
+hooks& current() {
+    static hooks h;
+    return h;
+}
+
+void call(const std::function<void()>& f) {
+    if (f) f();
 }
 
 } // namespace
 
+void install(hooks h) {
+    current() = std::move(h);
+}
+
 void jangbuviewcombo() {
-    withmain([](main& m) { m.jangbuviewcombo(); });
+    call(current().jangbuviewcombo);
 }
 void jangbuviewcombo2() {
-    withmain([](main& m) { m.jangbuviewcombo2(); });
+    call(current().jangbuviewcombo2);
 }
 void displaygrid() {
-    withmain([](main& m) { m.displaygrid(); });
+    call(current().displaygrid);
 }
 void sbarchang() {
-    withmain([](main& m) { m.sbarchang(); });
+    call(current().sbarchang);
 }
 void alldisplaycode() {
-    withmain([](main& m) { m.alldisplaycode(); });
+    call(current().alldisplaycode);
 }
 
 std::int64_t editfrmnum() {
-    return forms::loaded<main>() ? forms::get<main>().editfrmnum : 0;
+    return current().editfrmnum ? current().editfrmnum() : 0;
 }
 
 QLineEdit* codebox(std::function<void()>& changed) {
-    if (!forms::loaded<main>()) return nullptr;
-    main& m = forms::get<main>();
-    changed = [&m] { m.Text4_change(); };
-    return m.Text4;
+    return current().codebox ? current().codebox(changed) : nullptr;
 }
 
 } // namespace gildfern::mainlink

@@ -12,10 +12,10 @@
 #include "platform/tell.h"
 #include "reports/gui/budgetbox.h"
 #include "reports/gui/reportview.h"
+#include "reports/gui/searchlink.h"
 #include "reports/monthly.h"
 #include "reports/reportprint.h"
 #include "reports/reportsheet.h"
-#include "search/gui/searchfrm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -244,7 +244,7 @@ void mreportfrm::Check1_click() {
 
 void mreportfrm::opendetail(int code) {
     md().searchfrmmode = code;
-    forms::showmodal(forms::get<searchfrm>(), this);
+    searchlink::open(this);
 }
 
 void mreportfrm::flex_click(int row, int col) {

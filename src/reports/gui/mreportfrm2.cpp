@@ -10,10 +10,10 @@
 #include "platform/msgbox.h"
 #include "reports/custom.h"
 #include "reports/gui/reportview.h"
+#include "reports/gui/searchlink.h"
 #include "reports/reportprint.h"
 #include "reports/reportsheet.h"
 #include "reports/settlingperiod.h"
-#include "search/gui/searchfrm.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -145,7 +145,7 @@ void mreportfrm2::flex_click(int row, int col) {
     const reports::drillrow kind = reportview::drillrowat(flex, row, col);
     if (kind == reports::drillrow::none) return;
     if (kind == reports::drillrow::total) md().searchfrmmode = 8;
-    forms::showmodal(forms::get<searchfrm>(), this);
+    searchlink::open(this);
 }
 
 void mreportfrm2::Toolbar1_click(int button) {

@@ -8,11 +8,11 @@
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
 #include "reports/gui/reportview.h"
+#include "reports/gui/searchlink.h"
 #include "reports/reportprint.h"
 #include "reports/reportsheet.h"
 #include "reports/settlingperiod.h"
 #include "reports/yearlyreport.h"
-#include "search/gui/searchfrm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -152,7 +152,7 @@ void yreportfrm::Check1_click() {
 
 void yreportfrm::opendetail(int code) {
     md().searchfrmmode = code;
-    forms::showmodal(forms::get<searchfrm>(), this);
+    searchlink::open(this);
 }
 
 void yreportfrm::flex_click(int row, int col) {

@@ -9,9 +9,9 @@
 #include "platform/msgbox.h"
 #include "reports/daily.h"
 #include "reports/gui/reportview.h"
+#include "reports/gui/searchlink.h"
 #include "reports/reportsheet.h"
 #include "reports/settlingperiod.h"
-#include "search/gui/searchfrm.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -137,7 +137,7 @@ void yreportfrm3::flex_click(int row, int col) {
     if (kind == reports::drillrow::none) return;
     if (kind == reports::drillrow::total) md().searchfrmmode = 10;
     flex->setcurrent(row, col);
-    forms::showmodal(forms::get<searchfrm>(), this);
+    searchlink::open(this);
 }
 
 void yreportfrm3::Toolbar1_click(int button) {

@@ -1,18 +1,26 @@
 #include "search/gui/mainaccess.h"
 
-#include "ledger/gui/main.h"
-#include "platform/gui/form.h"
-
-#include <QCheckBox>
-
 namespace gildfern::searchmain {
 
+namespace {
+
+hooks& current() {
+    static hooks h;
+    return h;
+}
+
+} // namespace
+
+void install(hooks h) {
+    current() = std::move(h);
+}
+
 void show() {
-    if (forms::loaded<main>()) forms::showmodeless(forms::get<main>());
+    if (current().show) current().show();
 }
 
 bool sortrecent() {
-    return forms::loaded<main>() ? forms::get<main>().Check1->isChecked() : true;
+    return current().sortrecent ? current().sortrecent() : true;
 }
 
 } // namespace gildfern::searchmain

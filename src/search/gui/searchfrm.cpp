@@ -3,9 +3,9 @@
 
 #include "app/gui/paint.h"
 #include "app/md.h"
-#include "books/gui/editfrm.h"
 #include "books/gui/edithost.h"
 #include "books/gui/gridcolours.h"
+#include "ledger/gui/editfrm.h"
 #include "platform/clock.h"
 #include "platform/guarded.h"
 #include "platform/gui/flexgrid.h"

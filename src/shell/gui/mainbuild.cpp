@@ -2,11 +2,11 @@
 // ledger with its toolbar and totals on the left, the book, date and entry frames on the right.
 #include "books/gui/entrypanel.h"
 #include "ledger/gui/calbox.h"
-#include "ledger/gui/main.h"
 #include "ledger/ledgergrid.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/textlimit.h"
+#include "shell/gui/main.h"
 
 #include <QAction>
 #include <QCheckBox>

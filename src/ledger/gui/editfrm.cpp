@@ -1,4 +1,4 @@
-#include "books/gui/editfrm.h"
+#include "ledger/gui/editfrm.h"
 
 #include "app/colours.h"
 #include "app/gui/paint.h"

@@ -1,11 +1,11 @@
 // The options of the main window, its program name and the account-book switch.
 #include "app/md.h"
-#include "ledger/gui/main.h"
 #include "ledger/mainoptions.h"
 #include "ledger/mainqueries.h"
 #include "platform/clock.h"
 #include "platform/guarded.h"
 #include "platform/msgbox.h"
+#include "shell/gui/main.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,17 +1,17 @@
-#include "app/gui/frmLogin.h"
+#include "shell/gui/frmLogin.h"
 
 #include "app/colours.h"
 #include "app/config.h"
-#include "app/gui/logo.h"
 #include "app/gui/paint.h"
 #include "app/login.h"
 #include "app/md.h"
 #include "app/password.h"
 #include "books/accountbooks.h"
-#include "ledger/gui/main.h"
 #include "platform/guarded.h"
 #include "platform/msgbox.h"
 #include "platform/tell.h"
+#include "shell/gui/logo.h"
+#include "shell/gui/main.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
-#include "app/gui/logo.h"
+#include "shell/gui/logo.h"
 
-#include "app/gui/frmLogin.h"
 #include "app/gui/paint.h"
 #include "app/md.h"
 #include "platform/msgbox.h"
+#include "shell/gui/frmLogin.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

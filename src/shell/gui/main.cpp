@@ -1,5 +1,5 @@
 // The main window's load, activation, close and the wiring of its events and menus.
-#include "ledger/gui/main.h"
+#include "shell/gui/main.h"
 
 #include "app/colours.h"
 #include "app/gui/backupmenu.h"
@@ -40,6 +40,7 @@
 #include "reports/gui/yreportfrm.h"
 #include "reports/gui/yreportfrm2.h"
 #include "reports/gui/yreportfrm3.h"
+#include "shell/gui/mainlinks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -56,6 +57,7 @@
 namespace gildfern {
 
 main::main() {
+    installmainlinks();
     setObjectName(QStringLiteral("main"));
     setWindowTitle(ledger::defaultprogramname);
     buildcontrols();

@@ -6,11 +6,11 @@
 #include "books/gui/codefrm.h"
 #include "books/gui/entrypanel.h"
 #include "ledger/entry.h"
-#include "ledger/gui/main.h"
 #include "ledger/ledgerlist.h"
 #include "platform/guarded.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
+#include "shell/gui/main.h"
 
 #include <QDateEdit>
 #include <QLineEdit>

@@ -1,11 +1,10 @@
 // The ledger side of the main window: the grid with its totals and status bar, the start and
 // input dates, delete and edit of a listed entry, the ledger toolbar, print and export.
 #include "app/md.h"
-#include "books/gui/editfrm.h"
 #include "books/gui/edithost.h"
 #include "books/gui/entrypanel.h"
 #include "ledger/entry.h"
-#include "ledger/gui/main.h"
+#include "ledger/gui/editfrm.h"
 #include "ledger/gui/printledger.h"
 #include "ledger/ledgerexport.h"
 #include "platform/dates.h"
@@ -15,6 +14,7 @@
 #include "platform/msgbox.h"
 #include "search/gui/chartfrm.h"
 #include "search/gui/searchfrm.h"
+#include "shell/gui/main.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
