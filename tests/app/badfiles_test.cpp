@@ -76,6 +76,7 @@ TEST(badfiles, firstbookthatcannotbeopenedisnamedandthenextopens) {
         const auto lock = spoil(b.path("master"), c.what, b.data.key());
         const QString before = snapshot(b.path("master"));
         boxes.clear();
+        boxes.expect("The account book [Sample] could not be opened.");
         EXPECT_TRUE(md().openfirstjangbu());
         EXPECT_EQ(md().jangbuindex, 1);
         EXPECT_EQ(md().jangbuconn.path(), b.path("master2"));
@@ -98,6 +99,7 @@ TEST(badfiles, switchtoabookthatcannotbeopenedleavesnobookopen) {
         const QString before = snapshot(b.path("master2"));
         boxes.clear();
         md().jangbuindex = 1;
+        boxes.expect("The account book [Second] could not be opened.");
         EXPECT_FALSE(md().reopenjangbu("Choose another."));
         EXPECT_FALSE(md().jangbuconn.isopen());
         ASSERT_EQ(boxes.count(), 1);
@@ -129,6 +131,7 @@ TEST(badfiles, masterorsettingsfilethatcannotbeopenedendstheprogramnamingit) {
             const auto lock = spoil(path, c.what, data.key());
             const QString before = snapshot(path);
             boxes.clear();
+            boxes.expect(path + c.cause);
             EXPECT_THROW(f.open(), programended);
             ASSERT_EQ(boxes.count(), 1);
             EXPECT_EQ(boxes.lasttext(), path + c.cause + " Program will end!");

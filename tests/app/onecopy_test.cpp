@@ -38,6 +38,7 @@ TEST(onecopy, secondclaimistakenandthelockgoeswiththeprocess) {
     EXPECT_EQ(onecopy::take(data), onecopy::claim::taken);
     {
         testkit::scriptedresponder boxes;
+        boxes.expect("Gildfern is already open on this data folder.");
         EXPECT_FALSE(onecopy::startordecline(dir.path()));
         ASSERT_EQ(boxes.count(), 1);
         EXPECT_EQ(boxes.lasttext(), "Gildfern is already open on this data folder.");

@@ -58,6 +58,7 @@ TEST(calexport, monthpage) {
 TEST(calexport, monthpagereadback) {
     testkit::recordingopener opener;
     testkit::scriptedresponder boxes;
+    boxes.expect("Please save your Excel file first, then press OK!");
     ASSERT_TRUE(calendar::make_calendar_excel("2003 May Calendar", cells()));
     EXPECT_EQ(boxes.texts(), QStringList{"Please save your Excel file first, then press OK!"});
     ASSERT_EQ(opener.opened.size(), 1);
@@ -76,6 +77,7 @@ TEST(calexport, afailedhandoverissaid) {
     testkit::recordingopener opener;
     opener.answer = false;
     testkit::scriptedresponder boxes;
+    boxes.expect("The Excel file could not be opened");
     EXPECT_FALSE(calendar::make_calendar_excel("t", cells()));
     EXPECT_TRUE(boxes.lasttext().startsWith("The Excel file could not be opened"));
 }

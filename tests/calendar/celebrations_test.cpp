@@ -90,6 +90,7 @@ TEST(calexport, memdaylistreadback) {
         {"1", "New year", "0101", "Repeat", "Holiday"},
         {"2", "=1+1", "1225", "2024", "Weekday"},
     };
+    boxes.expect("Please save your Excel file first, then press OK!");
     ASSERT_TRUE(calendar::make_memday_excel(rows));
     EXPECT_EQ(boxes.lasttext(), QString("Please save your Excel file first, then press OK!"));
     ASSERT_EQ(opener.opened.size(), 1);

@@ -84,6 +84,7 @@ TEST(ledgerexport, layoutofthesheet) {
 TEST(ledgerexport, writtenfilereadsbackandthemessagefollows) {
     testkit::recordingopener opener;
     testkit::scriptedresponder boxes;
+    boxes.expect(sheet::excelsaved);
     ASSERT_TRUE(ledger::make_jangbu_excel(threerows(), from, wholes));
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_EQ(boxes.texts(), QStringList{sheet::excelsaved});
@@ -120,6 +121,7 @@ TEST(ledgerexport, afailureissaidnotthesavemessage) {
     testkit::recordingopener opener;
     opener.answer = false; // no spreadsheet program takes the file
     testkit::scriptedresponder boxes;
+    boxes.expect("The Excel file could not be opened: ");
     EXPECT_FALSE(ledger::make_jangbu_excel(threerows(), from, wholes));
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_NE(boxes.lasttext(), sheet::excelsaved);

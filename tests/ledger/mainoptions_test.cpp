@@ -94,13 +94,14 @@ TEST_F(optionsfixture, storesmaketheirrowandvalueinonego) {
 TEST_F(optionsfixture, programnamechange) {
     ledger::readsetup(setup());
     const QString twenty(20, 'x');
-    boxes.type(twenty);
+    boxes.expectinput("Enter the new name of the program!", twenty);
     EXPECT_EQ(ledger::changeprogramname(setup(), "Gildfern"), twenty);
     EXPECT_EQ(boxes.last().box.text, "Enter the new name of the program! (less than 20 characters)");
     EXPECT_EQ(boxes.last().box.title, "Change program name");
     EXPECT_EQ(boxes.last().box.defaulttext, "Gildfern");
 
-    boxes.type(QString(21, 'y'));
+    boxes.expectinput("Enter the new name of the program!", QString(21, 'y'))
+        .expect("Please enter less than 20 characters for the program name.");
     EXPECT_FALSE(ledger::changeprogramname(setup(), twenty));
     EXPECT_EQ(boxes.lasttext(), "Please enter less than 20 characters for the program name.");
     EXPECT_EQ(boxes.lasttitle(), "Gildfern");
@@ -108,7 +109,7 @@ TEST_F(optionsfixture, programnamechange) {
     EXPECT_FALSE(ledger::changeprogramname(setup(), twenty));
     EXPECT_EQ(ledger::readsetup(setup()).programname, twenty);
 
-    boxes.type("   ");
+    boxes.expectinput("Enter the new name of the program!", "   ");
     EXPECT_EQ(ledger::changeprogramname(setup(), twenty), "   "); // not trimmed
 }
 

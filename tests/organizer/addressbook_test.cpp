@@ -162,6 +162,7 @@ TEST_F(addressbook, labelsruntwotoarowandreadback) {
 
     testkit::recordingopener opener;
     testkit::scriptedresponder boxes;
+    boxes.expect("Please save your Excel file first, then press OK!");
     ASSERT_TRUE(make_label_excel(grid));
     EXPECT_EQ(boxes.texts(), QStringList{"Please save your Excel file first, then press OK!"});
     ASSERT_EQ(opener.opened.size(), 1);
@@ -193,6 +194,7 @@ TEST_F(addressbook, afailedexportsayssoandnotsaved) {
     testkit::recordingopener opener;
     opener.answer = false;
     testkit::scriptedresponder boxes;
+    boxes.expect("The Excel file could not be opened");
     EXPECT_FALSE(make_address_excel({formatheaders(addressformat(defaulttitles())), {"1", "Ann"}}));
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_TRUE(boxes.lasttext().startsWith("The Excel file could not be opened"));

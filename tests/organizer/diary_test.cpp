@@ -104,6 +104,7 @@ TEST_F(diary, onerowadayrewrittenmonthlistandsearch) {
 TEST_F(diary, exportwritesallentriesandreadsback) {
     testkit::recordingopener opener;
     testkit::scriptedresponder boxes;
+    boxes.expect("There is no data.");
     ASSERT_TRUE(make_ilgi_excel(master())); // nothing: the header sheet and "There is no data."
     EXPECT_EQ(boxes.texts(), QStringList{"There is no data."});
     ASSERT_EQ(opener.opened.size(), 1);
@@ -112,6 +113,7 @@ TEST_F(diary, exportwritesallentriesandreadsback) {
     savediary(master(), d("2002-04-03"), "Second", "", 1);
     savediary(master(), d("2003-01-01"), "New year", "x", 7);
     boxes.clear();
+    boxes.expect("Please save your Excel file first, then press OK!");
     ASSERT_TRUE(make_ilgi_excel(master()));
     EXPECT_EQ(boxes.texts(), QStringList{"Please save your Excel file first, then press OK!"});
     ASSERT_EQ(opener.opened.size(), 2);

@@ -76,6 +76,7 @@ TEST_F(notepad, exportwriteseverymemoandreadsback) {
     savememo(master(), 0, "Second", "", at("2003-06-05 08:00"));
     testkit::recordingopener opener;
     testkit::scriptedresponder boxes;
+    boxes.expect("Please save your Excel file first, then press OK!");
     ASSERT_TRUE(make_memo_excel(master()));
     EXPECT_EQ(boxes.texts(), QStringList{"Please save your Excel file first, then press OK!"});
     ASSERT_EQ(opener.opened.size(), 1);
@@ -99,6 +100,8 @@ TEST_F(notepad, exportkeepseverycharacteracellholds) {
     savememo(master(), 0, "Long", QString(40000, u'w'), at("2003-06-05 08:00"));
     testkit::recordingopener opener;
     testkit::scriptedresponder boxes;
+    boxes.expect("A cell holds at most 32,767 characters.");
+    boxes.expect("Please save your Excel file first, then press OK!");
     ASSERT_TRUE(make_memo_excel(master()));
     EXPECT_EQ(boxes.texts(), QStringList({"A cell holds at most 32,767 characters. The text of these cells "
                                           "was longer and was cut, ending with \"[cut]\": C2.",
