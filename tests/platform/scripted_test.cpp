@@ -34,8 +34,10 @@ TEST(scriptedresponder, emptyqueueanswersbydefaultandsaysso) {
 
 TEST(scriptedresponder, restorestheresponderbeforeit) {
     scriptedresponder outer;
+    outer.expect("outer");
     {
         scriptedresponder inner;
+        inner.expect("inner");
         msgbox::ok("inner");
         EXPECT_EQ(inner.count(), 1);
     }
@@ -47,7 +49,7 @@ TEST(scriptedresponder, restorestheresponderbeforeit) {
 TEST(scriptedresponder, failsthetestonaboxnobodyexpected) {
     {
         scriptedresponder s;
-        s.strict().answer(msgbox::answer::ok);
+        s.answer(msgbox::answer::ok);
         msgbox::ok("expected");
         EXPECT_NONFATAL_FAILURE(msgbox::yesno("Delete?", "Delete"),
                                 "unexpected message box: [Delete] Delete?");
@@ -81,15 +83,12 @@ TEST(scriptedresponder, failsthetestonananswerthatwasnotused) {
         "1 queued message-box answer(s) not used");
     EXPECT_NONFATAL_FAILURE(
         {
-            scriptedresponder s;
-            msgbox::ok("unseen");
+            scriptedresponder s; // clearing a responder does not hide a box that never came
+            s.expect("first").expect("second");
+            msgbox::ok("first");
+            s.clear();
         },
-        "never looked at): [Gildfern] unseen");
-    {
-        scriptedresponder s; // a box looked at afterwards was expected
-        msgbox::ok("seen");
-        EXPECT_EQ(s.lasttext(), "seen");
-    }
+        "1 queued message-box answer(s) not used");
     {
         scriptedresponder s; // a test that lets any answer do fails on neither
         s.anyanswer().answer(msgbox::answer::ok).answer(msgbox::answer::ok);

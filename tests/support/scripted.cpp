@@ -4,28 +4,21 @@ namespace gildfern::testkit {
 
 scriptedresponder::scriptedresponder() : previous(msgbox::currentresponder()) {
     msgbox::setresponder(this);
-    failunscripted = qEnvironmentVariableIntValue("GILDFERN_STRICTBOXES") == 1;
 }
 
 scriptedresponder::~scriptedresponder() {
     msgbox::setresponder(previous);
-    if (lenient) return;
-    for (std::size_t i = inspected; i < seen.size(); ++i)
-        if (!seen[i].scripted && !failunscripted)
-            failtest(QStringLiteral("unexpected message box (no answer queued, never looked at): ") +
-                     describe(seen[i].box));
-    if (!queue.empty())
+    failunused();
+}
+
+void scriptedresponder::failunused() const {
+    if (!lenient && !queue.empty())
         failtest(QStringLiteral("%1 queued message-box answer(s) not used: the box(es) never came")
                      .arg(queue.size()));
 }
 
 scriptedresponder& scriptedresponder::anyanswer() {
     lenient = true;
-    return *this;
-}
-
-scriptedresponder& scriptedresponder::strict() {
-    failunscripted = true;
     return *this;
 }
 
@@ -75,14 +68,13 @@ msgbox::reply scriptedresponder::respond(const msgbox::request& r) {
             rec.answered.button = msgbox::answer::yes;
         else
             rec.answered.button = msgbox::answer::ok;
-        if (!lenient && failunscripted) failtest(QStringLiteral("unexpected message box: ") + describe(r));
+        if (!lenient) failtest(QStringLiteral("unexpected message box: ") + describe(r));
     }
     seen.push_back(rec);
     return rec.answered;
 }
 
 QStringList scriptedresponder::texts() const {
-    looked();
     QStringList l;
     for (const record& r : seen)
         l << r.box.text;
@@ -90,7 +82,6 @@ QStringList scriptedresponder::texts() const {
 }
 
 int scriptedresponder::unscripted() const {
-    looked();
     int n = 0;
     for (const record& r : seen)
         n += r.scripted ? 0 : 1;
@@ -98,9 +89,9 @@ int scriptedresponder::unscripted() const {
 }
 
 void scriptedresponder::clear() {
+    failunused();
     queue.clear();
     seen.clear();
-    inspected = 0;
 }
 
 } // namespace gildfern::testkit

@@ -2,13 +2,12 @@
 // A message-box responder for tests: records every box and answers it from a queue.
 // Constructing one installs it; destroying it puts the previous responder back.
 //
-// A box that comes when no answer is queued is answered by default (OK, Yes, or a cancelled input
-// box). Such a box must be looked at afterwards (texts(), last(), lasttext(), records(), count()
-// after it came): one that nobody queued an answer for and nobody looked at fails the test when
-// the responder ends, unless the test called anyanswer(). strict() fails the test at once on a box
-// with no queued answer. Answers still queued when the responder ends are boxes that never came:
-// they fail the test too. Outside any responder of a test, a box fails the running test as well
-// (see strictboxes.cpp). With GILDFERN_STRICTBOXES=1 in the environment every responder is strict.
+// A test states the boxes it expects before the action that brings them (expect(), answer()):
+// a box that comes when no answer is queued fails the test at once (it is then answered OK, Yes
+// or a cancelled input box, so the test goes on), and so does a box other than the expected one.
+// Answers still queued when the responder ends, or when the test clears it, are boxes that never
+// came: they fail the test too. A test that does not care which boxes come says anyanswer().
+// Outside any responder of a test, a box fails the running test as well (see strictboxes.cpp).
 #include "platform/msgbox.h"
 
 #include <QStringList>
@@ -30,7 +29,7 @@ class scriptedresponder : public msgbox::responder {
     scriptedresponder(const scriptedresponder&) = delete;
     scriptedresponder& operator=(const scriptedresponder&) = delete;
 
-    // Queue the answer to the next box.
+    // Queue the answer to the next box, whatever it says.
     scriptedresponder& answer(msgbox::answer a);
     // Queue the answer to the next box, which must be the one whose text contains `text`: any
     // other box there fails the test.
@@ -44,20 +43,18 @@ class scriptedresponder : public msgbox::responder {
     // This test takes the default answer for any box it did not queue an answer for, and leaves
     // queued answers unused without failing (for tests that look at something else).
     scriptedresponder& anyanswer();
-    // A box with no queued answer fails the test (the default in window tests).
-    scriptedresponder& strict();
 
     msgbox::reply respond(const msgbox::request& r) override;
 
-    int count() const { return looked(), int(seen.size()); }
-    const std::vector<record>& records() const { return looked(), seen; }
-    const record& last() const { return looked(), seen.back(); }
-    QString lasttext() const { return looked(), seen.empty() ? QString() : seen.back().box.text; }
-    QString lasttitle() const { return looked(), seen.empty() ? QString() : seen.back().box.title; }
+    int count() const { return int(seen.size()); }
+    const std::vector<record>& records() const { return seen; }
+    const record& last() const { return seen.back(); }
+    QString lasttext() const { return seen.empty() ? QString() : seen.back().box.text; }
+    QString lasttitle() const { return seen.empty() ? QString() : seen.back().box.title; }
     QStringList texts() const;
     int unscripted() const;                           // boxes answered by default
     int pending() const { return int(queue.size()); } // answers queued but not used
-    void clear();
+    void clear(); // forgets the boxes seen; answers still queued fail the test
 
   private:
     struct queued {
@@ -68,9 +65,7 @@ class scriptedresponder : public msgbox::responder {
     std::vector<record> seen;
     msgbox::responder* previous = nullptr;
     bool lenient = false;
-    bool failunscripted = false;
-    mutable std::size_t inspected = 0; // the boxes before this one were looked at by the test
-    void looked() const { inspected = seen.size(); }
+    void failunused() const;
 };
 
 // True while a QtTest test function runs.
