@@ -26,7 +26,6 @@ namespace gildfern {
 void main::clearledger() {
     listready = false;
     flex->setrows(1);
-    mainidx.assign(1, 0);
     rows.clear();
     for (QLineEdit* t : {yeartext1, yeartext2, yeartext3})
         t->clear();
@@ -43,7 +42,8 @@ void main::displaygrid() {
     }
     const QDate from = DTPicker2->date();
     const ledger::totals t = showtotals(from);
-    rows = ledger::readrows(book, from, t.balance(), Check1->isChecked());
+    rows.moneyformat = md().moneyformat;
+    rows.fill(book, from, t.balance(), Check1->isChecked());
     showlist();
     keeplist(from);
     // Also with nothing listed: the day sums must not stay from the last list.
@@ -69,16 +69,11 @@ void main::showlist() {
     flex->setcols(ledger::gridcols);
     // The texts and the band colour are made only for the cells the grid draws, in the pattern
     // and colour of this fill.
-    cells.rows = &rows;
-    cells.moneyformat = md().moneyformat;
-    cells.bandcolour = md().usercolor[12];
-    flex->settextsource(&cells);
+    rows.moneyformat = md().moneyformat;
+    rows.bandcolour = md().usercolor[12];
+    flex->settextsource(&rows);
     flex->setrows(n + 1);
     flex->setfixedalignment(Qt::AlignCenter);
-    // The keys are rebuilt with every fill, so no row keeps the key of an earlier list.
-    mainidx.assign(static_cast<size_t>(n) + 1, 0);
-    for (int r = 1; r <= n; ++r)
-        mainidx[r] = rows[r - 1].idx;
     if (n > 0) {
         flex->setrow(1);
         flex->setcolsel(1);
@@ -95,17 +90,18 @@ void main::keeplist(const QDate& from) {
 
 bool main::listcurrent(const ledger::bookstamp& stamp) const {
     return listready && stamp == listedstamp && listednewest == Check1->isChecked() &&
-           cells.moneyformat == md().moneyformat;
+           rows.moneyformat == md().moneyformat;
 }
 
 bool main::listsaved(std::int64_t key, const ledger::bookstamp& before) {
     // Only the one entry was written since the list was read: it is put into the list.
-    if (!listcurrent(before) || listedfrom != DTPicker2->date()) return false;
+    // A list read a page at a time is read again: that reads only the days and the fitting pass.
+    if (!rows.whole() || !listcurrent(before) || listedfrom != DTPicker2->date()) return false;
     listready = false;
     std::optional<ledger::row> entry = ledger::readentry(md().jangbuconn, key);
     if (!entry) return false;
     const ledger::totals t = showtotals(listedfrom);
-    ledger::addtolist(rows, listednewest, listedfrom, std::move(*entry), t.balance());
+    ledger::addtolist(rows.rows(), listednewest, listedfrom, std::move(*entry), t.balance());
     showlist();
     keeplist(listedfrom);
     sbarchang();
@@ -114,11 +110,11 @@ bool main::listsaved(std::int64_t key, const ledger::bookstamp& before) {
 
 bool main::listmoved() {
     // The book is as it was listed: only the entries between the two dates are read or dropped.
-    if (!listcurrent(ledger::stampof(md().jangbuconn))) return false;
+    if (!rows.whole() || !listcurrent(ledger::stampof(md().jangbuconn))) return false;
     listready = false;
     const QDate from = DTPicker2->date();
     const ledger::totals t = showtotals(from);
-    ledger::movestart(md().jangbuconn, rows, listednewest, listedfrom, from, t.balance());
+    ledger::movestart(md().jangbuconn, rows.rows(), listednewest, listedfrom, from, t.balance());
     showlist();
     keeplist(from);
     sbarchang();
@@ -211,11 +207,11 @@ void main::cal_shell() {
 }
 
 void main::make_jangbu_excel() {
-    ledger::make_jangbu_excel(rows, DTPicker2->date(), md().moneyformat);
+    ledger::make_jangbu_excel(rows.all(), DTPicker2->date(), md().moneyformat);
 }
 
 void main::printmenu_click() {
-    ledger::printledger(rows, md().moneyformat, this);
+    ledger::printledger(rows.all(), md().moneyformat, this);
 }
 
 } // namespace gildfern
