@@ -177,8 +177,12 @@ QString gridcells::text(int row, int col) const {
 
 // The length of an amount as the pattern shows it, without formatting it: grows with its digits.
 int amountlength(moneysum v, const QString& pattern) {
+    return amountlength(v, amountpattern{money::decimalsof(pattern), pattern.contains(QLatin1Char(','))});
+}
+
+int amountlength(moneysum v, const amountpattern& pattern) {
     if (!v.fits()) return int(outofrange.size());
-    const int decimals = money::decimalsof(pattern);
+    const int decimals = pattern.decimals;
     const moneysum::wide raw = v.raw();
     // A fitting total's magnitude fits 64 bits unsigned: counted without 128-bit division, as a
     // grid fitting its columns asks this of every row.
@@ -188,7 +192,7 @@ int amountlength(moneysum v, const QString& pattern) {
         whole /= 10;
         ++digits;
     }
-    const int groups = pattern.contains(QLatin1Char(',')) ? (digits - 1) / 3 : 0;
+    const int groups = pattern.grouped ? (digits - 1) / 3 : 0;
     return (raw < 0 ? 1 : 0) + digits + groups + (decimals > 0 ? decimals + 1 : 0);
 }
 

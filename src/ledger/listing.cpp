@@ -79,6 +79,21 @@ QString rawtext(const unsigned char* t, int bytes) {
     return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), bytes) : QString();
 }
 
+// The day number of a text written "YYYY-MM-DD" as a valid date (one text per date), else nothing.
+std::optional<std::int64_t> julian(const unsigned char* t, int bytes) {
+    if (bytes != 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
+    int v[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+    for (int k = 0; k < 3; ++k)
+        for (int i = from[k]; i < from[k] + len[k]; ++i) {
+            if (t[i] < '0' || t[i] > '9') return std::nullopt;
+            v[k] = v[k] * 10 + (t[i] - '0');
+        }
+    const QDate d(v[0], v[1], v[2]);
+    if (!d.isValid()) return std::nullopt;
+    return d.toJulianDay();
+}
+
 int digits(std::int64_t v) {
     int d = 1;
     while (v >= 10) {
@@ -165,14 +180,46 @@ bool listing::scan(db::connection& c, const QDate& from) {
     const QByteArray first = dates::ymd(from).toUtf8();
     sqlite3_bind_text(st, 1, first.constData(), int(first.size()), SQLITE_STATIC);
 
+    // Days are found by their date where they are written as one, else by their text.
     QHash<QByteArray, std::size_t> dayindex;
-    dayindex.reserve(qsizetype(days.size()));
-    std::vector<QByteArray> daykeys;
-    daykeys.reserve(days.size());
-    for (std::size_t i = 0; i < days.size(); ++i) {
-        daykeys.push_back(days[i].text.toUtf8());
-        dayindex.insert(daykeys.back(), i);
+    std::vector<std::int32_t> bydate;
+    std::int64_t firstdate = 0;
+    {
+        std::int64_t lo = INT64_MAX, hi = INT64_MIN;
+        std::vector<std::int64_t> dates(days.size(), -1);
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            const QByteArray key = days[i].text.toUtf8();
+            if (const auto jd =
+                    julian(reinterpret_cast<const unsigned char*>(key.constData()), int(key.size()))) {
+                dates[i] = *jd;
+                lo = std::min(lo, *jd);
+                hi = std::max(hi, *jd);
+            } else {
+                dayindex.insert(key, i);
+            }
+        }
+        if (lo <= hi && hi - lo < 400000) {
+            firstdate = lo;
+            bydate.assign(std::size_t(hi - lo + 1), -1);
+        }
+        for (std::size_t i = 0; i < days.size(); ++i)
+            if (dates[i] >= 0) {
+                if (bydate.empty())
+                    dayindex.insert(days[i].text.toUtf8(), i);
+                else
+                    bydate[std::size_t(dates[i] - firstdate)] = std::int32_t(i);
+            }
     }
+    auto finddayof = [&](const unsigned char* t, int bytes) -> std::int64_t {
+        if (!bydate.empty())
+            if (const auto jd = julian(t, bytes)) {
+                const std::int64_t at = *jd - firstdate;
+                return at >= 0 && at < std::int64_t(bydate.size()) ? bydate[std::size_t(at)] : -1;
+            }
+        const auto at = dayindex.constFind(QByteArray::fromRawData(reinterpret_cast<const char*>(t), bytes));
+        return at == dayindex.cend() ? -1 : std::int64_t(at.value());
+    };
+    const amountpattern pattern{money::decimalsof(moneyformat), moneyformat.contains(QLatin1Char(','))};
     struct progress {
         std::int64_t k = 0;
         moneysum sum;
@@ -205,9 +252,9 @@ bool listing::scan(db::connection& c, const QDate& from) {
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const unsigned char* dt = sqlite3_column_text(st, 0);
         const int dn = sqlite3_column_bytes(st, 0);
-        const auto at = dayindex.constFind(QByteArray::fromRawData(reinterpret_cast<const char*>(dt), dn));
-        if (!dt || at == dayindex.cend()) return false;
-        const std::size_t di = at.value();
+        const std::int64_t found = dt ? finddayof(dt, dn) : -1;
+        if (found < 0) return false;
+        const std::size_t di = std::size_t(found);
         const day& d = days[di];
         progress& p = seen[di];
         if (++p.k > d.n) return false;
@@ -222,11 +269,10 @@ bool listing::scan(db::connection& c, const QDate& from) {
         const unsigned char* it = sqlite3_column_text(st, 1);
         const int in = sqlite3_column_bytes(st, 1);
         offer(2, it ? textlength(it, in) : 0, grow, [&] { return rawtext(it, in); });
-        offer(3, suip ? amountlength(*suip, moneyformat) : 0, grow,
-              [&] { return suip->format(moneyformat); });
-        offer(4, jichul ? amountlength(*jichul, moneyformat) : 0, grow,
+        offer(3, suip ? amountlength(*suip, pattern) : 0, grow, [&] { return suip->format(moneyformat); });
+        offer(4, jichul ? amountlength(*jichul, pattern) : 0, grow,
               [&] { return jichul->format(moneyformat); });
-        offer(5, amountlength(balance, moneyformat), grow, [&] { return balance.format(moneyformat); });
+        offer(5, amountlength(balance, pattern), grow, [&] { return balance.format(moneyformat); });
         int namelength = 0;
         QString name;
         if (sqlite3_column_type(st, 4) != SQLITE_NULL) {
