@@ -113,6 +113,7 @@ void listing::clear() {
     days.clear();
     pagestarts.clear();
     names = {};
+    listedfrom = QDate();
     pages.clear();
     for (fitcolumn& f : fits)
         f = {};
@@ -131,6 +132,7 @@ void listing::fill(db::connection& c, const QDate& from, moneysum balance, bool 
         }
         if (read) {
             paged = true;
+            listedfrom = from;
             return;
         }
         clear();
@@ -264,7 +266,6 @@ bool listing::scan(db::connection& c, const QDate& from) {
         const moneysum balance = d.top - d.step + p.sum;
         const int grow = gridrow(d.first + (d.n - p.k));
 
-        offer(0, digits(grow), grow, [&] { return QString::number(grow); });
         offer(1, int(d.text.size()), grow, [&] { return d.text; });
         const unsigned char* it = sqlite3_column_text(st, 1);
         const int in = sqlite3_column_bytes(st, 1);
@@ -292,6 +293,163 @@ bool listing::scan(db::connection& c, const QDate& from) {
     for (fitcolumn& f : fits)
         for (std::vector<sampled>& v : f.firsts)
             std::sort(v.begin(), v.end(), [](const sampled& a, const sampled& b) { return a.row < b.row; });
+    numberfit();
+    return true;
+}
+
+// The numbers 1 to count: how many of each length, and the first ones of each.
+void listing::numberfit() {
+    fitcolumn& f = fits[0];
+    f = {};
+    const int longest = digits(count);
+    f.count.assign(std::size_t(longest) + 1, 0);
+    f.firsts.resize(std::size_t(longest) + 1);
+    std::int64_t low = 1;
+    for (int d = 1; d <= longest; ++d, low *= 10) {
+        const std::int64_t high = std::min(low * 10 - 1, count);
+        f.count[std::size_t(d)] = int(high - low + 1);
+        for (std::int64_t r = low; r <= std::min(high, low + fitsample - 1); ++r)
+            f.firsts[std::size_t(d)].push_back({int(r), QString::number(r)});
+    }
+}
+
+// A row's texts as candidates for the fitting (columns 1 to 6), kept in row order.
+void listing::offerrow(const row& r, int grow) {
+    for (int col = 1; col < gridcols; ++col) {
+        fitcolumn& f = fits[std::size_t(col)];
+        const int len = celllength(r, grow, col, moneyformat);
+        if (len >= int(f.count.size())) {
+            f.count.resize(std::size_t(len) + 1, 0);
+            f.firsts.resize(std::size_t(len) + 1);
+        }
+        ++f.count[std::size_t(len)];
+        if (len == 0) continue;
+        std::vector<sampled>& v = f.firsts[std::size_t(len)];
+        const auto at =
+            std::lower_bound(v.begin(), v.end(), grow, [](const sampled& a, int g) { return a.row < g; });
+        if (at == v.end() && v.size() >= std::size_t(fitsample)) continue;
+        v.insert(at, {grow, celltext(r, grow, col, moneyformat)});
+        if (v.size() > std::size_t(fitsample)) v.pop_back();
+    }
+}
+
+// Takes a listed row out of the fitting (false: it was not counted).
+bool listing::droprow(const row& r, int grow) {
+    for (int col = 1; col < gridcols; ++col) {
+        fitcolumn& f = fits[std::size_t(col)];
+        const int len = celllength(r, grow, col, moneyformat);
+        if (len >= int(f.count.size()) || f.count[std::size_t(len)] == 0) return false;
+        --f.count[std::size_t(len)];
+        if (len == 0) continue;
+        std::vector<sampled>& v = f.firsts[std::size_t(len)];
+        const auto at =
+            std::lower_bound(v.begin(), v.end(), grow, [](const sampled& a, int g) { return a.row < g; });
+        if (at != v.end() && at->row == grow) v.erase(at);
+    }
+    return true;
+}
+
+// Every column still knows the first texts of each length.
+bool listing::fitcomplete() const {
+    for (std::size_t col = 1; col < fits.size(); ++col)
+        for (std::size_t len = 1; len < fits[col].count.size(); ++len)
+            if (fits[col].firsts[len].size() < std::size_t(std::min(fits[col].count[len], fitsample)))
+                return false;
+    return true;
+}
+
+void listing::shiftrows(int by) {
+    if (by == 0) return;
+    for (std::size_t col = 1; col < fits.size(); ++col)
+        for (std::vector<sampled>& v : fits[col].firsts)
+            for (sampled& x : v)
+                x.row += by;
+}
+
+// The rows of days first..last (newest first) with their balances; false when one cannot be read.
+bool listing::readdays(std::size_t first, std::size_t last, std::vector<row>& out) const {
+    page p;
+    p.firstday = first;
+    p.lastday = last;
+    p.first = days[first].first;
+    readpage(p);
+    for (const row& r : p.rows)
+        if (r.idx == 0) return false;
+    out = std::move(p.rows);
+    return true;
+}
+
+bool listing::addnewest(db::connection& c, const row& entry, moneysum balance) {
+    if (!paged || book != &c || days.empty() || entry.day < days.front().text) return false;
+    const std::vector<day> before = days;
+    const std::int64_t was = count;
+    days.clear();
+    pagestarts.clear();
+    count = 0;
+    pages.clear();
+    if (!readdays(c, listedfrom, balance) || count != was + 1 || days.front().text != entry.day) return false;
+    // The days below the entry's are those listed before.
+    const std::size_t shift = days.size() - before.size();
+    if (shift > 1) return false;
+    for (std::size_t i = 1; i < days.size(); ++i)
+        if (days[i].text != before[i - shift].text || days[i].n != before[i - shift].n) return false;
+    row r = entry;
+    r.balance = days.front().top;
+    if (newestfirst) shiftrows(1);
+    offerrow(r, newestfirst ? 1 : int(count));
+    numberfit();
+    return true;
+}
+
+bool listing::movefrom(db::connection& c, const QDate& newfrom, moneysum balance) {
+    if (!paged || book != &c || !newfrom.isValid() || !listedfrom.isValid()) return false;
+    if (newfrom >= listedfrom) {
+        const QString first = dates::ymd(newfrom);
+        std::size_t keep = 0;
+        while (keep < days.size() && !(days[keep].text < first))
+            ++keep;
+        if (keep == 0) return false; // nothing would stay listed
+        const std::int64_t stays = keep < days.size() ? days[keep].first : count;
+        if (keep < days.size()) {
+            std::vector<row> gone;
+            if (!readdays(keep, days.size() - 1, gone)) return false;
+            for (std::size_t i = 0; i < gone.size(); ++i)
+                if (!droprow(gone[i], gridrow(stays + std::int64_t(i)))) return false;
+            if (!fitcomplete()) return false;
+            if (!newestfirst) shiftrows(-int(count - stays));
+        }
+        days.resize(keep);
+        count = stays;
+        pagestarts.clear();
+        std::int64_t pagefill = pagerows;
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            if (pagefill >= pagerows) {
+                pagestarts.push_back(i);
+                pagefill = 0;
+            }
+            pagefill += days[i].n;
+        }
+    } else {
+        const std::vector<day> before = days;
+        const std::int64_t was = count;
+        days.clear();
+        pagestarts.clear();
+        count = 0;
+        if (!readdays(c, newfrom, balance) || days.size() < before.size()) return false;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (days[i].text != before[i].text || days[i].n != before[i].n) return false;
+        if (days.size() > before.size()) {
+            pages.clear();
+            std::vector<row> added;
+            if (!readdays(before.size(), days.size() - 1, added)) return false;
+            if (!newestfirst) shiftrows(int(count - was));
+            for (std::size_t i = 0; i < added.size(); ++i)
+                offerrow(added[i], gridrow(was + std::int64_t(i)));
+        }
+    }
+    pages.clear();
+    listedfrom = newfrom;
+    numberfit();
     return true;
 }
 

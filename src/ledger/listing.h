@@ -26,6 +26,13 @@ class listing : public cellsource {
     bool whole() const { return !paged; }
     std::vector<row>& rows() { return held; }
 
+    // A list read a page at a time follows a save or a move of its start date without reading
+    // its rows again, when the book is as it was listed apart from that save (false: fill it
+    // again). addnewest: `entry` (the book's newest key) is dated on or after every listed day;
+    // `balance` is the book's balance with it. movefrom: the list from `newfrom` on.
+    bool addnewest(db::connection& book, const row& entry, moneysum balance);
+    bool movefrom(db::connection& book, const QDate& newfrom, moneysum balance);
+
     std::size_t size() const;
     // Row i in display order (from 0); an empty row past the end or when it cannot be read.
     row operator[](std::size_t i) const;
@@ -62,12 +69,19 @@ class listing : public cellsource {
     int gridrow(std::int64_t pos) const;
     const row* rowat(std::int64_t pos) const;
     void readpage(page& p) const;
+    bool readdays(std::size_t first, std::size_t last, std::vector<row>& out) const;
+    void numberfit();
+    void offerrow(const row& r, int grow);
+    bool droprow(const row& r, int grow);
+    bool fitcomplete() const;
+    void shiftrows(int by);
 
     bool paged = false;
     bool newestfirst = true;
     std::vector<row> held;
     db::connection* book = nullptr;
     std::int64_t count = 0;
+    QDate listedfrom;
     std::vector<day> days;
     std::vector<std::size_t> pagestarts; // first day of each page
     subnames names;

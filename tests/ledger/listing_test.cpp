@@ -1,3 +1,4 @@
+#include "ledger/ledgerlist.h"
 #include "ledger/listing.h"
 #include "ledger/mainoptions.h"
 #include "support/datafolder.h"
@@ -98,7 +99,10 @@ struct listingfixture : ::testing::Test {
         l.bandcolour = 0x123456;
         l.fill(book(), from, balance, newestfirst);
         EXPECT_EQ(l.whole(), !paged || l.size() == 0);
-
+        expectsame(l, from, newestfirst);
+    }
+    void expectsame(const ledger::listing& l, const QDate& from, bool newestfirst) {
+        const moneysum balance = ledger::readtotals(book(), from).balance();
         const std::vector<ledger::row> rows = ledger::readrows(book(), from, balance, newestfirst);
         ledger::gridcells whole;
         whole.rows = &rows;
@@ -120,6 +124,7 @@ struct listingfixture : ::testing::Test {
                       ledger::celltexts(rows[i], int(i) + 1, l.moneyformat));
         EXPECT_EQ(l.all().size(), rows.size());
     }
+    void savesandmoves(bool newestfirst);
     void expectfreshall(const std::vector<const char*>& froms, bool paged = true) {
         for (const char* f : froms)
             for (const bool newestfirst : {true, false}) {
@@ -198,4 +203,61 @@ TEST_F(listingfixture, closedbook) {
     EXPECT_EQ(l.text(2, 2), QString());
     EXPECT_EQ(l.text(2, 0), QString("2"));
     EXPECT_EQ(l.key(1), 0);
+}
+
+// A list read a page at a time follows a save on or after its newest day and moves of its start
+// date in place, and then shows what a fresh read shows; other saves are left to a fresh fill.
+TEST_F(listingfixture, savesandmovesinplacenewestfirst) {
+    savesandmoves(true);
+}
+
+TEST_F(listingfixture, savesandmovesinplaceoldestfirst) {
+    savesandmoves(false);
+}
+
+void listingfixture::savesandmoves(bool newestfirst) {
+    addmany(900);
+    const struct {
+        const char* day; // of the save; nullptr: a move of the start date to `from`
+        const char* from;
+        bool inplace;
+    } steps[] = {{"2001-03-02", "2001-01-05", true}, {"2001-03-02", "2001-01-05", true},
+                 {"2001-03-09", "2001-01-05", true}, {"2001-02-01", "2001-01-05", false},
+                 {nullptr, "2001-01-06", true},      {nullptr, "2001-01-20", true},
+                 {nullptr, "2001-01-02", true},      {nullptr, "2000-06-01", true},
+                 {nullptr, "2001-01-03", true},      {nullptr, "2001-03-09", true},
+                 {nullptr, "2001-03-10", false}};
+    {
+        QDate from(2001, 1, 5);
+        ledger::listing l;
+        l.moneyformat = ledger::wholepattern;
+        l.bandcolour = 0x654321;
+        l.fill(book(), from, ledger::readtotals(book(), from).balance(), newestfirst);
+        ASSERT_FALSE(l.whole());
+        int k = 0;
+        for (const auto& st : steps) {
+            SCOPED_TRACE(std::string(st.day ? st.day : "move") + " " + st.from +
+                         (newestfirst ? " newest first" : " oldest first"));
+            const QDate to = QDate::fromString(QString::fromLatin1(st.from), Qt::ISODate);
+            bool done = false, sure = true;
+            if (st.day) {
+                add({st.day, "saved entry", ++k % 2 ? std::optional<std::int64_t>(123456789) : std::nullopt,
+                     k % 2 ? std::nullopt : std::optional<std::int64_t>(5), "1b"});
+                const std::int64_t key = book().scalar("SELECT max(idx) FROM nayegtable");
+                done = l.addnewest(book(), *ledger::readentry(book(), key),
+                                   ledger::readtotals(book(), from).balance());
+            } else {
+                // Oldest first, the rows a later start drops are the first ones: a column may no
+                // longer know its first texts, and the list is then filled again.
+                sure = newestfirst || to < from || !st.inplace;
+                done = l.movefrom(book(), to, ledger::readtotals(book(), to).balance());
+                from = to;
+            }
+            if (sure) {
+                EXPECT_EQ(done, st.inplace);
+            }
+            if (!done) l.fill(book(), from, ledger::readtotals(book(), from).balance(), newestfirst);
+            expectsame(l, from, newestfirst);
+        }
+    }
 }

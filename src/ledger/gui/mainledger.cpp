@@ -95,13 +95,17 @@ bool main::listcurrent(const ledger::bookstamp& stamp) const {
 
 bool main::listsaved(std::int64_t key, const ledger::bookstamp& before) {
     // Only the one entry was written since the list was read: it is put into the list.
-    // A list read a page at a time is read again: that reads only the days and the fitting pass.
-    if (!rows.whole() || !listcurrent(before) || listedfrom != DTPicker2->date()) return false;
+    if (!listcurrent(before) || listedfrom != DTPicker2->date()) return false;
     listready = false;
     std::optional<ledger::row> entry = ledger::readentry(md().jangbuconn, key);
     if (!entry) return false;
     const ledger::totals t = showtotals(listedfrom);
-    ledger::addtolist(rows.rows(), listednewest, listedfrom, std::move(*entry), t.balance());
+    if (!rows.whole()) {
+        // A list read a page at a time takes an entry of its newest day or later in place.
+        if (!rows.addnewest(md().jangbuconn, *entry, t.balance())) return false;
+    } else {
+        ledger::addtolist(rows.rows(), listednewest, listedfrom, std::move(*entry), t.balance());
+    }
     showlist();
     keeplist(listedfrom);
     sbarchang();
@@ -110,11 +114,15 @@ bool main::listsaved(std::int64_t key, const ledger::bookstamp& before) {
 
 bool main::listmoved() {
     // The book is as it was listed: only the entries between the two dates are read or dropped.
-    if (!rows.whole() || !listcurrent(ledger::stampof(md().jangbuconn))) return false;
+    if (!listcurrent(ledger::stampof(md().jangbuconn))) return false;
     listready = false;
     const QDate from = DTPicker2->date();
     const ledger::totals t = showtotals(from);
-    ledger::movestart(md().jangbuconn, rows.rows(), listednewest, listedfrom, from, t.balance());
+    if (!rows.whole()) {
+        if (!rows.movefrom(md().jangbuconn, from, t.balance())) return false;
+    } else {
+        ledger::movestart(md().jangbuconn, rows.rows(), listednewest, listedfrom, from, t.balance());
+    }
     showlist();
     keeplist(from);
     sbarchang();
