@@ -109,6 +109,7 @@ void listing::clear() {
     paged = false;
     held.clear();
     book = nullptr;
+    opened = 0;
     count = 0;
     days.clear();
     pagestarts.clear();
@@ -124,6 +125,7 @@ void listing::fill(db::connection& c, const QDate& from, moneysum balance, bool 
     newestfirst = newest;
     if (booktotals::haskeptsums(c)) {
         book = &c;
+        opened = c.openid();
         names = readsubnames(c);
         bool read = false;
         {
@@ -380,7 +382,8 @@ bool listing::readdays(std::size_t first, std::size_t last, std::vector<row>& ou
 }
 
 bool listing::addnewest(db::connection& c, const row& entry, moneysum balance) {
-    if (!paged || book != &c || days.empty() || entry.day < days.front().text) return false;
+    if (!paged || book != &c || !sameconnection() || days.empty() || entry.day < days.front().text)
+        return false;
     const std::vector<day> before = days;
     const std::int64_t was = count;
     days.clear();
@@ -402,7 +405,8 @@ bool listing::addnewest(db::connection& c, const row& entry, moneysum balance) {
 }
 
 bool listing::movefrom(db::connection& c, const QDate& newfrom, moneysum balance) {
-    if (!paged || book != &c || !newfrom.isValid() || !listedfrom.isValid()) return false;
+    if (!paged || book != &c || !sameconnection() || !newfrom.isValid() || !listedfrom.isValid())
+        return false;
     if (newfrom >= listedfrom) {
         const QString first = dates::ymd(newfrom);
         std::size_t keep = 0;
@@ -477,7 +481,7 @@ void listing::readpage(page& p) const {
     // A cell drawn while the book is closed or cannot be read stays empty; the next fill reads
     // the list again.
     try {
-        if (!book || !book->isopen()) return;
+        if (!sameconnection()) return;
         db::statement s = book->query(pagestatement, days[p.lastday].text, days[p.firstday].text);
         std::size_t di = p.firstday;
         std::int64_t j = 0;
@@ -505,6 +509,10 @@ void listing::readpage(page& p) const {
         }
     } catch (...) {
     }
+}
+
+bool listing::sameconnection() const {
+    return book && book->isopen() && book->openid() == opened;
 }
 
 const row* listing::rowat(std::int64_t pos) const {

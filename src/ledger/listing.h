@@ -80,6 +80,10 @@ class listing : public cellsource {
     bool newestfirst = true;
     std::vector<row> held;
     db::connection* book = nullptr;
+    // The open of the connection at the fill: reopened since (another book, or the same file
+    // again before the list is filled anew), its pages are not read.
+    std::uint64_t opened = 0;
+    bool sameconnection() const;
     std::int64_t count = 0;
     QDate listedfrom;
     std::vector<day> days;

@@ -191,7 +191,22 @@ TEST_F(listingfixture, filewithoutkeptsums) {
     expectfreshall({"1999-12-31", "2000-01-05"}, false);
 }
 
-// A list drawn after its book was closed shows empty cells instead of failing.
+// A list drawn after its book was closed, or opened again before a new fill, shows empty cells
+// of the rows it has not read instead of failing or reading the file as it is now.
+TEST_F(listingfixture, closedorreopenedbook) {
+    for (const entry& e : severaladay)
+        add(e);
+    ledger::listing l;
+    l.moneyformat = ledger::pointpattern;
+    l.fill(book(), QDate(2000, 1, 1), ledger::readtotals(book(), QDate(2000, 1, 1)).balance(), true);
+    ASSERT_FALSE(l.whole());
+    const QString path = book().path();
+    book().close();
+    book().open(path, data.key());
+    EXPECT_EQ(l.text(2, 2), QString());
+    EXPECT_EQ(l.key(1), 0);
+}
+
 TEST_F(listingfixture, closedbook) {
     for (const entry& e : severaladay)
         add(e);
