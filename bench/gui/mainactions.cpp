@@ -2,7 +2,7 @@
 // generated book (100,000 items; 1,000,000 with --million), the time on the user interface
 // thread of a save with F5, a move of the start date by one day (later, then back) and a switch
 // to the other book (a copy of the same size) and back, each with the repaint that follows.
-// Beside them: the whole refill (main::displaygrid), which each of them ran before, and the plain
+// Beside them: the whole refill (main::displaygrid), which a switch runs, and the plain
 // ordered read of the rows (the floor of a fill). First it prints the program's resident memory
 // with the window filled from the first date.
 #include "app/colours.h"
@@ -149,6 +149,9 @@ int main(int argc, char** argv) {
         runs * 2);
     line("switch to the other book and back", switched);
     std::printf("  rows listed: %d\n", w.flex->rows() - 1);
+    // What a switch costs before it lists anything: closing the book and opening it with its key.
+    line("  of which the close and keyed open", bench::medianms([&] { md().reopenjangbu(); }, runs));
+    w.displaygrid();
 
     // The totals strip and the status bar read kept rows: their cost beside the plain read of
     // the last month's rows.

@@ -175,11 +175,14 @@ QString gridcells::text(int row, int col) const {
     return celltext((*rows)[row - 1], row, col, moneyformat);
 }
 
-namespace {
 // The length of an amount as the pattern shows it, without formatting it: grows with its digits.
 int amountlength(moneysum v, const QString& pattern) {
+    return amountlength(v, amountpattern{money::decimalsof(pattern), pattern.contains(QLatin1Char(','))});
+}
+
+int amountlength(moneysum v, const amountpattern& pattern) {
     if (!v.fits()) return int(outofrange.size());
-    const int decimals = money::decimalsof(pattern);
+    const int decimals = pattern.decimals;
     const moneysum::wide raw = v.raw();
     // A fitting total's magnitude fits 64 bits unsigned: counted without 128-bit division, as a
     // grid fitting its columns asks this of every row.
@@ -189,10 +192,9 @@ int amountlength(moneysum v, const QString& pattern) {
         whole /= 10;
         ++digits;
     }
-    const int groups = pattern.contains(QLatin1Char(',')) ? (digits - 1) / 3 : 0;
+    const int groups = pattern.grouped ? (digits - 1) / 3 : 0;
     return (raw < 0 ? 1 : 0) + digits + groups + (decimals > 0 ? decimals + 1 : 0);
 }
-} // namespace
 
 quint32 gridcells::backcolor(int row, int col) const {
     if (!rows || row < 1 || row > int(rows->size()) || col < 1 || col > 6) return nocolour;
@@ -201,7 +203,10 @@ quint32 gridcells::backcolor(int row, int col) const {
 
 int gridcells::length(int row, int col) const {
     if (!rows || row < 1 || row > int(rows->size())) return 0;
-    const ledger::row& r = (*rows)[row - 1];
+    return celllength((*rows)[row - 1], row, col, moneyformat);
+}
+
+int celllength(const row& r, int num, int col, const QString& moneyformat) {
     switch (col) {
     case 1:
         return int(r.day.size());
@@ -216,7 +221,7 @@ int gridcells::length(int row, int col) const {
     case 6:
         return int(r.codename.size());
     default:
-        return cellsource::length(row, col);
+        return int(celltext(r, num, col, moneyformat).size());
     }
 }
 

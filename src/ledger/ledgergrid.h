@@ -67,6 +67,17 @@ QStringList celltexts(const row& r, int num, const QString& moneyformat);
 // One of them (col 0..6).
 QString celltext(const row& r, int num, int col, const QString& moneyformat);
 
+// The length of celltext(r, num, col) as the grid's column fitting counts it (for an amount, a
+// figure that grows with its digits rather than the formatted text's length).
+int celllength(const row& r, int num, int col, const QString& moneyformat);
+// That length for an amount or a balance; with the pattern read once for many amounts.
+int amountlength(moneysum v, const QString& pattern);
+struct amountpattern {
+    int decimals = 0;
+    bool grouped = false; // thousands separated
+};
+int amountlength(moneysum v, const amountpattern& pattern);
+
 // The cell texts of listed rows, made when the grid draws a cell rather than all beforehand:
 // grid row n (from 1) is rows[n - 1] with number n. A row on a date band has bandcolour behind
 // its columns 1 to 6.

@@ -3,6 +3,7 @@
 // text made before it shows. Rows count from 1, as the grid's data rows do.
 #include <QString>
 #include <QtGlobal>
+#include <vector>
 
 namespace gildfern {
 
@@ -18,6 +19,27 @@ class cellsource {
     // without the grid keeping a colour per cell.
     static constexpr quint32 nocolour = 0xFFFFFFFFu;
     virtual quint32 backcolor(int, int) const { return nocolour; }
+
+    // A grid fitting a column measures only its longest texts: every text longer than the
+    // `fitsample`-th longest, and of those exactly as long as it the first in row order, up to
+    // `fitsample` in all (fitthreshold). A source that knows them without being asked every
+    // row's length gives them here (with their rows); false: the grid asks length() of every row.
+    static constexpr int fitsample = 64;
+    struct sampled {
+        int row = 0;
+        QString text;
+    };
+    virtual bool longest(int, std::vector<sampled>&) const { return false; }
 };
+
+// From the count of texts of each length (index = length): `least`, the shortest length that
+// is measured, and `above`, how many texts are longer than it. Texts of length 0 are never
+// measured; of those as long as `least` the first fitsample - above are.
+inline void fitthreshold(const std::vector<int>& count, int& least, int& above) {
+    least = int(count.size()) - 1;
+    above = 0;
+    while (least > 1 && above + count[least] < cellsource::fitsample)
+        above += count[least--];
+}
 
 } // namespace gildfern

@@ -287,6 +287,8 @@ void connection::open(const QString& path, const QString& key, bool create) {
                             msumfinal);
     db_ = h;
     path_ = path;
+    static std::atomic<std::uint64_t> opens{0};
+    openid_ = ++opens;
 }
 
 void connection::close() {

@@ -158,11 +158,15 @@ class connection {
 
     bool intransaction() const;
     sqlite3* handle() const { return db_; }
+    // Differs for every open of any connection in the process: what was read from one open is
+    // known not to come from a later one.
+    std::uint64_t openid() const { return openid_; }
     std::string message() const;
 
   private:
     sqlite3* db_ = nullptr;
     QString path_;
+    std::uint64_t openid_ = 0;
 };
 
 // A second file attached to a connection for the guard's life, so that one transaction can write

@@ -161,7 +161,20 @@ int flexgrid::contentwidth(int col) const {
     if (wordWrap() || m->nrows == 0) return need;
     for (const span& s : spans)
         if (s.col == col && s.cols > 1) return need;
-    constexpr int sample = 64;
+    constexpr int sample = cellsource::fitsample;
+    const QFontMetrics plain = fontMetrics();
+    QFont boldfont = font();
+    boldfont.setBold(true);
+    const QFontMetrics bold(boldfont);
+    int best = 0, atleast = 0;
+    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    if (std::vector<cellsource::sampled> longest; m->source && m->source->longest(col, longest)) {
+        for (const cellsource::sampled& s : longest) {
+            const flexmodel::cellattr* a = m->findattr(s.row - 1, col);
+            best = std::max(best, (a && a->bold ? bold : plain).horizontalAdvance(s.text));
+        }
+        return std::max(need, best > 0 ? best + margin : 0);
+    }
     std::vector<int> count;
     for (int r = 0; r < m->nrows; ++r) {
         const int len = lengthat(r, col);
@@ -169,14 +182,8 @@ int flexgrid::contentwidth(int col) const {
         ++count[len];
     }
     // least: the shortest length among the longest texts; above: how many are longer.
-    int least = int(count.size()) - 1, above = 0;
-    while (least > 1 && above + count[least] < sample)
-        above += count[least--];
-    const QFontMetrics plain = fontMetrics();
-    QFont boldfont = font();
-    boldfont.setBold(true);
-    const QFontMetrics bold(boldfont);
-    int best = 0, atleast = 0;
+    int least = 0, above = 0;
+    fitthreshold(count, least, above);
     for (int r = 0; r < m->nrows; ++r) {
         const int len = lengthat(r, col);
         if (len == 0 || len < least || (len == least && atleast++ >= sample - above)) continue;
@@ -184,7 +191,6 @@ int flexgrid::contentwidth(int col) const {
         const flexmodel::cellattr* a = m->findattr(r, col);
         best = std::max(best, (a && a->bold ? bold : plain).horizontalAdvance(t));
     }
-    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
     return std::max(need, best > 0 ? best + margin : 0);
 }
 

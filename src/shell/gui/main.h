@@ -4,6 +4,7 @@
 // every other window. It stays open from the login to the end of the run.
 #include "ledger/ledgergrid.h"
 #include "ledger/ledgerlist.h"
+#include "ledger/listing.h"
 #include "platform/gui/form.h"
 
 #include <QByteArray>
@@ -154,13 +155,13 @@ class main : public QMainWindow, public form {
     int comboready = 0;          // 1 once the load has filled the book combo
     int codepicked = 0;          // the code box opened the picker on getting the focus
     std::int64_t editfrmnum = 0; // key handed to the entry editor
-    // The key of the entry on each grid row (index = grid row; entry 0 unused), rebuilt by each
-    // fill.
-    std::vector<std::int64_t> mainidx;
+    // The key of the entry on each grid row (index = grid row; entry 0 unused), those of the
+    // last fill.
+    ledger::rowkeys mainidx{&rows};
     std::array<QString, 8> weekname; // 1..7: "Sun".."Sat"
 
     // The rows the last fill listed, in display order (row k is grid row k + 1).
-    const std::vector<ledger::row>& listed() const { return rows; }
+    const ledger::listing& listed() const { return rows; }
 
     // Opens maximised the first time; hidden (while Search or Chart is open) and shown again, it
     // comes back as it was left. A window manager drops a withdrawn window's maximised state, so
@@ -197,9 +198,8 @@ class main : public QMainWindow, public form {
     bool listsaved(std::int64_t key, const ledger::bookstamp& before);
     bool listmoved();
 
-    std::vector<ledger::row> rows;
-    ledger::gridcells cells; // the grid's texts, made from rows as the grid draws them
-    bool listready = false;  // rows is the list of the book as listedstamp found it
+    ledger::listing rows;   // also the grid's texts, made as the grid draws them
+    bool listready = false; // rows is the list of the book as listedstamp found it
     QDate listedfrom;
     bool listednewest = true;
     ledger::bookstamp listedstamp;

@@ -26,7 +26,6 @@ namespace gildfern {
 void main::clearledger() {
     listready = false;
     flex->setrows(1);
-    mainidx.assign(1, 0);
     rows.clear();
     for (QLineEdit* t : {yeartext1, yeartext2, yeartext3})
         t->clear();
@@ -43,7 +42,8 @@ void main::displaygrid() {
     }
     const QDate from = DTPicker2->date();
     const ledger::totals t = showtotals(from);
-    rows = ledger::readrows(book, from, t.balance(), Check1->isChecked());
+    rows.moneyformat = md().moneyformat;
+    rows.fill(book, from, t.balance(), Check1->isChecked());
     showlist();
     keeplist(from);
     // Also with nothing listed: the day sums must not stay from the last list.
@@ -69,16 +69,11 @@ void main::showlist() {
     flex->setcols(ledger::gridcols);
     // The texts and the band colour are made only for the cells the grid draws, in the pattern
     // and colour of this fill.
-    cells.rows = &rows;
-    cells.moneyformat = md().moneyformat;
-    cells.bandcolour = md().usercolor[12];
-    flex->settextsource(&cells);
+    rows.moneyformat = md().moneyformat;
+    rows.bandcolour = md().usercolor[12];
+    flex->settextsource(&rows);
     flex->setrows(n + 1);
     flex->setfixedalignment(Qt::AlignCenter);
-    // The keys are rebuilt with every fill, so no row keeps the key of an earlier list.
-    mainidx.assign(static_cast<size_t>(n) + 1, 0);
-    for (int r = 1; r <= n; ++r)
-        mainidx[r] = rows[r - 1].idx;
     if (n > 0) {
         flex->setrow(1);
         flex->setcolsel(1);
@@ -95,7 +90,7 @@ void main::keeplist(const QDate& from) {
 
 bool main::listcurrent(const ledger::bookstamp& stamp) const {
     return listready && stamp == listedstamp && listednewest == Check1->isChecked() &&
-           cells.moneyformat == md().moneyformat;
+           rows.moneyformat == md().moneyformat;
 }
 
 bool main::listsaved(std::int64_t key, const ledger::bookstamp& before) {
@@ -105,7 +100,12 @@ bool main::listsaved(std::int64_t key, const ledger::bookstamp& before) {
     std::optional<ledger::row> entry = ledger::readentry(md().jangbuconn, key);
     if (!entry) return false;
     const ledger::totals t = showtotals(listedfrom);
-    ledger::addtolist(rows, listednewest, listedfrom, std::move(*entry), t.balance());
+    if (!rows.whole()) {
+        // A list read a page at a time takes an entry of its newest day or later in place.
+        if (!rows.addnewest(md().jangbuconn, *entry, t.balance())) return false;
+    } else {
+        ledger::addtolist(rows.rows(), listednewest, listedfrom, std::move(*entry), t.balance());
+    }
     showlist();
     keeplist(listedfrom);
     sbarchang();
@@ -118,7 +118,11 @@ bool main::listmoved() {
     listready = false;
     const QDate from = DTPicker2->date();
     const ledger::totals t = showtotals(from);
-    ledger::movestart(md().jangbuconn, rows, listednewest, listedfrom, from, t.balance());
+    if (!rows.whole()) {
+        if (!rows.movefrom(md().jangbuconn, from, t.balance())) return false;
+    } else {
+        ledger::movestart(md().jangbuconn, rows.rows(), listednewest, listedfrom, from, t.balance());
+    }
     showlist();
     keeplist(from);
     sbarchang();
@@ -211,11 +215,11 @@ void main::cal_shell() {
 }
 
 void main::make_jangbu_excel() {
-    ledger::make_jangbu_excel(rows, DTPicker2->date(), md().moneyformat);
+    ledger::make_jangbu_excel(rows.all(), DTPicker2->date(), md().moneyformat);
 }
 
 void main::printmenu_click() {
-    ledger::printledger(rows, md().moneyformat, this);
+    ledger::printledger(rows.all(), md().moneyformat, this);
 }
 
 } // namespace gildfern

@@ -1,0 +1,593 @@
+#include "ledger/listing.h"
+
+#include "app/keptsums.h"
+#include "platform/dates.h"
+#include "platform/dayspan.h"
+
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace gildfern::ledger {
+
+namespace {
+
+// Rows read together when a cell is drawn: a page of whole days of about this many rows, and
+// the pages kept, so that scrolling back and forth reads nothing again.
+constexpr std::int64_t pagerows = 256;
+constexpr std::size_t keptpages = 8;
+
+const QString pagestatement = QStringLiteral("SELECT idx, iday, Item, suip, jichul, code FROM nayegtable "
+                                             "WHERE iday >= ? AND iday <= ? ORDER BY iday DESC, idx DESC");
+
+moneysum halves(db::statement& s, int col) {
+    const moneysum::wide high = s.integer(col), low = s.integer(col + 1);
+    return moneysum::fromwide(high * (moneysum::wide(1) << 32) + low);
+}
+
+// A read of several statements sees one state of the book.
+class readsnapshot {
+  public:
+    explicit readsnapshot(db::connection& c) : c_(c), own_(!c.intransaction()) {
+        if (own_) c_.exec(QStringLiteral("BEGIN"));
+    }
+    readsnapshot(const readsnapshot&) = delete;
+    readsnapshot& operator=(const readsnapshot&) = delete;
+    ~readsnapshot() {
+        if (!own_) return;
+        try {
+            c_.exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+        }
+    }
+
+  private:
+    db::connection& c_;
+    bool own_;
+};
+
+class rawstatement {
+  public:
+    rawstatement(sqlite3* h, const char* sql) {
+        if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) st = nullptr;
+    }
+    rawstatement(const rawstatement&) = delete;
+    rawstatement& operator=(const rawstatement&) = delete;
+    ~rawstatement() { sqlite3_finalize(st); }
+    sqlite3_stmt* st = nullptr;
+};
+
+// An amount column as db::statement reads it.
+std::optional<money> rawamount(sqlite3_stmt* st, int col) {
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_NULL:
+        return std::nullopt;
+    case SQLITE_FLOAT:
+        return money::fromraw(static_cast<std::int64_t>(sqlite3_column_double(st, col)));
+    default:
+        return money::fromraw(sqlite3_column_int64(st, col));
+    }
+}
+
+// The length of a text as the program reads it (UTF-16 units of its UTF-8 bytes).
+int textlength(const unsigned char* t, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        if (t[i] >= 0x80) return int(QString::fromUtf8(reinterpret_cast<const char*>(t), bytes).size());
+    return bytes;
+}
+
+QString rawtext(const unsigned char* t, int bytes) {
+    return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), bytes) : QString();
+}
+
+// The day number of a text written "YYYY-MM-DD" as a valid date (one text per date), else nothing.
+std::optional<std::int64_t> julian(const unsigned char* t, int bytes) {
+    if (bytes != 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
+    int v[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+    for (int k = 0; k < 3; ++k)
+        for (int i = from[k]; i < from[k] + len[k]; ++i) {
+            if (t[i] < '0' || t[i] > '9') return std::nullopt;
+            v[k] = v[k] * 10 + (t[i] - '0');
+        }
+    const QDate d(v[0], v[1], v[2]);
+    if (!d.isValid()) return std::nullopt;
+    return d.toJulianDay();
+}
+
+int digits(std::int64_t v) {
+    int d = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++d;
+    }
+    return d;
+}
+
+} // namespace
+
+void listing::clear() {
+    paged = false;
+    held.clear();
+    book = nullptr;
+    opened = 0;
+    count = 0;
+    days.clear();
+    pagestarts.clear();
+    names = {};
+    listedfrom = QDate();
+    pages.clear();
+    for (fitcolumn& f : fits)
+        f = {};
+}
+
+void listing::fill(db::connection& c, const QDate& from, moneysum balance, bool newest) {
+    clear();
+    newestfirst = newest;
+    if (booktotals::haskeptsums(c)) {
+        book = &c;
+        opened = c.openid();
+        names = readsubnames(c);
+        bool read = false;
+        {
+            readsnapshot snapshot(c);
+            read = readdays(c, from, balance) && count > 0 && scan(c, from);
+        }
+        if (read) {
+            paged = true;
+            listedfrom = from;
+            return;
+        }
+        clear();
+        newestfirst = newest;
+    }
+    held = readrows(c, from, balance, newest);
+}
+
+bool listing::readdays(db::connection& c, const QDate& from, moneysum balance) {
+    db::statement s = c.query(QStringLiteral("SELECT iday, n, suiphi, suiplo, jichulhi, jichullo FROM "
+                                             "nayegdaysum WHERE iday >= ? AND n > 0 ORDER BY iday DESC"),
+                              from);
+    moneysum top = balance;
+    std::int64_t pagefill = pagerows;
+    while (s.next()) {
+        day d;
+        d.text = s.text(0);
+        d.n = s.integer(1);
+        d.first = count;
+        d.top = top;
+        d.step = halves(s, 2) - halves(s, 4);
+        top -= d.step;
+        count += d.n;
+        if (pagefill >= pagerows) {
+            pagestarts.push_back(days.size());
+            pagefill = 0;
+        }
+        pagefill += d.n;
+        days.push_back(std::move(d));
+    }
+    return count <= std::int64_t(INT32_MAX) - 1;
+}
+
+// One pass over the listed entries in the order of their keys within each day: each entry's
+// row and balance follow from its day's first row and balances, and each column keeps the
+// count of its lengths and its first texts of each length, as the grid would find them.
+bool listing::scan(db::connection& c, const QDate& from) {
+    // Most of the book is read in the order it is stored; a short span through the date index.
+    const char* sql =
+        db::spansmost(c, QStringLiteral("nayegtable"), from, QDate())
+            ? "SELECT iday, Item, suip, jichul, code FROM nayegtable WHERE +iday >= ?1 ORDER BY idx"
+            : "SELECT iday, Item, suip, jichul, code FROM nayegtable WHERE iday >= ?1 "
+              "ORDER BY iday, idx";
+    rawstatement raw(c.handle(), sql);
+    if (!raw.st) return false;
+    sqlite3_stmt* st = raw.st;
+    const QByteArray first = dates::ymd(from).toUtf8();
+    sqlite3_bind_text(st, 1, first.constData(), int(first.size()), SQLITE_STATIC);
+
+    // Days are found by their date where they are written as one, else by their text.
+    QHash<QByteArray, std::size_t> dayindex;
+    std::vector<std::int32_t> bydate;
+    std::int64_t firstdate = 0;
+    {
+        std::int64_t lo = INT64_MAX, hi = INT64_MIN;
+        std::vector<std::int64_t> dates(days.size(), -1);
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            const QByteArray key = days[i].text.toUtf8();
+            if (const auto jd =
+                    julian(reinterpret_cast<const unsigned char*>(key.constData()), int(key.size()))) {
+                dates[i] = *jd;
+                lo = std::min(lo, *jd);
+                hi = std::max(hi, *jd);
+            } else {
+                dayindex.insert(key, i);
+            }
+        }
+        if (lo <= hi && hi - lo < 400000) {
+            firstdate = lo;
+            bydate.assign(std::size_t(hi - lo + 1), -1);
+        }
+        for (std::size_t i = 0; i < days.size(); ++i)
+            if (dates[i] >= 0) {
+                if (bydate.empty())
+                    dayindex.insert(days[i].text.toUtf8(), i);
+                else
+                    bydate[std::size_t(dates[i] - firstdate)] = std::int32_t(i);
+            }
+    }
+    auto finddayof = [&](const unsigned char* t, int bytes) -> std::int64_t {
+        if (!bydate.empty())
+            if (const auto jd = julian(t, bytes)) {
+                const std::int64_t at = *jd - firstdate;
+                return at >= 0 && at < std::int64_t(bydate.size()) ? bydate[std::size_t(at)] : -1;
+            }
+        const auto at = dayindex.constFind(QByteArray::fromRawData(reinterpret_cast<const char*>(t), bytes));
+        return at == dayindex.cend() ? -1 : std::int64_t(at.value());
+    };
+    const amountpattern pattern{money::decimalsof(moneyformat), moneyformat.contains(QLatin1Char(','))};
+    struct progress {
+        std::int64_t k = 0;
+        moneysum sum;
+    };
+    std::vector<progress> seen(days.size());
+    QHash<QByteArray, QString> codenames;
+
+    auto offer = [&](int col, int len, int grow, auto maketext) {
+        fitcolumn& f = fits[std::size_t(col)];
+        if (len >= int(f.count.size())) {
+            f.count.resize(std::size_t(len) + 1, 0);
+            f.firsts.resize(std::size_t(len) + 1);
+        }
+        ++f.count[std::size_t(len)];
+        if (len == 0) return;
+        std::vector<sampled>& v = f.firsts[std::size_t(len)];
+        const auto later = [](const sampled& a, const sampled& b) { return a.row < b.row; };
+        if (v.size() < std::size_t(fitsample)) {
+            v.push_back({grow, maketext()});
+            std::push_heap(v.begin(), v.end(), later);
+        } else if (grow < v.front().row) {
+            std::pop_heap(v.begin(), v.end(), later);
+            v.back() = {grow, maketext()};
+            std::push_heap(v.begin(), v.end(), later);
+        }
+    };
+
+    std::int64_t scanned = 0;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* dt = sqlite3_column_text(st, 0);
+        const int dn = sqlite3_column_bytes(st, 0);
+        const std::int64_t found = dt ? finddayof(dt, dn) : -1;
+        if (found < 0) return false;
+        const std::size_t di = std::size_t(found);
+        const day& d = days[di];
+        progress& p = seen[di];
+        if (++p.k > d.n) return false;
+        ++scanned;
+        const std::optional<money> suip = rawamount(st, 2), jichul = rawamount(st, 3);
+        p.sum += moneysum(suip.value_or(money())) - jichul.value_or(money());
+        const moneysum balance = d.top - d.step + p.sum;
+        const int grow = gridrow(d.first + (d.n - p.k));
+
+        offer(1, int(d.text.size()), grow, [&] { return d.text; });
+        const unsigned char* it = sqlite3_column_text(st, 1);
+        const int in = sqlite3_column_bytes(st, 1);
+        offer(2, it ? textlength(it, in) : 0, grow, [&] { return rawtext(it, in); });
+        offer(3, suip ? amountlength(*suip, pattern) : 0, grow, [&] { return suip->format(moneyformat); });
+        offer(4, jichul ? amountlength(*jichul, pattern) : 0, grow,
+              [&] { return jichul->format(moneyformat); });
+        offer(5, amountlength(balance, pattern), grow, [&] { return balance.format(moneyformat); });
+        int namelength = 0;
+        QString name;
+        if (sqlite3_column_type(st, 4) != SQLITE_NULL) {
+            const unsigned char* ct = sqlite3_column_text(st, 4);
+            const QByteArray code =
+                QByteArray::fromRawData(reinterpret_cast<const char*>(ct), sqlite3_column_bytes(st, 4));
+            auto known = codenames.constFind(code);
+            if (known == codenames.cend())
+                known = codenames.insert(QByteArray(code.constData(), code.size()),
+                                         names.name(QString::fromUtf8(code)));
+            name = known.value();
+            namelength = int(name.size());
+        }
+        offer(6, namelength, grow, [&] { return name; });
+    }
+    if (rc != SQLITE_DONE || scanned != count) return false;
+    for (fitcolumn& f : fits)
+        for (std::vector<sampled>& v : f.firsts)
+            std::sort(v.begin(), v.end(), [](const sampled& a, const sampled& b) { return a.row < b.row; });
+    numberfit();
+    return true;
+}
+
+// The numbers 1 to count: how many of each length, and the first ones of each.
+void listing::numberfit() {
+    fitcolumn& f = fits[0];
+    f = {};
+    const int longest = digits(count);
+    f.count.assign(std::size_t(longest) + 1, 0);
+    f.firsts.resize(std::size_t(longest) + 1);
+    std::int64_t low = 1;
+    for (int d = 1; d <= longest; ++d, low *= 10) {
+        const std::int64_t high = std::min(low * 10 - 1, count);
+        f.count[std::size_t(d)] = int(high - low + 1);
+        for (std::int64_t r = low; r <= std::min(high, low + fitsample - 1); ++r)
+            f.firsts[std::size_t(d)].push_back({int(r), QString::number(r)});
+    }
+}
+
+// A row's texts as candidates for the fitting (columns 1 to 6), kept in row order.
+void listing::offerrow(const row& r, int grow) {
+    for (int col = 1; col < gridcols; ++col) {
+        fitcolumn& f = fits[std::size_t(col)];
+        const int len = celllength(r, grow, col, moneyformat);
+        if (len >= int(f.count.size())) {
+            f.count.resize(std::size_t(len) + 1, 0);
+            f.firsts.resize(std::size_t(len) + 1);
+        }
+        ++f.count[std::size_t(len)];
+        if (len == 0) continue;
+        std::vector<sampled>& v = f.firsts[std::size_t(len)];
+        const auto at =
+            std::lower_bound(v.begin(), v.end(), grow, [](const sampled& a, int g) { return a.row < g; });
+        if (at == v.end() && v.size() >= std::size_t(fitsample)) continue;
+        v.insert(at, {grow, celltext(r, grow, col, moneyformat)});
+        if (v.size() > std::size_t(fitsample)) v.pop_back();
+    }
+}
+
+// Takes a listed row out of the fitting (false: it was not counted).
+bool listing::droprow(const row& r, int grow) {
+    for (int col = 1; col < gridcols; ++col) {
+        fitcolumn& f = fits[std::size_t(col)];
+        const int len = celllength(r, grow, col, moneyformat);
+        if (len >= int(f.count.size()) || f.count[std::size_t(len)] == 0) return false;
+        --f.count[std::size_t(len)];
+        if (len == 0) continue;
+        std::vector<sampled>& v = f.firsts[std::size_t(len)];
+        const auto at =
+            std::lower_bound(v.begin(), v.end(), grow, [](const sampled& a, int g) { return a.row < g; });
+        if (at != v.end() && at->row == grow) v.erase(at);
+    }
+    return true;
+}
+
+// Every column still knows the first texts of each length.
+bool listing::fitcomplete() const {
+    for (std::size_t col = 1; col < fits.size(); ++col)
+        for (std::size_t len = 1; len < fits[col].count.size(); ++len)
+            if (fits[col].firsts[len].size() < std::size_t(std::min(fits[col].count[len], fitsample)))
+                return false;
+    return true;
+}
+
+void listing::shiftrows(int by) {
+    if (by == 0) return;
+    for (std::size_t col = 1; col < fits.size(); ++col)
+        for (std::vector<sampled>& v : fits[col].firsts)
+            for (sampled& x : v)
+                x.row += by;
+}
+
+// The rows of days first..last (newest first) with their balances; false when one cannot be read.
+bool listing::readdays(std::size_t first, std::size_t last, std::vector<row>& out) const {
+    page p;
+    p.firstday = first;
+    p.lastday = last;
+    p.first = days[first].first;
+    readpage(p);
+    for (const row& r : p.rows)
+        if (r.idx == 0) return false;
+    out = std::move(p.rows);
+    return true;
+}
+
+bool listing::addnewest(db::connection& c, const row& entry, moneysum balance) {
+    if (!paged || book != &c || !sameconnection() || days.empty() || entry.day < days.front().text)
+        return false;
+    const std::vector<day> before = days;
+    const std::int64_t was = count;
+    days.clear();
+    pagestarts.clear();
+    count = 0;
+    pages.clear();
+    if (!readdays(c, listedfrom, balance) || count != was + 1 || days.front().text != entry.day) return false;
+    // The days below the entry's are those listed before.
+    const std::size_t shift = days.size() - before.size();
+    if (shift > 1) return false;
+    for (std::size_t i = 1; i < days.size(); ++i)
+        if (days[i].text != before[i - shift].text || days[i].n != before[i - shift].n) return false;
+    row r = entry;
+    r.balance = days.front().top;
+    if (newestfirst) shiftrows(1);
+    offerrow(r, newestfirst ? 1 : int(count));
+    numberfit();
+    return true;
+}
+
+bool listing::movefrom(db::connection& c, const QDate& newfrom, moneysum balance) {
+    if (!paged || book != &c || !sameconnection() || !newfrom.isValid() || !listedfrom.isValid())
+        return false;
+    if (newfrom >= listedfrom) {
+        const QString first = dates::ymd(newfrom);
+        std::size_t keep = 0;
+        while (keep < days.size() && !(days[keep].text < first))
+            ++keep;
+        if (keep == 0) return false; // nothing would stay listed
+        const std::int64_t stays = keep < days.size() ? days[keep].first : count;
+        if (keep < days.size()) {
+            std::vector<row> gone;
+            if (!readdays(keep, days.size() - 1, gone)) return false;
+            for (std::size_t i = 0; i < gone.size(); ++i)
+                if (!droprow(gone[i], gridrow(stays + std::int64_t(i)))) return false;
+            if (!fitcomplete()) return false;
+            if (!newestfirst) shiftrows(-int(count - stays));
+        }
+        days.resize(keep);
+        count = stays;
+        pagestarts.clear();
+        std::int64_t pagefill = pagerows;
+        for (std::size_t i = 0; i < days.size(); ++i) {
+            if (pagefill >= pagerows) {
+                pagestarts.push_back(i);
+                pagefill = 0;
+            }
+            pagefill += days[i].n;
+        }
+    } else {
+        const std::vector<day> before = days;
+        const std::int64_t was = count;
+        days.clear();
+        pagestarts.clear();
+        count = 0;
+        if (!readdays(c, newfrom, balance) || days.size() < before.size()) return false;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (days[i].text != before[i].text || days[i].n != before[i].n) return false;
+        if (days.size() > before.size()) {
+            pages.clear();
+            std::vector<row> added;
+            if (!readdays(before.size(), days.size() - 1, added)) return false;
+            if (!newestfirst) shiftrows(int(count - was));
+            for (std::size_t i = 0; i < added.size(); ++i)
+                offerrow(added[i], gridrow(was + std::int64_t(i)));
+        }
+    }
+    pages.clear();
+    listedfrom = newfrom;
+    numberfit();
+    return true;
+}
+
+std::size_t listing::size() const {
+    return paged ? std::size_t(count) : held.size();
+}
+
+std::int64_t listing::position(int grow) const {
+    return newestfirst ? grow - 1 : count - grow;
+}
+
+int listing::gridrow(std::int64_t pos) const {
+    return int(newestfirst ? pos + 1 : count - pos);
+}
+
+std::size_t listing::dayat(std::int64_t pos) const {
+    const auto at = std::upper_bound(days.begin(), days.end(), pos,
+                                     [](std::int64_t p, const day& d) { return p < d.first; });
+    return std::size_t(at - days.begin()) - 1;
+}
+
+void listing::readpage(page& p) const {
+    const std::int64_t n = days[p.lastday].first + days[p.lastday].n - p.first;
+    p.rows.assign(std::size_t(n), row());
+    // A cell drawn while the book is closed or cannot be read stays empty; the next fill reads
+    // the list again.
+    try {
+        if (!sameconnection()) return;
+        db::statement s = book->query(pagestatement, days[p.lastday].text, days[p.firstday].text);
+        std::size_t di = p.firstday;
+        std::int64_t j = 0;
+        moneysum next = days[di].top;
+        while (s.next()) {
+            const QString dt = s.text(1);
+            while (di <= p.lastday && days[di].text != dt && days[di].text > dt) {
+                ++di;
+                j = 0;
+                if (di <= p.lastday) next = days[di].top;
+            }
+            if (di > p.lastday) break;
+            if (days[di].text != dt || j >= days[di].n) continue;
+            row& r = p.rows[std::size_t(days[di].first + j - p.first)];
+            r.idx = s.integer(0);
+            r.day = days[di].text;
+            r.item = s.text(2);
+            if (!s.isnull(3)) r.suip = s.amount(3);
+            if (!s.isnull(4)) r.jichul = s.amount(4);
+            if (!s.isnull(5)) r.codename = names.name(s.text(5));
+            r.balance = next;
+            r.band = di % 2 == 1;
+            next -= stepof(r);
+            ++j;
+        }
+    } catch (...) {
+    }
+}
+
+bool listing::sameconnection() const {
+    return book && book->isopen() && book->openid() == opened;
+}
+
+const row* listing::rowat(std::int64_t pos) const {
+    if (pos < 0 || pos >= count) return nullptr;
+    const std::size_t di = dayat(pos);
+    const std::size_t pi =
+        std::size_t(std::upper_bound(pagestarts.begin(), pagestarts.end(), di) - pagestarts.begin()) - 1;
+    const std::size_t firstday = pagestarts[pi];
+    page* p = nullptr;
+    for (page& q : pages)
+        if (q.firstday == firstday) p = &q;
+    if (!p) {
+        if (pages.size() >= keptpages)
+            p = &*std::min_element(pages.begin(), pages.end(),
+                                   [](const page& a, const page& b) { return a.used < b.used; });
+        else
+            p = &pages.emplace_back();
+        p->firstday = firstday;
+        p->lastday = (pi + 1 < pagestarts.size() ? pagestarts[pi + 1] : days.size()) - 1;
+        p->first = days[firstday].first;
+        readpage(*p);
+    }
+    p->used = ++uses;
+    return &p->rows[std::size_t(pos - p->first)];
+}
+
+row listing::operator[](std::size_t i) const {
+    if (!paged) return i < held.size() ? held[i] : row();
+    const row* r = i < size() ? rowat(position(int(i) + 1)) : nullptr;
+    return r ? *r : row();
+}
+
+std::vector<row> listing::all() const {
+    if (!paged) return held;
+    std::vector<row> out;
+    out.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i)
+        out.push_back((*this)[i]);
+    return out;
+}
+
+QString listing::text(int r, int col) const {
+    if (r < 1 || std::size_t(r) > size()) return QString();
+    if (!paged) return celltext(held[std::size_t(r) - 1], r, col, moneyformat);
+    if (col == 0) return QString::number(r);
+    const row* at = rowat(position(r));
+    return at ? celltext(*at, r, col, moneyformat) : QString();
+}
+
+int listing::length(int r, int col) const {
+    if (r < 1 || std::size_t(r) > size()) return 0;
+    if (!paged) return celllength(held[std::size_t(r) - 1], r, col, moneyformat);
+    if (col == 0) return digits(r);
+    const row* at = rowat(position(r));
+    return at ? celllength(*at, r, col, moneyformat) : 0;
+}
+
+quint32 listing::backcolor(int r, int col) const {
+    if (r < 1 || std::size_t(r) > size() || col < 1 || col > 6) return nocolour;
+    const bool band = paged ? dayat(position(r)) % 2 == 1 : held[std::size_t(r) - 1].band;
+    return band ? bandcolour : nocolour;
+}
+
+bool listing::longest(int col, std::vector<sampled>& out) const {
+    if (!paged || col < 0 || col >= gridcols) return false;
+    const fitcolumn& f = fits[std::size_t(col)];
+    int least = 0, above = 0;
+    fitthreshold(f.count, least, above);
+    out.clear();
+    for (int len = std::max(least, 1); len < int(f.count.size()); ++len) {
+        const std::vector<sampled>& v = f.firsts[std::size_t(len)];
+        const std::size_t take = len == least ? std::size_t(fitsample - above) : v.size();
+        out.insert(out.end(), v.begin(), v.begin() + std::ptrdiff_t(std::min(take, v.size())));
+    }
+    return true;
+}
+
+} // namespace gildfern::ledger

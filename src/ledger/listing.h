@@ -1,0 +1,110 @@
+#pragma once
+// The rows the main window lists and hands its grid as their cell source. A book that keeps its
+// day sums is listed without reading its entries: the days (their entries, first row and
+// balances) come from the kept sums, one pass over the entries finds the texts the grid fits
+// its columns to, and the entries themselves are read a page of days at a time when a cell of
+// theirs is drawn or asked for. A book without kept sums is read whole, as readrows reads it;
+// such a list can be changed in place after a save or a start-date move (ledgerlist.h). Either
+// way every row, order, balance, band, text and column width is that of a fresh readrows.
+#include "ledger/ledgergrid.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace gildfern::ledger {
+
+class listing : public cellsource {
+  public:
+    // Lists the entries of `book` from `from` on (`balance`: the book's balance) in display order.
+    // The book must stay open, or be refilled or cleared, while the list is drawn.
+    void fill(db::connection& book, const QDate& from, moneysum balance, bool newestfirst);
+    void clear();
+    // True when every row is held (the book keeps no sums): then rows() may be changed in place.
+    bool whole() const { return !paged; }
+    std::vector<row>& rows() { return held; }
+
+    // A list read a page at a time follows a save or a move of its start date without reading
+    // its rows again, when the book is as it was listed apart from that save (false: fill it
+    // again). addnewest: `entry` (the book's newest key) is dated on or after every listed day;
+    // `balance` is the book's balance with it. movefrom: the list from `newfrom` on.
+    bool addnewest(db::connection& book, const row& entry, moneysum balance);
+    bool movefrom(db::connection& book, const QDate& newfrom, moneysum balance);
+
+    std::size_t size() const;
+    // Row i in display order (from 0); an empty row past the end or when it cannot be read.
+    row operator[](std::size_t i) const;
+    std::int64_t key(std::size_t i) const { return (*this)[i].idx; }
+    // Every row, for printing and export.
+    std::vector<row> all() const;
+
+    // The pattern and band colour of the cells, set before the list is shown.
+    QString moneyformat;
+    quint32 bandcolour = nocolour;
+
+    QString text(int row, int col) const override;
+    int length(int row, int col) const override;
+    quint32 backcolor(int row, int col) const override;
+    bool longest(int col, std::vector<sampled>& out) const override;
+
+  private:
+    struct day {
+        QString text;       // as stored
+        std::int64_t n = 0; // entries
+        std::int64_t first; // position of its newest entry, newest first from 0
+        moneysum top, step; // the balance after its newest entry; what the day changes it by
+    };
+    struct page {
+        std::size_t firstday = 0, lastday = 0; // days of the page, newest first
+        std::int64_t first = 0;                // position of its first row
+        std::vector<row> rows;
+        std::uint64_t used = 0;
+    };
+    bool readdays(db::connection& book, const QDate& from, moneysum balance);
+    bool scan(db::connection& book, const QDate& from);
+    std::size_t dayat(std::int64_t pos) const;
+    std::int64_t position(int gridrow) const; // newest first, from 0
+    int gridrow(std::int64_t pos) const;
+    const row* rowat(std::int64_t pos) const;
+    void readpage(page& p) const;
+    bool readdays(std::size_t first, std::size_t last, std::vector<row>& out) const;
+    void numberfit();
+    void offerrow(const row& r, int grow);
+    bool droprow(const row& r, int grow);
+    bool fitcomplete() const;
+    void shiftrows(int by);
+
+    bool paged = false;
+    bool newestfirst = true;
+    std::vector<row> held;
+    db::connection* book = nullptr;
+    // The open of the connection at the fill: reopened since (another book, or the same file
+    // again before the list is filled anew), its pages are not read.
+    std::uint64_t opened = 0;
+    bool sameconnection() const;
+    std::int64_t count = 0;
+    QDate listedfrom;
+    std::vector<day> days;
+    std::vector<std::size_t> pagestarts; // first day of each page
+    subnames names;
+    mutable std::vector<page> pages; // the pages read last
+    mutable std::uint64_t uses = 0;
+    // For each column, the count of texts of each length and the first texts (in row order) of
+    // each length, at most fitsample of them.
+    struct fitcolumn {
+        std::vector<int> count;
+        std::vector<std::vector<sampled>> firsts;
+    };
+    std::array<fitcolumn, gridcols> fits;
+};
+
+// The row keys of a listing as the window keeps them: index = grid row, entry 0 unused (0).
+struct rowkeys {
+    const listing* list = nullptr;
+    std::size_t size() const { return list ? list->size() + 1 : 1; }
+    std::int64_t operator[](std::size_t r) const { return r == 0 || !list ? 0 : list->key(r - 1); }
+};
+
+} // namespace gildfern::ledger

@@ -1,0 +1,278 @@
+#include "ledger/ledgerlist.h"
+#include "ledger/listing.h"
+#include "ledger/mainoptions.h"
+#include "support/datafolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace gildfern;
+
+namespace {
+
+struct entry {
+    const char* day;
+    const char* item; // nullptr: Null
+    std::optional<std::int64_t> suip, jichul;
+    const char* code; // nullptr: Null
+};
+
+struct listingfixture : ::testing::Test {
+    testkit::datafolder data;
+    db::connection& book() { return md().jangbuconn; }
+
+    void SetUp() override {
+        data.openall();
+        book().exec("INSERT INTO codesub (code, CodeName) VALUES ('0a', 'Salary'), ('1a', 'Food'), "
+                    "('1b', 'Ünïcode 🍎')");
+    }
+    void add(const entry& e) {
+        auto amount = [](std::optional<std::int64_t> v) {
+            return v ? std::optional<money>(money::fromraw(*v)) : std::nullopt;
+        };
+        book().exec("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)",
+                    QString::fromLatin1(e.day), e.item ? QString::fromUtf8(e.item) : QString(),
+                    amount(e.suip), amount(e.jichul), e.code ? QString::fromLatin1(e.code) : QString());
+    }
+    // Many entries over many days (several pages of rows), in an order unlike their days.
+    void addmany(int n) {
+        db::transaction t(book());
+        for (int i = 0; i < n; ++i) {
+            const QString day = QDate(2001, 1, 1).addDays((i * 37) % 61).toString(Qt::ISODate);
+            const QByteArray item = QStringLiteral("bulk %1").arg(i * 7919 % 100003).toUtf8();
+            const QByteArray d = day.toLatin1();
+            add({d.constData(), item.constData(),
+                 i % 5 == 0 ? std::optional<std::int64_t>(i * 1234567) : std::nullopt,
+                 i % 5 ? std::optional<std::int64_t>(i * 98765 % 10000000) : std::nullopt,
+                 i % 3 ? "1a" : "0a"});
+        }
+        t.commit();
+    }
+
+    // What the grid shows of a list (every cell, its band colour, the row keys) and the texts it
+    // fits each column to.
+    static QStringList shown(const ledger::listing& l) {
+        QStringList out;
+        for (int r = 1; r <= int(l.size()); ++r) {
+            QString line = QString::number(l.key(std::size_t(r) - 1));
+            for (int c = 0; c < ledger::gridcols; ++c)
+                line += u'|' + l.text(r, c) + u'|' + QString::number(l.backcolor(r, c));
+            out << line;
+        }
+        return out;
+    }
+    static QStringList fitted(const cellsource& s, int rows) {
+        QStringList out;
+        for (int c = 0; c < ledger::gridcols; ++c) {
+            std::vector<cellsource::sampled> v;
+            if (!s.longest(c, v)) {
+                // As the grid picks them when it asks every row.
+                std::vector<int> count;
+                for (int r = 1; r <= rows; ++r) {
+                    const int len = s.length(r, c);
+                    if (len >= int(count.size())) count.resize(std::size_t(len) + 1, 0);
+                    ++count[std::size_t(len)];
+                }
+                int least = 0, above = 0, atleast = 0;
+                fitthreshold(count, least, above);
+                for (int r = 1; r <= rows; ++r) {
+                    const int len = s.length(r, c);
+                    if (len == 0 || len < least ||
+                        (len == least && atleast++ >= cellsource::fitsample - above))
+                        continue;
+                    v.push_back({r, s.text(r, c)});
+                }
+            }
+            std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.row < b.row; });
+            QString line = QString::number(c);
+            for (const auto& x : v)
+                line += u' ' + QString::number(x.row) + u'=' + x.text;
+            out << line;
+        }
+        return out;
+    }
+
+    // The list read a page at a time (or whole) gives exactly what a fresh whole read gives.
+    void expectfresh(const QDate& from, bool newestfirst, bool paged) {
+        const moneysum balance = ledger::readtotals(book(), from).balance();
+        ledger::listing l;
+        l.moneyformat = ledger::pointpattern;
+        l.bandcolour = 0x123456;
+        l.fill(book(), from, balance, newestfirst);
+        EXPECT_EQ(l.whole(), !paged || l.size() == 0);
+        expectsame(l, from, newestfirst);
+    }
+    void expectsame(const ledger::listing& l, const QDate& from, bool newestfirst) {
+        const moneysum balance = ledger::readtotals(book(), from).balance();
+        const std::vector<ledger::row> rows = ledger::readrows(book(), from, balance, newestfirst);
+        ledger::gridcells whole;
+        whole.rows = &rows;
+        whole.moneyformat = l.moneyformat;
+        whole.bandcolour = l.bandcolour;
+        ASSERT_EQ(l.size(), rows.size());
+        QStringList expected;
+        for (int r = 1; r <= int(rows.size()); ++r) {
+            QString line = QString::number(rows[std::size_t(r) - 1].idx);
+            for (int c = 0; c < ledger::gridcols; ++c)
+                line += u'|' + whole.text(r, c) + u'|' + QString::number(whole.backcolor(r, c));
+            expected << line;
+        }
+        EXPECT_EQ(shown(l), expected);
+        EXPECT_EQ(fitted(l, int(l.size())), fitted(whole, int(rows.size())));
+        // Rows asked for out of order (from the far end back) read the same.
+        for (std::size_t i = l.size(); i-- > 0;)
+            EXPECT_EQ(ledger::celltexts(l[i], int(i) + 1, l.moneyformat),
+                      ledger::celltexts(rows[i], int(i) + 1, l.moneyformat));
+        EXPECT_EQ(l.all().size(), rows.size());
+    }
+    void savesandmoves(bool newestfirst);
+    void expectfreshall(const std::vector<const char*>& froms, bool paged = true) {
+        for (const char* f : froms)
+            for (const bool newestfirst : {true, false}) {
+                SCOPED_TRACE(std::string("from ") + f + (newestfirst ? " newest first" : " oldest first"));
+                expectfresh(QDate::fromString(QString::fromLatin1(f), Qt::ISODate), newestfirst, paged);
+            }
+    }
+};
+
+const std::vector<entry> severaladay = {
+    {"2000-01-03", "rent", std::nullopt, 50000, "1a"},
+    {"2000-01-03", "wage", 250000, std::nullopt, "0a"},
+    {"2000-01-05", "café ☕", std::nullopt, 1234, "1b"},
+    {"2000-01-05", "snack 🍎🍎", std::nullopt, 99, "9z"}, // a code without a named sub list
+    {"2000-01-05", nullptr, 5, 5, nullptr},
+    {"2000-01-08", "refund", -3000, std::nullopt, "1A"},
+    {"2000-01-08", "", std::nullopt, std::nullopt, "1a"},
+    {"2000-01-12", "a very long item text that is wider than the others", 1, 1000000000000LL, "0a"},
+};
+
+} // namespace
+
+// Book shapes: empty, one day, several entries a day with unnamed and odd codes, Null texts
+// and amounts, texts beyond ASCII; start dates before, at, inside and after the book.
+TEST_F(listingfixture, emptybook) {
+    expectfreshall({"1999-01-01", "2000-01-01"});
+}
+
+TEST_F(listingfixture, oneday) {
+    add({"2000-01-03", "only", std::nullopt, 700, "1a"});
+    add({"2000-01-03", "second", 300, std::nullopt, "0a"});
+    expectfreshall({"1999-01-01", "2000-01-03", "2000-01-04"});
+}
+
+TEST_F(listingfixture, severalentriesaday) {
+    for (const entry& e : severaladay)
+        add(e);
+    expectfreshall({"1999-12-31", "2000-01-03", "2000-01-04", "2000-01-05", "2000-01-12", "2000-01-13"});
+}
+
+// More rows than a page: rows read in pages keep their balances and bands across the pages.
+TEST_F(listingfixture, manypages) {
+    addmany(2500);
+    for (const entry& e : severaladay)
+        add(e);
+    expectfreshall({"1999-01-01", "2001-01-20", "2001-02-28"});
+}
+
+// After a save and a deletion the list is filled again and shows the book as it is.
+TEST_F(listingfixture, afterwrites) {
+    addmany(700);
+    add({"2001-01-15", "late", 1, std::nullopt, "0a"});
+    book().exec("DELETE FROM nayegtable WHERE iday = '2001-01-10'"); // a day gone (its kept row stays, empty)
+    book().exec("UPDATE nayegtable SET iday = '2001-03-30', suip = 77 WHERE idx = 5");
+    expectfreshall({"2000-01-01", "2001-01-10", "2001-01-11"});
+}
+
+// A file without the kept sums is read whole and lists the same.
+TEST_F(listingfixture, filewithoutkeptsums) {
+    for (const entry& e : severaladay)
+        add(e);
+    book().script("DROP TRIGGER nayegtable_sumadd; DROP TRIGGER nayegtable_sumdel; "
+                  "DROP TRIGGER nayegtable_sumupd; DROP TABLE nayegdaysum; DROP TABLE nayegbooksum;");
+    expectfreshall({"1999-12-31", "2000-01-05"}, false);
+}
+
+// A list drawn after its book was closed, or opened again before a new fill, shows empty cells
+// of the rows it has not read instead of failing or reading the file as it is now.
+TEST_F(listingfixture, closedorreopenedbook) {
+    for (const entry& e : severaladay)
+        add(e);
+    ledger::listing l;
+    l.moneyformat = ledger::pointpattern;
+    l.fill(book(), QDate(2000, 1, 1), ledger::readtotals(book(), QDate(2000, 1, 1)).balance(), true);
+    ASSERT_FALSE(l.whole());
+    const QString path = book().path();
+    book().close();
+    book().open(path, data.key());
+    EXPECT_EQ(l.text(2, 2), QString());
+    EXPECT_EQ(l.key(1), 0);
+}
+
+TEST_F(listingfixture, closedbook) {
+    for (const entry& e : severaladay)
+        add(e);
+    ledger::listing l;
+    l.moneyformat = ledger::pointpattern;
+    l.fill(book(), QDate(2000, 1, 1), ledger::readtotals(book(), QDate(2000, 1, 1)).balance(), true);
+    ASSERT_FALSE(l.whole());
+    book().close();
+    EXPECT_EQ(l.text(2, 2), QString());
+    EXPECT_EQ(l.text(2, 0), QString("2"));
+    EXPECT_EQ(l.key(1), 0);
+}
+
+// A list read a page at a time follows a save on or after its newest day and moves of its start
+// date in place, and then shows what a fresh read shows; other saves are left to a fresh fill.
+TEST_F(listingfixture, savesandmovesinplacenewestfirst) {
+    savesandmoves(true);
+}
+
+TEST_F(listingfixture, savesandmovesinplaceoldestfirst) {
+    savesandmoves(false);
+}
+
+void listingfixture::savesandmoves(bool newestfirst) {
+    addmany(900);
+    const struct {
+        const char* day; // of the save; nullptr: a move of the start date to `from`
+        const char* from;
+        bool inplace;
+    } steps[] = {{"2001-03-02", "2001-01-05", true}, {"2001-03-02", "2001-01-05", true},
+                 {"2001-03-09", "2001-01-05", true}, {"2001-02-01", "2001-01-05", false},
+                 {nullptr, "2001-01-06", true},      {nullptr, "2001-01-20", true},
+                 {nullptr, "2001-01-02", true},      {nullptr, "2000-06-01", true},
+                 {nullptr, "2001-01-03", true},      {nullptr, "2001-03-09", true},
+                 {nullptr, "2001-03-10", false}};
+    {
+        QDate from(2001, 1, 5);
+        ledger::listing l;
+        l.moneyformat = ledger::wholepattern;
+        l.bandcolour = 0x654321;
+        l.fill(book(), from, ledger::readtotals(book(), from).balance(), newestfirst);
+        ASSERT_FALSE(l.whole());
+        int k = 0;
+        for (const auto& st : steps) {
+            SCOPED_TRACE(std::string(st.day ? st.day : "move") + " " + st.from +
+                         (newestfirst ? " newest first" : " oldest first"));
+            const QDate to = QDate::fromString(QString::fromLatin1(st.from), Qt::ISODate);
+            bool done = false, sure = true;
+            if (st.day) {
+                add({st.day, "saved entry", ++k % 2 ? std::optional<std::int64_t>(123456789) : std::nullopt,
+                     k % 2 ? std::nullopt : std::optional<std::int64_t>(5), "1b"});
+                const std::int64_t key = book().scalar("SELECT max(idx) FROM nayegtable");
+                done = l.addnewest(book(), *ledger::readentry(book(), key),
+                                   ledger::readtotals(book(), from).balance());
+            } else {
+                // Oldest first, the rows a later start drops are the first ones: a column may no
+                // longer know its first texts, and the list is then filled again.
+                sure = newestfirst || to < from || !st.inplace;
+                done = l.movefrom(book(), to, ledger::readtotals(book(), to).balance());
+                from = to;
+            }
+            if (sure) {
+                EXPECT_EQ(done, st.inplace);
+            }
+            if (!done) l.fill(book(), from, ledger::readtotals(book(), from).balance(), newestfirst);
+            expectsame(l, from, newestfirst);
+        }
+    }
+}
