@@ -41,8 +41,8 @@ struct listingfixture : ::testing::Test {
             const QByteArray item = QStringLiteral("bulk %1").arg(i * 7919 % 100003).toUtf8();
             const QByteArray d = day.toLatin1();
             add({d.constData(), item.constData(),
-                 i % 5 == 0 ? std::optional<std::int64_t>(i * 1234567) : std::nullopt,
-                 i % 5 ? std::optional<std::int64_t>(i * 98765 % 10000000) : std::nullopt,
+                 i % 5 == 0 ? std::optional<std::int64_t>(std::int64_t(i) * 1234567) : std::nullopt,
+                 i % 5 ? std::optional<std::int64_t>(std::int64_t(i) * 98765 % 10000000) : std::nullopt,
                  i % 3 ? "1a" : "0a"});
         }
         t.commit();
