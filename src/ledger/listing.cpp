@@ -478,10 +478,15 @@ std::size_t listing::dayat(std::int64_t pos) const {
 void listing::readpage(page& p) const {
     const std::int64_t n = days[p.lastday].first + days[p.lastday].n - p.first;
     p.rows.assign(std::size_t(n), row());
-    // A cell drawn while the book is closed or cannot be read stays empty; the next fill reads
-    // the list again.
+    p.ok = false;
+    // A cell drawn while the book is closed or cannot be read stays empty (a grid's paint cannot
+    // ask the user anything); the page is read again when next asked, and the next fill reads the
+    // list again.
     try {
-        if (!sameconnection()) return;
+        if (!sameconnection()) {
+            readfailed = true;
+            return;
+        }
         db::statement s = book->query(pagestatement, days[p.lastday].text, days[p.firstday].text);
         std::size_t di = p.firstday;
         std::int64_t j = 0;
@@ -507,7 +512,9 @@ void listing::readpage(page& p) const {
             next -= stepof(r);
             ++j;
         }
+        p.ok = true;
     } catch (...) {
+        readfailed = true;
     }
 }
 
@@ -524,6 +531,7 @@ const row* listing::rowat(std::int64_t pos) const {
     page* p = nullptr;
     for (page& q : pages)
         if (q.firstday == firstday) p = &q;
+    if (p && !p->ok) readpage(*p);
     if (!p) {
         if (pages.size() >= keptpages)
             p = &*std::min_element(pages.begin(), pages.end(),
@@ -549,8 +557,11 @@ std::vector<row> listing::all() const {
     if (!paged) return held;
     std::vector<row> out;
     out.reserve(size());
+    readfailed = false;
     for (std::size_t i = 0; i < size(); ++i)
         out.push_back((*this)[i]);
+    if (readfailed)
+        throw db::error(SQLITE_ERROR, "The listed entries of the account book could not be read.");
     return out;
 }
 

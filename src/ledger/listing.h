@@ -38,6 +38,8 @@ class listing : public cellsource {
     row operator[](std::size_t i) const;
     std::int64_t key(std::size_t i) const { return (*this)[i].idx; }
     // Every row, for printing and export.
+    // Throws db::error when a page cannot be read (a copy made for printing or export must not
+    // silently lose rows).
     std::vector<row> all() const;
 
     // The pattern and band colour of the cells, set before the list is shown.
@@ -61,6 +63,7 @@ class listing : public cellsource {
         std::int64_t first = 0;                // position of its first row
         std::vector<row> rows;
         std::uint64_t used = 0;
+        bool ok = false; // read in full; a page that could not be read is read again when asked
     };
     bool readdays(db::connection& book, const QDate& from, moneysum balance);
     bool scan(db::connection& book, const QDate& from);
@@ -91,6 +94,7 @@ class listing : public cellsource {
     subnames names;
     mutable std::vector<page> pages; // the pages read last
     mutable std::uint64_t uses = 0;
+    mutable bool readfailed = false; // a page could not be read since all() began
     // For each column, the count of texts of each length and the first texts (in row order) of
     // each length, at most fitsample of them.
     struct fitcolumn {

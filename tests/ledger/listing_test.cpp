@@ -218,6 +218,8 @@ TEST_F(listingfixture, closedbook) {
     EXPECT_EQ(l.text(2, 2), QString());
     EXPECT_EQ(l.text(2, 0), QString("2"));
     EXPECT_EQ(l.key(1), 0);
+    // A copy for printing or export says it could not be made instead of losing the rows.
+    EXPECT_THROW(l.all(), db::error);
 }
 
 // A list read a page at a time follows a save on or after its newest day and moves of its start

@@ -215,11 +215,11 @@ void main::cal_shell() {
 }
 
 void main::make_jangbu_excel() {
-    ledger::make_jangbu_excel(rows.all(), DTPicker2->date(), md().moneyformat);
+    guarded([&] { ledger::make_jangbu_excel(rows.all(), DTPicker2->date(), md().moneyformat); });
 }
 
 void main::printmenu_click() {
-    ledger::printledger(rows.all(), md().moneyformat, this);
+    guarded([&] { ledger::printledger(rows.all(), md().moneyformat, this); });
 }
 
 } // namespace gildfern
