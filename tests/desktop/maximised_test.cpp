@@ -84,12 +84,14 @@ class desktop {
         wm_.setProcessEnvironment(environment());
         wm_.start(tool("openbox"), {QStringLiteral("--sm-disable")});
         if (!wm_.waitForStarted(5000)) return QStringLiteral("openbox did not start");
-        const auto up = waitfor<bool>(10000, [&]() -> std::optional<bool> {
-            if (run({tool("xprop"), QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .contains(QLatin1String("window id")))
-                return true;
-            return std::nullopt;
-        });
+        const auto up = waitfor<bool>(
+            30000, // slow under a loaded sanitizer run
+            [&]() -> std::optional<bool> {
+                if (run({tool("xprop"), QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                        .contains(QLatin1String("window id")))
+                    return true;
+                return std::nullopt;
+            });
         return up ? QString() : QStringLiteral("openbox did not take the screen");
     }
 
