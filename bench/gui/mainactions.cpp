@@ -47,6 +47,33 @@ void line(const char* what, double ms) {
     std::fflush(stdout);
 }
 
+// An action whose list's column widths are found in the background: the medians of its time on
+// the user interface thread (with the repaint), of the wait that follows until the widths are
+// found (the user meanwhile sees the list fitted to its first page) and of the interface
+// thread's time to take them and fit the columns. Each run starts with the widths of the last
+// one in, as when the user acts again after a moment.
+struct actiontimes {
+    double ui = 0, wait = 0, fit = 0;
+};
+template <class F> actiontimes timedaction(QApplication& app, gildfern::main& w, F&& act, int runs) {
+    std::vector<double> ui, wait, fit;
+    for (int i = 0; i < runs; ++i) {
+        ui.push_back(bench::timedms([&] {
+            act();
+            app.processEvents();
+        }));
+        wait.push_back(bench::timedms([&] { w.waitwidths(); }));
+        fit.push_back(bench::timedms([&] { app.processEvents(); }));
+    }
+    return {bench::median(ui), bench::median(wait), bench::median(fit)};
+}
+
+void lines(const char* what, const actiontimes& t) {
+    line(what, t.ui);
+    line("  then the wait for the widths (on another thread)", t.wait);
+    line("  then the widths taken and the columns fitted", t.fit);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +119,7 @@ int main(int argc, char** argv) {
         w.displaygrid();
         app.processEvents();
     });
+    w.finishpending();
     std::printf(
         "resident memory: window listing one month %ld kB, filled from the first date (%d rows) %ld kB\n",
         month, w.flex->rows() - 1, residentkb());
@@ -105,11 +133,14 @@ int main(int argc, char** argv) {
         [&] {
             w.displaygrid();
             app.processEvents();
+            w.finishpending();
         },
         [&] { bench::bare::orderedrows(h, first, rows); });
-    line("whole refill (main::displaygrid)", refill[0]);
+    line("whole refill with its widths (main::displaygrid)", refill[0]);
     line("  plain ordered read of the rows (floor)", refill[1]);
     std::printf("  %-50s %10.2f\n", "refill ratio to the floor", refill[0] / refill[1]);
+    lines("whole refill, interface thread", timedaction(
+                                                app, w, [&] { w.displaygrid(); }, runs));
 
     int saved = 0;
     const double save = bench::medianms(
@@ -136,7 +167,8 @@ int main(int argc, char** argv) {
     line("start date moved one day (later / back)", move);
 
     int at = 0;
-    const double switched = bench::medianms(
+    const actiontimes switched = timedaction(
+        app, w,
         [&] {
             at = 1 - at;
             {
@@ -144,10 +176,9 @@ int main(int argc, char** argv) {
                 w.combojangbu->setCurrentIndex(at);
             }
             w.combojangbu_click();
-            app.processEvents();
         },
         runs * 2);
-    line("switch to the other book and back", switched);
+    lines("switch to the other book and back", switched);
     std::printf("  rows listed: %d\n", w.flex->rows() - 1);
     // What a switch costs before it lists anything: closing the book and opening it with its key.
     line("  of which the close and keyed open", bench::medianms([&] { md().reopenjangbu(); }, runs));

@@ -107,6 +107,7 @@ int digits(std::int64_t v) {
 
 void listing::clear() {
     paged = false;
+    fitsknown = true;
     held.clear();
     book = nullptr;
     opened = 0;
@@ -121,20 +122,36 @@ void listing::clear() {
 }
 
 void listing::fill(db::connection& c, const QDate& from, moneysum balance, bool newest) {
+    fillrows(c, from, balance, newest, INT64_MAX);
+}
+
+void listing::fillwidthslater(db::connection& c, const QDate& from, moneysum balance, bool newest,
+                              std::int64_t laterfrom) {
+    fillrows(c, from, balance, newest, laterfrom);
+}
+
+void listing::fillrows(db::connection& c, const QDate& from, moneysum balance, bool newest,
+                       std::int64_t laterfrom) {
     clear();
     newestfirst = newest;
     if (booktotals::haskeptsums(c)) {
         book = &c;
         opened = c.openid();
         names = readsubnames(c);
-        bool read = false;
+        bool read = false, later = false;
         {
             readsnapshot snapshot(c);
-            read = readdays(c, from, balance) && count > 0 && scan(c, from);
+            read = readdays(c, from, balance);
+            later = count >= laterfrom;
+            read = read && (later || scan(c, from));
         }
         if (read) {
             paged = true;
             listedfrom = from;
+            if (later) {
+                fitsknown = false;
+                fitfirstpage();
+            }
             return;
         }
         clear();
@@ -299,6 +316,47 @@ bool listing::scan(db::connection& c, const QDate& from) {
     return true;
 }
 
+// Until the pass has run, the columns fit the rows the grid shows first (one page read).
+void listing::fitfirstpage() {
+    for (fitcolumn& f : fits)
+        f = {};
+    const int shown = int(std::min<std::int64_t>(count, pagerows));
+    for (int g = 1; g <= shown; ++g)
+        if (const row* r = rowat(position(g)); r && r->idx != 0) offerrow(*r, g);
+    numberfit();
+}
+
+listing listing::widthpass() const {
+    listing work;
+    work.paged = paged;
+    work.fitsknown = false;
+    work.newestfirst = newestfirst;
+    work.count = count;
+    work.listedfrom = listedfrom;
+    work.days = days;
+    work.names = names;
+    work.moneyformat = moneyformat;
+    work.opened = opened;
+    return work;
+}
+
+bool listing::scanwidths(db::connection& other) {
+    if (!paged) return false;
+    for (fitcolumn& f : fits)
+        f = {};
+    fitsknown = scan(other, listedfrom);
+    return fitsknown;
+}
+
+void listing::takewidths(const listing& done) {
+    if (!widthspending() || !done.fitsknown || done.opened != opened || done.count != count ||
+        done.listedfrom != listedfrom || done.newestfirst != newestfirst || done.moneyformat != moneyformat ||
+        !sameconnection())
+        return;
+    fits = done.fits;
+    fitsknown = true;
+}
+
 // The numbers 1 to count: how many of each length, and the first ones of each.
 void listing::numberfit() {
     fitcolumn& f = fits[0];
@@ -382,7 +440,8 @@ bool listing::readdays(std::size_t first, std::size_t last, std::vector<row>& ou
 }
 
 bool listing::addnewest(db::connection& c, const row& entry, moneysum balance) {
-    if (!paged || book != &c || !sameconnection() || days.empty() || entry.day < days.front().text)
+    if (!paged || !fitsknown || book != &c || !sameconnection() || days.empty() ||
+        entry.day < days.front().text)
         return false;
     const std::vector<day> before = days;
     const std::int64_t was = count;
@@ -405,7 +464,8 @@ bool listing::addnewest(db::connection& c, const row& entry, moneysum balance) {
 }
 
 bool listing::movefrom(db::connection& c, const QDate& newfrom, moneysum balance) {
-    if (!paged || book != &c || !sameconnection() || !newfrom.isValid() || !listedfrom.isValid())
+    if (!paged || !fitsknown || book != &c || !sameconnection() || !newfrom.isValid() ||
+        !listedfrom.isValid())
         return false;
     if (newfrom >= listedfrom) {
         const QString first = dates::ymd(newfrom);
@@ -440,6 +500,8 @@ bool listing::movefrom(db::connection& c, const QDate& newfrom, moneysum balance
         pagestarts.clear();
         count = 0;
         if (!readdays(c, newfrom, balance) || days.size() < before.size()) return false;
+        // Many more entries are listed again faster by a fill, whose pass over them runs apart.
+        if (count - was >= widthslaterfrom) return false;
         for (std::size_t i = 0; i < before.size(); ++i)
             if (days[i].text != before[i].text || days[i].n != before[i].n) return false;
         if (days.size() > before.size()) {

@@ -21,7 +21,21 @@ class listing : public cellsource {
     // Lists the entries of `book` from `from` on (`balance`: the book's balance) in display order.
     // The book must stay open, or be refilled or cleared, while the list is drawn.
     void fill(db::connection& book, const QDate& from, moneysum balance, bool newestfirst);
+    // As fill, but a list read a page at a time of at least `laterfrom` entries leaves its pass
+    // over every entry for later (widthspending): until then its columns fit the texts of its
+    // first page. A shorter list is passed over at once, as fill does (it costs less than a
+    // pass on another connection).
+    static constexpr std::int64_t widthslaterfrom = 20000;
+    void fillwidthslater(db::connection& book, const QDate& from, moneysum balance, bool newestfirst,
+                         std::int64_t laterfrom = widthslaterfrom);
     void clear();
+    // The pass that finds the texts the columns fit: a copy of what it needs (widthpass), run on
+    // another connection to the same book (scanwidths, false: it could not read them), whose
+    // texts a list of the same fill then takes (takewidths).
+    bool widthspending() const { return paged && !fitsknown; }
+    listing widthpass() const;
+    bool scanwidths(db::connection& other);
+    void takewidths(const listing& done);
     // True when every row is held (the book keeps no sums): then rows() may be changed in place.
     bool whole() const { return !paged; }
     std::vector<row>& rows() { return held; }
@@ -79,7 +93,12 @@ class listing : public cellsource {
     bool fitcomplete() const;
     void shiftrows(int by);
 
+    void fillrows(db::connection& c, const QDate& from, moneysum balance, bool newest,
+                  std::int64_t laterfrom);
+    void fitfirstpage();
+
     bool paged = false;
+    bool fitsknown = true; // fits holds every listed entry's texts (else those of the first page)
     bool newestfirst = true;
     std::vector<row> held;
     db::connection* book = nullptr;

@@ -7,13 +7,48 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <sqlite3.h>
+#include <vector>
 
 namespace gildfern::db {
 
 namespace {
 
 std::atomic<int> busyms{5000};
+
+// The connections reading in the background (db::background).
+std::mutex backgroundlock;
+std::vector<sqlite3*> backgroundreads;
+
+// A lock held by another process or connection for a moment (its commit) is waited for, up to
+// the timeout the connection was opened with (`arg`), in the steps SQLite's own busy timeout
+// takes. A read in the background gives way at once.
+int waitforlock(void* arg, int count) {
+    if (count == 0) {
+        const std::lock_guard<std::mutex> hold(backgroundlock);
+        for (sqlite3* h : backgroundreads)
+            sqlite3_interrupt(h);
+    }
+    static constexpr int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int totals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+    constexpr int steps = int(sizeof(delays) / sizeof(delays[0]));
+    const int timeout = int(reinterpret_cast<std::intptr_t>(arg));
+    int delay, prior;
+    if (count < steps) {
+        delay = delays[count];
+        prior = totals[count];
+    } else {
+        delay = delays[steps - 1];
+        prior = totals[steps - 1] + delay * (count - (steps - 1));
+    }
+    if (prior + delay > timeout) {
+        delay = timeout - prior;
+        if (delay <= 0) return 0;
+    }
+    sqlite3_sleep(delay);
+    return 1;
+}
 
 std::string describe(sqlite3* db, int rc) {
     return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -267,7 +302,7 @@ void connection::open(const QString& path, const QString& key, bool create) {
         throw error(rc, m + ": " + path.toStdString());
     }
     // A lock held by another process for a moment (its commit) is waited for, not reported.
-    sqlite3_busy_timeout(h, busyms.load());
+    sqlite3_busy_handler(h, waitforlock, reinterpret_cast<void*>(std::intptr_t(busyms.load())));
     QByteArray k = key.toUtf8();
     rc = sqlite3_key(h, k.constData(), k.size());
     // A wrong key or a damaged file shows on the first read of the schema.
@@ -377,6 +412,21 @@ transaction::~transaction() {
 void transaction::commit() {
     c_.exec(QStringLiteral("COMMIT"));
     done_ = true;
+}
+
+background::background(connection& c) : h_(c.handle()) {
+    if (!h_) return;
+    // A background read waits for a writer as any read does, but interrupts no other read.
+    sqlite3_busy_timeout(h_, busyms.load());
+    const std::lock_guard<std::mutex> hold(backgroundlock);
+    backgroundreads.push_back(h_);
+}
+
+background::~background() {
+    if (!h_) return;
+    const std::lock_guard<std::mutex> hold(backgroundlock);
+    backgroundreads.erase(std::remove(backgroundreads.begin(), backgroundreads.end(), h_),
+                          backgroundreads.end());
 }
 
 void setbusytimeout(int ms) {

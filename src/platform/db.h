@@ -197,6 +197,21 @@ class transaction {
     bool done_ = false;
 };
 
+// A connection that reads in the background for as long as the guard lives: a write on any
+// other connection that finds the file locked interrupts its statement (which then fails with
+// SQLITE_INTERRUPT) rather than waiting for it to end. The connection must stay open for the
+// guard's life.
+class background {
+  public:
+    explicit background(connection& c);
+    background(const background&) = delete;
+    background& operator=(const background&) = delete;
+    ~background();
+
+  private:
+    sqlite3* h_;
+};
+
 // How long every connection opened from now on waits for another process's lock before it
 // reports one, in milliseconds (a few seconds; tests shorten it).
 void setbusytimeout(int ms);

@@ -4,6 +4,8 @@
 #include "books/gui/codeviewfrm.h"
 #include "ledger/gui/editfrm.h"
 #include "ledger/ledgergrid.h"
+#include "ledger/ledgerlist.h"
+#include "ledger/listing.h"
 #include "ledger/mainoptions.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
@@ -533,6 +535,90 @@ class maintest : public QObject {
         m.jangbuviewcombo2();
         QCOMPARE(m.combojangbu->currentIndex(), 0);
         QCOMPARE(m.flex->text(1, 2), QString("in sample"));
+    }
+
+    // A long list's column widths are found in the background: once they are in, a book's
+    // columns fit exactly the texts a fill with its widths at once fits them to, also when the
+    // book was switched away and back while its widths were being found.
+    void widthsafteraswitch() {
+        session s;
+        {
+            db::transaction t(session::book());
+            for (int i = 0; i < int(ledger::listing::widthslaterfrom) + 100; ++i)
+                session::add(qPrintable(QDate(2000, 1, 1).addDays(i % 90).toString(Qt::ISODate)),
+                             qPrintable(QStringLiteral("item %1").arg(i)), 0, 1 + i % 50, "1a");
+            t.commit();
+        }
+        QVERIFY(QFile::copy(md().jangbuconn.path(), datafiles::bookfile(s.data.folder(), "master2")));
+        md().masterconn.exec(
+            "INSERT INTO jangtable (jangname, FileName, bigo) VALUES ('Copy', 'master2', 2)");
+        session::add("1999-12-31", "the oldest and by far the longest item of the book", 0, 123456789, "1a");
+        main& m = s.open();
+        auto widths = [&] {
+            QList<int> w;
+            for (int c = 0; c < m.flex->cols(); ++c)
+                w << m.flex->columnWidth(c);
+            return w;
+        };
+        auto fitted = [&] {
+            ledger::listing fresh;
+            fresh.moneyformat = md().moneyformat;
+            fresh.fill(md().jangbuconn, m.DTPicker2->date(),
+                       ledger::readtotals(md().jangbuconn, m.DTPicker2->date()).balance(),
+                       m.Check1->isChecked());
+            QStringList out;
+            for (int c = 0; c < ledger::gridcols; ++c) {
+                std::vector<cellsource::sampled> got, want;
+                QVERIFY(m.listed().longest(c, got));
+                QVERIFY(fresh.longest(c, want));
+                for (const auto& x : got)
+                    out << QStringLiteral("%1 %2 %3").arg(c).arg(x.row).arg(x.text);
+                QCOMPARE(got.size(), want.size());
+                for (std::size_t i = 0; i < got.size(); ++i) {
+                    QCOMPARE(got[i].row, want[i].row);
+                    QCOMPARE(got[i].text, want[i].text);
+                }
+            }
+            QVERIFY(out.join(' ').contains("the oldest and by far the longest item"));
+        };
+        m.DTPicker2->setDate(QDate(1999, 12, 1));
+        QVERIFY(m.listed().widthspending());
+        m.finishpending();
+        QVERIFY(!m.listed().widthspending());
+        fitted();
+
+        choosebook(m, 1);
+        m.finishpending();
+        QCOMPARE(m.flex->rows(), int(ledger::listing::widthslaterfrom) + 101);
+        choosebook(m, 0);
+        m.finishpending();
+        QCOMPARE(m.flex->rows(), int(ledger::listing::widthslaterfrom) + 102);
+        fitted();
+        const QList<int> first = widths();
+
+        // Away and back before the widths of either fill are in: the first pass's are dropped.
+        m.combojangbu->setCurrentIndex(1);
+        m.combojangbu_click();
+        m.combojangbu->setCurrentIndex(0);
+        m.combojangbu_click();
+        m.finishpending();
+        fitted();
+        QCOMPARE(widths(), first);
+
+        // A save while the widths are being found goes through (the pass in the background
+        // gives way) and the list shows it with its widths.
+        choosebook(m, 1);
+        choosebook(m, 0);
+        QVERIFY(m.listed().widthspending());
+        m.DTPicker1->setDate(QDate(2000, 2, 1));
+        m.Text1->setText("saved while the widths were being found");
+        m.Text3->setText("7");
+        m.Text4->setText("1a");
+        m.inputsave_click();
+        QCOMPARE(m.Text1->text(), QString());
+        m.finishpending();
+        QCOMPARE(m.flex->rows(), int(ledger::listing::widthslaterfrom) + 103);
+        fitted();
     }
 
     // Choosing the open book again reopens it: a row written meanwhile shows and the entry boxes

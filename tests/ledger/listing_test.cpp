@@ -98,7 +98,7 @@ struct listingfixture : ::testing::Test {
         l.moneyformat = ledger::pointpattern;
         l.bandcolour = 0x123456;
         l.fill(book(), from, balance, newestfirst);
-        EXPECT_EQ(l.whole(), !paged || l.size() == 0);
+        EXPECT_EQ(l.whole(), !paged);
         expectsame(l, from, newestfirst);
     }
     void expectsame(const ledger::listing& l, const QDate& from, bool newestfirst) {
@@ -171,6 +171,44 @@ TEST_F(listingfixture, manypages) {
     for (const entry& e : severaladay)
         add(e);
     expectfreshall({"1999-01-01", "2001-01-20", "2001-02-28"});
+}
+
+// A list filled with its widths for later fits its columns without asking every row, and
+// once it takes the widths found on another connection to the book it gives what a fresh fill
+// gives. Meanwhile it is not changed in place, and it takes no widths found for another fill.
+TEST_F(listingfixture, widthsfoundonanotherconnection) {
+    addmany(2500);
+    for (const entry& e : severaladay)
+        add(e);
+    db::connection other;
+    other.open(book().path(), md().databasekey());
+    for (const char* f : {"1999-01-01", "2001-01-20"})
+        for (const bool newestfirst : {true, false}) {
+            SCOPED_TRACE(std::string("from ") + f + (newestfirst ? " newest first" : " oldest first"));
+            const QDate from = QDate::fromString(QString::fromLatin1(f), Qt::ISODate);
+            const moneysum balance = ledger::readtotals(book(), from).balance();
+            ledger::listing l;
+            l.moneyformat = ledger::pointpattern;
+            l.bandcolour = 0x123456;
+            l.fillwidthslater(book(), from, balance, newestfirst, 0);
+            ASSERT_TRUE(l.widthspending());
+            std::vector<cellsource::sampled> first;
+            EXPECT_TRUE(l.longest(2, first));
+            EXPECT_FALSE(first.empty());
+            ledger::listing pass = l.widthpass(), earlier = l.widthpass();
+            ASSERT_TRUE(pass.scanwidths(other));
+            ASSERT_TRUE(earlier.scanwidths(other));
+            EXPECT_FALSE(
+                l.movefrom(book(), from.addDays(5), ledger::readtotals(book(), from.addDays(5)).balance()));
+            l.takewidths(pass);
+            EXPECT_FALSE(l.widthspending());
+            expectsame(l, from, newestfirst);
+
+            const QDate later = from.addDays(10);
+            l.fillwidthslater(book(), later, ledger::readtotals(book(), later).balance(), newestfirst, 0);
+            l.takewidths(earlier);
+            EXPECT_TRUE(l.widthspending());
+        }
 }
 
 // After a save and a deletion the list is filled again and shows the book as it is.

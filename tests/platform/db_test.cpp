@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace gildfern;
 
@@ -167,4 +170,42 @@ TEST_F(dbfixture, guardrollsbackwhenleftwithoutcommit) {
     EXPECT_THROW(db::statement(c, "SELEC nonsense"), db::error);
     c.close();
     EXPECT_THROW(c.query("SELECT 1"), db::error);
+}
+
+// A read in the background (on a thread of its own) that holds the file's lock gives way to a
+// write on another connection: the write goes through instead of waiting past its timeout, and
+// the read ends interrupted. An ordinary read holding the lock makes the write wait and fail.
+TEST_F(dbfixture, backgroundreadgiveswaytoawrite) {
+    const QString path = file("b.mdb");
+    make(path, "K1-KEY", kschema);
+    const int before = db::busytimeout();
+    db::setbusytimeout(300);
+    db::connection writer, reader;
+    writer.open(path, "K1-KEY");
+    reader.open(path, "K1-KEY");
+    db::setbusytimeout(before);
+    writer.exec("INSERT INTO t (Item) VALUES ('a'), ('b'), ('c')");
+    std::atomic<bool> reading{false}, interrupted{false}, ended{false};
+    std::thread slow([&] {
+        const db::background guard(reader);
+        try {
+            db::statement s = reader.query("SELECT t.Item FROM t, t AS u, t AS v, t AS w");
+            while (s.next()) {
+                reading = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        } catch (const db::error&) {
+            interrupted = true;
+        }
+        ended = true;
+    });
+    while (!reading && !ended)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_NO_THROW(writer.exec("INSERT INTO t (Item) VALUES ('d')"));
+    slow.join();
+    EXPECT_TRUE(interrupted);
+    EXPECT_EQ(reader.scalar("SELECT count(*) FROM t"), 4);
+    db::statement s = reader.query("SELECT Item FROM t ORDER BY idx");
+    ASSERT_TRUE(s.next());
+    EXPECT_THROW(writer.exec("INSERT INTO t (Item) VALUES ('e')"), db::error);
 }

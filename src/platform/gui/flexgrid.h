@@ -179,6 +179,8 @@ class flexgrid : public QTableView {
 
     // Column widths follow cell texts once the current event is done; this fits them now.
     void settlewidths();
+    // Fits the columns again now: the cell source's texts changed.
+    void refitwidths() { applywidths(true); }
     // Wide enough for every shown column and a vertical scroll bar.
     QSize sizeHint() const override;
     // Scrolls sideways only to bring a cell the user moved to into view, and only when its

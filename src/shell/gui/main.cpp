@@ -165,7 +165,9 @@ main::main() {
     updateclock();
 }
 
-main::~main() = default;
+main::~main() {
+    widths.cancel(); // no pass reports to a window being taken down
+}
 
 void main::connectevents() {
     connect(Check1, &QCheckBox::clicked, this, &main::Check1_click);

@@ -5,6 +5,7 @@
 #include "ledger/ledgergrid.h"
 #include "ledger/ledgerlist.h"
 #include "ledger/listing.h"
+#include "ledger/widthworker.h"
 #include "platform/gui/form.h"
 
 #include <QByteArray>
@@ -162,6 +163,11 @@ class main : public QMainWindow, public form {
 
     // The rows the last fill listed, in display order (row k is grid row k + 1).
     const ledger::listing& listed() const { return rows; }
+    // Waits for the column widths of the last fill, which are found in the background, and
+    // fits the grid to them (finishpending), or only waits for them to be found (waitwidths:
+    // the grid takes them when the event loop next runs).
+    void finishpending();
+    void waitwidths() { widths.wait(); }
 
     // Opens maximised the first time; hidden (while Search or Chart is open) and shown again, it
     // comes back as it was left. A window manager drops a withdrawn window's maximised state, so
@@ -197,12 +203,20 @@ class main : public QMainWindow, public form {
     bool listcurrent(const ledger::bookstamp& stamp) const;
     bool listsaved(std::int64_t key, const ledger::bookstamp& before);
     bool listmoved();
+    // The column widths of a long list are found on a thread of their own (widthworker); a
+    // result of an earlier fill (listgen) is dropped.
+    void fill(bool widthslater);
+    void startwidths();
+    void widthsdone(std::uint64_t generation, const ledger::listing& done, bool ok);
+    void dropwidths();
 
     ledger::listing rows;   // also the grid's texts, made as the grid draws them
     bool listready = false; // rows is the list of the book as listedstamp found it
     QDate listedfrom;
     bool listednewest = true;
     ledger::bookstamp listedstamp;
+    std::uint64_t listgen = 0; // counts the fills and clears of the list
+    ledger::widthworker widths;
     QGridLayout* panel = nullptr; // the entry boxes and their labels
 };
 

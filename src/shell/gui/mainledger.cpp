@@ -17,6 +17,7 @@
 #include "shell/gui/main.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 namespace gildfern {
 
 void main::clearledger() {
+    dropwidths();
     listready = false;
     flex->setrows(1);
     rows.clear();
@@ -34,7 +36,12 @@ void main::clearledger() {
 }
 
 void main::displaygrid() {
+    fill(true);
+}
+
+void main::fill(bool widthslater) {
     db::connection& book = md().jangbuconn;
+    dropwidths();
     listready = false;
     if (!book.isopen()) { // no book could be opened: nothing to list, nothing to say again
         clearledger();
@@ -43,9 +50,13 @@ void main::displaygrid() {
     const QDate from = DTPicker2->date();
     const ledger::totals t = showtotals(from);
     rows.moneyformat = md().moneyformat;
-    rows.fill(book, from, t.balance(), Check1->isChecked());
+    if (widthslater)
+        rows.fillwidthslater(book, from, t.balance(), Check1->isChecked());
+    else
+        rows.fill(book, from, t.balance(), Check1->isChecked());
     showlist();
     keeplist(from);
+    if (rows.widthspending()) startwidths();
     // Also with nothing listed: the day sums must not stay from the last list.
     sbarchang();
 }
@@ -127,6 +138,39 @@ bool main::listmoved() {
     keeplist(from);
     sbarchang();
     return true;
+}
+
+void main::dropwidths() {
+    ++listgen;
+    widths.cancel();
+}
+
+void main::startwidths() {
+    const std::uint64_t generation = listgen;
+    widths.start(rows.widthpass(), md().jangbuconn.path(), md().databasekey(),
+                 [this, generation](std::shared_ptr<ledger::listing> done, bool ok) {
+                     QMetaObject::invokeMethod(
+                         this, [this, generation, done, ok] { widthsdone(generation, *done, ok); },
+                         Qt::QueuedConnection);
+                 });
+}
+
+void main::widthsdone(std::uint64_t generation, const ledger::listing& done, bool ok) {
+    if (generation != listgen || !rows.widthspending()) return;
+    if (ok) rows.takewidths(done);
+    if (rows.widthspending()) {
+        // Not read in the background (a write interrupted it, or the file could not be opened
+        // a second time): the list is filled with its widths at once, as a long list always was.
+        if (!guarded([&] { fill(false); })) clearledger();
+        return;
+    }
+    flex->refitwidths();
+}
+
+void main::finishpending() {
+    waitwidths();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    flex->settlewidths();
 }
 
 void main::sbarchang() {
