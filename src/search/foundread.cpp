@@ -3,6 +3,7 @@
 #include "platform/dates.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <sqlite3.h>
 #include <string>
@@ -67,14 +68,6 @@ void codekey(const unsigned char* t, int n, std::string& key) {
         key[std::size_t(i)] = char(folded(t[i]));
 }
 
-// A text column of a row: its bytes kept for the sort, the first sixteen of them also as two
-// numbers (zero-padded) that order texts of up to sixteen bytes as their bytes do.
-struct place {
-    std::uint64_t high = 0, low = 0;
-    std::size_t at = 0, length = 0;
-    bool null = false;
-};
-
 std::uint64_t bigendian(const unsigned char* t, std::size_t n) {
     std::uint64_t v = 0;
     for (std::size_t i = 0; i < 8; ++i)
@@ -82,25 +75,32 @@ std::uint64_t bigendian(const unsigned char* t, std::size_t n) {
     return v;
 }
 
+// What a found row is sorted by, small so that the sort moves little: the day's first sixteen
+// bytes as two numbers (zero-padded), which order days of up to sixteen bytes as their bytes do;
+// the bytes of a longer day and of the item text kept apart (at, length).
 struct sortrow {
-    place day, item;
+    std::uint64_t dayhigh = 0, daylow = 0;
     std::int64_t idx = 0;
-    std::size_t row = 0;
+    std::uint32_t dayat = 0, daylength = 0, itemat = 0, itemlength = 0;
+    std::uint32_t row = 0;
+    bool daynull = false, itemnull = false;
 };
 
 // The day in BINARY order, Null first.
-int daycompare(const place& a, const place& b, const std::string& bytes) {
-    if (a.null || b.null) return int(b.null) - int(a.null);
-    if (a.high != b.high) return a.high < b.high ? -1 : 1;
-    if (a.low != b.low) return a.low < b.low ? -1 : 1;
-    if (a.length <= 16 && b.length <= 16) return a.length < b.length ? -1 : a.length > b.length ? 1 : 0;
-    return binary(bytes.data() + a.at, a.length, bytes.data() + b.at, b.length);
+int daycompare(const sortrow& a, const sortrow& b, const std::string& bytes) {
+    if (a.daynull || b.daynull) return int(b.daynull) - int(a.daynull);
+    if (a.dayhigh != b.dayhigh) return a.dayhigh < b.dayhigh ? -1 : 1;
+    if (a.daylow != b.daylow) return a.daylow < b.daylow ? -1 : 1;
+    // The first sixteen bytes alike: a day of at most sixteen bytes is the start of the other.
+    if (a.daylength <= 16 || b.daylength <= 16)
+        return a.daylength < b.daylength ? -1 : a.daylength > b.daylength ? 1 : 0;
+    return binary(bytes.data() + a.dayat, a.daylength, bytes.data() + b.dayat, b.daylength);
 }
 
 // The item text in NOCASE order, Null first.
-int itemcompare(const place& a, const place& b, const std::string& bytes) {
-    if (a.null || b.null) return int(b.null) - int(a.null);
-    return nocase(bytes.data() + a.at, a.length, bytes.data() + b.at, b.length);
+int itemcompare(const sortrow& a, const sortrow& b, const std::string& bytes) {
+    if (a.itemnull || b.itemnull) return int(b.itemnull) - int(a.itemnull);
+    return nocase(bytes.data() + a.itemat, a.itemlength, bytes.data() + b.itemat, b.itemlength);
 }
 
 } // namespace
@@ -131,7 +131,7 @@ std::optional<std::vector<founditem>> readinorder(db::connection& book, const pr
     sqlite3_stmt* st = s.raw();
     std::vector<founditem> rows;
     std::vector<sortrow> order;
-    std::string bytes; // the days and item texts of the rows, one after the other
+    std::string bytes; // the item texts of the rows and their days longer than sixteen bytes
     std::string key;
     // A text or Null column's bytes; false for any other type.
     const auto textof = [&](int col, const unsigned char*& t, int& n) {
@@ -146,16 +146,12 @@ std::optional<std::vector<founditem>> readinorder(db::connection& book, const pr
         n = sqlite3_column_bytes(st, col);
         return true;
     };
-    const auto keep = [&](const unsigned char* t, int n) {
-        place pl;
-        pl.null = t == nullptr;
-        if (pl.null) return pl;
-        pl.length = std::size_t(n);
-        pl.high = bigendian(t, pl.length);
-        pl.low = pl.length > 8 ? bigendian(t + 8, pl.length - 8) : 0;
-        pl.at = bytes.size();
-        bytes.append(reinterpret_cast<const char*>(t), pl.length);
-        return pl;
+    // Keeps bytes for the sort; false when they would be more than the sort's places count.
+    const auto keep = [&](const unsigned char* t, int n, std::uint32_t& at) {
+        if (bytes.size() + std::size_t(n) > UINT32_MAX) return false;
+        at = std::uint32_t(bytes.size());
+        bytes.append(reinterpret_cast<const char*>(t), std::size_t(n));
+        return true;
     };
     const auto amount = [&](int col) -> std::optional<money> {
         switch (sqlite3_column_type(st, col)) {
@@ -183,18 +179,29 @@ std::optional<std::vector<founditem>> readinorder(db::connection& book, const pr
         f.jichul = amount(4);
         f.codename = named->second;
         sortrow o;
-        o.day = keep(day, days);
-        o.item = keep(item, items);
+        o.daynull = day == nullptr;
+        if (day) {
+            o.daylength = std::uint32_t(days);
+            o.dayhigh = bigendian(day, o.daylength);
+            o.daylow = o.daylength > 8 ? bigendian(day + 8, o.daylength - 8) : 0;
+            if (o.daylength > 16 && !keep(day, days, o.dayat)) return std::nullopt;
+        }
+        o.itemnull = item == nullptr;
+        if (item) {
+            o.itemlength = std::uint32_t(items);
+            if (!keep(item, items, o.itemat)) return std::nullopt;
+        }
         o.idx = f.idx;
-        o.row = rows.size();
+        o.row = std::uint32_t(rows.size());
+        if (rows.size() >= UINT32_MAX) return std::nullopt;
         order.push_back(o);
         rows.push_back(std::move(f));
     }
 
     // The statement's ORDER BY: the day (newest first or oldest first), the item text, the key.
     std::sort(order.begin(), order.end(), [&](const sortrow& a, const sortrow& b) {
-        if (const int d = daycompare(a.day, b.day, bytes)) return newestfirst ? d > 0 : d < 0;
-        if (const int t = itemcompare(a.item, b.item, bytes)) return t < 0;
+        if (const int d = daycompare(a, b, bytes)) return newestfirst ? d > 0 : d < 0;
+        if (const int t = itemcompare(a, b, bytes)) return t < 0;
         return a.idx < b.idx;
     });
     std::vector<founditem> out;

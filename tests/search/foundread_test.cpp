@@ -52,8 +52,8 @@ bool same(const std::vector<search::founditem>& a, const std::vector<search::fou
 // A book of awkward items that the read orders and names itself: texts that differ only in case
 // (SQL folds ASCII letters only), non-ASCII texts whose byte order differs from their UTF-16
 // order, equal days and texts, Null and empty days, items and codes, codes without a sub-list
-// row or in another case than their sub list's, numbers stored in the text columns, a text
-// holding a NUL, and amounts that are Null or stored as text.
+// row or in another case than their sub list's, numbers stored in the text columns, texts
+// holding a NUL, days longer than a date, and amounts that are Null or stored as text.
 const char* const awkwardsubs[] = {"'1a', 'Lunch'",  "'1B', 'Dinner'", "'É1', 'Accent'", "12, NULL",
                                    "NULL, 'Nobody'", "'x', ''",        "'1c', 'Ünïcode'"};
 const char* const awkwarditems[] = {
@@ -92,6 +92,13 @@ const char* const awkwarditems[] = {
     "'2024-02-10', 'a', NULL, 19, '1a'",
     "'2024-02-10', 'x1', NULL, 19, '1B'",
     "20240201, 'a', NULL, 20, '1a'",
+    "'2024-02-01 and more', 'a', NULL, 21, '1a'",
+    "'2024-02-01 and more!', 'a', NULL, 22, '1a'",
+    "'2024-02-01 and mor', 'a', NULL, 23, '1a'",
+    "'2024-02-01 and m', 'a', NULL, 24, '1a'",
+    "'2024-02-01 and ', 'a', NULL, 25, '1a'",
+    "CAST(X'323032342D30322D303100' AS TEXT), 'a', NULL, 26, '1a'",
+    "CAST(X'323032342D30322D3031000000000041' AS TEXT), 'a', NULL, 27, '1a'",
 };
 
 struct bookcase {
