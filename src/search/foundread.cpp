@@ -204,11 +204,24 @@ std::optional<std::vector<founditem>> readinorder(db::connection& book, const pr
         if (const int t = itemcompare(a, b, bytes)) return t < 0;
         return a.idx < b.idx;
     });
-    std::vector<founditem> out;
-    out.reserve(rows.size());
-    for (const sortrow& o : order)
-        out.push_back(std::move(rows[o.row]));
-    return out;
+    // The rows put in that order where they are (each cycle of the order followed once; a place
+    // done is marked as holding its own row), not copied into a second list.
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (order[i].row == i) continue;
+        founditem first = std::move(rows[i]);
+        std::size_t at = i;
+        for (;;) {
+            const std::size_t from = order[at].row;
+            order[at].row = std::uint32_t(at);
+            if (from == i) {
+                rows[at] = std::move(first);
+                break;
+            }
+            rows[at] = std::move(rows[from]);
+            at = from;
+        }
+    }
+    return rows;
 }
 
 } // namespace gildfern::search
