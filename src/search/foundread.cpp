@@ -86,6 +86,13 @@ struct sortrow {
     bool daynull = false, itemnull = false;
 };
 
+// What a found row lists besides its key and item text, kept apart from the sort.
+struct listed {
+    QDate iday;
+    std::optional<money> suip, jichul;
+    const QString* codename = nullptr; // in the names read once
+};
+
 // The day in BINARY order, Null first.
 int daycompare(const sortrow& a, const sortrow& b, const std::string& bytes) {
     if (a.daynull || b.daynull) return int(b.daynull) - int(a.daynull);
@@ -129,7 +136,7 @@ std::optional<std::vector<founditem>> readinorder(db::connection& book, const pr
     for (std::size_t i = 0; i < p.values.size(); ++i)
         std::visit([&](const auto& v) { s.bind(int(i) + 1, v); }, p.values[i]);
     sqlite3_stmt* st = s.raw();
-    std::vector<founditem> rows;
+    std::vector<listed> rest; // by sortrow::row
     std::vector<sortrow> order;
     std::string bytes; // the item texts of the rows and their days longer than sixteen bytes
     std::string key;
@@ -171,13 +178,11 @@ std::optional<std::vector<founditem>> readinorder(db::connection& book, const pr
         codekey(code, codes, key);
         const auto named = names.find(key);
         if (named == names.end()) continue;
-        founditem f;
-        f.idx = sqlite3_column_int64(st, 0);
-        if (day) f.iday = dates::fromymd(reinterpret_cast<const char*>(day), days);
-        if (item) f.item = QString::fromUtf8(reinterpret_cast<const char*>(item), items);
-        f.suip = amount(3);
-        f.jichul = amount(4);
-        f.codename = named->second;
+        listed l;
+        if (day) l.iday = dates::fromymd(reinterpret_cast<const char*>(day), days);
+        l.suip = amount(3);
+        l.jichul = amount(4);
+        l.codename = &named->second;
         sortrow o;
         o.daynull = day == nullptr;
         if (day) {
@@ -191,11 +196,11 @@ std::optional<std::vector<founditem>> readinorder(db::connection& book, const pr
             o.itemlength = std::uint32_t(items);
             if (!keep(item, items, o.itemat)) return std::nullopt;
         }
-        o.idx = f.idx;
-        o.row = std::uint32_t(rows.size());
-        if (rows.size() >= UINT32_MAX) return std::nullopt;
+        o.idx = sqlite3_column_int64(st, 0);
+        if (rest.size() >= UINT32_MAX) return std::nullopt;
+        o.row = std::uint32_t(rest.size());
         order.push_back(o);
-        rows.push_back(std::move(f));
+        rest.push_back(l);
     }
 
     // The statement's ORDER BY: the day (newest first or oldest first), the item text, the key.
@@ -204,22 +209,19 @@ std::optional<std::vector<founditem>> readinorder(db::connection& book, const pr
         if (const int t = itemcompare(a, b, bytes)) return t < 0;
         return a.idx < b.idx;
     });
-    // The rows put in that order where they are (each cycle of the order followed once; a place
-    // done is marked as holding its own row), not copied into a second list.
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (order[i].row == i) continue;
-        founditem first = std::move(rows[i]);
-        std::size_t at = i;
-        for (;;) {
-            const std::size_t from = order[at].row;
-            order[at].row = std::uint32_t(at);
-            if (from == i) {
-                rows[at] = std::move(first);
-                break;
-            }
-            rows[at] = std::move(rows[from]);
-            at = from;
-        }
+    // The found items made in that order, their texts only now.
+    std::vector<founditem> rows;
+    rows.reserve(order.size());
+    for (const sortrow& o : order) {
+        const listed& l = rest[o.row];
+        founditem f;
+        f.idx = o.idx;
+        f.iday = l.iday;
+        if (!o.itemnull) f.item = QString::fromUtf8(bytes.data() + o.itemat, qsizetype(o.itemlength));
+        f.suip = l.suip;
+        f.jichul = l.jichul;
+        f.codename = *l.codename;
+        rows.push_back(std::move(f));
     }
     return rows;
 }
