@@ -18,6 +18,7 @@
 #include "reports/yearlyreport.h"
 #include "search/chartseries.h"
 #include "search/drilldown.h"
+#include "search/foundcells.h"
 #include "search/freesearch.h"
 
 #include <QElapsedTimer>
@@ -170,18 +171,21 @@ void runsize(int items, bool withassets) {
                     (void)s.text(0);
             });
     }
-    { // The free search by a text within the item over the whole book, with its grid texts; the
-      // floor reads the matching items in one pass and names them from the sub lists read once.
+    { // The free search by a text within the item over the whole book, with what its grid needs
+      // before it shows (the total row and the longest texts it fits its columns to; the grid
+      // makes the other texts as it draws them); the floor reads the matching items in one pass
+      // and names them from the sub lists read once.
         search::options o;
         o.item = QStringLiteral("99");
-        search::result r;
-        std::vector<QStringList> texts;
+        search::foundcells cells;
+        std::vector<cellsource::sampled> fit;
         std::vector<bare::gridrow> rows;
         measure(
             "free search by item text", runs,
             [&] {
-                r = search::runsearch(c, o, true);
-                texts = search::gridrows(r.rows, ledger::wholepattern);
+                cells.set(search::runsearch(c, o, true).rows, ledger::wholepattern);
+                for (int col = 0; col < 6; ++col)
+                    cells.longest(col, fit);
             },
             [&] {
                 QHash<QString, QString> names;
@@ -199,8 +203,8 @@ void runsize(int items, bool withassets) {
                     rows.push_back({s.integer(0), s.integer(3), s.integer(4), s.text(1), s.text(2),
                                     names.value(s.text(5).toLower())});
             });
-        if (r.rows.size() != rows.size())
-            std::printf("  (found %zu, the floor %zu)\n", r.rows.size(), rows.size());
+        if (cells.rows().size() != rows.size())
+            std::printf("  (found %zu, the floor %zu)\n", cells.rows().size(), rows.size());
     }
     { // The chart of the last year by group: one statement grouped by group and month; the floor
       // reads the group names and the same sums grouped by SQL.

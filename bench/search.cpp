@@ -1,11 +1,13 @@
 // The free search on the generated book (100,000 items): by a date range of ten years, and by a
-// text within the item over the whole book. Each search is timed with the grid texts and the
-// total row of its result window, next to the bare SQL of the same statement and values read
-// with direct sqlite3 calls in the same run.
+// text within the item over the whole book. Each search is timed with what its result window
+// makes before it shows (the total row and the longest texts its grid fits its columns to; the
+// other texts are made as the grid draws them), next to the bare SQL of the same statement and
+// values read with direct sqlite3 calls in the same run.
 #include "common/bare.h"
 #include "common/genbook.h"
 #include "common/timing.h"
 #include "ledger/mainoptions.h"
+#include "search/foundcells.h"
 #include "search/freesearch.h"
 
 #include <QElapsedTimer>
@@ -51,14 +53,15 @@ int main() {
             values.push_back(bound(v));
         const QByteArray sql = p.sql.toUtf8();
 
-        search::result r;
-        std::vector<QStringList> texts;
+        search::foundcells cells;
+        std::vector<cellsource::sampled> fit;
         std::vector<bench::bare::gridrow> bare;
         bench::compare(
             k.what,
             [&] {
-                r = search::runsearch(c, k.o, true);
-                texts = search::gridrows(r.rows, ledger::wholepattern);
+                cells.set(search::runsearch(c, k.o, true).rows, ledger::wholepattern);
+                for (int col = 0; col < 6; ++col)
+                    cells.longest(col, fit);
             },
             [&] {
                 bare.clear();
@@ -69,8 +72,8 @@ int main() {
                     bare.push_back(
                         {s.integer(0), s.integer(3), s.integer(4), s.text(1), s.text(2), s.text(5)});
             });
-        if (r.rows.size() != bare.size() || r.rows.empty()) return 1;
-        std::printf("  items found: %zu\n", r.rows.size());
+        if (cells.rows().size() != bare.size() || cells.rows().empty()) return 1;
+        std::printf("  items found: %zu\n", cells.rows().size());
     }
     return 0;
 }

@@ -152,18 +152,33 @@ QString weekdayname(const QDate& d) {
     return QString::fromLatin1(weekdays[d.dayOfWeek() % 7]); // dayOfWeek: 1 Monday .. 7 Sunday
 }
 
-QDate fromymd(const QString& text) {
-    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') return {};
+namespace {
+
+// "YYYY-MM-DD" read through at(i), the code of the i-th character of n.
+template <class At> QDate readymd(qsizetype n, At at) {
+    if (n != 10 || at(4) != u'-' || at(7) != u'-') return {};
     int part[3] = {0, 0, 0};
     const int start[3] = {0, 5, 8};
     const int len[3] = {4, 2, 2};
     for (int p = 0; p < 3; ++p)
         for (int i = 0; i < len[p]; ++i) {
-            const int v = digit(text[start[p] + i]);
-            if (v < 0) return {};
-            part[p] = part[p] * 10 + v;
+            const int c = at(start[p] + i);
+            if (c < u'0' || c > u'9') return {};
+            part[p] = part[p] * 10 + (c - u'0');
         }
     return QDate(part[0], part[1], part[2]); // invalid for month 13, 30 February, year 0000 ...
+}
+
+} // namespace
+
+QDate fromymd(const QString& text) {
+    return readymd(text.size(), [&](qsizetype i) { return int(text[i].unicode()); });
+}
+
+// A character outside ASCII is no digit and no dash, and takes more than one byte: the bytes of
+// a text read as fromymd reads the text.
+QDate fromymd(const char* utf8, qsizetype bytes) {
+    return readymd(bytes, [&](qsizetype i) { return int(static_cast<unsigned char>(utf8[i])); });
 }
 
 QDate clampday(int year, int month, int day) {

@@ -23,6 +23,8 @@ QString weekdayname(const QDate& d);
 
 // Reads exactly "YYYY-MM-DD"; anything else gives an invalid date.
 QDate fromymd(const QString& text);
+// The same for a text in UTF-8 bytes, without making a QString of it.
+QDate fromymd(const char* utf8, qsizetype bytes);
 
 // A date typed as a whole: "YYYYMMDD", or year, month and day parted by "-", "/", "." or a
 // blank ("2026-12-28", "2026/1/5"); blanks around are ignored. Anything else, or a day that

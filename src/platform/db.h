@@ -102,6 +102,10 @@ class statement {
     std::optional<moneysum> opttotal(int col) const;
     QDate date(int col) const;
 
+    // The statement of the C interface, for a read that looks at a column's type and bytes
+    // without making a text of every row; stepping stays with next().
+    sqlite3_stmt* raw() const { return st_; }
+
   private:
     void buildindex() const;
     [[noreturn]] void fail(int rc) const;

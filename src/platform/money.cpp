@@ -1,5 +1,6 @@
 #include "platform/money.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -49,6 +50,25 @@ QString digits(mag_t v, int width) {
     QString s = QString::number(v);
     if (s.size() < width) s.prepend(QString(width - s.size(), u'0'));
     return s;
+}
+
+int decimaldigits(mag_t v) {
+    int n = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++n;
+    }
+    return n;
+}
+
+// Trailing zeros of a value that is not zero.
+int trailingzeros(mag_t v) {
+    int n = 0;
+    while (v % 10 == 0) {
+        v /= 10;
+        ++n;
+    }
+    return n;
 }
 
 QString grouped(const QString& ds) {
@@ -130,23 +150,32 @@ int money::decimalsof(const QString& pattern) {
     return d;
 }
 
+money::shape money::shapeof(const QString& pattern) {
+    shape s;
+    if (pattern.isEmpty()) return s;
+    s.plain = false;
+    const qsizetype point = pattern.indexOf(u'.');
+    const QStringView intpat = point < 0 ? QStringView(pattern) : QStringView(pattern).left(point);
+    const QStringView fracpat = point < 0 ? QStringView() : QStringView(pattern).mid(point + 1);
+    s.minint = static_cast<int>(intpat.count(u'0'));
+    s.group = intpat.contains(u',');
+    // "0" places always show a digit, "#" places only when it is not a trailing zero.
+    for (QChar c : fracpat) {
+        if (c == u'0' || c == u'#') ++s.decimals;
+        if (c == u'0') s.forced = s.decimals;
+    }
+    return s;
+}
+
 QString money::format(const QString& pattern) const {
     // No pattern yet (the options were not read): the plain number rather than nothing.
     if (pattern.isEmpty()) return plain();
 
-    const qsizetype point = pattern.indexOf(u'.');
-    const QStringView intpat = point < 0 ? QStringView(pattern) : QStringView(pattern).left(point);
-    const QStringView fracpat = point < 0 ? QStringView() : QStringView(pattern).mid(point + 1);
-    const int minint = static_cast<int>(intpat.count(u'0'));
-    const bool group = intpat.contains(u',');
-
-    // "0" places always show a digit, "#" places only when it is not a trailing zero.
-    int decimals = 0;
-    int forced = 0;
-    for (QChar c : fracpat) {
-        if (c == u'0' || c == u'#') ++decimals;
-        if (c == u'0') forced = decimals;
-    }
+    const shape s = shapeof(pattern);
+    const int minint = s.minint;
+    const bool group = s.group;
+    const int decimals = s.decimals;
+    const int forced = s.forced;
 
     const bool negative = v_ < 0;
     const mag_t mag = magnitude(v_);
@@ -176,6 +205,34 @@ QString money::format(const QString& pattern) const {
     out += ints;
     if (!fracdigits.isEmpty()) out += u'.' + fracdigits;
     return out;
+}
+
+int money::formatlength(const shape& s) const {
+    const bool negative = v_ < 0;
+    const mag_t mag = magnitude(v_);
+    if (s.plain) {
+        const mag_t frac = mag % scale;
+        return (negative ? 1 : 0) + decimaldigits(mag / scale) + (frac ? 1 + 4 - trailingzeros(frac) : 0);
+    }
+    // The decimals as format writes them: `decimals` digits of `frac`, then trimmed of their
+    // trailing zeros down to the forced ones.
+    mag_t intpart = 0, frac = 0;
+    int zeros = 0; // trailing zeros of the decimal digits
+    if (s.decimals < 4) {
+        const mag_t units = divround(mag, pow10(4 - s.decimals));
+        intpart = units / pow10(s.decimals);
+        frac = units % pow10(s.decimals);
+        zeros = frac ? trailingzeros(frac) : s.decimals;
+    } else {
+        intpart = mag / scale;
+        frac = mag % scale;
+        zeros = s.decimals - 4 + (frac ? trailingzeros(frac) : 4);
+    }
+    const bool shownzero = intpart == 0 && frac == 0;
+    const int fraclength = std::max(s.forced, s.decimals - zeros);
+    int ints = (intpart == 0 && s.minint == 0) ? 0 : std::max(decimaldigits(intpart), s.minint);
+    if (s.group && ints > 0) ints += (ints - 1) / 3;
+    return (negative && !shownzero ? 1 : 0) + ints + (fraclength > 0 ? 1 + fraclength : 0);
 }
 
 QString money::plain() const {

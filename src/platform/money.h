@@ -60,6 +60,19 @@ class money {
     // Plain text without grouping and without trailing zeros, e.g. "1234.5" (for edit boxes).
     QString plain() const;
 
+    // What a display pattern asks of a formatted amount, read once for many amounts.
+    struct shape {
+        bool plain = true; // no pattern: plain()
+        int minint = 0;    // integer digits always shown
+        bool group = false;
+        int decimals = 0;
+        int forced = 0; // decimals shown even when zero
+    };
+    static shape shapeof(const QString& pattern);
+    // The length of format(pattern) for the pattern's shape, without making the text: a grid
+    // fitting its columns asks it of every row of a long list.
+    int formatlength(const shape& s) const;
+
     // Number of decimals a display pattern shows ("###,###,###,##0.00" -> 2).
     static int decimalsof(const QString& pattern);
 

@@ -3,6 +3,8 @@
 #include "platform/dates.h"
 #include "platform/dayspan.h"
 #include "platform/numbercheck.h"
+#include "search/foundcells.h"
+#include "search/foundread.h"
 
 namespace gildfern::search {
 
@@ -105,6 +107,9 @@ prepared preparesearch(const options& o, bool newestfirst, bool widedates) {
         p.refused = refusal::nooption;
         return p;
     }
+    p.passsql = QStringLiteral("SELECT A.idx, A.iday, A.Item, A.suip, A.jichul, A.code FROM nayegtable AS A "
+                               "WHERE ") +
+                pieces.join(QStringLiteral(" AND "));
     p.sql = QStringLiteral("SELECT A.idx, A.iday, A.Item, A.suip, A.jichul, B.CodeName "
                            "FROM nayegtable AS A, codesub AS B WHERE A.code = B.code AND ") +
             pieces.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") + iday +
@@ -120,6 +125,11 @@ result runsearch(db::connection& book, const options& o, bool newestfirst) {
     result r;
     r.refused = p.refused;
     if (p.refused != refusal::none) return r;
+    // Named and ordered here in one pass where the book allows it; else by the statement itself.
+    if (std::optional<std::vector<founditem>> rows = readinorder(book, p, newestfirst)) {
+        r.rows = std::move(*rows);
+        return r;
+    }
     db::statement s = book.prepare(p.sql);
     for (std::size_t i = 0; i < p.values.size(); ++i)
         std::visit([&](const auto& v) { s.bind(int(i) + 1, v); }, p.values[i]);
@@ -167,11 +177,15 @@ std::vector<QStringList> gridrows(const std::vector<founditem>& rows, const QStr
     std::vector<QStringList> out;
     if (rows.empty()) return out;
     out.reserve(rows.size() + 1);
-    const auto amount = [&](const std::optional<money>& m) { return m ? m->format(moneyformat) : QString(); };
     int r = 0;
-    for (const founditem& f : rows)
-        out.push_back(
-            {QString::number(++r), dates::ymd(f.iday), f.item, amount(f.suip), amount(f.jichul), f.codename});
+    for (const founditem& f : rows) {
+        ++r;
+        QStringList cells;
+        cells.reserve(6);
+        for (int c = 0; c < 6; ++c)
+            cells << celltext(f, r, c, moneyformat);
+        out.push_back(std::move(cells));
+    }
     const totals t = sumof(rows);
     out.push_back({QString(), QString(), QStringLiteral("Total amount"), t.income.format(moneyformat),
                    t.expense.format(moneyformat), QString()});

@@ -58,6 +58,9 @@ using bindvalue = std::variant<QString, QDate, money>;
 struct prepared {
     refusal refused = refusal::none;
     QString sql;
+    // The same items without the join to the sub lists and without order, with the same values
+    // (idx, iday, Item, suip, jichul, code), for a read that names and orders them itself.
+    QString passsql;
     std::vector<bindvalue> values;
 };
 // widedates: the date range takes in most of the book (see db::spansmost), so the items are

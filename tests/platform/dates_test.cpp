@@ -52,6 +52,22 @@ TEST(dates, fromymd_is_strict) {
         EXPECT_FALSE(dates::fromymd(QString::fromUtf8(bad)).isValid()) << bad;
 }
 
+// Read from UTF-8 bytes, a text gives the date it gives as a QString.
+TEST(dates, fromymd_of_bytes_reads_as_of_text) {
+    for (const char* t :
+         {"2024-02-29", "0999-01-01", "9999-12-31", "2023-02-29", "2024-1-01", "", "2024-01-0a",
+          "\xef\xbc\x92"
+          "024-01-01",
+          "2024-01-\xc3\xa9"
+          "1",
+          "2024\xe2\x80\x90"
+          "01-01",
+          "2024-01-01\xc3", "20\xc3\xa9-01-01", "2024-01-01 "}) {
+        const QByteArray b(t);
+        EXPECT_EQ(dates::fromymd(b.constData(), b.size()), dates::fromymd(QString::fromUtf8(b))) << t;
+    }
+}
+
 TEST(dates, fromtyped_takes_a_whole_date_with_or_without_marks) {
     const std::pair<const char*, QDate> good[] = {
         {"2026-12-28", QDate(2026, 12, 28)},  {"20261228", QDate(2026, 12, 28)},

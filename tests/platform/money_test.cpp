@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 using gildfern::money;
 
@@ -172,6 +173,55 @@ TEST(money, plain_and_round_trip) {
     for (std::int64_t v : edges) {
         EXPECT_EQ(money::parse(raw(v).plain()), raw(v)) << v;
         EXPECT_EQ(money::parse(raw(v).format(QStringLiteral("#,##0.0000"))), raw(v)) << v;
+    }
+}
+
+// The length a grid fits its columns by is the formatted text's, for every pattern a user can
+// set and the values where rounding, signs, zeros and group marks change it.
+TEST(money, formatlength_is_the_formatted_length) {
+    const char* patterns[] = {
+        "",    "###,###,###,##0", "###,###,###,##0.00", "0",       "#,##0.0", "0.0#",     "0.##", "#",
+        "#.#", "0.000000",        "#,##0.0000",         "##0.###", ".00",     "#,###.0#0"};
+    std::vector<std::int64_t> values = {0,
+                                        1,
+                                        -1,
+                                        4999,
+                                        5000,
+                                        -5000,
+                                        -4999,
+                                        9999,
+                                        -9999,
+                                        10000,
+                                        -10000,
+                                        49999,
+                                        50000,
+                                        99999,
+                                        99995,
+                                        -99995,
+                                        999950,
+                                        1234567,
+                                        12345678,
+                                        -12345678,
+                                        100000,
+                                        9995000,
+                                        9999999,
+                                        10000000,
+                                        99999999,
+                                        999999990000,
+                                        std::numeric_limits<std::int64_t>::max(),
+                                        std::numeric_limits<std::int64_t>::min(),
+                                        std::numeric_limits<std::int64_t>::max() - 4999,
+                                        std::numeric_limits<std::int64_t>::min() + 5000};
+    std::uint64_t x = 88172645463325252ull; // a fixed sequence of further values of every size
+    for (int i = 0; i < 2000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        values.push_back(static_cast<std::int64_t>(x >> (i % 60)) * (i % 2 ? -1 : 1));
+    }
+    for (const char* p : patterns) {
+        const QString pattern = QString::fromUtf8(p);
+        const money::shape s = money::shapeof(pattern);
+        for (std::int64_t v : values)
+            ASSERT_EQ(raw(v).formatlength(s), raw(v).format(pattern).size()) << v << " " << p;
     }
 }
 

@@ -79,7 +79,8 @@ void searchfrm::showrequest(const search::drilldown::request& r) {
         tellcurrent(QStringLiteral("The items could not be listed."));
         return;
     }
-    showlist(rows, r.caption(rows.size()));
+    const QString caption = r.caption(rows.size());
+    showlist(std::move(rows), caption);
 }
 
 // ---- the monthly report (codes 1 and 3)

@@ -64,6 +64,7 @@ searchfrm::searchfrm() {
     searchready = 1;
     flex->setcol(5);
     flex->setcolsel(1);
+    flex->settextsource(&listed);
 
     // The entry editor reaches this window through the search host while it is open from here.
     searchhost host;
@@ -76,6 +77,7 @@ searchfrm::searchfrm() {
 }
 
 searchfrm::~searchfrm() {
+    flex->settextsource(nullptr);
     if (currentsearchhost().flex2 == flex2) setsearchhost({});
 }
 
@@ -167,29 +169,27 @@ void searchfrm::displaygrid() {
             }
             return;
         }
-        listed = std::move(r.rows);
-        showlist(listed, search::heading(listed.size()));
+        const QString heading = search::heading(r.rows.size());
+        showlist(std::move(r.rows), heading);
     });
 }
 
-void searchfrm::showlist(const std::vector<search::founditem>& rows, const QString& heading) {
-    const std::vector<QStringList> texts = search::gridrows(rows, md().moneyformat);
+void searchfrm::showlist(std::vector<search::founditem> rows, const QString& heading) {
+    const std::size_t n = rows.size();
+    searchidx.assign(n + 1, 0);
+    for (std::size_t r = 0; r < n; ++r)
+        searchidx[r + 1] = rows[r].idx;
     flex->setredraw(false);
+    listed.set(std::move(rows), md().moneyformat);
     flex->clear();
     flex->setformat(md().searchflexformat.isEmpty() ? search::gridformat : md().searchflexformat);
     flex->setcols(6);
-    flex->setrows(rows.empty() ? 1 : int(rows.size()) + 2);
+    flex->setrows(listed.gridrows() + 1);
     flex->setfixedalignment(Qt::AlignCenter);
     Label7->setText(heading);
-    searchidx.assign(rows.size() + 1, 0);
-    for (std::size_t r = 0; r < texts.size(); ++r)
-        for (int c = 0; c < 6; ++c)
-            flex->settext(int(r) + 1, c, texts[r][c]);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        searchidx[r + 1] = rows[r].idx;
-    if (!rows.empty()) flex->setrowbackcolor(int(rows.size()) + 1, md().basecolor[1], 1, 5);
+    if (n > 0) flex->setrowbackcolor(int(n) + 1, md().basecolor[1], 1, 5);
     flex->setredraw(true);
-    if (!rows.empty()) {
+    if (n > 0) {
         flex->setcurrent(1, 5);
         flex->setfocusrect(false);
         flex->setcolsel(1);
@@ -233,12 +233,15 @@ void searchfrm::refreshafterdelete(std::int64_t idx) {
     // The list follows the options as they are set now; when they no longer make a search,
     // the deleted item still leaves the list and its totals.
     search::result r = search::runsearch(md().jangbuconn, readoptions(), searchmain::sortrecent());
+    std::vector<search::founditem> rows;
     if (r.refused == search::refusal::none) {
-        listed = std::move(r.rows);
+        rows = std::move(r.rows);
     } else {
-        std::erase_if(listed, [idx](const search::founditem& f) { return f.idx == idx; });
+        rows = listed.rows();
+        std::erase_if(rows, [idx](const search::founditem& f) { return f.idx == idx; });
     }
-    showlist(listed, search::heading(listed.size()));
+    const QString heading = search::heading(rows.size());
+    showlist(std::move(rows), heading);
 }
 
 void searchfrm::Toolbar2_click(int button) {

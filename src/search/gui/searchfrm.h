@@ -4,6 +4,7 @@
 // grid lists ledger items that can be edited, deleted, printed and exported.
 #include "platform/gui/form.h"
 #include "search/drilldown.h"
+#include "search/foundcells.h"
 #include "search/freesearch.h"
 
 #include <QDialog>
@@ -44,7 +45,7 @@ class searchfrm : public QDialog, public form {
     // The drill-down list that searchfrmmode names (1..10); any other value does nothing.
     void displaygrid_detail();
     // Fills the result grid with the items, their keys (searchidx) and the heading Label7.
-    void showlist(const std::vector<search::founditem>& rows, const QString& heading);
+    void showlist(std::vector<search::founditem> rows, const QString& heading);
 
     // ---- event steps, callable as the events run them
     void Combo1_click(); // refills the sub lists of the chosen group
@@ -129,10 +130,10 @@ class searchfrm : public QDialog, public form {
     void displaygrid_detail_mmdd();
     void displaygrid_detail_mmdd_all();
 
-    std::vector<QString> sublistcodes;     // the code of each Combo2 entry (entry 0 unused)
-    int searchready = 0;                   // 0 while the load fills the lists
-    std::vector<search::founditem> listed; // the items of the last free search
-    std::vector<QObject*> calendars;       // the drop-down calendars of Picker1 and Picker2
+    std::vector<QString> sublistcodes; // the code of each Combo2 entry (entry 0 unused)
+    int searchready = 0;               // 0 while the load fills the lists
+    search::foundcells listed;         // the listed items, their texts made as the grid draws them
+    std::vector<QObject*> calendars;   // the drop-down calendars of Picker1 and Picker2
 };
 
 } // namespace gildfern
