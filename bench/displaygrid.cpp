@@ -43,8 +43,8 @@ int main() {
             s.what, [&] { bench::fillgrid(c, s.from, last, ledger::wholepattern, filled); },
             [&] { bench::bare::grid(h, s.from, last, bare); },
             [&] { bench::bare::orderedrows(h, s.from, bare); });
-        if (filled.rows.size() != bare.size() || filled.rows.empty()) return 1;
-        std::printf("  rows listed: %zu\n", filled.rows.size());
+        if (filled.list.size() != bare.size() || (filled.list.size() == 0)) return 1;
+        std::printf("  rows listed: %zu\n", filled.list.size());
     }
     return 0;
 }

@@ -145,7 +145,7 @@ int main() {
             bench::bare::grid(b.book, from, today, rows);
         },
         5);
-    if (filled.rows.size() != rows.size() || rows.empty()) return 1;
+    if (filled.list.size() != rows.size() || rows.empty()) return 1;
     std::printf("  rows listed: %zu\n", rows.size());
 
     // The book list as the account-book combo holds it, for the switch.
@@ -178,5 +178,5 @@ int main() {
         6);
     b.closeall();
     md().reset();
-    return filled.rows.size() == rows.size() ? 0 : 1;
+    return filled.list.size() == rows.size() ? 0 : 1;
 }

@@ -11,16 +11,15 @@ void fillgrid(db::connection& book, const QDate& from, const QDate& input, const
     out.monthincome = t.monthincome.format(moneyformat);
     out.monthexpense = t.monthexpense.format(moneyformat);
     out.balance = t.balance().format(moneyformat);
-    out.rows = ledger::readrows(book, from, t.balance(), true);
+    out.list.moneyformat = moneyformat;
+    out.list.fill(book, from, t.balance(), true);
     // The window makes a cell's texts only when its grid draws the cell: a screenful (the
     // window shows about 30 rows) rather than every row.
     constexpr int screenful = 40;
-    out.cells.rows = &out.rows;
-    out.cells.moneyformat = moneyformat;
     out.shown.clear();
-    for (int r = 1; r <= std::min(int(out.rows.size()), screenful); ++r)
+    for (int r = 1; r <= std::min(int(out.list.size()), screenful); ++r)
         for (int c = 0; c < ledger::gridcols; ++c)
-            out.shown.push_back(out.cells.text(r, c));
+            out.shown.push_back(out.list.text(r, c));
     out.statusbar = ledger::sbartext(input, ledger::readdaysums(book, input), moneyformat);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The main window's grid fill without its widgets: the totals strip, the month caption, the
-// rows, the cell texts of the first screenful and the status bar's day sums, as
+// list (with the pass that finds its column widths, which the window runs on another thread
+// for a long list), the cell texts of the first screenful and the status bar's day sums, as
 // main::displaygrid and the first paint of its grid make them.
 #include "ledger/ledgergrid.h"
+#include "ledger/listing.h"
 
 #include <QStringList>
 #include <vector>
@@ -11,8 +13,7 @@ namespace gildfern::bench {
 
 struct filledgrid {
     QString caption, monthincome, monthexpense, balance, statusbar;
-    std::vector<ledger::row> rows;
-    ledger::gridcells cells;
+    ledger::listing list;
     std::vector<QString> shown; // the texts of the first screenful
 };
 

@@ -107,6 +107,7 @@ int digits(std::int64_t v) {
 
 void listing::clear() {
     paged = false;
+    keeps = false;
     fitsknown = true;
     held.clear();
     book = nullptr;
@@ -134,18 +135,22 @@ void listing::fillrows(db::connection& c, const QDate& from, moneysum balance, b
                        std::int64_t laterfrom) {
     clear();
     newestfirst = newest;
-    if (booktotals::haskeptsums(c)) {
+    const bool kept = booktotals::haskeptsums(c);
+    if (kept) {
         book = &c;
         opened = c.openid();
-        names = readsubnames(c);
         bool read = false, later = false;
         {
             readsnapshot snapshot(c);
-            read = readdays(c, from, balance);
-            later = count >= laterfrom;
-            read = read && (later || scan(c, from));
+            read = readdays(c, from, balance) && count >= pagedfrom;
+            if (read) {
+                names = readsubnames(c);
+                later = count >= laterfrom;
+                read = later || scan(c, from);
+            }
         }
         if (read) {
+            keeps = true;
             paged = true;
             listedfrom = from;
             if (later) {
@@ -157,6 +162,7 @@ void listing::fillrows(db::connection& c, const QDate& from, moneysum balance, b
         clear();
         newestfirst = newest;
     }
+    keeps = kept;
     held = readrows(c, from, balance, newest);
 }
 

@@ -36,8 +36,15 @@ class listing : public cellsource {
     listing widthpass() const;
     bool scanwidths(db::connection& other);
     void takewidths(const listing& done);
-    // True when every row is held (the book keeps no sums): then rows() may be changed in place.
+    // A list of fewer entries is read whole even when the book keeps its sums: one statement
+    // costs less there than the days, the pass and a page (tests lower it to read small books a
+    // page at a time).
+    static constexpr std::int64_t shortlist = 2000;
+    std::int64_t pagedfrom = shortlist;
+    // True when every row is held (the book keeps no sums, or the list is short): then rows()
+    // may be changed in place. keepssums: the book keeps its sums (a fill may page its list).
     bool whole() const { return !paged; }
+    bool keepssums() const { return keeps; }
     std::vector<row>& rows() { return held; }
 
     // A list read a page at a time follows a save or a move of its start date without reading
@@ -98,6 +105,7 @@ class listing : public cellsource {
     void fitfirstpage();
 
     bool paged = false;
+    bool keeps = false;
     bool fitsknown = true; // fits holds every listed entry's texts (else those of the first page)
     bool newestfirst = true;
     std::vector<row> held;

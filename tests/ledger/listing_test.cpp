@@ -95,6 +95,7 @@ struct listingfixture : ::testing::Test {
     void expectfresh(const QDate& from, bool newestfirst, bool paged) {
         const moneysum balance = ledger::readtotals(book(), from).balance();
         ledger::listing l;
+        l.pagedfrom = 0;
         l.moneyformat = ledger::pointpattern;
         l.bandcolour = 0x123456;
         l.fill(book(), from, balance, newestfirst);
@@ -188,6 +189,7 @@ TEST_F(listingfixture, widthsfoundonanotherconnection) {
             const QDate from = QDate::fromString(QString::fromLatin1(f), Qt::ISODate);
             const moneysum balance = ledger::readtotals(book(), from).balance();
             ledger::listing l;
+            l.pagedfrom = 0;
             l.moneyformat = ledger::pointpattern;
             l.bandcolour = 0x123456;
             l.fillwidthslater(book(), from, balance, newestfirst, 0);
@@ -235,6 +237,7 @@ TEST_F(listingfixture, closedorreopenedbook) {
     for (const entry& e : severaladay)
         add(e);
     ledger::listing l;
+    l.pagedfrom = 0;
     l.moneyformat = ledger::pointpattern;
     l.fill(book(), QDate(2000, 1, 1), ledger::readtotals(book(), QDate(2000, 1, 1)).balance(), true);
     ASSERT_FALSE(l.whole());
@@ -249,6 +252,7 @@ TEST_F(listingfixture, closedbook) {
     for (const entry& e : severaladay)
         add(e);
     ledger::listing l;
+    l.pagedfrom = 0;
     l.moneyformat = ledger::pointpattern;
     l.fill(book(), QDate(2000, 1, 1), ledger::readtotals(book(), QDate(2000, 1, 1)).balance(), true);
     ASSERT_FALSE(l.whole());
@@ -285,6 +289,7 @@ void listingfixture::savesandmoves(bool newestfirst) {
     {
         QDate from(2001, 1, 5);
         ledger::listing l;
+        l.pagedfrom = 0;
         l.moneyformat = ledger::wholepattern;
         l.bandcolour = 0x654321;
         l.fill(book(), from, ledger::readtotals(book(), from).balance(), newestfirst);

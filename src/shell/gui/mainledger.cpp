@@ -132,6 +132,8 @@ bool main::listmoved() {
     if (!rows.whole()) {
         if (!rows.movefrom(md().jangbuconn, from, t.balance())) return false;
     } else {
+        // A short list of a book that keeps its sums may grow long: a fill decides how to read it.
+        if (rows.keepssums() && from < listedfrom) return false;
         ledger::movestart(md().jangbuconn, rows.rows(), listednewest, listedfrom, from, t.balance());
     }
     showlist();
