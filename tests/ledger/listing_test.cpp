@@ -231,6 +231,23 @@ TEST_F(listingfixture, filewithoutkeptsums) {
     expectfreshall({"1999-12-31", "2000-01-05"}, false);
 }
 
+// A short list of a book that keeps its sums is read whole (and lists the same); from as many
+// entries as a short list may hold it is read a page at a time.
+TEST_F(listingfixture, shortlistreadwhole) {
+    addmany(int(ledger::listing::shortlist) - 1);
+    const QDate from(2000, 1, 1);
+    for (const int more : {0, 1}) {
+        if (more) addmany(1);
+        ledger::listing l;
+        l.moneyformat = ledger::pointpattern;
+        l.fill(book(), from, ledger::readtotals(book(), from).balance(), true);
+        EXPECT_TRUE(l.keepssums());
+        EXPECT_EQ(l.whole(), more == 0);
+        EXPECT_EQ(l.size(), std::size_t(ledger::listing::shortlist) - 1 + std::size_t(more));
+        expectsame(l, from, true);
+    }
+}
+
 // A list drawn after its book was closed, or opened again before a new fill, shows empty cells
 // of the rows it has not read instead of failing or reading the file as it is now.
 TEST_F(listingfixture, closedorreopenedbook) {
