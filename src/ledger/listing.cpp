@@ -3,6 +3,7 @@
 #include "app/keptsums.h"
 #include "platform/dates.h"
 #include "platform/dayspan.h"
+#include "platform/digits.h"
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -92,15 +93,6 @@ std::optional<std::int64_t> julian(const unsigned char* t, int bytes) {
     const QDate d(v[0], v[1], v[2]);
     if (!d.isValid()) return std::nullopt;
     return d.toJulianDay();
-}
-
-int digits(std::int64_t v) {
-    int d = 1;
-    while (v >= 10) {
-        v /= 10;
-        ++d;
-    }
-    return d;
 }
 
 } // namespace
@@ -367,7 +359,7 @@ void listing::takewidths(const listing& done) {
 void listing::numberfit() {
     fitcolumn& f = fits[0];
     f = {};
-    const int longest = digits(count);
+    const int longest = decimaldigits(std::uint64_t(count));
     f.count.assign(std::size_t(longest) + 1, 0);
     f.firsts.resize(std::size_t(longest) + 1);
     std::int64_t low = 1;
@@ -644,7 +636,7 @@ QString listing::text(int r, int col) const {
 int listing::length(int r, int col) const {
     if (r < 1 || std::size_t(r) > size()) return 0;
     if (!paged) return celllength(held[std::size_t(r) - 1], r, col, moneyformat);
-    if (col == 0) return digits(r);
+    if (col == 0) return decimaldigits(std::uint64_t(r));
     const row* at = rowat(position(r));
     return at ? celllength(*at, r, col, moneyformat) : 0;
 }

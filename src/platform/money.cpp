@@ -1,4 +1,5 @@
 #include "platform/money.h"
+#include "platform/digits.h"
 
 #include <algorithm>
 #include <limits>
@@ -50,15 +51,6 @@ QString digits(mag_t v, int width) {
     QString s = QString::number(v);
     if (s.size() < width) s.prepend(QString(width - s.size(), u'0'));
     return s;
-}
-
-int decimaldigits(mag_t v) {
-    int n = 1;
-    while (v >= 10) {
-        v /= 10;
-        ++n;
-    }
-    return n;
 }
 
 // Trailing zeros of a value that is not zero.

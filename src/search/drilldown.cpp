@@ -168,25 +168,10 @@ prepared statementof(const request& r, bool newestfirst, bool widedates) {
 }
 
 std::vector<founditem> items(db::connection& book, const request& r, bool newestfirst) {
-    std::vector<founditem> out;
-    if (r.what == pick::none) return out;
+    if (r.what == pick::none) return {};
     const bool wide = (r.from.isValid() || r.until.isValid()) &&
                       db::spansmost(book, QStringLiteral("nayegtable"), r.from, r.until);
-    const prepared p = statementof(r, newestfirst, wide);
-    db::statement s = book.prepare(p.sql);
-    for (std::size_t i = 0; i < p.values.size(); ++i)
-        std::visit([&](const auto& v) { s.bind(int(i) + 1, v); }, p.values[i]);
-    while (s.next()) {
-        founditem f;
-        f.idx = s.integer(0);
-        f.iday = dates::fromymd(s.text(1));
-        f.item = s.text(2);
-        f.suip = s.optamount(3);
-        f.jichul = s.optamount(4);
-        f.codename = s.text(5);
-        out.push_back(std::move(f));
-    }
-    return out;
+    return readstatement(book, statementof(r, newestfirst, wide));
 }
 
 } // namespace gildfern::search::drilldown

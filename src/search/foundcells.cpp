@@ -1,19 +1,11 @@
 #include "search/foundcells.h"
 
 #include "platform/dates.h"
+#include "platform/digits.h"
 
 namespace gildfern::search {
 
 namespace {
-
-int digits(int v) {
-    int n = 1;
-    while (v >= 10) {
-        v /= 10;
-        ++n;
-    }
-    return n;
-}
 
 // dates::ymd writes every date of the years 1 to 9999 in ten characters, and nothing else.
 int datelength(const QDate& d) {
@@ -72,7 +64,7 @@ int foundcells::length(int row, int col) const {
     const founditem& f = items[std::size_t(row) - 1];
     switch (col) {
     case 0:
-        return digits(row);
+        return decimaldigits(std::uint64_t(row));
     case 1:
         return datelength(f.iday);
     case 2:

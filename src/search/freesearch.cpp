@@ -130,6 +130,12 @@ result runsearch(db::connection& book, const options& o, bool newestfirst) {
         r.rows = std::move(*rows);
         return r;
     }
+    r.rows = readstatement(book, p);
+    return r;
+}
+
+std::vector<founditem> readstatement(db::connection& book, const prepared& p) {
+    std::vector<founditem> out;
     db::statement s = book.prepare(p.sql);
     for (std::size_t i = 0; i < p.values.size(); ++i)
         std::visit([&](const auto& v) { s.bind(int(i) + 1, v); }, p.values[i]);
@@ -141,9 +147,9 @@ result runsearch(db::connection& book, const options& o, bool newestfirst) {
         f.suip = s.optamount(3);
         f.jichul = s.optamount(4);
         f.codename = s.text(5);
-        r.rows.push_back(std::move(f));
+        out.push_back(std::move(f));
     }
-    return r;
+    return out;
 }
 
 QString refusalmessage(refusal r) {

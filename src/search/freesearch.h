@@ -66,6 +66,8 @@ struct prepared {
 // widedates: the date range takes in most of the book (see db::spansmost), so the items are
 // better read in one pass than through the date index; a search without dates always is.
 prepared preparesearch(const options& o, bool newestfirst, bool widedates = false);
+// The items the statement p.sql lists (p not refused), in its order, named by its join.
+std::vector<founditem> readstatement(db::connection& book, const prepared& p);
 
 struct result {
     refusal refused = refusal::none;

@@ -11,26 +11,6 @@ using namespace gildfern;
 
 namespace {
 
-// What the search statement itself lists, read as the search read it before it ordered and
-// named the rows itself.
-std::vector<search::founditem> bystatement(db::connection& book, const search::prepared& p) {
-    db::statement s = book.prepare(p.sql);
-    for (std::size_t i = 0; i < p.values.size(); ++i)
-        std::visit([&](const auto& v) { s.bind(int(i) + 1, v); }, p.values[i]);
-    std::vector<search::founditem> rows;
-    while (s.next()) {
-        search::founditem f;
-        f.idx = s.integer(0);
-        f.iday = dates::fromymd(s.text(1));
-        f.item = s.text(2);
-        f.suip = s.optamount(3);
-        f.jichul = s.optamount(4);
-        f.codename = s.text(5);
-        rows.push_back(f);
-    }
-    return rows;
-}
-
 std::string shown(const std::vector<search::founditem>& rows) {
     std::string out;
     for (const search::founditem& f : rows)
@@ -193,7 +173,8 @@ TEST(foundread, liststhestatementsrowsinitsorder) {
                 for (const bool wide : {false, true}) {
                     const search::prepared p = search::preparesearch(o, newestfirst, wide);
                     ASSERT_EQ(p.refused, search::refusal::none);
-                    const std::vector<search::founditem> want = bystatement(book, p);
+                    // What the statement itself lists.
+                    const std::vector<search::founditem> want = search::readstatement(book, p);
                     const auto own = search::readinorder(book, p, newestfirst);
                     const std::string where = std::string(c.name) + ": " + p.sql.toStdString();
                     // The search for "a" reads every unusual value of a case.
