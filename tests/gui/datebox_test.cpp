@@ -119,7 +119,8 @@ class dateboxtest : public QObject {
         QCOMPARE(t.picker->currentSection(), QDateTimeEdit::MonthSection);
         QTest::keyClicks(t.picker, "03");
         QLineEdit* text = t.picker->findChild<QLineEdit*>();
-        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->contentsRect().left() + 4, text->height() / 2));
+        QTest::mouseClick(text, Qt::LeftButton, {},
+                          QPoint(text->contentsRect().left() + 4, text->height() / 2));
         QCOMPARE(t.picker->date(), QDate(2026, 3, 15));
         QCOMPARE(t.picker->currentSection(), QDateTimeEdit::YearSection);
         QTest::keyClicks(t.picker, "2025");

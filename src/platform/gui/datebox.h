@@ -24,7 +24,7 @@ class datebox : public QDateEdit {
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
-    bool focusNextPrevChild(bool next) override; // Tab moves on from the date taken
+    bool focusNextPrevChild(bool next) override;            // Tab moves on from the date taken
     bool eventFilter(QObject* watched, QEvent* e) override; // a click into the text ends typing
 
   private:
