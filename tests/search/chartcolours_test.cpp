@@ -3,8 +3,8 @@
 #include "support/datafolder.h"
 
 #include <cmath>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace gildfern;
 
