@@ -92,6 +92,29 @@ QDate fromtyped(const QString& text) {
     return QDate(v[0], v[1], v[2]);
 }
 
+QDate withpart(const QDate& was, datepart part, const QString& text) {
+    const auto p = writable(was);
+    const QString t = text.trimmed();
+    const qsizetype most = part == datepart::year ? 4 : 2;
+    const qsizetype least = part == datepart::year ? 4 : 1;
+    if (!p || t.size() < least || t.size() > most) return {};
+    int v = 0;
+    for (QChar c : t) {
+        const int d = digit(c);
+        if (d < 0) return {};
+        v = v * 10 + d;
+    }
+    switch (part) {
+    case datepart::year:
+        return v >= 1 ? clampday(v, p->m, p->d) : QDate();
+    case datepart::month:
+        return v >= 1 && v <= 12 ? clampday(p->y, v, p->d) : QDate();
+    case datepart::day:
+        return QDate(p->y, p->m, v); // invalid for a day the month does not have
+    }
+    return {};
+}
+
 QString ymd(const QDate& d) {
     const auto p = writable(d);
     if (!p) return {};

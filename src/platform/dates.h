@@ -36,6 +36,14 @@ bool typedwhole(const QString& text);
 // The characters that may make up a typed date.
 bool typedchar(QChar c);
 
+// The parts of a date a number can be typed into.
+enum class datepart { year, month, day };
+// The date `was` with one part typed: a day (one or two digits, a day of was's month), a month
+// (one or two digits, 1..12; a day past the month's end becomes its last) or a year (four digits,
+// 1..9999; 29 February becomes the 28th in a common year). Blanks around are ignored. Invalid when
+// the text is no such number or `was` is invalid.
+QDate withpart(const QDate& was, datepart part, const QString& text);
+
 // Day `day` (>= 1) of the month, or the month's last day when the month is shorter. The month may
 // run past 12 or below 1 and carries into the year: clampday(2024, 13, 31) is 2025-01-31.
 // Invalid for a day below 1.

@@ -1,6 +1,7 @@
 #include "search/chartseries.h"
 
 #include "platform/dayspan.h"
+#include "search/chartcolours.h"
 
 #include <QDate>
 #include <map>
@@ -117,7 +118,9 @@ chartview viewof(const chartbuild& b, int position) {
     for (int r = 1; r <= b.rows(); ++r)
         v.rowlabels << (bymonth ? QString::number(r) + QStringLiteral("  Mon") : QString::number(r));
 
-    const auto add = [&](std::size_t s) { v.series.push_back({chartentry(b.series[s]), b.values[s]}); };
+    const auto add = [&](std::size_t s) {
+        v.series.push_back({chartentry(b.series[s]), b.values[s], seriescolour(b.series[s].code)});
+    };
     if (position >= 1 && std::size_t(position) <= b.series.size()) {
         add(std::size_t(position - 1));
         v.title = bymonth ? QStringLiteral("Analyze ") + year + u' ' +

@@ -6,6 +6,7 @@
 #include "platform/money.h"
 #include "search/codelists.h"
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -54,6 +55,7 @@ struct chartview {
     struct series {
         QString label;
         std::vector<money> values; // one per row
+        QColor colour;             // its code's, the same in every view (chartcolours)
     };
     std::vector<series> series;
 };

@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsSimpleTextItem>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPrinter>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <map>
 #include <memory>
 
 using namespace gildfern;
@@ -174,6 +177,60 @@ class chartfrmtest : public QObject {
         QCOMPARE(w.graphmode, 1);
         QCOMPARE(w.shown().rowlabels.size(), 29);
         QCOMPARE(w.shown().title, QString("Analyze 2024 2"));
+    }
+
+    // Twelve groups: every series in a colour of its own, the legend in the series' colours,
+    // and each group in the same colour in every draw (another year, by day, after one group's
+    // sub lists, in bars, in the pie).
+    void seriescoloursdistinctandstable() {
+        md().jangbuconn.script(R"(
+            INSERT INTO codekindtable VALUES ('3', 'Home'), ('4', 'Clothes'), ('5', 'Health'),
+              ('6', 'Travel'), ('7', 'Gifts'), ('8', 'Books'), ('9', 'Tax'), ('a', 'Phone'),
+              ('b', 'Garden');
+            INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES
+              ('2024-02-03', 'doctor', NULL, 50000, '5a'), ('2024-04-09', 'ticket', NULL, 90000, '6a');
+        )");
+        chartfrm& w = open();
+        // The legend's colour of each series, by its label.
+        const auto legend = [&] {
+            std::map<QString, QColor> m;
+            for (QLegendMarker* k : w.chart1->chart()->legend()->markers())
+                m[k->label().section(QStringLiteral(": "), 0, 0)] = k->brush().color();
+            return m;
+        };
+        const auto first = legend();
+        QCOMPARE(int(first.size()), 12);
+        for (auto a = first.begin(); a != first.end(); ++a)
+            for (auto b = std::next(a); b != first.end(); ++b)
+                QVERIFY2(a->second != b->second, qPrintable(a->first + " " + b->first));
+        for (QAbstractSeries* s : w.chart1->chart()->series())
+            QCOMPARE(qobject_cast<QLineSeries*>(s)->color(), first.at(s->name()));
+
+        const auto same = [&](const char* what) {
+            const auto now = legend();
+            QVERIFY2(!now.empty(), what);
+            for (const auto& [label, colour] : now)
+                QVERIFY2(first.count(label) && first.at(label) == colour, qPrintable(label + " " + what));
+        };
+        w.Command1->click();
+        same("drawn again");
+        w.Combo4->setCurrentIndex(2);
+        w.Command1->click();
+        same("another year");
+        w.ox1->click();
+        w.Command1->click();
+        same("by day");
+        w.ox1->click();
+        choose(w.Combo1, 2); // the sub lists of Food
+        choose(w.Combo1, 0);
+        same("after a group's sub lists");
+        choose(w.Combo3, 1);
+        same("bars");
+        w.Combo4->setCurrentIndex(23); // 2024
+        w.Command1->click();
+        choose(w.Combo3, 5);
+        QCOMPARE(int(legend().size()), 5); // the groups with amounts in the year
+        same("pie");
     }
 
     void everycharttyperenders_data() {

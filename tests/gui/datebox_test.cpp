@@ -1,5 +1,6 @@
 // The date box every window uses: a whole date typed from the keyboard is what it shows,
-// wherever the cursor stood; the arrow keys and the calendar stay.
+// wherever the cursor stood, and a day, month or year typed into its own part changes that
+// part; the arrow keys and the calendar stay. No test here expects a message box.
 #include "platform/gui/controls.h"
 #include "platform/gui/datebox.h"
 
@@ -63,6 +64,69 @@ class dateboxtest : public QObject {
         QCOMPARE(t.picker->date(), want);
         QCOMPARE(t.shown(), want.toString(QStringLiteral("yyyy-MM-dd")));
         QVERIFY(t.picker->calendarPopup());
+    }
+
+    // A number typed into one part of the date changes that part once the typing ends, however
+    // it ends; a number the part cannot hold gives the date back as it was.
+    void typedpart_data() {
+        QTest::addColumn<QDateTimeEdit::Section>("section");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("end"); // the key that ends the typing, or 0: the focus moves on
+        QTest::addColumn<QDate>("want");
+        const auto day = QDateTimeEdit::DaySection;
+        const auto month = QDateTimeEdit::MonthSection;
+        const auto year = QDateTimeEdit::YearSection;
+        const QDate was(2026, 12, 13);
+        QTest::newRow("day, Tab") << day << "15" << int(Qt::Key_Tab) << QDate(2026, 12, 15);
+        QTest::newRow("one-digit day, Return") << day << "7" << int(Qt::Key_Return) << QDate(2026, 12, 7);
+        QTest::newRow("month, Tab") << month << "03" << int(Qt::Key_Tab) << QDate(2026, 3, 13);
+        QTest::newRow("month, focus moves") << month << "3" << 0 << QDate(2026, 3, 13);
+        QTest::newRow("year, Tab") << year << "2025" << int(Qt::Key_Tab) << QDate(2025, 12, 13);
+        QTest::newRow("year, Return") << year << "2025" << int(Qt::Key_Return) << QDate(2025, 12, 13);
+        QTest::newRow("whole date from the day part, Tab")
+            << day << "2025-3-4" << int(Qt::Key_Tab) << QDate(2025, 3, 4);
+        QTest::newRow("day the month lacks") << day << "32" << int(Qt::Key_Tab) << was;
+        QTest::newRow("month 13") << month << "13" << int(Qt::Key_Return) << was;
+        QTest::newRow("two-digit year") << year << "25" << int(Qt::Key_Tab) << was;
+        QTest::newRow("day with a mark") << day << "15-" << int(Qt::Key_Tab) << was;
+        QTest::newRow("half a date") << year << "2025-03" << int(Qt::Key_Tab) << was;
+    }
+    void typedpart() {
+        QFETCH(QDateTimeEdit::Section, section);
+        QFETCH(QString, keys);
+        QFETCH(int, end);
+        QFETCH(QDate, want);
+        window t;
+        t.picker->setCurrentSection(section);
+        QTest::keyClicks(t.picker, keys);
+        QCOMPARE(t.picker->date(), QDate(2026, 12, 13)); // not taken while typing
+        if (end)
+            QTest::keyClick(t.picker, Qt::Key(end));
+        else
+            t.next->setFocus();
+        QCOMPARE(t.picker->date(), want);
+        QCOMPARE(t.shown(), want.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+
+    // Part after part: the arrow keys and a click move from a typed part to the next, each
+    // part typed counts.
+    void partafterpart() {
+        window t;
+        t.picker->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(t.picker, "15");
+        QTest::keyClick(t.picker, Qt::Key_Left);
+        QCOMPARE(t.picker->date(), QDate(2026, 12, 15));
+        QCOMPARE(t.picker->currentSection(), QDateTimeEdit::MonthSection);
+        QTest::keyClicks(t.picker, "03");
+        QLineEdit* text = t.picker->findChild<QLineEdit*>();
+        QTest::mouseClick(text, Qt::LeftButton, {},
+                          QPoint(text->contentsRect().left() + 4, text->height() / 2));
+        QCOMPARE(t.picker->date(), QDate(2026, 3, 15));
+        QCOMPARE(t.picker->currentSection(), QDateTimeEdit::YearSection);
+        QTest::keyClicks(t.picker, "2025");
+        QTest::keyClick(t.picker, Qt::Key_Tab);
+        QCOMPARE(t.picker->date(), QDate(2025, 3, 15));
+        QCOMPARE(t.shown(), QStringLiteral("2025-03-15"));
     }
 
     // While typing the box shows the keys as typed and its date stays; Return takes a date

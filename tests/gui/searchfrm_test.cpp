@@ -235,13 +235,16 @@ class searchfrmtest : public QObject {
         QCOMPARE(w.flex->text(3, 4), QString("12"));
         QCOMPARE(book().scalar("SELECT count(*) FROM nayegtable WHERE Item = 'Dinner'"), 0);
 
-        // With the options cleared since, the deleted item still leaves the list and the totals.
+        // With the options cleared since, the refresh says so as a search would, and the deleted
+        // item still leaves the list and the totals.
         w.chdate->setChecked(false);
         w.flex->setrow(2);
         const int before = boxes->count();
         boxes->expect("Are you sure you want to delete?", msgbox::answer::ok);
+        boxes->expect("No search option found");
         w.findChild<QAction*>("Toolbar2_1")->trigger();
-        QCOMPARE(boxes->count(), before + 1); // the confirmation only
+        QCOMPARE(boxes->count(), before + 2);
+        QCOMPARE(boxes->lasttext(), QString("No search option found"));
         QCOMPARE(column(w.flex, 2), QStringList({"Salary", "Total amount"}));
         QCOMPARE(w.flex->text(2, 4), QString("0"));
         QCOMPARE(w.Label7->text(), QString("Search result  (found :1)"));
@@ -250,8 +253,44 @@ class searchfrmtest : public QObject {
         w.flex->setrow(2);
         w.findChild<QAction*>("Toolbar2_1")->trigger();
         QTest::keyClick(w.flex, Qt::Key_Return);
-        QCOMPARE(boxes->count(), before + 1);
+        QCOMPARE(boxes->count(), before + 2);
         QVERIFY(!forms::loaded<editfrm>());
+    }
+
+    // Options made invalid after the search (the dates reversed, every option cleared): the
+    // refresh after a delete shows the window's own refusal once, after the confirmation, and
+    // the list still loses the deleted item, with totals and count to match. Boxes: the delete
+    // confirmation and the refusal.
+    void deleterefreshtellsrefusals_data() {
+        QTest::addColumn<bool>("reversed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("reversed dates")
+            << true << "Starting date must be the same or before the ending date.";
+        QTest::newRow("no option left") << false << "No search option found";
+    }
+    void deleterefreshtellsrefusals() {
+        QFETCH(bool, reversed);
+        QFETCH(QString, refusal);
+        searchfrm& w = searchmarch();
+        QCOMPARE(column(w.flex, 2), QStringList({"Salary", "Dinner", "Lunch", "Total amount"}));
+        if (reversed)
+            w.Picker2->setDate(QDate(2024, 2, 1));
+        else
+            w.chdate->setChecked(false);
+        w.flex->setrow(2); // Dinner
+        const int before = boxes->count();
+        boxes->expect("Are you sure you want to delete?", msgbox::answer::ok);
+        boxes->expect(refusal);
+        QTest::keyClick(w.flex, Qt::Key_Delete);
+        QCOMPARE(boxes->count(), before + 2);
+        QCOMPARE(boxes->lasttext(), refusal);
+        QCOMPARE(book().scalar("SELECT count(*) FROM nayegtable WHERE Item = 'Dinner'"), 0);
+        QCOMPARE(column(w.flex, 2), QStringList({"Salary", "Lunch", "Total amount"}));
+        QCOMPARE(w.flex->text(3, 3), QString("3,000"));
+        QCOMPARE(w.flex->text(3, 4), QString("12"));
+        QCOMPARE(w.Label7->text(), QString("Search result  (found :2)"));
+        QCOMPARE(w.searchidx.size(), std::size_t(3));
+        QCOMPARE(w.searchidx[2], book().scalar("SELECT idx FROM nayegtable WHERE Item = 'Lunch'"));
     }
 
     void editfromthelistrefreshesit() {

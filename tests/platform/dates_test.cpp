@@ -86,6 +86,48 @@ TEST(dates, fromtyped_takes_a_whole_date_with_or_without_marks) {
     EXPECT_FALSE(dates::typedwhole("2026-1-5"));
 }
 
+TEST(dates, withpart_changes_the_typed_part_alone) {
+    using dp = dates::datepart;
+    const QDate was(2026, 12, 13);
+    struct cc {
+        QDate was;
+        dp part;
+        const char* text;
+        QDate want; // invalid: the text is no such part
+    };
+    const cc cases[] = {
+        {was, dp::day, "15", QDate(2026, 12, 15)},
+        {was, dp::day, "5", QDate(2026, 12, 5)},
+        {was, dp::day, "05", QDate(2026, 12, 5)},
+        {was, dp::day, " 31 ", QDate(2026, 12, 31)},
+        {was, dp::month, "03", QDate(2026, 3, 13)},
+        {was, dp::month, "3", QDate(2026, 3, 13)},
+        {was, dp::month, "12", QDate(2026, 12, 13)},
+        {was, dp::year, "2025", QDate(2025, 12, 13)},
+        {was, dp::year, "0999", QDate(999, 12, 13)},
+        {QDate(2026, 1, 31), dp::month, "02", QDate(2026, 2, 28)},
+        {QDate(2024, 2, 29), dp::year, "2023", QDate(2023, 2, 28)},
+        {QDate(2024, 2, 29), dp::year, "2028", QDate(2028, 2, 29)},
+        {QDate(2026, 4, 1), dp::day, "31", QDate()},
+        {QDate(2026, 2, 1), dp::day, "29", QDate()},
+        {was, dp::day, "0", QDate()},
+        {was, dp::day, "32", QDate()},
+        {was, dp::day, "123", QDate()},
+        {was, dp::day, "", QDate()},
+        {was, dp::day, "1-", QDate()},
+        {was, dp::month, "13", QDate()},
+        {was, dp::month, "00", QDate()},
+        {was, dp::year, "25", QDate()},
+        {was, dp::year, "0000", QDate()},
+        {was, dp::year, "20251", QDate()},
+        {was, dp::year, "2o25", QDate()},
+        {QDate(), dp::day, "15", QDate()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dates::withpart(c.was, c.part, QString::fromUtf8(c.text)), c.want)
+            << c.was.toString(Qt::ISODate).toStdString() << " " << int(c.part) << " '" << c.text << "'";
+}
+
 TEST(dates, clampday_and_lastday) {
     struct cc {
         int y, m, d;

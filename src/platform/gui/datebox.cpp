@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <optional>
+
 namespace gildfern {
 
 namespace {
@@ -13,11 +15,25 @@ namespace {
 // The longest a typed date can be: "YYYY-MM-DD".
 constexpr int longest = 10;
 
+std::optional<dates::datepart> partof(QDateTimeEdit::Section s) {
+    switch (s) {
+    case QDateTimeEdit::YearSection:
+        return dates::datepart::year;
+    case QDateTimeEdit::MonthSection:
+        return dates::datepart::month;
+    case QDateTimeEdit::DaySection:
+        return dates::datepart::day;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 datebox::datebox(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     setCalendarPopup(true);
+    lineEdit()->installEventFilter(this);
 }
 
 void datebox::showtext(const QString& t) {
@@ -40,10 +56,15 @@ void datebox::fixup(QString& input) const {
 void datebox::take() {
     if (!intyping) return;
     intyping = false;
-    const QDate d = dates::fromtyped(typed);
+    QDate d = dates::fromtyped(typed);
+    const auto part = d.isValid() ? std::nullopt : partof(typedinto);
+    if (part) d = dates::withpart(date(), *part, typed);
     typed.clear();
     if (d.isValid() && d >= minimumDate() && d <= maximumDate()) setDate(d);
     showtext(textFromDateTime(dateTime()));
+    // After a part the cursor goes back into it, so that the arrow keys step or leave that part
+    // as they would have before the typing.
+    if (part) setCurrentSection(typedinto);
 }
 
 void datebox::keyPressEvent(QKeyEvent* e) {
@@ -53,6 +74,7 @@ void datebox::keyPressEvent(QKeyEvent* e) {
         if (!intyping) {
             intyping = true;
             typed.clear();
+            typedinto = currentSection();
         }
         if (typed.size() < longest) typed += t;
         showtext(typed);
@@ -88,6 +110,12 @@ void datebox::focusOutEvent(QFocusEvent* e) {
 bool datebox::focusNextPrevChild(bool next) {
     take();
     return QDateEdit::focusNextPrevChild(next);
+}
+
+bool datebox::eventFilter(QObject* watched, QEvent* e) {
+    // Before the text takes the click, so that the click then puts the cursor in the part hit.
+    if (watched == lineEdit() && e->type() == QEvent::MouseButtonPress) take();
+    return QDateEdit::eventFilter(watched, e);
 }
 
 void datebox::mousePressEvent(QMouseEvent* e) {

@@ -1,8 +1,10 @@
 #pragma once
 // The date box of every window: shows "YYYY-MM-DD", drops a calendar down, steps a part of the
-// date with the arrow keys, and takes a whole date typed from the keyboard. A typed date shows
-// as it is typed and is taken when its eight digits are in ("2026-12-28" or "20261228"), or
-// on Return, Tab or leaving the box; a text that is no date gives the date back as it was.
+// date with the arrow keys, and takes a date typed from the keyboard: a whole date wherever the
+// cursor stands, or a day, month or year typed into its own part. What is typed shows as it is
+// typed; a whole date is taken when its eight digits are in ("2026-12-28" or "20261228"), and
+// any typing on Return, Tab, an arrow key, a click or leaving the box. A text that is neither
+// gives the date back as it was.
 #include <QDateEdit>
 
 namespace gildfern {
@@ -22,7 +24,8 @@ class datebox : public QDateEdit {
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
-    bool focusNextPrevChild(bool next) override; // Tab moves on from the date taken
+    bool focusNextPrevChild(bool next) override;            // Tab moves on from the date taken
+    bool eventFilter(QObject* watched, QEvent* e) override; // a click into the text ends typing
 
   private:
     void showtext(const QString& t);
@@ -30,6 +33,7 @@ class datebox : public QDateEdit {
 
     QString typed;
     bool intyping = false;
+    Section typedinto = NoSection; // the part under the cursor when the typing began
 };
 
 } // namespace gildfern

@@ -1,6 +1,7 @@
 #include "search/gui/chartdraw.h"
 
 #include "platform/moneysum.h"
+#include "search/chartcolours.h"
 #include "search/chartlabels.h"
 
 #include <QAreaSeries>
@@ -26,24 +27,26 @@ double number(money m) {
     return double(m.raw()) / double(money::scale);
 }
 
-// The pie: with one series a slice per row, else a slice per series holding its sum over the
-// rows. Slices without a positive amount are left out.
+// The pie: with one series a slice per row (each row its own colour), else a slice per series
+// holding its sum over the rows, in the series' colour. Slices without a positive amount are
+// left out.
 void drawpie(QChart* chart, const chartview& v, const QString& format) {
     auto* pie = new QPieSeries;
-    const auto slice = [&](const QString& label, money m) {
+    const auto slice = [&](const QString& label, money m, const QColor& colour) {
         if (m.raw() <= 0) return;
         QPieSlice* s = pie->append(label + QStringLiteral(": ") + m.format(format), number(m));
         s->setLabelVisible(true);
+        s->setColor(colour);
     };
     if (v.series.size() == 1) {
         for (int r = 0; r < v.rowlabels.size() && r < int(v.series[0].values.size()); ++r)
-            slice(v.rowlabels[r], v.series[0].values[std::size_t(r)]);
+            slice(v.rowlabels[r], v.series[0].values[std::size_t(r)], chartcolour(r));
     } else {
         for (const auto& s : v.series) {
             moneysum sum; // drawn at the edge of the range when it passes it
             for (money m : s.values)
                 sum += m;
-            slice(s.label, sum.clamped());
+            slice(s.label, sum.clamped(), s.colour);
         }
     }
     chart->addSeries(pie);
@@ -120,6 +123,7 @@ void chartpainter::draw(const chartview& v, const graphtype& t, const QString& m
         if (asbar) {
             if (!bars) bars = new QBarSeries;
             auto* set = new QBarSet(s.label);
+            set->setColor(s.colour);
             for (money m : s.values)
                 set->append(number(m));
             bars->append(set);
@@ -131,6 +135,7 @@ void chartpainter::draw(const chartview& v, const graphtype& t, const QString& m
         }
         auto* line = new QLineSeries;
         line->setName(s.label);
+        line->setColor(s.colour);
         for (std::size_t r = 0; r < s.values.size(); ++r) {
             const double val = number(s.values[r]);
             if (t.family == chartfamily::step) {
@@ -150,6 +155,8 @@ void chartpainter::draw(const chartview& v, const graphtype& t, const QString& m
             auto* area = new QAreaSeries(line);
             area->setName(s.label);
             area->setOpacity(0.6);
+            area->setColor(s.colour);
+            area->setBorderColor(s.colour);
             connect(area, &QAreaSeries::hovered, this, hover);
             shown = area;
         } else {

@@ -162,16 +162,20 @@ void searchfrm::displaygrid() {
     guarded([&] {
         search::result r = search::runsearch(md().jangbuconn, readoptions(), searchmain::sortrecent());
         if (r.refused != search::refusal::none) {
-            msgbox::ok(search::refusalmessage(r.refused));
-            if (r.refused == search::refusal::badamount) {
-                searchtxt2->clear();
-                searchtxt2->setFocus();
-            }
+            tellrefusal(r.refused);
             return;
         }
         const QString heading = search::heading(r.rows.size());
         showlist(std::move(r.rows), heading);
     });
+}
+
+void searchfrm::tellrefusal(search::refusal why) {
+    msgbox::ok(search::refusalmessage(why));
+    if (why == search::refusal::badamount) {
+        searchtxt2->clear();
+        searchtxt2->setFocus();
+    }
 }
 
 void searchfrm::showlist(std::vector<search::founditem> rows, const QString& heading) {
@@ -230,8 +234,9 @@ void searchfrm::refreshafterdelete(std::int64_t idx) {
         displaygrid_detail();
         return;
     }
-    // The list follows the options as they are set now; when they no longer make a search,
-    // the deleted item still leaves the list and its totals.
+    // The list follows the options as they are set now. When they no longer make a search, the
+    // window says why, as a search would, and the deleted item still leaves the list and its
+    // totals, so that no row on screen stands for an item that is gone.
     search::result r = search::runsearch(md().jangbuconn, readoptions(), searchmain::sortrecent());
     std::vector<search::founditem> rows;
     if (r.refused == search::refusal::none) {
@@ -242,6 +247,7 @@ void searchfrm::refreshafterdelete(std::int64_t idx) {
     }
     const QString heading = search::heading(rows.size());
     showlist(std::move(rows), heading);
+    if (r.refused != search::refusal::none) tellrefusal(r.refused);
 }
 
 void searchfrm::Toolbar2_click(int button) {

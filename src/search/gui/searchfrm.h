@@ -113,6 +113,7 @@ class searchfrm : public QDialog, public form {
     bool itemrow(int r) const; // a row of an item: not the titles, not the total row
     void showcodelist(bool on);
     void refreshafterdelete(std::int64_t idx);
+    void tellrefusal(search::refusal why); // its message; a refused amount is emptied
     void make_search_excel();
     std::vector<QStringList> gridtexts() const; // every row, the titles first
 
