@@ -7,8 +7,9 @@
 -- INTEGER ten-thousandths (marked "money"); text that SQL compares is
 -- COLLATE NOCASE so lookups ignore letter case. Lengths in comments are the
 -- limits the entry boxes enforce; the tables do not enforce them.
--- The file ships without rows but the one row of nayegbooksum: the program names group "0"
--- "Income" itself.
+-- Every book file also holds the kept totals of its ledger items, made by keptsums.sql right
+-- after this file. The file ships without rows but the one row of nayegbooksum: the program
+-- names group "0" "Income" itself.
 
 -- Ledger items: exactly one of suip and jichul is set.
 CREATE TABLE nayegtable (
@@ -21,69 +22,6 @@ CREATE TABLE nayegtable (
 );
 CREATE INDEX nayegtable_iday ON nayegtable (iday);
 CREATE INDEX nayegtable_code ON nayegtable (code);
-
--- Kept totals of the ledger items, so the totals read a row instead of summing the book. Each
--- amount is kept as two halves (amount / 2^32 and amount % 2^32, as 64-bit integers) whose sums
--- cannot overflow; a total is hi * 2^32 + lo, put together exactly in 128 bits. The program adds
--- these parts, filled from the items, to a book file that lacks them when it opens it.
--- One row per day that has or had items ("" holds items without a day).
-CREATE TABLE nayegdaysum (
-  iday TEXT PRIMARY KEY,                    -- the day, as nayegtable.iday
-  n INTEGER NOT NULL DEFAULT 0,             -- items of the day
-  suiphi INTEGER NOT NULL DEFAULT 0,        -- income: sum of the high halves
-  suiplo INTEGER NOT NULL DEFAULT 0,        -- income: sum of the low halves
-  jichulhi INTEGER NOT NULL DEFAULT 0,      -- expense: sum of the high halves
-  jichullo INTEGER NOT NULL DEFAULT 0       -- expense: sum of the low halves
-);
--- The whole book: exactly one row.
-CREATE TABLE nayegbooksum (
-  n INTEGER NOT NULL DEFAULT 0,
-  suiphi INTEGER NOT NULL DEFAULT 0,
-  suiplo INTEGER NOT NULL DEFAULT 0,
-  jichulhi INTEGER NOT NULL DEFAULT 0,
-  jichullo INTEGER NOT NULL DEFAULT 0
-);
-INSERT INTO nayegbooksum (n) VALUES (0);
--- An amount counts as msum() counts it (Null as nothing). The day row is added without a
--- conflict clause, which a writing statement's own clause would override.
-CREATE TRIGGER nayegtable_sumadd AFTER INSERT ON nayegtable BEGIN
-  INSERT INTO nayegdaysum (iday) SELECT coalesce(NEW.iday, '')
-    WHERE NOT EXISTS (SELECT 1 FROM nayegdaysum WHERE iday = coalesce(NEW.iday, ''));
-  UPDATE nayegdaysum SET n = n + 1,
-    suiphi = suiphi + CAST(coalesce(NEW.suip, 0) AS INTEGER) / 4294967296, suiplo = suiplo + CAST(coalesce(NEW.suip, 0) AS INTEGER) % 4294967296,
-    jichulhi = jichulhi + CAST(coalesce(NEW.jichul, 0) AS INTEGER) / 4294967296, jichullo = jichullo + CAST(coalesce(NEW.jichul, 0) AS INTEGER) % 4294967296
-    WHERE iday = coalesce(NEW.iday, '');
-  UPDATE nayegbooksum SET n = n + 1,
-    suiphi = suiphi + CAST(coalesce(NEW.suip, 0) AS INTEGER) / 4294967296, suiplo = suiplo + CAST(coalesce(NEW.suip, 0) AS INTEGER) % 4294967296,
-    jichulhi = jichulhi + CAST(coalesce(NEW.jichul, 0) AS INTEGER) / 4294967296, jichullo = jichullo + CAST(coalesce(NEW.jichul, 0) AS INTEGER) % 4294967296;
-END;
-CREATE TRIGGER nayegtable_sumdel AFTER DELETE ON nayegtable BEGIN
-  UPDATE nayegdaysum SET n = n - 1,
-    suiphi = suiphi - CAST(coalesce(OLD.suip, 0) AS INTEGER) / 4294967296, suiplo = suiplo - CAST(coalesce(OLD.suip, 0) AS INTEGER) % 4294967296,
-    jichulhi = jichulhi - CAST(coalesce(OLD.jichul, 0) AS INTEGER) / 4294967296, jichullo = jichullo - CAST(coalesce(OLD.jichul, 0) AS INTEGER) % 4294967296
-    WHERE iday = coalesce(OLD.iday, '');
-  UPDATE nayegbooksum SET n = n - 1,
-    suiphi = suiphi - CAST(coalesce(OLD.suip, 0) AS INTEGER) / 4294967296, suiplo = suiplo - CAST(coalesce(OLD.suip, 0) AS INTEGER) % 4294967296,
-    jichulhi = jichulhi - CAST(coalesce(OLD.jichul, 0) AS INTEGER) / 4294967296, jichullo = jichullo - CAST(coalesce(OLD.jichul, 0) AS INTEGER) % 4294967296;
-END;
-CREATE TRIGGER nayegtable_sumupd AFTER UPDATE OF iday, suip, jichul ON nayegtable BEGIN
-  UPDATE nayegdaysum SET n = n - 1,
-    suiphi = suiphi - CAST(coalesce(OLD.suip, 0) AS INTEGER) / 4294967296, suiplo = suiplo - CAST(coalesce(OLD.suip, 0) AS INTEGER) % 4294967296,
-    jichulhi = jichulhi - CAST(coalesce(OLD.jichul, 0) AS INTEGER) / 4294967296, jichullo = jichullo - CAST(coalesce(OLD.jichul, 0) AS INTEGER) % 4294967296
-    WHERE iday = coalesce(OLD.iday, '');
-  UPDATE nayegbooksum SET n = n - 1,
-    suiphi = suiphi - CAST(coalesce(OLD.suip, 0) AS INTEGER) / 4294967296, suiplo = suiplo - CAST(coalesce(OLD.suip, 0) AS INTEGER) % 4294967296,
-    jichulhi = jichulhi - CAST(coalesce(OLD.jichul, 0) AS INTEGER) / 4294967296, jichullo = jichullo - CAST(coalesce(OLD.jichul, 0) AS INTEGER) % 4294967296;
-  INSERT INTO nayegdaysum (iday) SELECT coalesce(NEW.iday, '')
-    WHERE NOT EXISTS (SELECT 1 FROM nayegdaysum WHERE iday = coalesce(NEW.iday, ''));
-  UPDATE nayegdaysum SET n = n + 1,
-    suiphi = suiphi + CAST(coalesce(NEW.suip, 0) AS INTEGER) / 4294967296, suiplo = suiplo + CAST(coalesce(NEW.suip, 0) AS INTEGER) % 4294967296,
-    jichulhi = jichulhi + CAST(coalesce(NEW.jichul, 0) AS INTEGER) / 4294967296, jichullo = jichullo + CAST(coalesce(NEW.jichul, 0) AS INTEGER) % 4294967296
-    WHERE iday = coalesce(NEW.iday, '');
-  UPDATE nayegbooksum SET n = n + 1,
-    suiphi = suiphi + CAST(coalesce(NEW.suip, 0) AS INTEGER) / 4294967296, suiplo = suiplo + CAST(coalesce(NEW.suip, 0) AS INTEGER) % 4294967296,
-    jichulhi = jichulhi + CAST(coalesce(NEW.jichul, 0) AS INTEGER) / 4294967296, jichullo = jichullo + CAST(coalesce(NEW.jichul, 0) AS INTEGER) % 4294967296;
-END;
 
 -- Group lists: one row per group code "0".."9", "a".."z"; "0" is income.
 CREATE TABLE codekindtable (

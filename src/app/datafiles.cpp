@@ -1,5 +1,6 @@
 #include "app/datafiles.h"
 
+#include "app/keptsums.h"
 #include "platform/db.h"
 #include "platform/privatefiles.h"
 
@@ -69,7 +70,10 @@ QStringList make(const QString& schemadir, const QString& pf, const QString& key
     // The data folder is this user's alone, also one an earlier build left open to others.
     if (!QDir().mkpath(pf) || !privatefiles::makefolder(datafolder(pf)))
         throw std::runtime_error("cannot make " + datafolder(pf).toStdString());
-    const QString book = readschema(schemadir, QStringLiteral("book.sql"));
+    // A book file holds its kept totals from the start, made by the same text that an older book
+    // gains them by.
+    const QString book =
+        readschema(schemadir, QStringLiteral("book.sql")) + QLatin1Char('\n') + booktotals::keptsumsschema();
     const struct {
         QString path;
         QString schema;

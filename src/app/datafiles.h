@@ -15,7 +15,8 @@ QString bookfile(const QString& programfolder, const QString& filename);
 bool validbookname(const QString& filename);
 
 // Makes data/ (mode 0700, also when it exists) and every missing file (settings, master,
-// template, default book; mode 0600) from the schema files, keyed with key. Existing files are
+// template, default book; mode 0600) from the schema files (a book: book.sql, then the kept
+// totals of keptsums.sql as the program holds them), keyed with key. Existing files are
 // left alone. Each file is built under a temporary name and renamed when complete. Returns the
 // files made; throws on failure.
 QStringList make(const QString& schemadir, const QString& programfolder, const QString& key);

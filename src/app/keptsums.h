@@ -16,7 +16,9 @@
 
 namespace gildfern::booktotals {
 
-// The statements that make the kept sums in an empty book (schema/book.sql holds the same).
+// The statements that make the kept sums and fill them from the book's items: schema/keptsums.sql,
+// which the build compiles in. New book files run them as they are made (datafiles), older ones
+// when they gain them (ensurekeptsums).
 QString keptsumsschema();
 
 // True when the book file keeps its sums (tables, triggers and the book row all there).

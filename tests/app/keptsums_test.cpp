@@ -4,7 +4,9 @@
 #include "support/datafolder.h"
 #include "support/keptcheck.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace gildfern;
 
@@ -62,19 +64,53 @@ struct keptfixture : ::testing::Test {
     QStringList parts() {
         QStringList l;
         db::statement s = book().query(
-            QStringLiteral("SELECT type || ' ' || name || ' ' || tbl_name FROM sqlite_master WHERE tbl_name "
-                           "IN ('nayegdaysum', "
-                           "'nayegbooksum') OR name LIKE 'nayegtable\\_sum%' ESCAPE '\\' ORDER BY 1"));
+            QStringLiteral("SELECT type || ' ' || name || ' ' || tbl_name || ': ' || coalesce(sql, '') FROM "
+                           "sqlite_master WHERE tbl_name IN ('nayegdaysum', 'nayegbooksum') OR name LIKE "
+                           "'nayegtable\\_sum%' ESCAPE '\\' ORDER BY 1"));
         while (s.next())
             l << s.text(0);
         return l;
     }
-    void additems() {
-        book().script(QStringLiteral(
+    static QString items() {
+        return QStringLiteral(
             "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES "
             "('2000-01-15', 'a', 1000000, NULL, '0a'), ('2000-01-15', 'b', NULL, 250000, '1a'), "
             "('2000-02-01', 'c', NULL, 9223372036854775807, '1a'), ('2000-02-29', 'd', -70000, NULL, '0a'), "
-            "(NULL, 'e', 5, 7, '1a'), ('2000-03-31', 'f', 9223372036854775807, NULL, '0a');"));
+            "(NULL, 'e', 5, 7, '1a'), ('2000-03-31', 'f', 9223372036854775807, NULL, '0a');");
+    }
+    void additems() { book().script(items()); }
+
+    // Puts in place of the open book a file made as books were before their totals were kept
+    // (book.sql alone) that holds the items, and opens it as the program does.
+    void openolderbook() {
+        const QString path = book().path();
+        book().close();
+        ASSERT_TRUE(QFile::remove(path));
+        {
+            QFile f(QStringLiteral(GILDFERN_SCHEMA_DIR "/book.sql"));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            db::connection older;
+            older.open(path, data.key(), true);
+            older.script(QString::fromUtf8(f.readAll()));
+            older.script(items());
+            ASSERT_FALSE(booktotals::haskeptsums(older));
+        }
+        ASSERT_TRUE(md().reopenjangbu());
+    }
+};
+
+// The same writes on a book made new and on an older book that gained its totals when opened.
+struct keptbothways : keptfixture, ::testing::WithParamInterface<const char*> {
+    void SetUp() override {
+        keptfixture::SetUp();
+        if (std::string(GetParam()) == "upgraded") {
+            const QStringList made = parts();
+            openolderbook();
+            // The same tables and triggers, statement for statement, as a book made new.
+            EXPECT_EQ(parts(), made);
+        } else {
+            additems();
+        }
     }
 };
 
@@ -82,8 +118,9 @@ struct keptfixture : ::testing::Test {
 
 // Each write is checked against the items summed afresh: amounts at both ends of their range,
 // negative, Null, text and real values (counted as msum() counts them), items without a day,
-// days moved, amounts changed, rows deleted one by one and in bulk.
-TEST_F(keptfixture, keptthroughinsertseditsanddeletes) {
+// days moved, codes changed, amounts changed, income turned expense and back, rows deleted one
+// by one and in bulk, and bulk copies and moves.
+TEST_P(keptbothways, keptthroughinsertseditsanddeletes) {
     const char* writes[] = {
         "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES ('2000-01-15', 'a', 10000, NULL, "
         "'0a')",
@@ -101,19 +138,48 @@ TEST_F(keptfixture, keptthroughinsertseditsanddeletes) {
         "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES ('2000-01-16', 'text', '12abc', 'x', "
         "'0a'), ('2000-01-16', 'real', 1.5, -2.5, '1a'), ('2000-01-16', 'huge', 1e30, -1e30, '1a')",
         "UPDATE nayegtable SET suip = suip * 3 WHERE Item = 'a'",
+        "UPDATE nayegtable SET jichul = jichul + 4294967296 WHERE Item = 'both'",
         "UPDATE nayegtable SET iday = '2000-03-31' WHERE Item = 'max'",
         "UPDATE nayegtable SET iday = NULL, jichul = 1 WHERE Item = 'b'",
         "UPDATE nayegtable SET Item = 'renamed', code = '1b' WHERE Item = 'neg'",
+        "UPDATE nayegtable SET code = '0b' WHERE code = '1a' AND Item = 'c'",
+        "UPDATE nayegtable SET suip = jichul, jichul = NULL, code = '0a' WHERE Item = 'c'",
+        "UPDATE nayegtable SET jichul = suip, suip = NULL, code = '1a' WHERE Item IN ('a', 'd')",
+        "UPDATE nayegtable SET iday = '2000-02-15', suip = 1, jichul = NULL WHERE Item = 'e'",
+        "INSERT INTO nayegtable (iday, Item, suip, jichul, code) SELECT iday, Item || ' copy', suip, jichul, "
+        "code FROM nayegtable WHERE iday < '2000-03-01'",
+        "UPDATE nayegtable SET iday = '2000-02-' || substr(iday, 9) WHERE iday LIKE '2000-01-%'",
         "DELETE FROM nayegtable WHERE Item = 'min'",
+        "DELETE FROM nayegtable WHERE code = '1a'",
         "DELETE FROM nayegtable WHERE iday >= '2000-03-01'",
         "DELETE FROM nayegtable",
+        "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES ('2000-01-15', 'again', 7, NULL, "
+        "'0a')",
     };
-    expectright("the empty book");
+    expectright(std::string("the ") + GetParam() + " book");
     for (const char* w : writes) {
         book().exec(QString::fromLatin1(w));
         expectright(w);
     }
 }
+
+// Writes through a second connection that attaches the book (as settlements write) keep them.
+TEST_P(keptbothways, keptthroughanattachedbook) {
+    {
+        db::attachment a(md().setupconn, book().path(), QStringLiteral("jb"), data.key());
+        db::transaction t(md().setupconn);
+        md().setupconn.exec(
+            "INSERT INTO jb.nayegtable (iday, Item, jichul, code) VALUES ('2000-01-15', 's', 9, "
+            "'1a')");
+        md().setupconn.exec("DELETE FROM jb.nayegtable WHERE Item = 'a'");
+        md().setupconn.exec("UPDATE jb.nayegtable SET iday = '2000-02-01', jichul = 3 WHERE Item = 'b'");
+        t.commit();
+    }
+    expectright("the attached writes");
+}
+
+INSTANTIATE_TEST_SUITE_P(books, keptbothways, ::testing::Values("made", "upgraded"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
 
 // Totals past the range of an amount stay exact and show as "Out of range", as summed ones did.
 TEST_F(keptfixture, totalsbeyondtherangeshowoutofrange) {
@@ -126,21 +192,6 @@ TEST_F(keptfixture, totalsbeyondtherangeshowoutofrange) {
     EXPECT_EQ(t.balance().format(ledger::wholepattern), outofrange);
     book().exec("DELETE FROM nayegtable WHERE Item = 'y'");
     EXPECT_EQ(ledger::readtotals(book(), QDate(2000, 2, 10)).balance(), money::largest());
-}
-
-// Writes through a second connection that attaches the book (as settlements write) keep them.
-TEST_F(keptfixture, keptthroughanattachedbook) {
-    additems();
-    {
-        db::attachment a(md().setupconn, book().path(), QStringLiteral("jb"), data.key());
-        db::transaction t(md().setupconn);
-        md().setupconn.exec(
-            "INSERT INTO jb.nayegtable (iday, Item, jichul, code) VALUES ('2000-01-15', 's', 9, "
-            "'1a')");
-        md().setupconn.exec("DELETE FROM jb.nayegtable WHERE Item = 'a'");
-        t.commit();
-    }
-    expectright("the attached writes");
 }
 
 // A book file from before the totals were kept opens, gains them filled from its items in one

@@ -24,9 +24,12 @@
 
 using namespace gildfern;
 
-// Test names and messages show a screen as its size.
+// Test names and messages show a screen as its size, and texts as texts.
 void PrintTo(const QSize& s, std::ostream* out) {
     *out << s.width() << "x" << s.height();
+}
+void PrintTo(const QString& s, std::ostream* out) {
+    *out << '"' << s.toStdString() << '"';
 }
 
 namespace {
@@ -67,32 +70,61 @@ class desktop {
 
     // Empty on success, else what failed.
     QString start(int width, int height) {
-        // The server picks a free display itself and writes its number on its output.
-        server_.start(tool("Xvfb"),
-                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
-                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        // The server picks a free display itself and writes its number on its output. It must
+        // not reset when its last client leaves (its default): until openbox is connected, each
+        // poll below is such a client, and a reset cuts off a client that is still connecting
+        // (openbox, slow to start on a loaded machine, then ends) and clears the root window.
+        // What the server and openbox say goes to files: kept for a failure, and never a pipe
+        // that nobody reads and that would stop them once full.
+        server_.setStandardErrorFile(log("Xvfb"));
+        server_.start(tool("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                     QStringLiteral("-noreset"), QStringLiteral("-screen"),
+                                     QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
+                                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!server_.waitForStarted(5000)) return QStringLiteral("Xvfb did not start");
         QByteArray out;
         QElapsedTimer t;
         t.start();
         while (!out.contains('\n') && t.elapsed() < 10000 && server_.state() == QProcess::Running)
             if (server_.waitForReadyRead(200)) out += server_.readAllStandardOutput();
-        if (!out.contains('\n')) return QStringLiteral("Xvfb gave no display");
+        if (!out.contains('\n')) return QStringLiteral("Xvfb gave no display") + said();
         display_ = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
 
         wm_.setProcessEnvironment(environment());
+        wm_.setProcessChannelMode(QProcess::MergedChannels);
+        wm_.setStandardOutputFile(log("openbox"));
         wm_.start(tool("openbox"), {QStringLiteral("--sm-disable")});
-        if (!wm_.waitForStarted(5000)) return QStringLiteral("openbox did not start");
-        const auto up = waitfor<bool>(
-            30000, // slow under a loaded sanitizer run
-            [&]() -> std::optional<bool> {
-                if (run({tool("xprop"), QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                        .contains(QLatin1String("window id")))
-                    return true;
-                return std::nullopt;
-            });
-        return up ? QString() : QStringLiteral("openbox did not take the screen");
+        if (!wm_.waitForStarted(5000)) return QStringLiteral("openbox did not start") + said();
+        // Done when openbox has taken the screen, or has ended: no use waiting then.
+        const auto up = waitfor<bool>(30000, [&]() -> std::optional<bool> {
+            if (run({tool("xprop"), QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains(QLatin1String("window id")))
+                return true;
+            if (wm_.waitForFinished(0) || wm_.state() == QProcess::NotRunning) return false;
+            return std::nullopt;
+        });
+        if (up && *up) return QString();
+        return QStringLiteral("openbox did not take the screen %1").arg(display_) + said();
+    }
+
+    // How openbox stands and what it and the server said, for a failure message.
+    QString said() {
+        QString s;
+        if (wm_.state() == QProcess::NotRunning && wm_.exitStatus() == QProcess::CrashExit)
+            s += QStringLiteral("; openbox crashed");
+        else if (wm_.state() == QProcess::NotRunning && !wm_.program().isEmpty())
+            s += QStringLiteral("; openbox ended with exit code %1").arg(wm_.exitCode());
+        else if (wm_.state() == QProcess::Running)
+            s += QStringLiteral("; openbox is running");
+        if (server_.state() != QProcess::Running) s += QStringLiteral("; Xvfb ended");
+        for (const char* name : {"openbox", "Xvfb"}) {
+            QFile f(log(name));
+            const QString text =
+                f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).trimmed() : QString();
+            s += QStringLiteral("\n%1 said: %2")
+                     .arg(QLatin1String(name), text.isEmpty() ? QStringLiteral("-") : text);
+        }
+        return s;
     }
 
     QProcessEnvironment environment() const {
@@ -119,6 +151,10 @@ class desktop {
     QString xdotool(const QStringList& args) const { return run(QStringList{tool("xdotool")} + args); }
 
   private:
+    QString log(const char* name) const {
+        return home_ + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".log");
+    }
+
     QString home_;
     QString display_;
     QProcess server_, wm_;
@@ -244,15 +280,20 @@ TEST_P(maximised, mainwindowismaximisedandinsidethescreen) {
     };
     const QString password = config::initialpassword(folder);
     QStringList answered;
+    // A window is answered once: on a loaded machine it may still show a while after its answer
+    // (the password check takes its time), and answering it again would type into the next one.
+    QStringList answeredids;
     const auto main = waitfor<window>(30000, [&]() -> std::optional<window> {
         const std::vector<window> shown = shownwindows(d, pid);
         for (const window& w : shown) {
+            if (answeredids.contains(w.id)) continue;
             if (w.name == QLatin1String("Password")) {
                 d.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), w.id});
                 d.xdotool(
                     {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), password});
                 answer(w, {QStringLiteral("key"), QStringLiteral("Return")});
                 answered << w.name;
+                answeredids << w.id;
                 return std::nullopt;
             }
             // The due list (its title is the one the list has always had) closes with its OK;
@@ -260,11 +301,13 @@ TEST_P(maximised, mainwindowismaximisedandinsidethescreen) {
             if (w.name == QStringLiteral("자동입력 내용")) {
                 answer(w, {QStringLiteral("key"), QStringLiteral("Return")});
                 answered << QStringLiteral("due list");
+                answeredids << w.id;
                 return std::nullopt;
             }
             if (w.name == QLatin1String("Popup Schedule")) {
                 answer(w, {QStringLiteral("key"), QStringLiteral("Escape")});
                 answered << w.name;
+                answeredids << w.id;
                 return std::nullopt;
             }
         }
