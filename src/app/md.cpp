@@ -182,7 +182,7 @@ void appstate::openjangbu() {
 }
 
 void appstate::closejangbu() {
-    if (!jangbuconn.isopen()) throw db::error(0, "the account book is not open");
+    jangbuconn.mustbeopen();
     jangbuconn.close();
 }
 

@@ -18,6 +18,9 @@ struct programended {
     int code;
 };
 
+// What every action that needs the account book says while none is open.
+inline constexpr const char* nobookopen = "No account book is open.";
+
 class appstate {
   public:
     // --- hand-over values, options and signals (declaration order of the original module)
@@ -41,7 +44,8 @@ class appstate {
     int jangbuindex = 0;
     QString jangbuname;
     int editfrmmode = 0;
-    db::connection jangbuconn;
+    // Used while no book is open (none could be opened), it says so in plain words.
+    db::connection jangbuconn{std::string(nobookopen)};
     db::connection masterconn;
     db::connection setupconn;
     int autocodeview = 0;
@@ -78,7 +82,7 @@ class appstate {
     // followed by the caller's sentence then; no book is open and the result is false.
     bool reopenjangbu(const QString& then = QString());
     void openjangbu();  // throws db::error on an open failure; the connection stays closed
-    void closejangbu(); // throws db::error when the book connection is not open
+    void closejangbu(); // throws db::notopen when the book connection is not open
     void closejangbu2();
     void autocheck(int mode);
     static void waitms(int ms);

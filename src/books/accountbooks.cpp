@@ -165,20 +165,22 @@ makeoutcome copybook(const QString& sourcefile, const QString& name) {
         out.message = copyfailed();
         return out;
     }
-    // The file is copied while no connection holds it.
-    if (md().jangbuconn.isopen()) md().closejangbu2();
+    // The file is copied while no connection holds it; a book that was not open (none could be
+    // opened) is not tried again.
+    const bool wasopen = md().jangbuconn.isopen();
+    if (wasopen) md().closejangbu2();
     makeoutcome out;
     try {
         out = makebook(source, name);
     } catch (...) {
         try {
-            md().openjangbu();
+            if (wasopen) md().openjangbu();
         } catch (const db::error&) {
         }
         throw;
     }
     try {
-        md().openjangbu();
+        if (wasopen) md().openjangbu();
     } catch (const db::error&) {
         out.reopenfailed = true;
     }

@@ -101,8 +101,10 @@ void msumfinal(sqlite3_context* ctx) {
 
 // ---------------------------------------------------------------- statement
 
+notopen::notopen(const std::string& reason, const std::string& sql) : error(SQLITE_MISUSE, reason, sql) {}
+
 statement::statement(connection& c, const QString& sql) : conn_(&c), sql_(sql) {
-    if (!c.isopen()) throw error(SQLITE_MISUSE, "connection is not open", sql.toStdString());
+    c.mustbeopen(sql);
     QByteArray u = sql.toUtf8();
     int rc = sqlite3_prepare_v2(c.handle(), u.constData(), u.size(), &st_, nullptr);
     if (rc != SQLITE_OK) {
@@ -123,7 +125,7 @@ statement::~statement() {
 }
 
 void statement::fail(int rc) const {
-    throw error(rc, describe(conn_->handle(), rc), sql_.toStdString());
+    throw error(rc, describe(conn_->isopen() ? conn_->handle() : nullptr, rc), sql_.toStdString());
 }
 
 statement& statement::bindnull(int i) {
@@ -333,8 +335,17 @@ void connection::close() {
     path_.clear();
 }
 
+sqlite3* connection::handle() const {
+    mustbeopen();
+    return db_;
+}
+
+void connection::mustbeopen(const QString& sql) const {
+    if (!db_) throw notopen(closed_, sql.isEmpty() ? std::string("(no statement)") : sql.toStdString());
+}
+
 void connection::script(const QString& sql) {
-    if (!db_) throw error(SQLITE_MISUSE, "connection is not open");
+    mustbeopen(sql.left(60));
     char* err = nullptr;
     QByteArray u = sql.toUtf8();
     int rc = sqlite3_exec(db_, u.constData(), nullptr, nullptr, &err);
@@ -346,10 +357,10 @@ void connection::script(const QString& sql) {
 }
 
 std::int64_t connection::lastid() const {
-    return sqlite3_last_insert_rowid(db_);
+    return sqlite3_last_insert_rowid(handle());
 }
 int connection::changes() const {
-    return sqlite3_changes(db_);
+    return sqlite3_changes(handle());
 }
 bool connection::intransaction() const {
     return db_ && !sqlite3_get_autocommit(db_);
@@ -414,7 +425,7 @@ void transaction::commit() {
     done_ = true;
 }
 
-background::background(connection& c) : h_(c.handle()) {
+background::background(connection& c) : h_(c.isopen() ? c.handle() : nullptr) {
     if (!h_) return;
     // A background read waits for a writer as any read does, but interrupts no other read.
     sqlite3_busy_timeout(h_, busyms.load());

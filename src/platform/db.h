@@ -32,6 +32,13 @@ class error : public std::runtime_error {
     std::string reason_;
 };
 
+// Thrown by every use of a connection that is not open, before anything reaches the engine. Its
+// reason is the connection's own plain words (what is not open), fit to be shown to the user.
+class notopen : public error {
+  public:
+    notopen(const std::string& reason, const std::string& sql);
+};
+
 class connection;
 
 // A prepared statement. Values are bound by position (1-based); fields are read by name,
@@ -125,6 +132,9 @@ std::int64_t cachekib(std::int64_t filebytes);
 class connection {
   public:
     connection() = default;
+    // closed: the words of the error that any use of the connection while it is not open
+    // throws (db::notopen), e.g. "No account book is open."
+    explicit connection(std::string closed) : closed_(std::move(closed)) {}
     connection(const connection&) = delete;
     connection& operator=(const connection&) = delete;
     ~connection();
@@ -161,7 +171,11 @@ class connection {
     void detach(const QString& alias);
 
     bool intransaction() const;
-    sqlite3* handle() const { return db_; }
+    // The handle of the C interface; throws db::notopen when the connection is not open, so that
+    // no call of the engine is ever made on a closed connection.
+    sqlite3* handle() const;
+    // Throws db::notopen (for the statement sql, which goes to the log only) when not open.
+    void mustbeopen(const QString& sql = QString()) const;
     // Differs for every open of any connection in the process: what was read from one open is
     // known not to come from a later one.
     std::uint64_t openid() const { return openid_; }
@@ -170,6 +184,7 @@ class connection {
   private:
     sqlite3* db_ = nullptr;
     QString path_;
+    std::string closed_ = "The data file is not open.";
     std::uint64_t openid_ = 0;
 };
 

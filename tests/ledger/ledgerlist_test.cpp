@@ -109,3 +109,10 @@ TEST_F(listfixture, thestampchangeswitheverywrite) {
     }
     EXPECT_FALSE(ledger::stampof(book()) == b);
 }
+
+// The stamp of a book that is not open (a failed switch closed it) is our own error, never a call
+// of the engine with a null handle.
+TEST(ledgerlist, thestampofaclosedbookisanerror) {
+    db::connection closed(std::string("No account book is open."));
+    EXPECT_THROW((void)ledger::stampof(closed), db::notopen);
+}

@@ -209,3 +209,46 @@ TEST_F(dbfixture, backgroundreadgiveswaytoawrite) {
     ASSERT_TRUE(s.next());
     EXPECT_THROW(writer.exec("INSERT INTO t (Item) VALUES ('e')"), db::error);
 }
+
+// A connection never opened, and one closed after use (as a failed switch leaves the account
+// book's): every use throws our own error with the connection's plain words, and nothing reaches
+// the engine with a null handle.
+TEST_F(dbfixture, aclosedconnectionanswerswithitsownwords) {
+    make(file("a.mdb"), "K", kschema);
+    struct use {
+        const char* name;
+        void (*run)(db::connection&);
+    };
+    const use uses[] = {
+        {"handle", [](db::connection& c) { (void)c.handle(); }},
+        {"lastid", [](db::connection& c) { (void)c.lastid(); }},
+        {"changes", [](db::connection& c) { (void)c.changes(); }},
+        {"query", [](db::connection& c) { (void)c.query("SELECT count(*) FROM t"); }},
+        {"exec", [](db::connection& c) { c.exec("INSERT INTO t (Item) VALUES (?)", "x"); }},
+        {"scalar", [](db::connection& c) { (void)c.scalar("SELECT count(*) FROM t"); }},
+        {"script", [](db::connection& c) { c.script("DELETE FROM t;"); }},
+        {"transaction", [](db::connection& c) { db::transaction t(c); }},
+        {"mustbeopen", [](db::connection& c) { c.mustbeopen(); }},
+    };
+    for (bool wasopen : {false, true}) {
+        db::connection c(std::string("No account book is open."));
+        if (wasopen) {
+            c.open(file("a.mdb"), "K");
+            c.close();
+        }
+        for (const use& u : uses) {
+            SCOPED_TRACE(std::string(u.name) + (wasopen ? " after a close" : " never opened"));
+            try {
+                u.run(c);
+                ADD_FAILURE() << "no error";
+            } catch (const db::notopen& e) {
+                EXPECT_EQ(e.reason(), "No account book is open.");
+            }
+        }
+        EXPECT_FALSE(c.intransaction());
+        EXPECT_TRUE(c.message().empty());
+        EXPECT_NO_THROW(db::background{c}); // a read in the background of nothing holds nothing
+    }
+    db::connection plain;
+    EXPECT_THROW((void)plain.handle(), db::notopen);
+}

@@ -96,7 +96,6 @@ main::main() {
     // The first book that opens is opened before the window shows; its due check may show the
     // due list. The books that could not be opened have been named.
     md().openfirstjangbu();
-    const int opened = md().jangbuindex;
     comboready = 0;
     firstcell();
     {
@@ -114,17 +113,9 @@ main::main() {
         guarded(
             [&] { listcodes::nameincomegroup(md().jangbuconn); },
             QStringLiteral("The name of the income group (Income) could not be stored in the account book."));
-    guarded(
-        [&] {
-            jangbuviewcombo();
-            // The book opened above, which is not the first when the first could not be opened.
-            if (opened < combojangbu->count()) {
-                const QSignalBlocker block(combojangbu);
-                combojangbu->setCurrentIndex(opened);
-                md().jangbuindex = opened;
-            }
-        },
-        QStringLiteral("The list of account books could not be read."));
+    // The combo chooses the book opened above, which is not the first when the first could not be
+    // opened, and none when none could.
+    guarded([&] { jangbuviewcombo(); }, QStringLiteral("The list of account books could not be read."));
     comboready = 1;
     md().jangbuname = combojangbu->currentText();
 
@@ -202,9 +193,15 @@ void main::connectevents() {
     connect(Image35, &QToolButton::clicked, this, &main::Image35_click);
     connect(calbox1, &calbox::opencalendar, this, [this] { diarymenu->trigger(); });
 
+    // An action on the account book: while none is open it only says so.
+    const auto onbook = [this](auto action) {
+        return [this, action] {
+            if (bookopen()) action();
+        };
+    };
     // Buttons that open the bank and card registers with the typed entry.
-    connect(Command1, &QPushButton::clicked, this, [this] { zjasanbank2::showfrommain(this); });
-    connect(Command2, &QPushButton::clicked, this, [this] { zjasancard2::showfrommain(this); });
+    connect(Command1, &QPushButton::clicked, this, onbook([this] { zjasanbank2::showfrommain(this); }));
+    connect(Command2, &QPushButton::clicked, this, onbook([this] { zjasancard2::showfrommain(this); }));
 
     // ---- menus
     connect(maked, &QAction::triggered, this, &main::Image35_click);
@@ -222,18 +219,18 @@ void main::connectevents() {
     connect(help01, &QAction::triggered, this, [] { ledger::openhelp(); });
     connect(help03, &QAction::triggered, this, &main::connecthomepage);
     connect(help02, &QAction::triggered, this, [this] { aboutfrm::showfrom(this); });
-    connect(willsave, &QAction::triggered, this, [this] {
-        autofrm::showfrom(this); // modal; this window's activation runs when it closes
-        md().autocheck(0);
-    });
-    connect(willsaveed, &QAction::triggered, this, [this] { autofrmsave::showview(this); });
-    connect(reportview1, &QAction::triggered, this, [this] { mreportfrm::showfrom(this); });
-    connect(reportview11, &QAction::triggered, this, [this] { mreportfrm2::showfrom(this); });
-    connect(reportview5, &QAction::triggered, this, [this] { yreportfrm3::showfrom(this); });
-    connect(reportview2, &QAction::triggered, this, [this] { yreportfrm::showfrom(this); });
-    connect(reportview4, &QAction::triggered, this, [this] { yreportfrm2::showfrom(this); });
+    connect(willsave, &QAction::triggered, this, onbook([this] {
+                autofrm::showfrom(this); // modal; this window's activation runs when it closes
+                md().autocheck(0);
+            }));
+    connect(willsaveed, &QAction::triggered, this, onbook([this] { autofrmsave::showview(this); }));
+    connect(reportview1, &QAction::triggered, this, onbook([this] { mreportfrm::showfrom(this); }));
+    connect(reportview11, &QAction::triggered, this, onbook([this] { mreportfrm2::showfrom(this); }));
+    connect(reportview5, &QAction::triggered, this, onbook([this] { yreportfrm3::showfrom(this); }));
+    connect(reportview2, &QAction::triggered, this, onbook([this] { yreportfrm::showfrom(this); }));
+    connect(reportview4, &QAction::triggered, this, onbook([this] { yreportfrm2::showfrom(this); }));
     connect(diarymenu, &QAction::triggered, this, [this] { officediaryfrm::showfrom(this); });
-    connect(jasan, &QAction::triggered, this, [] { zjasanfrm::showfrommain(); });
+    connect(jasan, &QAction::triggered, this, onbook([] { zjasanfrm::showfrommain(); }));
     connect(addressmenu, &QAction::triggered, this, [this] { addressfrm::showfrom(this); });
     connect(ilgi, &QAction::triggered, this, [] { zilgifrm::showmodeless(); });
     connect(memojang, &QAction::triggered, this, [] { zmemofrm::showmodeless(); });
@@ -257,6 +254,12 @@ void main::activation() {
         Command2->setVisible(a.card);
         if (codepicked == 1 && md().inputorder == 0) setfocustext();
     });
+}
+
+bool main::bookopen() {
+    if (md().jangbuconn.isopen()) return true;
+    msgbox::ok(QString::fromLatin1(nobookopen));
+    return false;
 }
 
 void main::paintcolours() {

@@ -179,6 +179,13 @@ class main : public QMainWindow, public form {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // True when an account book is open. Otherwise the user is told, once, that none is open, and
+    // the action that asked does nothing else: every action of this window that needs the book
+    // asks here first.
+    bool bookopen();
+    // Refills the account-book combo and the book list and selects position `at` (the first when
+    // beyond the list), which opens the book there; with `at` < 0 no book is chosen or opened.
+    void fillcombo(int at);
     void buildcontrols();
     void buildmenus();
     void buildkeys();

@@ -27,6 +27,7 @@ const QString subformat = QStringLiteral("^Code   |<Sub List                    
 } // namespace
 
 void main::inputsave_click() {
+    if (!bookopen()) return;
     const ledger::entryinput in{Text1->text(), Text2->text(), Text3->text(), Text4->text()};
     guarded([&] {
         const ledger::entrycheck c = ledger::checkentry(md().jangbuconn, in);
@@ -74,7 +75,7 @@ void main::Text4_change() {
 
 void main::displaycode() {
     const QString t = Text4->text();
-    if (t.isEmpty()) {
+    if (t.isEmpty() || !md().jangbuconn.isopen()) {
         alldisplaycode();
         return;
     }
@@ -100,13 +101,16 @@ void main::flex2_click() {
 }
 
 void main::Image2_click() {
+    if (!bookopen()) return;
     Text4->clear();
     guarded([&] { alldisplaycode(); });
     openpicker();
 }
 
 void main::Text4_gotfocus() {
-    if (md().autocodeview == 0 || !Text4->hasFocus()) return;
+    // No book open: the box takes the focus without a picker (no codes to pick, and no message
+    // each time the focus passes through it).
+    if (md().autocodeview == 0 || !Text4->hasFocus() || !md().jangbuconn.isopen()) return;
     codepicked = 1;
     openpicker();
 }
@@ -118,6 +122,7 @@ void main::openpicker() {
 }
 
 void main::Image35_click() {
+    if (!bookopen()) return;
     forms::showmodal(forms::get<codefrm>(), this);
 }
 

@@ -29,6 +29,7 @@ void main::clearledger() {
     listready = false;
     flex->setrows(1);
     rows.clear();
+    Label9->clear(); // no month's figures
     for (QLineEdit* t : {yeartext1, yeartext2, yeartext3})
         t->clear();
     SBarpanel1->clear();
@@ -125,7 +126,8 @@ bool main::listsaved(std::int64_t key, const ledger::bookstamp& before) {
 
 bool main::listmoved() {
     // The book is as it was listed: only the entries between the two dates are read or dropped.
-    if (!listcurrent(ledger::stampof(md().jangbuconn))) return false;
+    if (!listready || !md().jangbuconn.isopen() || !listcurrent(ledger::stampof(md().jangbuconn)))
+        return false;
     listready = false;
     const QDate from = DTPicker2->date();
     const ledger::totals t = showtotals(from);
@@ -213,6 +215,7 @@ void main::afterstartchange() {
 }
 
 void main::flex_delete() {
+    if (!bookopen()) return;
     const int r = flex->row();
     if (r < 1 || r >= static_cast<int>(mainidx.size())) return;
     if (!confirmitemdelete(flex, r)) return;
@@ -224,6 +227,7 @@ void main::flex_delete() {
 }
 
 void main::flex_edit() {
+    if (!bookopen()) return;
     const int r = flex->row();
     if (r < 1 || r >= static_cast<int>(mainidx.size())) return;
     md().editfrmmode = 1;
@@ -232,6 +236,7 @@ void main::flex_edit() {
 }
 
 void main::Toolbar2_click(int button) {
+    if (button != 6 && !bookopen()) return; // only the calculator needs no book
     switch (button) {
     case 1:
         flex_delete();
@@ -265,6 +270,7 @@ void main::make_jangbu_excel() {
 }
 
 void main::printmenu_click() {
+    if (!bookopen()) return;
     guarded([&] { ledger::printledger(rows.all(), md().moneyformat, this); });
 }
 

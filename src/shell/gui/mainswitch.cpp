@@ -83,7 +83,18 @@ void main::programnamech_click() {
 }
 
 void main::jangbuviewcombo() {
-    const int keep = std::max(combojangbu->currentIndex(), 0);
+    // With no book chosen (none could be opened) the refill chooses none either, unless a book was
+    // opened meanwhile (the account-book manager opens the book it initializes).
+    int at = combojangbu->currentIndex();
+    if (at < 0 && md().jangbuconn.isopen()) at = md().jangbuindex;
+    fillcombo(at);
+}
+
+void main::jangbuviewcombo2() {
+    fillcombo(0);
+}
+
+void main::fillcombo(int at) {
     const std::vector<ledger::bookentry> books = ledger::readbooks(md().masterconn);
     {
         const QSignalBlocker block(combojangbu);
@@ -97,19 +108,12 @@ void main::jangbuviewcombo() {
             md().jangbufiles.push_back(b.file);
             md().jangbunums.push_back(b.num);
         }
-        combojangbu->setCurrentIndex(keep < combojangbu->count() ? keep : 0);
+        combojangbu->setCurrentIndex(at < 0 ? -1 : at < combojangbu->count() ? at : 0);
     }
+    if (at < 0) return;
     // Selecting a position switches to the book there, also when it is the position it was.
     combojangbu_click();
     md().jangbuindex = combojangbu->currentIndex();
-}
-
-void main::jangbuviewcombo2() {
-    {
-        const QSignalBlocker block(combojangbu);
-        combojangbu->setCurrentIndex(-1); // no position to keep: the first book is selected
-    }
-    jangbuviewcombo();
 }
 
 void main::combojangbu_click() {
@@ -126,6 +130,12 @@ void main::combojangbu_click() {
     if (!md().reopenjangbu(
             QStringLiteral("No account book is open: the list, the list codes and the totals are "
                            "empty. Choose another account book."))) {
+        // The combo chooses no book, so that choosing this one again tries it again.
+        {
+            const QSignalBlocker block(combojangbu);
+            combojangbu->setCurrentIndex(-1);
+        }
+        md().jangbuname.clear();
         clearledger();
         return;
     }
