@@ -651,6 +651,20 @@ class layouttest : public QObject {
                                              found.join(QLatin1Char('\n'))));
     }
 
+    // The code list under the entry boxes shows at least six codes on every screen the program
+    // supports; the calendar box below gives up its room first.
+    void codelistrows() {
+        gildfern::main& m = forms::get<gildfern::main>();
+        auto* list = m.findChild<flexgrid*>(QStringLiteral("flex2"));
+        QVERIFY(list);
+        QTest::qWait(50);
+        const int rows = list->viewport()->height() / list->verticalHeader()->defaultSectionSize();
+        QVERIFY2(rows >= 6, qPrintable(QStringLiteral("%1 rows in view in a %2x%3 window")
+                                           .arg(rows)
+                                           .arg(m.width())
+                                           .arg(m.height())));
+    }
+
     // In every list the columns a user reads are in view whenever the screen has room for them:
     // long texts give way first, and a list scrolls sideways only when its columns cannot fit
     // at their least widths. Runs last: it adds long names to the book.
