@@ -40,15 +40,16 @@ int figurewidth(const QLineEdit* box, const QString& text) {
     // As the box measures its own size: the text, the box's inner margins (2 px a side) and
     // the cursor, then what the style adds for the frame.
     const QMargins tm = box->textMargins(), cm = box->contentsMargins();
-    const int inner = box->fontMetrics().horizontalAdvance(text) + 4 + 1 + tm.left() + tm.right() + cm.left() +
-                      cm.right();
+    const int inner =
+        box->fontMetrics().horizontalAdvance(text) + 4 + 1 + tm.left() + tm.right() + cm.left() + cm.right();
     QStyleOptionFrame o;
     o.initFrom(box);
     o.rect = QRect(0, 0, inner, box->height());
     o.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, box) : 0;
     o.midLineWidth = 0;
     o.state |= QStyle::State_Sunken;
-    return box->style()->sizeFromContents(QStyle::CT_LineEdit, &o, QSize(inner, box->fontMetrics().height()), box)
+    return box->style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &o, QSize(inner, box->fontMetrics().height()), box)
         .width();
 }
 
