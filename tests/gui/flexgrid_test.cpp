@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <functional>
 
 using gildfern::flexgrid;
 
@@ -29,6 +30,10 @@ class flexgridtest : public QObject {
     void columnsfitcontent();
     void currentcellkeepsfirstcolumn();
     void longtextsgiveway();
+    void scrollinggridkeepstexts_data();
+    void scrollinggridkeepstexts();
+    void givingorder_data();
+    void givingorder();
     void escapecancelsedit();
     void hiddencodecolumn();
     void batchfillresetsonce();
@@ -125,7 +130,7 @@ void flexgridtest::columnsfitcontent() {
 
 // A grid too narrow for its texts: the empty width goes first, then the longest text column is
 // cut back (the shorter one stays whole), figures never; only below the least widths does the
-// grid scroll sideways.
+// grid scroll sideways, and then cuts no text that half its view can hold.
 void flexgridtest::longtextsgiveway() {
     flexgrid g;
     g.setformat("|<Item|<Sub List|>Income                  |>Expense");
@@ -158,8 +163,11 @@ void flexgridtest::longtextsgiveway() {
     QCOMPARE(g.model()->data(g.model()->index(0, 1), Qt::ToolTipRole).toString(), item);
     QVERIFY(g.model()->data(g.model()->index(0, 2), Qt::ToolTipRole).isNull());
 
-    g.resize(g.width() - g.viewport()->width() + g.leastwidth(1) + sub / 2, 200);
-    QTRY_COMPARE(g.columnWidth(1), g.leastwidth(1));
+    // Too narrow even at the least widths: cutting spares no scroll, the text keeps what half
+    // the view holds of it.
+    const int room = g.leastwidth(1) + sub / 2;
+    g.resize(g.width() - g.viewport()->width() + room, 200);
+    QTRY_COMPARE(g.columnWidth(1), std::max(room / 2, g.leastwidth(1)));
     QVERIFY(g.leastwidth(1) >= fm.horizontalAdvance("Item"));
     QCOMPARE(g.columnWidth(4), expense);
     QVERIFY(g.horizontalScrollBar()->maximum() > 0);
@@ -195,6 +203,208 @@ void flexgridtest::currentcellkeepsfirstcolumn() {
     QTest::keyClick(&g, Qt::Key_Right);
     QTest::keyClick(&g, Qt::Key_Right);
     QVERIFY(g.horizontalScrollBar()->value() > 0); // out of view: brought in
+}
+
+namespace {
+
+// Gives the grid's view exactly `room` pixels of width.
+void setroom(flexgrid& g, int room) {
+    g.resize(g.width() - g.viewport()->width() + room, g.height());
+    g.settlewidths();
+    QCoreApplication::processEvents();
+}
+
+// The columns' widths with room for all of them.
+std::vector<int> wholewidths(flexgrid& g) {
+    setroom(g, 4000);
+    std::vector<int> w;
+    for (int c = 0; c < g.cols(); ++c)
+        w.push_back(g.isColumnHidden(c) ? 0 : g.columnWidth(c));
+    return w;
+}
+
+int sum(const std::vector<int>& w) {
+    int t = 0;
+    for (int x : w)
+        t += x;
+    return t;
+}
+
+} // namespace
+
+// A register whose figures cannot all be in view scrolls sideways anyway: cutting its payee
+// would not spare the scroll, so the payee keeps its text's width, up to half the view.
+void flexgridtest::scrollinggridkeepstexts_data() {
+    QTest::addColumn<QString>("payee");
+    QTest::addColumn<bool>("capped");
+    QTest::newRow("whole") << "Washing machine from the department store" << false;
+    QTest::newRow("capped") << QString("Washing machine ").repeated(12) << true;
+}
+
+void flexgridtest::scrollinggridkeepstexts() {
+    QFETCH(QString, payee);
+    QFETCH(bool, capped);
+    flexgrid g;
+    QString format = "|<Payee";
+    for (int c = 0; c < 10; ++c)
+        format += "|>Amount " + QString::number(c);
+    g.setformat(format);
+    g.setcolwidth(0, 0);
+    g.setrows(3);
+    g.settext(1, 1, payee);
+    for (int c = 2; c < g.cols(); ++c)
+        g.settext(2, c, "98,765,432,109.00");
+    g.resize(1200, 300);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    const std::vector<int> whole = wholewidths(g);
+    // Too narrow for the figures even with the payee at its least.
+    const int room = sum(whole) - whole[1] + g.leastwidth(1) - 20;
+    setroom(g, room);
+    QTRY_VERIFY(g.horizontalScrollBar()->maximum() > 0);
+    if (capped) {
+        QVERIFY(whole[1] > room / 2);
+        QCOMPARE(g.columnWidth(1), room / 2);
+    } else {
+        QVERIFY(whole[1] <= room / 2);
+        QCOMPARE(g.columnWidth(1), whole[1]);
+        QVERIFY(!g.cut(1));
+    }
+    for (int c = 2; c < g.cols(); ++c)
+        QVERIFY(!g.cut(c));
+}
+
+// Where cutting spares the grid a sideways scroll, the text columns give way in order: those
+// with text in few rows first, then the others, then the caption and late columns (phone
+// numbers, e-mail addresses); a caption is never cut to a text that another row's shares.
+namespace {
+
+struct givecase {
+    QString format;
+    std::vector<QStringList> rows;
+    int caption = -1, late = -1;
+    // How much the columns at their whole width must give, from those widths and the grid.
+    std::function<int(const flexgrid&, const std::vector<int>&)> give;
+    QList<int> whole, cut; // columns shown whole; columns cut
+};
+
+QStringList repeated(const QString& text, int n) {
+    QStringList out;
+    for (int i = 0; i < n; ++i)
+        out << text.arg(i);
+    return out;
+}
+
+const std::vector<givecase>& givecases() {
+    static const std::vector<givecase> all = [] {
+        std::vector<givecase> v;
+        // The payee is the widest column, but every row has one; the memo of a single row
+        // gives way first.
+        {
+            givecase k;
+            k.format = "|<Payee|<Memo|>Amount";
+            const QStringList payees =
+                repeated("Monthly instalment %1 for the riverside apartment, upkeep", 8);
+            for (int r = 0; r < 8; ++r)
+                k.rows.push_back({payees[r], r == 0 ? "Claimed back from the insurer" : "", "1,234.00"});
+            k.give = [](const flexgrid& g, const std::vector<int>& w) {
+                return (w[2] - g.leastwidth(2)) / 2;
+            };
+            k.whole = {1, 3};
+            k.cut = {2};
+            v.push_back(k);
+        }
+        // E-mail addresses are kept whole while the names can give.
+        {
+            givecase k;
+            k.format = "|<Name|<E-mail|>Amount";
+            const QStringList names = repeated("Alexandra Whitfield of the riverside flat %1", 6);
+            const QStringList mails = repeated("alexandra.whitfield.%1@long-household-domain.example.org", 6);
+            for (int r = 0; r < 6; ++r)
+                k.rows.push_back({names[r], mails[r], "12.00"});
+            k.late = 2;
+            k.give = [](const flexgrid& g, const std::vector<int>& w) {
+                return (w[1] - g.leastwidth(1)) / 2;
+            };
+            k.whole = {2, 3};
+            k.cut = {1};
+            v.push_back(k);
+        }
+        // ... and give way too once the names are at their least.
+        {
+            givecase k = v.back();
+            k.give = [](const flexgrid& g, const std::vector<int>& w) {
+                return w[1] - g.leastwidth(1) + (w[2] - g.leastwidth(2)) / 2;
+            };
+            k.whole = {3};
+            k.cut = {1, 2};
+            v.push_back(k);
+        }
+        // A report's captions cut as far as they can go: still one text each.
+        {
+            givecase k;
+            k.format = "|<Sub list|>Jan|>Feb|>Mar";
+            for (const char* t : {"Household expenses: furniture", "Household expenses: repairs",
+                                  "Cumulative income", "Cumulative expense", "Total income", "Total expense"})
+                k.rows.push_back({QString::fromLatin1(t), "98,765,432.10", "98,765,432.10", "98,765,432.10"});
+            k.caption = 1;
+            k.give = [](const flexgrid& g, const std::vector<int>& w) { return w[1] - g.leastwidth(1); };
+            k.whole = {2, 3, 4};
+            k.cut = {1};
+            v.push_back(k);
+        }
+        return v;
+    }();
+    return all;
+}
+
+} // namespace
+
+void flexgridtest::givingorder_data() {
+    QTest::addColumn<int>("index");
+    QTest::newRow("few texts first") << 0;
+    QTest::newRow("e-mail kept whole") << 1;
+    QTest::newRow("e-mail gives last") << 2;
+    QTest::newRow("captions stay apart") << 3;
+}
+
+void flexgridtest::givingorder() {
+    QFETCH(int, index);
+    const givecase& k = givecases()[size_t(index)];
+    flexgrid g;
+    g.setformat(k.format);
+    g.setcolwidth(0, 0);
+    g.setrows(int(k.rows.size()) + 1);
+    for (int r = 0; r < int(k.rows.size()); ++r)
+        for (int c = 0; c < k.rows[size_t(r)].size(); ++c)
+            g.settext(r + 1, c + 1, k.rows[size_t(r)][c]);
+    if (k.caption > 0) g.setcaptioncol(k.caption, true);
+    if (k.late > 0) g.setlatecol(k.late, true);
+    g.resize(1200, 400);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    const std::vector<int> whole = wholewidths(g);
+    const int give = k.give(g, whole);
+    QVERIFY(give > 0);
+    setroom(g, sum(whole) - give);
+    QTRY_COMPARE(g.horizontalScrollBar()->maximum(), 0);
+    for (int c : k.whole)
+        QVERIFY2(!g.cut(c), qPrintable(g.text(0, c) + " is cut"));
+    for (int c : k.cut)
+        QVERIFY2(g.cut(c), qPrintable(g.text(0, c) + " is whole"));
+    if (k.caption > 0) {
+        // As the cells show them: cut to the column's width, less the cell's margins.
+        const int margin =
+            2 *
+            (static_cast<QWidget&>(g).style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
+        QStringList shown;
+        for (int r = 1; r < g.rows(); ++r)
+            shown << QFontMetrics(g.font()).elidedText(g.text(r, k.caption), Qt::ElideRight,
+                                                       g.columnWidth(k.caption) - margin);
+        QStringList distinct = shown;
+        distinct.removeDuplicates();
+        QVERIFY2(distinct.size() == shown.size(), qPrintable(shown.join(" / ")));
+    }
 }
 
 // Esc in a cell editor cancels the edit; the window's own Esc does not fire.

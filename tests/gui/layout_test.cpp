@@ -557,6 +557,37 @@ QWidget* toplevel(const QString& name) {
     return nullptr;
 }
 
+// Opens the window as `o` says, hands it to `look` while it shows, then closes it. False when
+// it did not open.
+bool lookinto(const opening& o, const std::function<void(QWidget&)>& look) {
+    const QString name = QString::fromLatin1(o.name);
+    bool seen = false;
+    // A modal window is looked at from inside its own loop, then closed.
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || d->objectName() != name) return;
+        poll->stop();
+        QTest::qWait(50);
+        look(*d);
+        seen = true;
+        d->reject();
+    });
+    poll->start(20);
+    gildfern::main& m = forms::get<gildfern::main>();
+    o.open(m);
+    poll->stop();
+    poll->deleteLater();
+    if (seen) return true;
+    QWidget* w = toplevel(name);
+    if (!w) return false;
+    QTest::qWait(50);
+    look(*w);
+    if (w != &m) w->close();
+    if (!m.isVisible()) forms::showmodeless(m);
+    return true;
+}
+
 } // namespace
 
 class layouttest : public QObject {
@@ -618,37 +649,94 @@ class layouttest : public QObject {
     void window() {
         QFETCH(int, index);
         const opening& o = windows()[index];
-        const QString name = QString::fromLatin1(o.name);
         QStringList found;
-        bool seen = false;
-        // A modal window is looked at from inside its own loop, then closed.
-        auto* poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, this, [&, poll] {
-            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!d || d->objectName() != name) return;
-            poll->stop();
-            QTest::qWait(50);
-            found = naturalsize(d) + everypage(d);
-            seen = true;
-            d->reject();
-        });
-        poll->start(20);
-        gildfern::main& m = forms::get<gildfern::main>();
-        o.open(m);
-        poll->stop();
-        poll->deleteLater();
-        if (!seen) {
-            QWidget* w = toplevel(name);
-            QVERIFY2(w, qPrintable(name + QStringLiteral(" did not open")));
-            QTest::qWait(50);
-            found = naturalsize(w) + everypage(w);
-            if (w != &m) w->close();
-            if (!m.isVisible()) forms::showmodeless(m);
-        }
+        QVERIFY(lookinto(o, [&](QWidget& w) { found = naturalsize(&w) + everypage(&w); }));
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("at %1x%2:\n")
                                                  .arg(QGuiApplication::primaryScreen()->size().width())
                                                  .arg(QGuiApplication::primaryScreen()->size().height()) +
                                              found.join(QLatin1Char('\n'))));
+    }
+
+    // Every amount box shows the widest figure it can be given, in the display's form and in
+    // an edit box's, whole (the boxes are found by name, not by how they were made).
+    void widestfigures_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("amounts");
+        const auto row = [](const char* name, const QStringList& names) {
+            QTest::newRow(name) << QString::fromLatin1(name) << names;
+        };
+        const QStringList inout = {"Text2", "Text3"}, register_ = {"Text11", "Text12"};
+        row("main", inout);
+        row("editfrm", inout);
+        row("autofrm", inout);
+        row("zjasanbank2", register_);
+        row("zjasanbank3", inout);
+        row("zjasanbank4", {"Text11", "Text1"});
+        row("zjasanbank5", {"searchtxt2"});
+        row("zjasancard2", inout);
+        row("zjasancard3", inout);
+        row("zjasancerti1", {"Text5", "Text6"});
+        row("zjasancerti2", register_);
+        row("zjasancerti3", inout);
+        row("zjasaninsur1", {"Text8"});
+        row("zjasaninsur2", register_);
+        row("zjasaninsur3", inout);
+        row("zjasanreal1", {"Text3", "Text4"});
+        row("zjasanreal2", register_);
+        row("zjasanreal3", inout);
+        row("searchfrm", {"searchtxt2"});
+        QStringList totals;
+        for (int i = 1; i <= 10; ++i)
+            totals << QStringLiteral("tmoney%1").arg(i);
+        row("zjasanfrm", totals);
+    }
+    void widestfigures() {
+        QFETCH(QString, window);
+        QFETCH(QStringList, amounts);
+        const money most = -money::largest();
+        const QStringList figures = {most.format(QStringLiteral("###,###,###,##0.00")), most.plain()};
+        const auto o = std::find_if(windows().begin(), windows().end(),
+                                    [&](const opening& w) { return window == QLatin1String(w.name); });
+        QVERIFY(o != windows().end());
+        QStringList found;
+        QVERIFY(lookinto(*o, [&](QWidget& w) {
+            for (const QString& name : amounts) {
+                auto* box = w.findChild<QLineEdit*>(name);
+                if (!box) {
+                    found << name + QStringLiteral(" (no such box)");
+                    continue;
+                }
+                const QString was = box->text();
+                for (const QString& figure : figures) {
+                    box->setText(figure);
+                    const int need = box->fontMetrics().horizontalAdvance(figure) + 6;
+                    if (need > box->contentsRect().width())
+                        found << QStringLiteral("%1 \"%2\" needs %3 px, shows %4")
+                                     .arg(name, figure)
+                                     .arg(need)
+                                     .arg(box->contentsRect().width());
+                }
+                box->setText(was);
+            }
+        }));
+        QVERIFY2(
+            found.isEmpty(),
+            qPrintable(QStringLiteral("at %1 px: ").arg(QGuiApplication::primaryScreen()->size().width()) +
+                       found.join(QStringLiteral(", "))));
+    }
+
+    // The code list under the entry boxes shows at least six codes on every screen the program
+    // supports; the calendar box below gives up its room first.
+    void codelistrows() {
+        gildfern::main& m = forms::get<gildfern::main>();
+        auto* list = m.findChild<flexgrid*>(QStringLiteral("flex2"));
+        QVERIFY(list);
+        QTest::qWait(50);
+        const int rows = list->viewport()->height() / list->verticalHeader()->defaultSectionSize();
+        QVERIFY2(rows >= 6, qPrintable(QStringLiteral("%1 rows in view in a %2x%3 window")
+                                           .arg(rows)
+                                           .arg(m.width())
+                                           .arg(m.height())));
     }
 
     // In every list the columns a user reads are in view whenever the screen has room for them:

@@ -12,8 +12,8 @@
 #include "platform/clock.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
-#include "platform/gui/numberbox.h"
 #include "platform/gui/textlimit.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
@@ -131,8 +131,8 @@ assetregister::assetregister(family f) : family_(f) {
     bottom->addLayout(right);
     outer->addLayout(bottom);
 
-    numberbox(Text11, numberform::withsign);
-    numberbox(Text12, numberform::withsign);
+    amountbox(Text11, numberform::withsign);
+    amountbox(Text12, numberform::withsign);
     connect(inputsave, &QPushButton::clicked, this, &assetregister::inputsave_click);
     connect(Combo1, &QComboBox::activated, this, &assetregister::Combo1_click);
     connect(Check2, &QCheckBox::clicked, this, &assetregister::Check2_click);

@@ -17,8 +17,8 @@
 #include "platform/clock.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
-#include "platform/gui/numberbox.h"
 #include "platform/gui/textlimit.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
@@ -117,8 +117,8 @@ zjasanbank2::zjasanbank2() {
     bottom->addLayout(right);
     outer->addLayout(bottom);
 
-    numberbox(Text11, numberform::withsign);
-    numberbox(Text12, numberform::withsign);
+    amountbox(Text11, numberform::withsign);
+    amountbox(Text12, numberform::withsign);
     connect(inputsave, &QPushButton::clicked, this, &zjasanbank2::inputsave_click);
     connect(Command1, &QPushButton::clicked, this, [this] { zjasanbank4::showfrom(this); });
     connect(Command2, &QPushButton::clicked, this, [this] { zjasanbank5::showfrom(this); });

@@ -10,8 +10,8 @@
 #include "platform/clock.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
-#include "platform/gui/numberbox.h"
 #include "platform/gui/textlimit.h"
 #include "platform/msgbox.h"
 
@@ -85,8 +85,8 @@ zjasanbank4::zjasanbank4() {
     inputsave->setAutoDefault(false);
     outer->addWidget(inputsave);
 
-    numberbox(Text11, numberform::withsign);
-    numberbox(Text1, numberform::withsign);
+    amountbox(Text11, numberform::withsign);
+    amountbox(Text1, numberform::withsign);
     connect(inputsave, &QPushButton::clicked, this, &zjasanbank4::inputsave_click);
     connect(Check2, &QCheckBox::toggled, this, [this](bool on) {
         setbookframeenabled({Frame1, Check2, combojangbu, Text13}, on);

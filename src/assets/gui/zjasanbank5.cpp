@@ -13,8 +13,8 @@
 #include "platform/clock.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
-#include "platform/gui/numberbox.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
 
@@ -109,7 +109,7 @@ zjasanbank5::zjasanbank5() {
     flex->setfitwidth(true);
     outer->addWidget(flex, 1);
 
-    numberbox(searchtxt2, numberform::plain);
+    amountbox(searchtxt2, numberform::plain);
     connect(Command1, &QPushButton::clicked, this, &zjasanbank5::displaygrid);
     connect(Combo1, &QComboBox::activated, this, [this] { chcode->setChecked(true); });
     for (QDateEdit* p : {Picker1, Picker2})

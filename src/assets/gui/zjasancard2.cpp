@@ -12,8 +12,8 @@
 #include "platform/clock.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
-#include "platform/gui/numberbox.h"
 #include "platform/gui/textlimit.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
@@ -122,8 +122,8 @@ zjasancard2::zjasancard2() {
     bottom->addLayout(right, 1);
     outer->addLayout(bottom, 1);
 
-    numberbox(Text2, numberform::withsign);
-    numberbox(Text3, numberform::withsign);
+    amountbox(Text2, numberform::withsign);
+    amountbox(Text3, numberform::withsign);
     connect(Combo1, &QComboBox::activated, this, &zjasancard2::Combo1_click);
     connect(Combo3, &QComboBox::activated, this, &zjasancard2::Combo3_click);
     connect(Combo4, &QComboBox::activated, this, &zjasancard2::Combo4_click);

@@ -6,8 +6,8 @@
 #include "assets/gui/zjasancard2.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
-#include "platform/gui/numberbox.h"
 #include "platform/gui/textlimit.h"
 #include "platform/msgbox.h"
 
@@ -66,8 +66,8 @@ zjasancard3::zjasancard3() {
     inputsave = named(new QPushButton(QStringLiteral("Edit(F5)"), this), "inputsave");
     inputsave->setAutoDefault(false);
     outer->addWidget(inputsave);
-    numberbox(Text2, numberform::withsign);
-    numberbox(Text3, numberform::withsign);
+    amountbox(Text2, numberform::withsign);
+    amountbox(Text3, numberform::withsign);
     connect(inputsave, &QPushButton::clicked, this, &zjasancard3::inputsave_click);
     assetentry::returnchain(this, {Text1, Text2, Text3}, Text4);
     assetentry::editorkeys(this, {Text1, Text2, Text3}, Text4, [this] { inputsave_click(); });

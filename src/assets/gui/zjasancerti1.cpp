@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
-#include "platform/gui/numberbox.h"
+#include "platform/gui/figurebox.h"
 #include "platform/gui/textlimit.h"
 #include "platform/msgbox.h"
 
@@ -67,8 +67,8 @@ zjasancerti1::zjasancerti1() {
     connect(inputsave, &QPushButton::clicked, this, &zjasancerti1::inputsave_click);
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(f5, &QShortcut::activated, this, &zjasancerti1::inputsave_click);
-    numberbox(Text5, numberform::plain);
-    numberbox(Text6, numberform::plain);
+    amountbox(Text5, numberform::plain);
+    amountbox(Text6, numberform::plain);
     QWidget* chain[] = {Text1, Text2, Text3, Text4, Text5, Text6, DTPicker1};
     for (int i = 0; i < 6; ++i) {
         QWidget* next = chain[i + 1];

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
@@ -191,17 +192,21 @@ void zjasanfrm::buildcontrols() {
                                             "Total nominal assets:"};
     static const char* const capname[10] = {"Label10", "Label12", "Label11", "Label6",  "Label14",
                                             "Label7",  "Label8",  "Label9",  "Label15", "Label16"};
-    // Panel places (line, position) of tmoney1..tmoney10.
-    static const int line[10] = {0, 0, 0, 0, 1, 1, 1, 0, 1, 2};
-    static const int pos[10] = {1, 2, 3, 4, 1, 2, 3, 0, 0, 0};
+    // Panel places (line, position) of tmoney1..tmoney10. Each box is as wide as the largest
+    // total, so that five of them fit the window's width only with their captions above them;
+    // the nominal total then ends the liabilities' line, which has room for it, so that the
+    // panel keeps its height.
+    static const int line[10] = {0, 0, 0, 0, 1, 1, 1, 0, 1, 1};
+    static const int pos[10] = {1, 2, 3, 4, 1, 2, 3, 0, 0, 4};
     for (int i = 0; i < 10; ++i) {
         captions[i] = named(new QLabel(QString::fromLatin1(captext[i]), Label13), capname[i]);
         tmoney[i] = new QLineEdit(Label13);
         tmoney[i]->setObjectName(QStringLiteral("tmoney%1").arg(i + 1));
         tmoney[i]->setReadOnly(true);
         tmoney[i]->setAlignment(Qt::AlignRight);
-        panel->addWidget(captions[i], line[i], pos[i] * 2);
-        panel->addWidget(tmoney[i], line[i], pos[i] * 2 + 1);
+        figurebox(tmoney[i]);
+        panel->addWidget(captions[i], line[i] * 2, pos[i]);
+        panel->addWidget(tmoney[i], line[i] * 2 + 1, pos[i]);
     }
     // A label sizes itself by its own text; the totals need the panel's size.
     Label13->setMinimumSize(panel->minimumSize().width(), panel->sizeHint().height());

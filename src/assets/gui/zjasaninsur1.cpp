@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/numberbox.h"
 #include "platform/gui/textlimit.h"
@@ -101,8 +102,9 @@ zjasaninsur1::zjasaninsur1() {
     connect(inputsave, &QPushButton::clicked, this, &zjasaninsur1::inputsave_click);
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(f5, &QShortcut::activated, this, &zjasaninsur1::inputsave_click);
-    for (QLineEdit* t : {Text6, Text7, Text8})
+    for (QLineEdit* t : {Text6, Text7})
         numberbox(t, numberform::plain);
+    amountbox(Text8, numberform::plain);
     auto enter = [this](QLineEdit* from, QWidget* to) {
         connect(from, &QLineEdit::returnPressed, to, [to] { to->setFocus(); });
     };

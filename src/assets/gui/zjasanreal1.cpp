@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
-#include "platform/gui/numberbox.h"
+#include "platform/gui/figurebox.h"
 #include "platform/gui/textlimit.h"
 #include "platform/msgbox.h"
 
@@ -72,8 +72,8 @@ zjasanreal1::zjasanreal1() {
     connect(inputsave, &QPushButton::clicked, this, &zjasanreal1::inputsave_click);
     auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
     connect(f5, &QShortcut::activated, this, &zjasanreal1::inputsave_click);
-    numberbox(Text3, numberform::plain);
-    numberbox(Text4, numberform::plain);
+    amountbox(Text3, numberform::plain);
+    amountbox(Text4, numberform::plain);
     auto enter = [this](QLineEdit* from, QWidget* to) {
         connect(from, &QLineEdit::returnPressed, to, [to] { to->setFocus(); });
     };

@@ -12,8 +12,8 @@
 #include "ledger/entry.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
-#include "platform/gui/numberbox.h"
 #include "platform/gui/textlimit.h"
 #include "platform/msgbox.h"
 
@@ -92,8 +92,8 @@ editfrm::editfrm() {
     for (QLabel* l : {Label1, Label2, Label3, Label4, Label5})
         paint::fore(l, colours::rgb(0, 0, 192));
 
-    numberbox(Text2, numberform::withsign);
-    numberbox(Text3, numberform::withsign);
+    amountbox(Text2, numberform::withsign);
+    amountbox(Text3, numberform::withsign);
     connect(Text4, &QLineEdit::textChanged, this, [this] { codechanged(); });
     connect(inputsave, &QPushButton::clicked, this, [this] { save(); });
     for (QLineEdit* b : {Text1, Text2, Text3, Text4})

@@ -55,6 +55,9 @@ addressfrm::addressfrm() {
     flex->setrows(1);
     flex->setfixedalignment(Qt::AlignCenter);
     flex->setfocusrect(false);
+    // Cell phone, phones, fax and e-mail: a cut number or address is of no use.
+    for (int c = 2; c <= 6; ++c)
+        flex->setlatecol(c, true);
 }
 
 void addressfrm::buildcontrols() {

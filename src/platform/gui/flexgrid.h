@@ -95,14 +95,24 @@ class flexgrid : public QTableView {
     // its widest cell text, and at least as wide as set, as long as the grid has room.
     void setcolwidth(int col, int px);
     // Fitting (on unless switched off): when the columns together are wider than the grid,
-    // each first gives up its width above its texts, then the text columns (left aligned)
-    // give way, the widest first, down to their least width; their cut texts end in an
-    // ellipsis and show whole as a tool tip. Only columns that do not fit even so scroll.
+    // each first gives up its width above its texts (the columns with few texts first). Then
+    // the text columns (left aligned) give way, but only where that spares the grid a sideways
+    // scroll: the columns with few texts first, then the others, then the caption and late
+    // columns, the widest first within each, down to their least width; their cut texts end
+    // in an ellipsis and show whole as a tool tip. Where the grid must scroll even so, the
+    // text columns keep their texts' width, up to half the grid's view.
     void setfitwidth(bool on);
+    // A column whose texts name the rows (a report's captions): it gives way only after the
+    // other text columns, and never so far that two different texts read the same.
+    void setcaptioncol(int col, bool on);
+    // A column of texts that are of no use cut (phone numbers, e-mail addresses): it gives way
+    // only after the other text columns.
+    void setlatecol(int col, bool on);
     // A left-aligned column: one that may show narrower than its texts.
     bool givesway(int col) const;
     // The least width a shown column takes when fitting: its content's, or for a text column
-    // its title and a short piece of its text.
+    // its title and a short piece of its text (a caption column: enough to tell its texts
+    // apart).
     int leastwidth(int col) const;
     // The column shows narrower than its texts (a text column that gave way).
     bool cut(int col) const;
@@ -218,6 +228,8 @@ class flexgrid : public QTableView {
         Qt::Alignment fixedalign; // empty: align
         bool merge = false;
         bool editable = false;
+        bool caption = false; // names the rows: cut last, never to a text two rows share
+        bool late = false;    // useless cut: gives way after the other text columns
     };
     struct span {
         int row, col, rows, cols;
@@ -234,7 +246,9 @@ class flexgrid : public QTableView {
     void applycurrent();
     void applypalette();
     int formatwidth(int chars) const;
-    int contentwidth(int col) const;
+    int contentwidth(int col, int& filled) const;
+    int distinctwidth(int col) const;
+    int givingorder(int col) const;
     int lengthat(int r, int col) const;
     void remeasure(); // re-fits the widths to the texts once the current event is done
     void movecurrent(int r, int c, bool emitchange);
@@ -263,6 +277,8 @@ class flexgrid : public QTableView {
     bool showhighlight = true;
     bool showfocusrect = true;
     std::vector<int> contentw; // per column, the width its texts need; empty: to be measured
+    std::vector<int> filled;   // per column, how many data rows hold a text
+    std::vector<int> distinct; // per caption column, the width that keeps its texts apart
     bool remeasurequeued = false;
     bool usermoved = false; // the current cell last moved by a key or a click, not the program
 };

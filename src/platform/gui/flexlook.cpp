@@ -156,8 +156,9 @@ int flexgrid::lengthat(int r, int col) const {
     return m->source ? m->source->length(r + 1, col) : int(m->texts[m->at(r, col)].size());
 }
 
-int flexgrid::contentwidth(int col) const {
+int flexgrid::contentwidth(int col, int& nfilled) const {
     int need = static_cast<const flexheader*>(horizontalHeader())->titlewidth(col);
+    nfilled = m->nrows; // unless counted below
     if (wordWrap() || m->nrows == 0) return need;
     for (const span& s : spans)
         if (s.col == col && s.cols > 1) return need;
@@ -181,6 +182,7 @@ int flexgrid::contentwidth(int col) const {
         if (len >= int(count.size())) count.resize(len + 1, 0);
         ++count[len];
     }
+    nfilled = m->nrows - (count.empty() ? 0 : count[0]);
     // least: the shortest length among the longest texts; above: how many are longer.
     int least = 0, above = 0;
     fitthreshold(count, least, above);
@@ -216,11 +218,64 @@ bool flexgrid::givesway(int col) const {
     return col >= 0 && col < cols() && (columns[col].align & Qt::AlignHorizontal_Mask) == Qt::AlignLeft;
 }
 
+// The width at which no two different texts of the column read the same once cut: each text
+// keeps at least the first character in which it differs from its neighbours in sort order.
+// Measured on the texts kept in the grid (a caption column is short); a source's column is
+// never a caption column.
+int flexgrid::distinctwidth(int col) const {
+    if (m->source || m->nrows == 0) return 0;
+    std::vector<QString> texts;
+    for (int r = 0; r < m->nrows; ++r)
+        if (QString t = m->celltext(r, col); !t.isEmpty()) texts.push_back(std::move(t));
+    std::sort(texts.begin(), texts.end());
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    QFont boldfont = font();
+    boldfont.setBold(true); // the wider of the two faces a caption may show in
+    const QFontMetrics fm(boldfont);
+    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    const QString ellipsis(QChar(0x2026));
+    int need = 0;
+    const auto keep = [&](const QString& t, qsizetype same) {
+        need = std::max(need, same + 1 >= t.size() ? fm.horizontalAdvance(t)
+                                                   : fm.horizontalAdvance(t.left(same + 1) + ellipsis));
+    };
+    for (size_t i = 1; i < texts.size(); ++i) {
+        const QString &a = texts[i - 1], &b = texts[i];
+        qsizetype same = 0;
+        while (same < a.size() && same < b.size() && a[same] == b[same])
+            ++same;
+        keep(a, same);
+        keep(b, same);
+    }
+    return need > 0 ? need + margin : 0;
+}
+
 int flexgrid::leastwidth(int col) const {
     if (col < 0 || col >= int(contentw.size()) || colwidth(col) == 0) return 0;
     if (!givesway(col)) return contentw[col];
     const int title = static_cast<const flexheader*>(horizontalHeader())->titlewidth(col);
-    return std::min(contentw[col], std::max(title, formatwidth(giveawaychars)));
+    int least = std::max(title, formatwidth(giveawaychars));
+    if (columns[col].caption && col < int(distinct.size())) least = std::max(least, distinct[col]);
+    return std::min(contentw[col], least);
+}
+
+void flexgrid::setcaptioncol(int col, bool on) {
+    if (col < 0 || col >= cols()) return;
+    columns[col].caption = on;
+    if (!batch) applywidths();
+}
+
+void flexgrid::setlatecol(int col, bool on) {
+    if (col < 0 || col >= cols()) return;
+    columns[col].late = on;
+    if (!batch) applywidths(false);
+}
+
+// When a text column gives way: 0 one with texts in fewer than a quarter of its rows, 1 any
+// other, 2 a caption or late column.
+int flexgrid::givingorder(int col) const {
+    if (columns[col].caption || columns[col].late) return 2;
+    return col < int(filled.size()) && filled[col] * 4 < m->nrows ? 0 : 1;
 }
 
 bool flexgrid::cut(int col) const {
@@ -232,59 +287,89 @@ void flexgrid::applywidths(bool measure) {
     if (measure || remeasurequeued || int(contentw.size()) != n) {
         remeasurequeued = false;
         contentw.assign(n, 0);
-        for (int c = 0; c < n; ++c)
-            if (colwidth(c) > 0) contentw[c] = contentwidth(c);
+        filled.assign(n, 0);
+        distinct.assign(n, 0);
+        for (int c = 0; c < n; ++c) {
+            if (colwidth(c) == 0) continue;
+            contentw[c] = contentwidth(c, filled[c]);
+            if (columns[c].caption && givesway(c)) distinct[c] = distinctwidth(c);
+        }
     }
     // A column shows at its set width or its content's, whichever is wider. When together they
-    // are wider than the grid, first every column gives up the part above its content, then
-    // the longest texts give way (the widest text columns are cut back to one common width,
-    // never below their least); only what still does not fit scrolls sideways.
+    // are wider than the grid, first every column gives up the part above its content (those
+    // with few texts first). Text columns give way only when that spares the grid a sideways
+    // scroll, in their giving order, the widest of one order cut back to a common width, never
+    // below their least. A grid that must scroll anyway keeps its texts whole, within a cap.
     std::vector<int> shown(n, 0);
-    int total = 0, surplus = 0, last = -1;
+    int total = 0, last = -1;
     for (int c = 0; c < n; ++c) {
         const int w = colwidth(c);
         if (w == 0) continue;
         shown[c] = std::max(w, contentw[c]);
         total += shown[c];
-        surplus += shown[c] - contentw[c];
         last = c;
     }
     const int room = viewport()->width();
-    if (fitwidth && room > 0 && total > room && surplus > 0) {
-        const double scale = std::max(0.0, 1.0 - double(total - room) / surplus);
-        total = 0;
+    const bool fit = fitwidth && room > 0;
+    for (const bool sparse : {true, false}) {
+        if (!fit || total <= room) break;
+        long long surplus = 0;
+        for (int c = 0; c < n; ++c)
+            if (shown[c] > 0 && (givingorder(c) == 0) == sparse) surplus += shown[c] - contentw[c];
+        if (surplus <= 0) continue;
+        const double scale = std::max(0.0, 1.0 - double(total - room) / double(surplus));
         for (int c = 0; c < n; ++c) {
-            if (shown[c] == 0) continue;
-            shown[c] = contentw[c] + int((shown[c] - contentw[c]) * scale);
-            total += shown[c];
+            if (shown[c] == 0 || (givingorder(c) == 0) != sparse) continue;
+            const int now = contentw[c] + int((shown[c] - contentw[c]) * scale);
+            total -= shown[c] - now;
+            shown[c] = now;
         }
     }
-    if (fitwidth && room > 0 && total > room) {
+    if (fit && total > room) {
         std::vector<int> least(n, 0);
-        for (int c = 0; c < n; ++c)
+        long long leasttotal = 0;
+        for (int c = 0; c < n; ++c) {
             least[c] = shown[c] > 0 ? std::min(shown[c], leastwidth(c)) : 0;
-        // What capping the text columns at width w gives back.
-        const auto gain = [&](int w) {
-            long long g = 0;
+            leasttotal += givesway(c) ? least[c] : shown[c];
+        }
+        if (leasttotal > room) {
+            // Cutting would not spare the scroll: the texts stay whole, no column wider than
+            // half the view.
             for (int c = 0; c < n; ++c)
-                if (givesway(c) && shown[c] > 0) g += std::max(0, shown[c] - std::max(w, least[c]));
-            return g;
-        };
-        const long long excess = total - room;
-        // The widest cap that gives back enough (0 when even the least widths do not fit).
-        int lo = 0, hi = *std::max_element(shown.begin(), shown.end());
-        while (lo < hi) {
-            const int mid = (lo + hi + 1) / 2;
-            if (gain(mid) >= excess)
-                lo = mid;
-            else
-                hi = mid - 1;
+                if (givesway(c) && shown[c] > 0) shown[c] = std::min(shown[c], std::max(room / 2, least[c]));
+        } else {
+            for (int order = 0; order <= 2 && total > room; ++order) {
+                const auto gives = [&](int c) {
+                    return shown[c] > 0 && givesway(c) && givingorder(c) == order;
+                };
+                // What capping this order's columns at width w gives back.
+                const auto gain = [&](int w) {
+                    long long g = 0;
+                    for (int c = 0; c < n; ++c)
+                        if (gives(c)) g += std::max(0, shown[c] - std::max(w, least[c]));
+                    return g;
+                };
+                const long long excess = total - room;
+                // The widest cap that gives back enough (0: all of this order to their least).
+                int lo = 0, hi = *std::max_element(shown.begin(), shown.end());
+                while (lo < hi) {
+                    const int mid = (lo + hi + 1) / 2;
+                    if (gain(mid) >= excess)
+                        lo = mid;
+                    else
+                        hi = mid - 1;
+                }
+                for (int c = 0; c < n; ++c)
+                    if (gives(c)) {
+                        const int now = std::min(shown[c], std::max(lo, least[c]));
+                        total -= shown[c] - now;
+                        shown[c] = now;
+                    }
+            }
         }
         total = 0;
-        for (int c = 0; c < n; ++c) {
-            if (givesway(c) && shown[c] > 0) shown[c] = std::min(shown[c], std::max(lo, least[c]));
+        for (int c = 0; c < n; ++c)
             total += shown[c];
-        }
     }
     if (last >= 0 && room > 0 && total > room)
         shown[last] -= std::min(total - room, std::max(0, shown[last] - contentw[last]));

@@ -10,8 +10,8 @@
 #include "platform/cellnames.h"
 #include "platform/clock.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
-#include "platform/gui/numberbox.h"
 #include "platform/gui/textlimit.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
@@ -176,8 +176,8 @@ void autofrm::buildcontrols() {
 }
 
 void autofrm::connectevents() {
-    numberbox(Text2, numberform::withsign);
-    numberbox(Text3, numberform::withsign);
+    amountbox(Text2, numberform::withsign);
+    amountbox(Text3, numberform::withsign);
     connect(Text4, &QLineEdit::textChanged, this, [this] { Text4_change(); });
     connect(Text5, &QPlainTextEdit::textChanged, this, [this] {
         // The memo holds at most 100 characters (a character cut in half at the limit goes).

@@ -1,8 +1,8 @@
 // The controls of the search window and their arrangement: the list on the left, the four
 // option frames and the search button on the right.
 #include "platform/gui/controls.h"
+#include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
-#include "platform/gui/numberbox.h"
 #include "search/freesearch.h"
 #include "search/gui/searchfrm.h"
 
@@ -158,7 +158,7 @@ void searchfrm::buildcontrols() {
     all->addLayout(left, 1);
     all->addWidget(rightside);
 
-    numberbox(searchtxt2, numberform::plain);
+    amountbox(searchtxt2, numberform::plain);
 }
 
 void searchfrm::buildkeys() {

@@ -30,8 +30,8 @@
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "platform/guarded.h"
+#include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
-#include "platform/gui/numberbox.h"
 #include "platform/msgbox.h"
 #include "recurring/gui/autofrm.h"
 #include "recurring/gui/autofrmsave.h"
@@ -183,8 +183,8 @@ void main::connectevents() {
     connect(inputsave, &QPushButton::clicked, this, &main::inputsave_click);
     for (QLineEdit* t : {Text1, Text2, Text3, Text4})
         connect(t, &QLineEdit::returnPressed, this, [this, t] { enterkey(t); });
-    numberbox(Text2, numberform::withsign);
-    numberbox(Text3, numberform::withsign);
+    amountbox(Text2, numberform::withsign);
+    amountbox(Text3, numberform::withsign);
     connect(Text4, &QLineEdit::textChanged, this, &main::Text4_change);
     // The picker's write runs the change step also when the code is the one already there.
     registercodebox(1, Text4, [this] { Text4_change(); });

@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -222,6 +223,10 @@ void main::buildcontrols() {
 
     flex2 = named(new flexgrid(Frame1), "flex2");
     calbox1 = new calbox(Frame1);
+    // The code list shows at least six codes; on a short screen the calendar box's memo below
+    // gives up its room first.
+    flex2->setMinimumHeight(2 * flex2->frameWidth() + flex2->rowheight(0) +
+                            6 * flex2->verticalHeader()->defaultSectionSize());
 
     auto* f1 = new QVBoxLayout(Frame1);
     f1->addLayout(panel);
