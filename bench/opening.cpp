@@ -11,6 +11,7 @@
 // on their own lines, so the share of each fixed cost shows.
 #include "app/config.h"
 #include "app/datafiles.h"
+#include "app/links.h"
 #include "app/login.h"
 #include "app/md.h"
 #include "app/password.h"
@@ -66,8 +67,11 @@ int main() {
     const QDate from(today.year(), today.month(), 1);
     clock::settoday(today);
     md().programfolder = folder;
-    md().isautodue = [] { return recurring::isautodue(md().jangbuconn, clock::today()); };
-    md().showautofrmsave = [] {}; // the due list would show here
+    struct duecheck : unsetlinks {
+        bool isautodue() override { return recurring::isautodue(md().jangbuconn, clock::today()); }
+        void showautofrmsave() override {} // the due list would show here
+    } benchlinks;
+    setlinks(&benchlinks);
     setendprogramhook([](int code) { throw programended{code}; });
     const QString initial = config::initialpassword(folder);
 

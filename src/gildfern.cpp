@@ -7,9 +7,8 @@
 #include "platform/gui/form.h"
 #include "platform/gui/msgboxwindow.h"
 #include "platform/sheetfolder.h"
-#include "recurring/gui/installrecurring.h"
-#include "search/gui/installsearch.h"
 #include "shell/gui/logo.h"
+#include "shell/gui/wiring.h"
 
 #include <QApplication>
 #include <sys/prctl.h>
@@ -31,8 +30,7 @@ int main(int argc, char** argv) {
     // Before any data file is opened: a second copy on the same data folder ends here.
     if (!onecopy::startordecline(md().programfolder)) return 1;
     dialogs::installsheetsaver();
-    installrecurring();
-    installsearch();
+    wire();
     // A setting that cannot be read as written would key the files or the first password wrongly.
     if (const QString fault = config::startfault(md().programfolder); !fault.isEmpty()) {
         msgbox::ok(fault);

@@ -8,6 +8,7 @@
 #include "app/colours.h"
 #include "app/datafiles.h"
 #include "app/keptsums.h"
+#include "app/links.h"
 #include "app/login.h"
 #include "app/md.h"
 #include "common/bare.h"
@@ -99,7 +100,10 @@ int main(int argc, char** argv) {
     const QDate last(shape.firstyear + shape.years - 1, 12, 31);
     clock::settoday(last);
     md().programfolder = book.folder();
-    md().isautodue = [] { return false; }; // the due list is not part of these actions
+    struct nodue : unsetlinks {
+        bool isautodue() override { return false; } // the due list is not part of these actions
+    } benchlinks;
+    setlinks(&benchlinks);
     md().moneyformat = ledger::wholepattern;
     md().openmasterdb();
     login::repairbooklist(md().masterconn);

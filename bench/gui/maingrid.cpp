@@ -5,6 +5,7 @@
 // ordered read of the rows with their sub list names. First it prints the program's resident
 // memory with the window filled.
 #include "app/colours.h"
+#include "app/links.h"
 #include "app/login.h"
 #include "app/md.h"
 #include "common/bare.h"
@@ -51,7 +52,10 @@ int main(int argc, char** argv) {
     const QDate last(book.shape().firstyear + book.shape().years - 1, 12, 31);
     clock::settoday(last);
     md().programfolder = book.folder();
-    md().isautodue = [] { return false; }; // the due list is not part of the fill
+    struct nodue : unsetlinks {
+        bool isautodue() override { return false; } // the due list is not part of the fill
+    } benchlinks;
+    setlinks(&benchlinks);
     md().moneyformat = ledger::wholepattern;
     md().openmasterdb();
     login::repairbooklist(md().masterconn);

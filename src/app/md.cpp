@@ -4,6 +4,7 @@
 #include "app/datafiles.h"
 #include "app/dataopen.h"
 #include "app/keptsums.h"
+#include "app/links.h"
 #include "platform/msgbox.h"
 #include "platform/tell.h"
 
@@ -51,13 +52,9 @@ void appstate::reset() {
     masterconn.close();
     setupconn.close();
     QString folder = programfolder;
-    auto due = isautodue;
-    auto show = showautofrmsave;
     this->~appstate();
     new (this) appstate();
     programfolder = folder;
-    isautodue = due;
-    showautofrmsave = show;
 }
 
 bool appstate::fileexist(const QString& path) {
@@ -192,15 +189,14 @@ void appstate::closejangbu2() {
 
 void appstate::autocheck(int mode) {
     autoviewmode = mode;
-    if (!isautodue) return;
     bool due = false;
     try {
-        due = isautodue();
+        due = up().isautodue();
     } catch (const std::exception& e) {
         tell(QStringLiteral("The pre-registered items of the account book could not be checked."), e);
         return;
     }
-    if (due && showautofrmsave) showautofrmsave();
+    if (due) up().showautofrmsave();
 }
 
 void appstate::waitms(int ms) {

@@ -64,11 +64,6 @@ class appstate {
     // --- where the program lives; the data folder and gildfern.ini lie beside it
     QString programfolder;
 
-    // Runs the due check's questions; until the recurring items exist no rule is due.
-    std::function<bool()> isautodue;
-    // Shows the due list modally (set by the window layer).
-    std::function<void()> showautofrmsave;
-
     // --- procedures
     static bool fileexist(const QString& path);
     // A missing, empty or damaged master or settings file ends the program with a message that
@@ -84,6 +79,7 @@ class appstate {
     void openjangbu();  // throws db::error on an open failure; the connection stays closed
     void closejangbu(); // throws db::notopen when the book connection is not open
     void closejangbu2();
+    // The due check (app/links): shows the due list when pre-registered items are due.
     void autocheck(int mode);
     static void waitms(int ms);
 

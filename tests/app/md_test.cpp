@@ -2,6 +2,7 @@
 #include "app/md.h"
 #include "platform/msgbox.h"
 #include "support/datafolder.h"
+#include "support/nowindows.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -152,12 +153,17 @@ TEST_F(mdfixture, bookfilenamecannotsteerthepath) {
 }
 
 TEST_F(mdfixture, duecheckrunsoneveryopeningbutnotoncopyreopen) {
-    int asked = 0, shown = 0;
-    md().isautodue = [&] { return ++asked > 0; };
-    md().showautofrmsave = [&] {
-        EXPECT_EQ(md().autoviewmode, 0);
-        ++shown;
-    };
+    struct duelinks : unsetlinks {
+        bool due = true;
+        int shown = 0;
+        bool isautodue() override { return due; }
+        void showautofrmsave() override {
+            EXPECT_EQ(md().autoviewmode, 0);
+            ++shown;
+        }
+    } check;
+    const testkit::linksscope set(check);
+    int& shown = check.shown;
     md().autoviewmode = 1;
     data.openall();
     EXPECT_EQ(shown, 1);
@@ -166,7 +172,7 @@ TEST_F(mdfixture, duecheckrunsoneveryopeningbutnotoncopyreopen) {
     md().closejangbu2();
     md().openjangbu();
     EXPECT_EQ(shown, 2);
-    md().isautodue = [] { return false; };
+    check.due = false;
     md().autocheck(0);
     EXPECT_EQ(shown, 2);
 }

@@ -6,7 +6,7 @@
 #include "platform/sheet.h"
 #include "recurring/gui/autofrm.h"
 #include "recurring/gui/autofrmsave.h"
-#include "recurring/gui/installrecurring.h"
+#include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/readback.h"
 #include "support/scripted.h"
@@ -80,7 +80,7 @@ class autofrm_test : public QObject {
         data->openall();
         colours::fillbasecolor();
         md().moneyformat = QStringLiteral("###,###,###,##0");
-        installrecurring();
+        wire();
         clock::settoday(d("2024-04-10"));
         book().exec("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('0', 'Income'), ('1', 'Living')");
         book().exec(

@@ -1,9 +1,10 @@
 #include "app/colours.h"
+#include "app/links.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "platform/gui/flexgrid.h"
 #include "recurring/gui/autofrmsave.h"
-#include "recurring/gui/installrecurring.h"
+#include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 
@@ -75,9 +76,9 @@ class autofrmsave_test : public QObject {
             md().usercolor[i] = colours::rgb(i, 2 * i, 3 * i);
         md().moneyformat = QStringLiteral("###,###,###,##0");
         clock::settoday(d("2024-04-10"));
-        md().openfirstjangbu(); // the hooks are not installed yet: no check
+        md().openfirstjangbu(); // no rules yet: nothing is due
         book().exec("INSERT INTO codesub (code, CodeName) VALUES ('0a', 'Salary'), ('1a', 'Rent')");
-        installrecurring();
+        wire();
     }
     void cleanup() {
         forms::unload<autofrmsave>();
@@ -163,7 +164,7 @@ class autofrmsave_test : public QObject {
         bool shown = false;
         whenshown([&](autofrmsave&) { shown = true; });
         md().reopenjangbu();
-        QVERIFY(md().isautodue());
+        QVERIFY(up().isautodue());
         QVERIFY(!shown);
         QCoreApplication::processEvents();
     }

@@ -16,9 +16,9 @@
 #include "platform/gui/flexgrid.h"
 #include "platform/numbercheck.h"
 #include "recurring/gui/autofrm.h"
-#include "recurring/gui/installrecurring.h"
 #include "search/gui/searchfrm.h"
 #include "shell/gui/main.h"
+#include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 
@@ -83,7 +83,7 @@ struct env {
         data.openall();
         colours::fillbasecolor();
         colours::loadcolorset(colours::colourset::general);
-        installrecurring();
+        wire();
         md().vernum = "3.6";
         md().moneyformat = "###,###,###,##0";
         md().searchfrmmode = 0;

@@ -6,7 +6,6 @@
 #include "organizer/gui/zmemofrm.h"
 #include "platform/moneysum.h"
 #include "recurring/gui/autofrmsave.h"
-#include "recurring/gui/installrecurring.h"
 #include "reports/gui/mreportfrm.h"
 #include "reports/gui/mreportfrm2.h"
 #include "reports/gui/yreportfrm.h"
@@ -14,6 +13,8 @@
 #include "reports/gui/yreportfrm3.h"
 #include "reportwindows.h"
 #include "shell/gui/main.h"
+#include "shell/gui/wiring.h"
+#include "support/nowindows.h"
 #include "support/scripted.h"
 #include "whenmodal.h"
 
@@ -69,8 +70,7 @@ class bigsums_test : public QObject {
         forms::unload<zmemofrm>();
         forms::unload<gildfern::main>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        md().isautodue = nullptr;
-        md().showautofrmsave = nullptr;
+        setlinks(&testkit::defaultlinks()); // the next test runs without the program's wiring
         finish(data);
     }
 
@@ -116,7 +116,7 @@ class bigsums_test : public QObject {
     void startupduelistshowspostedinbookformat() {
         ledger::storemainorder(md().masterconn, {true, true}, clock::today()); // two decimals
         addrule("Monthly rent", "49.5");
-        installrecurring();
+        wire();
         testkit::scriptedresponder boxes;
         QString shown;
         whenmodal<autofrmsave>([&](autofrmsave& w) {

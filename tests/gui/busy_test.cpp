@@ -11,6 +11,7 @@
 #include "platform/gui/flexgrid.h"
 #include "shell/gui/frmLogin.h"
 #include "shell/gui/main.h"
+#include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/lockholder.h"
 #include "support/scripted.h"
@@ -76,6 +77,7 @@ class busy_test : public QObject {
     std::unique_ptr<testkit::shortbusy> quick;
 
   private slots:
+    void initTestCase() { wire(); } // the windows reach the main window as in the program
     void init() {
         quick = std::make_unique<testkit::shortbusy>();
         data = std::make_unique<testkit::datafolder>();

@@ -6,6 +6,7 @@
 #include "search/gui/chartdraw.h"
 #include "search/gui/chartfrm.h"
 #include "shell/gui/main.h"
+#include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 
@@ -49,6 +50,7 @@ class chartfrmtest : public QObject {
     }
 
   private slots:
+    void initTestCase() { wire(); } // the windows reach the main window as in the program
     void init() {
         data = std::make_unique<testkit::datafolder>();
         boxes = std::make_unique<testkit::scriptedresponder>();

@@ -2,6 +2,7 @@
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
 #include "shell/gui/main.h"
+#include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 
@@ -37,6 +38,7 @@ class codefrmtest : public QObject {
     }
 
   private slots:
+    void initTestCase() { wire(); } // the windows reach the main window as in the program
     void init() {
         data = std::make_unique<testkit::datafolder>();
         boxes = std::make_unique<testkit::scriptedresponder>();

@@ -6,8 +6,8 @@
 #include "reports/gui/mreportfrm2.h"
 #include "reports/gui/yreportfrm.h"
 #include "reports/gui/yreportfrm3.h"
-#include "search/gui/installsearch.h"
 #include "search/gui/searchfrm.h"
+#include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 
@@ -89,7 +89,7 @@ class drilldown_test : public QObject {
     }
 
   private slots:
-    void initTestCase() { installsearch(); } // a click on a report cell opens the search window
+    void initTestCase() { wire(); } // a click on a report cell opens the search window
     void init() {
         data = std::make_unique<testkit::datafolder>();
         data->openall();

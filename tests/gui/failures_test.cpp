@@ -11,8 +11,8 @@
 #include "platform/sheetsave.h"
 #include "reports/gui/yreportfrm.h"
 #include "reportwindows.h"
-#include "search/gui/installsearch.h"
 #include "search/gui/searchfrm.h"
+#include "shell/gui/wiring.h"
 #include "support/readback.h"
 #include "support/scripted.h"
 #include "support/scripteddialogs.h"
@@ -56,7 +56,7 @@ class failures_test : public QObject {
     std::unique_ptr<testkit::datafolder> data;
 
   private slots:
-    void initTestCase() { installsearch(); } // a click on a report cell opens the search window
+    void initTestCase() { wire(); } // a click on a report cell opens the search window
     void init() {
         data = sampledata("2025-06-10");
         ensuresetupval();

@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
 #include "shell/gui/main.h"
+#include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 
@@ -52,6 +53,7 @@ class jangbufrmtest : public QObject {
     const QString createprompt = QStringLiteral("Enter the name of account book you want to create!");
 
   private slots:
+    void initTestCase() { wire(); } // the windows reach the main window as in the program
     void init() {
         data = std::make_unique<testkit::datafolder>();
         boxes = std::make_unique<testkit::scriptedresponder>();

@@ -52,9 +52,9 @@
 #include "reports/gui/yreportfrm2.h"
 #include "reports/gui/yreportfrm3.h"
 #include "search/gui/chartfrm.h"
-#include "search/gui/installsearch.h"
 #include "search/gui/searchfrm.h"
 #include "shell/gui/main.h"
+#include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 #include "whenmodal.h"
@@ -597,7 +597,7 @@ class layouttest : public QObject {
 
   private slots:
     void initTestCase() {
-        installsearch(); // a click on a report cell opens the search window
+        wire(); // a click on a report cell opens the search window
         clock::settoday(QDate(2026, 12, 13));
         data = std::make_unique<testkit::datafolder>();
         boxes = std::make_unique<testkit::scriptedresponder>();

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
 #include "shell/gui/main.h"
+#include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 #include "whenmodal.h"
@@ -118,6 +119,7 @@ QString focused() {
 class maintest : public QObject {
     Q_OBJECT
   private slots:
+    void initTestCase() { wire(); } // the windows reach the main window as in the program
     void saveroad_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("income");

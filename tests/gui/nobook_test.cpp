@@ -20,7 +20,7 @@
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/launcher.h"
-#include "recurring/gui/installrecurring.h"
+#include "shell/gui/wiring.h"
 #include "shell/gui/main.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
@@ -320,7 +320,7 @@ class nobook_test : public QObject {
         clock::settoday(QDate(2000, 5, 10));
         launcher::seturlhook([](const QUrl&) { return true; });
         launcher::setcalculatorhook([] { return true; });
-        installrecurring();
+        wire();
         data->openmaster();
         data->adddefaultbook();
         colours::fillbasecolor();

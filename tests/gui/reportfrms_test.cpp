@@ -9,8 +9,8 @@
 #include "reports/gui/mreportfrm2.h"
 #include "reports/gui/yreportfrm3.h"
 #include "reportwindows.h"
-#include "search/gui/installsearch.h"
 #include "search/gui/searchfrm.h"
+#include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/readback.h"
 #include "support/scripted.h"
@@ -49,7 +49,7 @@ class reportfrms_test : public QObject {
     template <class T> T& open() { return showwindow<T>(); }
 
   private slots:
-    void initTestCase() { installsearch(); } // a click on a report cell opens the search window
+    void initTestCase() { wire(); } // a click on a report cell opens the search window
     void init() {
         data = sampledata("2024-03-10");
         ensuresetupval();

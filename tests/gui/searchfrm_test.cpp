@@ -8,6 +8,7 @@
 #include "search/gui/chartfrm.h"
 #include "search/gui/searchfrm.h"
 #include "shell/gui/main.h"
+#include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/readback.h"
 #include "support/scripted.h"
@@ -76,6 +77,7 @@ class searchfrmtest : public QObject {
     }
 
   private slots:
+    void initTestCase() { wire(); } // the windows reach the main window as in the program
     void init() {
         data = std::make_unique<testkit::datafolder>();
         boxes = std::make_unique<testkit::scriptedresponder>();

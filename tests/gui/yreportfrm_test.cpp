@@ -5,8 +5,8 @@
 #include "platform/gui/printout.h"
 #include "reports/gui/yreportfrm.h"
 #include "reportwindows.h"
-#include "search/gui/installsearch.h"
 #include "search/gui/searchfrm.h"
+#include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/readback.h"
 #include "support/scripted.h"
@@ -30,7 +30,7 @@ class yreportfrm_test : public QObject {
     yreportfrm& open() { return showwindow<yreportfrm>(); }
 
   private slots:
-    void initTestCase() { installsearch(); } // a click on a report cell opens the search window
+    void initTestCase() { wire(); } // a click on a report cell opens the search window
     void init() {
         data = sampledata("2025-06-10");
         ensuresetupval();

@@ -5,6 +5,7 @@
 #include "assets/gui/zjasanfrm.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
+#include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 
@@ -24,6 +25,7 @@ class zjasancard1_test : public QObject {
     std::unique_ptr<testkit::datafolder> data;
 
   private slots:
+    void initTestCase() { wire(); } // the windows reach the main window as in the program
     void init() {
         data = std::make_unique<testkit::datafolder>();
         data->openall();

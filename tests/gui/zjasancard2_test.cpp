@@ -6,6 +6,7 @@
 #include "books/listcodes.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
+#include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 
@@ -33,6 +34,7 @@ class zjasancard2_test : public QObject {
     std::int64_t bank = 0, card = 0;
 
   private slots:
+    void initTestCase() { wire(); } // the windows reach the main window as in the program
     void init() {
         data = std::make_unique<testkit::datafolder>();
         data->openall();

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
 #include "shell/gui/main.h"
+#include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/readback.h"
 #include "support/scripted.h"
@@ -76,6 +77,7 @@ class zjasancerti2_test : public QObject {
     }
 
   private slots:
+    void initTestCase() { wire(); } // the windows reach the main window as in the program
     void init() {
         data = std::make_unique<testkit::datafolder>();
         data->openall();

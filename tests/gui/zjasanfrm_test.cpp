@@ -4,6 +4,7 @@
 #include "books/listcodes.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
+#include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 
@@ -49,6 +50,7 @@ class zjasanfrm_test : public QObject {
     int records = 0, registers = 0;
 
   private slots:
+    void initTestCase() { wire(); } // the windows reach the main window as in the program
     void init() {
         data = std::make_unique<testkit::datafolder>();
         data->openall();

@@ -12,8 +12,6 @@ datafolder::datafolder() {
     folder_ = dir_.path();
     md().programfolder = folder_;
     md().reset();
-    md().isautodue = nullptr;
-    md().showautofrmsave = nullptr;
     setendprogramhook([](int code) { throw programended{code}; });
     datafiles::make(QStringLiteral(GILDFERN_SCHEMA_DIR), folder_, key());
 }

@@ -1,6 +1,7 @@
 #include "assets/gui/assetregister.h"
 
 #include "app/gui/paint.h"
+#include "app/links.h"
 #include "app/md.h"
 #include "assets/assetregisterexport.h"
 #include "assets/assettransactions.h"
@@ -138,7 +139,7 @@ assetregister::assetregister(family f) : family_(f) {
     connect(Check2, &QCheckBox::clicked, this, &assetregister::Check2_click);
     connect(combojangbu, &QComboBox::activated, this, &assetregister::combojangbu_click);
     // Every change of the code box, the empty text included, reaches the main window's code box.
-    connect(Text13, &QLineEdit::textChanged, this, [](const QString& t) { setmaincode(t); });
+    connect(Text13, &QLineEdit::textChanged, this, [](const QString& t) { up().setcode(t); });
     registercodebox(assets::codemode(f), Text13);
     Text13->installEventFilter(this);
     assetentry::onclose(
@@ -195,8 +196,8 @@ void assetregister::Combo1_click() {
 
 void assetregister::viewdisbank() {
     const std::int64_t owner = forms::get<zjasanfrm>().keyof(family_);
-    const assets::assetlist v =
-        assets::readassetlist(md().setupconn, family_, owner, mainsortsnewest(), md().moneyformat);
+    const assets::assetlist v = assets::readassetlist(md().setupconn, family_, owner,
+                                                      up().sortrecent().value_or(false), md().moneyformat);
     assetlook::fill(flex, assets::registerformat, v.cells);
     listed = int(v.keys.size());
     transidx.assign(v.keys.size() + 1, 0);
@@ -212,7 +213,7 @@ void assetregister::Check2_click() {
 }
 
 void assetregister::combojangbu_click() {
-    switchmainbook(combojangbu->currentIndex());
+    up().switchbook(combojangbu->currentIndex());
 }
 
 void assetregister::inputsave_click() {
@@ -243,7 +244,7 @@ void assetregister::inputsave_click() {
         saved = true;
     });
     if (!saved) return;
-    if (copy) maindisplaygrid();
+    if (copy) up().displaygrid();
     for (QLineEdit* t : {Text9, Text11, Text12})
         t->clear();
     Text14->clear();

@@ -40,43 +40,12 @@ void setbookframeenabled(const bookframe& b, bool on) {
     }
 }
 
-namespace {
-mainhooks& hooks() {
-    static mainhooks h;
-    return h;
-}
-} // namespace
-
-void installmainhooks(mainhooks h) {
-    hooks() = std::move(h);
-}
-
 void fillbooks(QComboBox* books) {
     const QSignalBlocker block(books);
     books->clear();
     for (const QString& n : md().jangbunames)
         books->addItem(n);
     books->setCurrentIndex(md().jangbuindex < books->count() ? md().jangbuindex : -1);
-}
-
-void switchmainbook(int i) {
-    if (hooks().switchbook) hooks().switchbook(i);
-}
-
-void setmaincode(const QString& code) {
-    if (hooks().setcode) hooks().setcode(code);
-}
-
-void maindisplaygrid() {
-    if (hooks().displaygrid) hooks().displaygrid();
-}
-
-std::optional<maintexts> readmaintexts() {
-    return hooks().readtexts ? hooks().readtexts() : std::nullopt;
-}
-
-bool mainsortsnewest() {
-    return hooks().sortsnewest && hooks().sortsnewest();
 }
 
 } // namespace gildfern

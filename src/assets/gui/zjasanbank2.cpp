@@ -2,6 +2,7 @@
 
 #include "app/colours.h"
 #include "app/gui/paint.h"
+#include "app/links.h"
 #include "app/md.h"
 #include "assets/assetexport.h"
 #include "assets/bankbook.h"
@@ -125,7 +126,7 @@ zjasanbank2::zjasanbank2() {
     connect(Combo1, &QComboBox::activated, this, &zjasanbank2::Combo1_click);
     connect(Check2, &QCheckBox::clicked, this, &zjasanbank2::Check2_click);
     connect(combojangbu, &QComboBox::activated, this, &zjasanbank2::combojangbu_click);
-    connect(Text13, &QLineEdit::textChanged, this, [](const QString& t) { setmaincode(t); });
+    connect(Text13, &QLineEdit::textChanged, this, [](const QString& t) { up().setcode(t); });
     registercodebox(registermode, Text13);
     Text13->installEventFilter(this);
     connect(DTPicker1, &QDateEdit::editingFinished, this, [this] { Text9->setFocus(); });
@@ -145,7 +146,7 @@ zjasanbank2::zjasanbank2() {
     Combo1->setCurrentIndex(ov.flex1->row() - 1);
     Combo1_click();
     if (md().jasanfrommain == 1) {
-        if (const auto t = readmaintexts()) {
+        if (const auto t = up().readtexts()) {
             Text9->setText(t->item.left(25));
             Text11->setText(t->income);
             Text12->setText(t->expense);
@@ -191,7 +192,7 @@ void zjasanbank2::Combo1_click() {
 
 void zjasanbank2::viewdisbank() {
     const std::int64_t bank = forms::get<zjasanfrm>().bankeditnum;
-    const bool newest = mainsortsnewest();
+    const bool newest = up().sortrecent().value_or(false);
     const assets::registerview v = assets::readregister(md().setupconn, bank, newest, md().moneyformat);
     assetlook::fill(flex, assets::registerformat, v.cells);
     listed = int(v.keys.size());
@@ -208,7 +209,7 @@ void zjasanbank2::Check2_click() {
 }
 
 void zjasanbank2::combojangbu_click() {
-    switchmainbook(combojangbu->currentIndex());
+    up().switchbook(combojangbu->currentIndex());
 }
 
 void zjasanbank2::inputsave_click() {
@@ -247,7 +248,7 @@ void zjasanbank2::inputsave_click() {
         msgbox::ok(assets::createfirst(assets::family::bank));
         return;
     }
-    if (copy) maindisplaygrid();
+    if (copy) up().displaygrid();
     for (QLineEdit* t : {Text9, Text11, Text12})
         t->clear();
     Text14->clear();

@@ -2,6 +2,7 @@
 
 #include "app/colours.h"
 #include "app/gui/paint.h"
+#include "app/links.h"
 #include "app/md.h"
 #include "assets/bankbook.h"
 #include "assets/gui/bookframe.h"
@@ -91,8 +92,8 @@ zjasanbank4::zjasanbank4() {
     connect(Check2, &QCheckBox::toggled, this, [this](bool on) {
         setbookframeenabled({Frame1, Check2, combojangbu, Text13}, on);
     });
-    connect(combojangbu, &QComboBox::activated, this, [this](int i) { switchmainbook(i); });
-    connect(Text13, &QLineEdit::textChanged, this, [](const QString& t) { setmaincode(t); });
+    connect(combojangbu, &QComboBox::activated, this, [this](int i) { up().switchbook(i); });
+    connect(Text13, &QLineEdit::textChanged, this, [](const QString& t) { up().setcode(t); });
     registercodebox(transfermode, Text13);
     Text13->installEventFilter(this);
     connect(DTPicker1, &QDateEdit::editingFinished, this, [this] { Text9->setFocus(); });
@@ -197,7 +198,7 @@ void zjasanbank4::inputsave_click() {
         saved = true;
     });
     if (!saved) return;
-    if (copy) maindisplaygrid();
+    if (copy) up().displaygrid();
     accept();
 }
 

@@ -1,6 +1,7 @@
 #include "assets/gui/zjasanbank5.h"
 
 #include "app/gui/paint.h"
+#include "app/links.h"
 #include "app/md.h"
 #include "assets/assetexport.h"
 #include "assets/bankbook.h"
@@ -196,7 +197,7 @@ void zjasanbank5::displaygrid() {
     c.amount = searchtxt2->text();
     c.condition = Combo3->currentIndex();
     c.column = SOp1->isChecked() ? 0 : SOp3->isChecked() ? 2 : 1;
-    c.newestfirst = mainsortsnewest();
+    c.newestfirst = up().sortrecent().value_or(false);
     assets::searchresult r;
     try {
         r = assets::runsearch(md().setupconn, c, md().moneyformat);

@@ -1,6 +1,7 @@
 #include "assets/gui/zjasancard2.h"
 
 #include "app/gui/paint.h"
+#include "app/links.h"
 #include "app/md.h"
 #include "assets/cardexport.h"
 #include "assets/gui/assetlook.h"
@@ -191,7 +192,7 @@ void zjasancard2::activation() {
     assetlook::paintgrid(flex);
     assetlook::paintgrid(flex2);
     if (md().jasanfrommain == 1) {
-        if (const auto t = readmaintexts()) {
+        if (const auto t = up().readtexts()) {
             Text1->setText(wholecharacters(t->item.left(25)));
             Text2->setText(t->expense);
         }
@@ -242,8 +243,9 @@ void zjasancard2::viewdisbank() {
     const std::int64_t card = forms::loaded<zjasanfrm>() ? forms::get<zjasanfrm>().cardeditnum : 0;
     listcard = card;
     listcutoff = months.cutoff(Combo4->currentIndex());
-    const assets::cardlist l = assets::readcardlist(
-        md().setupconn, card, listcutoff, Combo3->currentIndex() == 0, mainsortsnewest(), md().moneyformat);
+    const assets::cardlist l =
+        assets::readcardlist(md().setupconn, card, listcutoff, Combo3->currentIndex() == 0,
+                             up().sortrecent().value_or(false), md().moneyformat);
     assetlook::fill(flex, assets::cardlistformat, l.cells);
     if (l.cells.empty()) flex->setrows(1);
     listidx.assign(1, 0);

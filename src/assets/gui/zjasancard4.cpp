@@ -1,6 +1,7 @@
 #include "assets/gui/zjasancard4.h"
 
 #include "app/gui/paint.h"
+#include "app/links.h"
 #include "app/md.h"
 #include "assets/cardexport.h"
 #include "assets/gui/assetlook.h"
@@ -317,7 +318,7 @@ void zjasancard4::bankcancle_click() {
 }
 
 void zjasancard4::combojangbu_click() {
-    switchmainbook(combojangbu->currentIndex());
+    up().switchbook(combojangbu->currentIndex());
     {
         const QSignalBlocker b(Text4);
         Text4->clear();
@@ -355,7 +356,7 @@ void zjasancard4::inputsave_click() {
         msgbox::ok(assets::staletext(tosettle[*out.stale]));
         return;
     }
-    if (out.ledger) maindisplaygrid();
+    if (out.ledger) up().displaygrid();
     if (forms::loaded<zjasancard2>()) guarded([&] { forms::get<zjasancard2>().viewdisbank(); });
     accept();
 }

@@ -1,8 +1,8 @@
 #include "books/gui/codeboxes.h"
 
+#include "app/links.h"
 #include "app/md.h"
 #include "books/gui/codeviewfrm.h"
-#include "books/gui/mainlink.h"
 #include "platform/gui/form.h"
 
 #include <QLineEdit>
@@ -39,7 +39,7 @@ bool delivercode(int mode, const QString& code) {
     auto it = boxes().find(mode);
     if (mode == 1 && (it == boxes().end() || !it->second.box)) {
         std::function<void()> changed;
-        if (QLineEdit* box = mainlink::codebox(changed)) registercodebox(1, box, std::move(changed));
+        if (QLineEdit* box = up().codebox(changed)) registercodebox(1, box, std::move(changed));
         it = boxes().find(mode);
     }
     if (it == boxes().end() || !it->second.box) return false;

@@ -2,10 +2,10 @@
 
 #include "app/colours.h"
 #include "app/gui/paint.h"
+#include "app/links.h"
 #include "app/md.h"
 #include "books/cascades.h"
 #include "books/gui/gridcolours.h"
-#include "books/gui/mainlink.h"
 #include "books/listcodes.h"
 #include "platform/gui/cellbox.h"
 #include "platform/gui/flexgrid.h"
@@ -347,7 +347,7 @@ void codefrm::bigcodedel_click() {
         return;
     }
     bigcode();
-    mainlink::jangbuviewcombo();
+    up().jangbuviewcombo();
     closegroupbox();
     bigcodedel->hide();
 }
@@ -366,7 +366,7 @@ void codefrm::inputsave_click() {
         return;
     }
     smallcode();
-    mainlink::jangbuviewcombo();
+    up().jangbuviewcombo();
     closesubbox();
     hidesubbuttons();
 }
@@ -393,7 +393,7 @@ void codefrm::inputsav_click() {
         return;
     }
     smallcode();
-    mainlink::jangbuviewcombo();
+    up().jangbuviewcombo();
     closesubbox();
     hidesubbuttons();
     msgbox::ok(listcodes::movemessage(out.result, typed));

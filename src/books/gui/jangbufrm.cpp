@@ -1,9 +1,9 @@
 #include "books/gui/jangbufrm.h"
 
 #include "app/gui/paint.h"
+#include "app/links.h"
 #include "app/md.h"
 #include "books/accountbooks.h"
-#include "books/gui/mainlink.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
 #include "platform/tell.h"
@@ -180,7 +180,7 @@ void jangbufrm::jangadd_click() {
         reportfailure(e);
     }
     viewjangbu();
-    mainlink::jangbuviewcombo();
+    up().jangbuviewcombo();
 }
 
 void jangbufrm::jangcopy_click() {
@@ -197,7 +197,7 @@ void jangbufrm::jangcopy_click() {
         reportfailure(e);
     }
     viewjangbu();
-    mainlink::jangbuviewcombo();
+    up().jangbuviewcombo();
     disableedits();
 }
 
@@ -218,7 +218,7 @@ void jangbufrm::jangdel_click() {
         return;
     }
     viewjangbu();
-    mainlink::jangbuviewcombo2();
+    up().jangbuviewcombo2();
     disableedits();
 }
 
@@ -234,7 +234,7 @@ void jangbufrm::jangedit_click() {
         reportfailure(e);
     }
     viewjangbu();
-    mainlink::jangbuviewcombo();
+    up().jangbuviewcombo();
     disableedits();
 }
 
@@ -253,19 +253,19 @@ void jangbufrm::janginit_click() {
     md().jangbunums = booknums;
     md().jangbuindex = p;
     if (!md().reopenjangbu(QStringLiteral("Nothing was deleted."))) {
-        mainlink::jangbuviewcombo(); // the main window goes back to the book at its own position
+        up().jangbuviewcombo(); // the main window goes back to the book at its own position
         disableedits();
         return;
     }
-    mainlink::sbarchang();
-    mainlink::displaygrid();
-    mainlink::alldisplaycode();
+    up().sbarchang();
+    up().displaygrid();
+    up().alldisplaycode();
     try {
         books::initializebook(md().jangbuconn);
     } catch (const std::exception& e) {
         reportfailure(e);
     }
-    mainlink::jangbuviewcombo();
+    up().jangbuviewcombo();
     disableedits();
 }
 
@@ -281,7 +281,7 @@ void jangbufrm::move(int by) {
         return;
     }
     viewjangbu();
-    mainlink::jangbuviewcombo();
+    up().jangbuviewcombo();
     janglist->setCurrentRow(q); // the moved book stays selected, as a click on it
 }
 

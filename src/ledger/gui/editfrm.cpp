@@ -2,12 +2,12 @@
 
 #include "app/colours.h"
 #include "app/gui/paint.h"
+#include "app/links.h"
 #include "app/md.h"
 #include "books/codelist.h"
 #include "books/gui/codeboxes.h"
 #include "books/gui/edithost.h"
 #include "books/gui/entrypanel.h"
-#include "books/gui/mainlink.h"
 #include "books/ledgeritem.h"
 #include "ledger/entry.h"
 #include "platform/guarded.h"
@@ -121,7 +121,7 @@ void editfrm::activation() {
 
 void editfrm::vieweditc() {
     if (md().editfrmmode == 1) {
-        editidx = mainlink::editfrmnum();
+        editidx = up().editfrmnum();
     } else {
         searchhost& host = currentsearchhost();
         editidx = host.editfrmnum ? host.editfrmnum() : 0;
@@ -193,7 +193,7 @@ void editfrm::save() {
     guarded(
         [&] {
             if (md().editfrmmode == 1) {
-                mainlink::displaygrid();
+                up().displaygrid();
             } else if (md().editfrmmode == 2) {
                 searchhost& host = currentsearchhost();
                 if (md().searchfrmmode != 0) {

@@ -1,9 +1,9 @@
 #include "recurring/gui/autofrmsave.h"
 
 #include "app/gui/paint.h"
+#include "app/links.h"
 #include "app/md.h"
 #include "books/gui/gridcolours.h"
-#include "books/gui/mainlink.h"
 #include "platform/clock.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
@@ -170,7 +170,7 @@ void autofrmsave::inputsave_click() {
             recurring::postdue(md().jangbuconn, autosaveidx);
             // The main window shows the posted items and totals at once: the list may have
             // been opened after its refresh, and the window that opened it need not be it.
-            mainlink::displaygrid();
+            up().displaygrid();
         } catch (const std::exception& e) {
             tell(QStringLiteral("The pre-registered items could not be entered; nothing was entered."), e);
         }

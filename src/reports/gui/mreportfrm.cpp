@@ -1,6 +1,7 @@
 #include "reports/gui/mreportfrm.h"
 
 #include "app/gui/paint.h"
+#include "app/links.h"
 #include "app/md.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
@@ -12,7 +13,6 @@
 #include "platform/tell.h"
 #include "reports/gui/budgetbox.h"
 #include "reports/gui/reportview.h"
-#include "reports/gui/searchlink.h"
 #include "reports/monthly.h"
 #include "reports/reportprint.h"
 #include "reports/reportsheet.h"
@@ -244,7 +244,7 @@ void mreportfrm::Check1_click() {
 
 void mreportfrm::opendetail(int code) {
     md().searchfrmmode = code;
-    searchlink::open(this);
+    up().opensearch(this);
 }
 
 void mreportfrm::flex_click(int row, int col) {

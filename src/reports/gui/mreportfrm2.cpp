@@ -1,6 +1,7 @@
 #include "reports/gui/mreportfrm2.h"
 
 #include "app/gui/paint.h"
+#include "app/links.h"
 #include "app/md.h"
 #include "platform/clock.h"
 #include "platform/gui/controls.h"
@@ -10,7 +11,6 @@
 #include "platform/msgbox.h"
 #include "reports/custom.h"
 #include "reports/gui/reportview.h"
-#include "reports/gui/searchlink.h"
 #include "reports/reportprint.h"
 #include "reports/reportsheet.h"
 #include "reports/settlingperiod.h"
@@ -145,7 +145,7 @@ void mreportfrm2::flex_click(int row, int col) {
     const reports::drillrow kind = reportview::drillrowat(flex, row, col);
     if (kind == reports::drillrow::none) return;
     if (kind == reports::drillrow::total) md().searchfrmmode = 8;
-    searchlink::open(this);
+    up().opensearch(this);
 }
 
 void mreportfrm2::Toolbar1_click(int button) {

@@ -1,6 +1,7 @@
 #include "reports/gui/yreportfrm.h"
 
 #include "app/gui/paint.h"
+#include "app/links.h"
 #include "app/md.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
@@ -8,7 +9,6 @@
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
 #include "reports/gui/reportview.h"
-#include "reports/gui/searchlink.h"
 #include "reports/reportprint.h"
 #include "reports/reportsheet.h"
 #include "reports/settlingperiod.h"
@@ -152,7 +152,7 @@ void yreportfrm::Check1_click() {
 
 void yreportfrm::opendetail(int code) {
     md().searchfrmmode = code;
-    searchlink::open(this);
+    up().opensearch(this);
 }
 
 void yreportfrm::flex_click(int row, int col) {

@@ -1,6 +1,7 @@
 #include "reports/gui/yreportfrm3.h"
 
 #include "app/gui/paint.h"
+#include "app/links.h"
 #include "app/md.h"
 #include "platform/clock.h"
 #include "platform/gui/controls.h"
@@ -9,7 +10,6 @@
 #include "platform/msgbox.h"
 #include "reports/daily.h"
 #include "reports/gui/reportview.h"
-#include "reports/gui/searchlink.h"
 #include "reports/reportsheet.h"
 #include "reports/settlingperiod.h"
 
@@ -137,7 +137,7 @@ void yreportfrm3::flex_click(int row, int col) {
     if (kind == reports::drillrow::none) return;
     if (kind == reports::drillrow::total) md().searchfrmmode = 10;
     flex->setcurrent(row, col);
-    searchlink::open(this);
+    up().opensearch(this);
 }
 
 void yreportfrm3::Toolbar1_click(int button) {

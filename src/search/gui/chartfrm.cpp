@@ -2,6 +2,7 @@
 
 #include "app/colours.h"
 #include "app/gui/paint.h"
+#include "app/links.h"
 #include "app/md.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
@@ -11,7 +12,6 @@
 #include "platform/gui/printout.h"
 #include "platform/msgbox.h"
 #include "search/gui/chartdraw.h"
-#include "search/gui/mainaccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -267,14 +267,14 @@ void chartfrm::keyPressEvent(QKeyEvent* e) {
     }
     // From a free search or the main window Esc only hides, keeping the choices.
     hide();
-    searchmain::show();
+    up().showmain();
 }
 
 void chartfrm::reject() {
     QDialog::reject();
     const bool freemode = md().searchfrmmode == 0;
     if (forms::loaded<chartfrm>() && &forms::get<chartfrm>() == this) forms::unload<chartfrm>();
-    if (freemode) searchmain::show();
+    if (freemode) up().showmain();
 }
 
 } // namespace gildfern

@@ -2,6 +2,7 @@
 // ledger items behind the report cell that was clicked. Each member reads the requesting report
 // as it stands (its lists, pickers, clicked cell and grid), works out the request and fills the
 // list through showlist() with the request's caption.
+#include "app/links.h"
 #include "app/md.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/tell.h"
@@ -10,7 +11,6 @@
 #include "reports/gui/yreportfrm.h"
 #include "reports/gui/yreportfrm3.h"
 #include "search/drilldown.h"
-#include "search/gui/mainaccess.h"
 #include "search/gui/searchfrm.h"
 
 namespace gildfern {
@@ -73,7 +73,7 @@ search::drilldown::cell cellof(const flexgrid* flex, int row, int col) {
 void searchfrm::showrequest(const search::drilldown::request& r) {
     std::vector<search::founditem> rows;
     try {
-        rows = search::drilldown::items(md().jangbuconn, r, searchmain::sortrecent());
+        rows = search::drilldown::items(md().jangbuconn, r, up().sortrecent().value_or(true));
     } catch (...) {
         showlist({}, QStringLiteral("No items were listed"));
         tellcurrent(QStringLiteral("The items could not be listed."));

@@ -2,6 +2,7 @@
 #include "search/gui/searchfrm.h"
 
 #include "app/gui/paint.h"
+#include "app/links.h"
 #include "app/md.h"
 #include "books/gui/edithost.h"
 #include "books/gui/gridcolours.h"
@@ -14,7 +15,6 @@
 #include "platform/msgbox.h"
 #include "search/codelists.h"
 #include "search/gui/chartfrm.h"
-#include "search/gui/mainaccess.h"
 #include "search/searchout.h"
 
 #include <QCheckBox>
@@ -160,7 +160,8 @@ void searchfrm::Command1_click() {
 
 void searchfrm::displaygrid() {
     guarded([&] {
-        search::result r = search::runsearch(md().jangbuconn, readoptions(), searchmain::sortrecent());
+        search::result r =
+            search::runsearch(md().jangbuconn, readoptions(), up().sortrecent().value_or(true));
         if (r.refused != search::refusal::none) {
             tellrefusal(r.refused);
             return;
@@ -237,7 +238,7 @@ void searchfrm::refreshafterdelete(std::int64_t idx) {
     // The list follows the options as they are set now. When they no longer make a search, the
     // window says why, as a search would, and the deleted item still leaves the list and its
     // totals, so that no row on screen stands for an item that is gone.
-    search::result r = search::runsearch(md().jangbuconn, readoptions(), searchmain::sortrecent());
+    search::result r = search::runsearch(md().jangbuconn, readoptions(), up().sortrecent().value_or(true));
     std::vector<search::founditem> rows;
     if (r.refused == search::refusal::none) {
         rows = std::move(r.rows);
@@ -317,7 +318,7 @@ void searchfrm::done(int r) {
     QDialog::done(r);
     const bool freesearch = md().searchfrmmode == 0;
     if (forms::loaded<searchfrm>() && &forms::get<searchfrm>() == this) forms::unload<searchfrm>();
-    if (freesearch) searchmain::show();
+    if (freesearch) up().showmain();
 }
 
 bool searchfrm::eventFilter(QObject* watched, QEvent* event) {

@@ -40,7 +40,6 @@
 #include "reports/gui/yreportfrm.h"
 #include "reports/gui/yreportfrm2.h"
 #include "reports/gui/yreportfrm3.h"
-#include "shell/gui/mainlinks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -57,7 +56,6 @@
 namespace gildfern {
 
 main::main() {
-    installmainlinks();
     setObjectName(QStringLiteral("main"));
     setWindowTitle(ledger::defaultprogramname);
     buildcontrols();
