@@ -33,6 +33,6 @@ TEST(links, anunsetcallreachesthehandlerandanswersasanunloadedmainwindow) {
     up().displaygrid();
     setlinks(set);
     setunsetcallhandler(before);
-    EXPECT_EQ(calls, (std::vector<std::string>{"sortrecent", "editfrmnum", "codebox", "readtexts", "isautodue",
-                                               "displaygrid"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"sortrecent", "editfrmnum", "codebox", "readtexts",
+                                               "isautodue", "displaygrid"}));
 }
