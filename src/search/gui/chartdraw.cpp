@@ -1,5 +1,6 @@
 #include "search/gui/chartdraw.h"
 
+#include "platform/gui/controls.h"
 #include "platform/moneysum.h"
 #include "search/chartlabels.h"
 
@@ -22,6 +23,12 @@ namespace gildfern::search {
 
 namespace {
 
+// The chart renders its titles, legend and labels as markup: a stored name is escaped so that it
+// shows as written.
+QString escaped(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
 double number(money m) {
     return double(m.raw()) / double(money::scale);
 }
@@ -32,7 +39,7 @@ void drawpie(QChart* chart, const chartview& v, const QString& format) {
     auto* pie = new QPieSeries;
     const auto slice = [&](const QString& label, money m) {
         if (m.raw() <= 0) return;
-        QPieSlice* s = pie->append(label + QStringLiteral(": ") + m.format(format), number(m));
+        QPieSlice* s = pie->append(escaped(label) + QStringLiteral(": ") + m.format(format), number(m));
         s->setLabelVisible(true);
     };
     if (v.series.size() == 1) {
@@ -89,13 +96,13 @@ void chartpainter::clear() {
 }
 
 void chartpainter::tell(const QString& series, money value) const {
-    QToolTip::showText(QCursor::pos(), series + QStringLiteral(": ") + value.format(format));
+    QToolTip::showText(QCursor::pos(), plaintip(series + QStringLiteral(": ") + value.format(format)));
 }
 
 void chartpainter::draw(const chartview& v, const graphtype& t, const QString& moneyformat) {
     clear();
     format = moneyformat;
-    chart->setTitle(v.title);
+    chart->setTitle(escaped(v.title));
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
     if (v.series.empty()) return;
@@ -105,7 +112,8 @@ void chartpainter::draw(const chartview& v, const graphtype& t, const QString& m
     }
 
     auto* x = new QBarCategoryAxis;
-    x->append(v.rowlabels);
+    for (const QString& r : v.rowlabels)
+        x->append(escaped(r));
     QCategoryAxis* y = valueaxis(v, format);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -119,7 +127,7 @@ void chartpainter::draw(const chartview& v, const graphtype& t, const QString& m
             t.family == chartfamily::bar || (t.family == chartfamily::combination && i % 2 == 0);
         if (asbar) {
             if (!bars) bars = new QBarSeries;
-            auto* set = new QBarSet(s.label);
+            auto* set = new QBarSet(escaped(s.label));
             for (money m : s.values)
                 set->append(number(m));
             bars->append(set);
@@ -130,7 +138,7 @@ void chartpainter::draw(const chartview& v, const graphtype& t, const QString& m
             continue;
         }
         auto* line = new QLineSeries;
-        line->setName(s.label);
+        line->setName(escaped(s.label));
         for (std::size_t r = 0; r < s.values.size(); ++r) {
             const double val = number(s.values[r]);
             if (t.family == chartfamily::step) {
@@ -148,7 +156,7 @@ void chartpainter::draw(const chartview& v, const graphtype& t, const QString& m
         QAbstractSeries* shown = line;
         if (t.family == chartfamily::area) {
             auto* area = new QAreaSeries(line);
-            area->setName(s.label);
+            area->setName(escaped(s.label));
             area->setOpacity(0.6);
             connect(area, &QAreaSeries::hovered, this, hover);
             shown = area;
