@@ -14,8 +14,20 @@ namespace {
 const QString databasekey = QStringLiteral("database/password");
 const QString initialkey = QStringLiteral("login/initialpassword");
 
+// Blanks around a name or a value, as a user sees them: every Unicode space and the
+// invisible marks an editor may leave (zero-width space and joiners, the byte-order mark).
 bool blank(QChar c) {
-    return c == u' ' || c == u'\t';
+    switch (c.unicode()) {
+    case 0x180E:
+    case 0x200B:
+    case 0x200C:
+    case 0x200D:
+    case 0x2060:
+    case 0xFEFF:
+        return true;
+    default:
+        return c.isSpace();
+    }
 }
 
 QString trimblanks(const QString& t) {
@@ -25,6 +37,20 @@ QString trimblanks(const QString& t) {
     while (b > a && blank(t[b - 1]))
         --b;
     return t.mid(a, b - a);
+}
+
+// The lines of the text, whatever ends them: CR LF, LF or CR alone.
+QStringList splitlines(const QString& text) {
+    QStringList lines;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n') continue;
+        lines << text.mid(from, i - from);
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        from = i + 1;
+    }
+    lines << text.mid(from);
+    return lines;
 }
 
 struct entry {
@@ -37,6 +63,14 @@ struct inifile {
     std::map<QString, entry> values;
     QString fault;
 };
+
+QString where(const QString& path, int line) {
+    return path + QStringLiteral(", line %1: ").arg(line);
+}
+
+QString knownnames() {
+    return QStringLiteral("Gildfern reads only %1 and %2").arg(databasekey, initialkey);
+}
 
 inifile load(const QString& path) {
     inifile ini;
@@ -52,26 +86,49 @@ inifile load(const QString& path) {
         ini.fault = path + QStringLiteral(" is not UTF-8 text.");
         return ini;
     }
+    // Names are compared without regard to case, as the user may write "[Database]" or
+    // "Password"; a name the program does not know is refused rather than passed over, since a
+    // misspelt one would leave the files keyed with the built-in default.
     QString section;
-    const QStringList lines = text.split(u'\n');
+    const QStringList lines = splitlines(text);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (i == 0 && line.startsWith(QChar(0xFEFF))) line.remove(0, 1);
-        if (line.endsWith(u'\r')) line.chop(1);
-        const QString t = trimblanks(line);
+        const int number = int(i) + 1;
+        const QString t = trimblanks(lines[i]);
         if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'#')) continue;
         if (t.startsWith(u'[') && t.endsWith(u']')) {
-            section = trimblanks(t.mid(1, t.size() - 2));
+            section = trimblanks(t.mid(1, t.size() - 2)).toLower();
+            if (section == QLatin1String("general")) section.clear();
+            if (!section.isEmpty() && section != QLatin1String("database") &&
+                section != QLatin1String("login")) {
+                ini.fault =
+                    where(path, number) + QStringLiteral("the section [%1] is not one of Gildfern's. %2.")
+                                              .arg(trimblanks(t.mid(1, t.size() - 2)), knownnames());
+                return ini;
+            }
             continue;
         }
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0) continue; // not a setting
-        const QString key = trimblanks(line.left(eq));
-        const QString whole =
-            section.isEmpty() || section == QLatin1String("General") ? key : section + u'/' + key;
-        const int number = int(i) + 1;
-        auto [at, added] = ini.values.try_emplace(whole, entry{trimblanks(line.mid(eq + 1)), number});
-        if (!added && (whole == databasekey || whole == initialkey)) {
+        const qsizetype eq = t.indexOf(u'=');
+        if (eq < 0) {
+            ini.fault = where(path, number) +
+                        QStringLiteral("\"%1\" is no setting: write name=value.").arg(t.left(80));
+            return ini;
+        }
+        const QString key = trimblanks(t.left(eq));
+        const QString whole = (section.isEmpty() ? key : section + u'/' + key).toLower();
+        if (whole != databasekey && whole != initialkey) {
+            ini.fault =
+                where(path, number) + QStringLiteral("%1 is not a setting of Gildfern. %2.")
+                                          .arg(section.isEmpty() ? key : section + u'/' + key, knownnames());
+            return ini;
+        }
+        const QString value = trimblanks(t.mid(eq + 1));
+        if (value.isEmpty()) {
+            ini.fault = where(path, number) +
+                        QStringLiteral("%1 is empty. Write the password, or leave the line out.").arg(whole);
+            return ini;
+        }
+        auto [at, added] = ini.values.try_emplace(whole, entry{value, number});
+        if (!added) {
             ini.fault = path + QStringLiteral(" sets %1 twice (lines %2 and %3). Keep one of them.")
                                    .arg(whole)
                                    .arg(at->second.line)
@@ -85,20 +142,24 @@ inifile load(const QString& path) {
 struct setting {
     QString value;
     QString fault;
+    int line = 0; // where the file sets it; 0: the default
 };
 
 setting lookup(const QString& programfolder, const QString& key, const QString& fallback) {
     const QString path = inipath(programfolder);
     const inifile ini = load(path);
-    if (!ini.fault.isEmpty()) return {QString(), ini.fault};
+    if (!ini.fault.isEmpty()) return {QString(), ini.fault, 0};
     const auto it = ini.values.find(key);
-    if (it == ini.values.end() || it->second.value.isEmpty()) return {fallback, QString()};
+    if (it == ini.values.end()) return {fallback, QString(), 0};
     const QString& v = it->second.value;
     if (v.size() >= 2 && v.startsWith(u'"') && v.endsWith(u'"'))
-        return {QString(), path + QStringLiteral(": the value of %1 is in quotes. Values are read exactly as "
-                                                 "written, quotes included: write it without them.")
-                                      .arg(key)};
-    return {v, QString()};
+        return {QString(),
+                where(path, it->second.line) + QStringLiteral("the value of %1 is in quotes. Values are read "
+                                                              "exactly as written, quotes included: write it "
+                                                              "without them.")
+                                                   .arg(key),
+                it->second.line};
+    return {v, QString(), it->second.line};
 }
 
 // The initial password must be one the password box can take: at most 12 characters, none of
@@ -109,15 +170,19 @@ setting initialsetting(const QString& programfolder) {
     const QString path = inipath(programfolder);
     if (s.value.size() > maxpassword)
         return {QString(),
-                path + QStringLiteral(": %1 has %2 characters, but the password box takes at most %3.")
-                           .arg(initialkey)
-                           .arg(s.value.size())
-                           .arg(maxpassword)};
+                where(path, s.line) +
+                    QStringLiteral("%1 has %2 characters, but the password box takes at most %3.")
+                        .arg(initialkey)
+                        .arg(s.value.size())
+                        .arg(maxpassword),
+                s.line};
     for (QChar c : s.value)
         if (c.category() == QChar::Other_Control)
-            return {QString(), path + QStringLiteral(": %1 holds a character that cannot be typed in the "
-                                                     "password box.")
-                                          .arg(initialkey)};
+            return {QString(),
+                    where(path, s.line) + QStringLiteral("%1 holds a character that cannot be typed in the "
+                                                         "password box.")
+                                              .arg(initialkey),
+                    s.line};
     return s;
 }
 

@@ -3,12 +3,16 @@
 // code; when the file or a key is absent the default values below apply.
 //
 // The file is read exactly as written, not as a list or an escaped text: "[section]" lines
-// open a section, "key=value" lines set a key of it (blanks around the key and the value are
-// left out), lines that begin with ";" or "#" are comments. A value holds every character up to
-// the end of its line, commas, semicolons and backslashes included; an empty value counts as
-// absent. A key may also be written whole ("database/password=...") before the first section.
-// What cannot be read that way (an unreadable file, a setting given twice, a value in quotes,
-// an initial password that cannot be typed in the password box) is refused, never guessed.
+// open a section, "name=value" lines set a setting of it, lines that begin with ";" or "#" are
+// comments. Lines may end in CR LF, LF or CR alone. Sections and names are compared without
+// regard to case; blanks around them and around the value (Unicode spaces and invisible marks
+// included) are left out. A value holds every other character up to the end of its line, commas,
+// semicolons and backslashes included. A setting may also be written whole
+// ("database/password=...") before the first section or under [General].
+// What cannot be read that way (an unreadable file, a line that is no setting, a section or name
+// the program does not know, an empty value, a setting given twice, a value in quotes, an initial
+// password that cannot be typed in the password box) is refused with the file and the line,
+// never guessed.
 #include "platform/db.h"
 
 #include <QString>

@@ -77,8 +77,12 @@ QString describe(const QString& path, const outcome& o) {
     case fault::damaged:
         return path + QStringLiteral(" file is a corrupt file.");
     case fault::otherkey:
+        // The file opens under no key the program has: say where its key comes from, since a
+        // changed or misspelt setting is a likelier cause than damage.
         return path +
-               QStringLiteral(" file is a corrupt file, or it was made with another database password.");
+               QStringLiteral(" file is a corrupt file, or it was made with another database password: "
+                              "database/password in gildfern.ini may not be the key the data was "
+                              "made with.");
     case fault::busy:
         return path + QStringLiteral(" file is in use by another program. Try again in a moment.");
     case fault::unreadable:

@@ -4,13 +4,28 @@
 #include "platform/msgbox.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace gildfern::onecopy {
+
+namespace {
+
+// Why the lock file could not be opened or locked, in words a user can act on.
+QString whynot(const QByteArray& path, int err) {
+    struct stat st {};
+    if (::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.constData(), &st) != 0)
+        return QStringLiteral("it is a link to a file that does not exist");
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+} // namespace
 
 QString lockname() {
     return QStringLiteral("gildfern.lock");
@@ -20,15 +35,27 @@ QString alreadyopenmessage() {
     return QStringLiteral("Gildfern is already open on this data folder.");
 }
 
-claim take(const QString& datafolder) {
+QString nolockmessage(const QString& lockfile, const QString& reason) {
+    return lockfile + QStringLiteral(" cannot be locked (") + reason +
+           QStringLiteral("), so a second copy of Gildfern on this data folder cannot be refused. Two "
+                          "copies open at once may undo each other's changes.\n\nPress OK to go on, or "
+                          "Cancel to end.");
+}
+
+claim take(const QString& datafolder, QString* reason) {
     const QByteArray path = QFile::encodeName(datafolder + QLatin1Char('/') + lockname());
     // Not inherited by the programs this one starts (a calculator, the spreadsheet program),
     // which would otherwise keep the folder locked after this copy ended.
     int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+    int err = errno;
     if (fd < 0 && errno == ENOENT) fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno == EEXIST) fd = ::open(path.constData(), O_RDWR | O_CLOEXEC); // made meanwhile
-    if (fd < 0) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);                  // a read-only folder
-    if (fd < 0) return claim::unavailable;
+    if (fd < 0 && errno != ENOENT) err = errno;
+    if (fd < 0) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC); // a read-only folder
+    if (fd < 0) {
+        if (reason) *reason = whynot(path, err);
+        return claim::unavailable;
+    }
     int rc;
     do {
         rc = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -36,15 +63,23 @@ claim take(const QString& datafolder) {
     if (rc == 0) return claim::mine; // fd stays open: the lock lives as long as the process
     const int why = errno;
     ::close(fd);
-    return why == EWOULDBLOCK ? claim::taken : claim::unavailable;
+    if (why == EWOULDBLOCK) return claim::taken;
+    if (reason) *reason = whynot(path, why);
+    return claim::unavailable;
 }
 
 bool startordecline(const QString& programfolder) {
     const QString folder = datafiles::datafolder(programfolder);
-    const claim c = take(folder);
-    if (c == claim::unavailable)
-        std::fprintf(stderr, "gildfern: %s cannot be locked; another copy on it is not detected\n",
-                     qPrintable(folder));
+    QString reason;
+    const claim c = take(folder, &reason);
+    // Without a data folder there is nothing to share; the start names the missing files next.
+    if (c == claim::unavailable && QFileInfo(folder).isDir()) {
+        const QString lockfile = folder + QLatin1Char('/') + lockname();
+        std::fprintf(stderr, "gildfern: %s cannot be locked (%s); another copy on it is not detected\n",
+                     qPrintable(lockfile), qPrintable(reason));
+        return msgbox::okcancel(nolockmessage(lockfile, reason), QStringLiteral("Gildfern"),
+                                msgbox::icon::warning) == msgbox::answer::ok;
+    }
     if (c != claim::taken) return true;
     std::fprintf(stderr, "gildfern: %s\n", qPrintable(alreadyopenmessage()));
     msgbox::ok(alreadyopenmessage(), QStringLiteral("Gildfern"));

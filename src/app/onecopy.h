@@ -16,13 +16,18 @@ enum class claim {
 };
 
 // Claims the data folder for the rest of the process (the lock is never given back). The
-// second copy only opens the existing lock file: it writes nothing.
-claim take(const QString& datafolder);
+// second copy only opens the existing lock file: it writes nothing. When no lock can be made,
+// reason (if given) says why.
+claim take(const QString& datafolder, QString* reason = nullptr);
 
 // The program's start: claims the data folder of the program folder; when another copy holds it,
-// says so ("Gildfern" titled box) and returns false, having touched nothing else.
+// says so ("Gildfern" titled box) and returns false, having touched nothing else. When no lock
+// can be made on an existing data folder, an OK/Cancel box says that a second copy cannot be
+// refused: OK goes on (true), Cancel ends (false).
 bool startordecline(const QString& programfolder);
 
 QString alreadyopenmessage();
+// The box when the lock file cannot be locked, naming it and the cause.
+QString nolockmessage(const QString& lockfile, const QString& reason);
 
 } // namespace gildfern::onecopy

@@ -225,6 +225,11 @@ QDate clampday(int year, int month, int day) {
     return QDate(yy, mm, day < last ? day : last);
 }
 
+QString afterlastday() {
+    // Day 32 of December 9999: no date, but after every text that begins "9999-12-31".
+    return QStringLiteral("9999-12-32");
+}
+
 QDate lastday(int year, int month) {
     return clampday(year, month, 31);
 }

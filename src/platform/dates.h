@@ -8,6 +8,9 @@ namespace gildfern::dates {
 // "YYYY-MM-DD": the form dates are stored and bound in. Empty for an invalid date or a year
 // outside 1..9999.
 QString ymd(const QDate& d);
+// A text that sorts after the "YYYY-MM-DD" text of every day the program can write (and after
+// such a text with a time behind it): the bound that stands for any day past December 9999.
+QString afterlastday();
 // "YY-MM-DD", two-digit year.
 QString yymmdd(const QDate& d);
 // "YYYY-MM".

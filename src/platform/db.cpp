@@ -152,7 +152,12 @@ statement& statement::bind(int i, const QDate& v) {
     if (!v.isValid()) return bindnull(i);
     // dates::ymd writes the same text for years 1..9999 without Qt's format parser.
     const QString t = dates::ymd(v);
-    return bind(i, t.isEmpty() ? v.toString(QStringLiteral("yyyy-MM-dd")) : t);
+    if (!t.isEmpty()) return bind(i, t);
+    // A day after December 9999 is only ever a bound (the end of that month, the next day): it
+    // has no "YYYY-MM-DD" text, and "10000-01-01" would sort before every year-9999 day. It is
+    // bound as a text that sorts after every stored day.
+    if (v.year() > 9999) return bind(i, dates::afterlastday());
+    return bind(i, v.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 bool statement::next() {

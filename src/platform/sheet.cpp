@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <array>
 #include <unordered_map>
@@ -456,21 +455,13 @@ QString privatefolder(QString* error) {
     static QString folder;
     if (!folder.isEmpty() && privatefiles::isprivatefolder(folder)) return folder;
     folder.clear();
-    const QString base = basefolders().front();
-    QTemporaryDir dir(base + u'/' + foldertemplate());
-    if (!dir.isValid()) {
-        if (error)
-            *error = QStringLiteral("No private folder could be made in %1: %2").arg(base, dir.errorString());
+    const QString made = makefolder(basefolders().front(), error);
+    if (made.isEmpty()) return QString();
+    if (!privatefiles::isprivatefolder(made)) {
+        if (error) *error = QStringLiteral("The folder %1 could not be made private.").arg(made);
         return QString();
     }
-    dir.setAutoRemove(false);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (!privatefiles::isprivatefolder(dir.path())) {
-        if (error) *error = QStringLiteral("The folder %1 could not be made private.").arg(dir.path());
-        return QString();
-    }
-    folder = dir.path();
-    holdfolder(folder);
+    folder = made;
     return folder;
 }
 
@@ -511,6 +502,7 @@ QString write(workbook& wb, QString* error) {
         return QString();
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    notefile(path); // only a noted file is removed by a later start
     lastfile() = path;
     return path;
 }

@@ -113,7 +113,8 @@ TEST_F(mdfixture, masterwithwrongkeyordamageisadrivererror) {
         ASSERT_EQ(boxes.seen.size(), 1u);
         EXPECT_EQ(boxes.seen[0].text, data.data() +
                                           "/Kmaster.mdb file is a corrupt file, or it was made with "
-                                          "another database password. Program will end!");
+                                          "another database password: database/password in gildfern.ini "
+                                          "may not be the key the data was made with. Program will end!");
         EXPECT_EQ(boxes.seen[0].title, "Driver Error");
         EXPECT_EQ(boxes.seen[0].kind, msgbox::buttons::okcancel);
         EXPECT_FALSE(md().masterconn.isopen());
@@ -131,7 +132,8 @@ TEST_F(mdfixture, damagedbookisacorruptfile) {
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].text, "The account book [Sample] could not be opened.\n\n" + data.data() +
                                       "/Ktempmaster.mdb file is a corrupt file, or it was made with another "
-                                      "database password.\n\nNo account book could be opened.");
+                                      "database password: database/password in gildfern.ini may not be the "
+                                      "key the data was made with.\n\nNo account book could be opened.");
     EXPECT_EQ(boxes.seen[0].title, "DB ERROR");
 }
 

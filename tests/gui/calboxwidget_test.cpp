@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "support/datafolder.h"
 #include "support/lockholder.h"
+#include "support/richtext.h"
 #include "support/scripted.h"
 
 #include <QAction>
@@ -99,7 +100,7 @@ class calboxwidget_test : public QObject {
     void showsthechosenday() {
         QCOMPARE(box->calseldate, QDate(2024, 2, 28));
         QCOMPARE(box->caltext->text(), QString("  2/28 Wed  ")); // leap year: not the last day
-        QCOMPARE(box->caltext->toolTip(), box->caltext->text());
+        QCOMPARE(testkit::asqtshows(box->caltext->toolTip()).shown, box->caltext->text());
         QCOMPARE(base(box->caltext), qc(md().usercolor[4]));
         QCOMPARE(text(box->caltext), qc(md().usercolor[2]));
         QCOMPARE(base(box->caltext2), qc(md().usercolor[12]));
@@ -133,6 +134,21 @@ class calboxwidget_test : public QObject {
         QCOMPARE(master().scalar("SELECT count(*) FROM diary WHERE inputday = '2024-02-28'"), 1);
     }
 
+    // A celebration title that looks like markup shows as written, in the day line and its tool
+    // tip, and no picture it names is loaded.
+    void markuptitleshowsaswritten() {
+        const QString title = "<img src=\"/tmp/none.png\"><b>Bold</b> &amp;";
+        master().exec("INSERT INTO memday (subname, iday, yundo, yangum, phyung) VALUES (?, '0301', '2024', "
+                      "'plus', 'pday')",
+                      title);
+        box->step(calstep::nextday);
+        box->step(calstep::nextday);
+        QCOMPARE(box->caltext->text(), "  3/1 Fri  " + title);
+        const testkit::rendered tip = testkit::asqtshows(box->caltext->toolTip());
+        QCOMPARE(tip.shown, box->caltext->text());
+        QCOMPARE(tip.loads, 0);
+        QCOMPARE(boxes->count(), 0);
+    }
     void stepsandsundays() {
         const struct {
             calstep s;

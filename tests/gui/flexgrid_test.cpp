@@ -1,15 +1,19 @@
 #include "platform/gui/flexgrid.h"
+#include "support/richtext.h"
 
 #include <QDate>
 #include <QDialog>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <functional>
+#include <sys/stat.h>
 
 using gildfern::flexgrid;
 
@@ -34,6 +38,7 @@ class flexgridtest : public QObject {
     void scrollinggridkeepstexts();
     void givingorder_data();
     void givingorder();
+    void cuttextstipaswritten();
     void escapecancelsedit();
     void hiddencodecolumn();
     void batchfillresetsonce();
@@ -160,7 +165,9 @@ void flexgridtest::longtextsgiveway() {
     QCOMPARE(g.columnWidth(2), sub);
     QCOMPARE(g.columnWidth(4), expense);
     QTRY_COMPARE(g.horizontalScrollBar()->maximum(), 0);
-    QCOMPARE(g.model()->data(g.model()->index(0, 1), Qt::ToolTipRole).toString(), item);
+    QCOMPARE(gildfern::testkit::asqtshows(g.model()->data(g.model()->index(0, 1), Qt::ToolTipRole).toString())
+                 .shown,
+             item);
     QVERIFY(g.model()->data(g.model()->index(0, 2), Qt::ToolTipRole).isNull());
 
     // Too narrow even at the least widths: cutting spares no scroll, the text keeps what half
@@ -171,6 +178,43 @@ void flexgridtest::longtextsgiveway() {
     QVERIFY(g.leastwidth(1) >= fm.horizontalAdvance("Item"));
     QCOMPARE(g.columnWidth(4), expense);
     QVERIFY(g.horizontalScrollBar()->maximum() > 0);
+}
+
+// A cut text that looks like markup shows whole in its tool tip as written: no other words or
+// colours, and no picture it names is loaded (a named pipe there would hang the program).
+void flexgridtest::cuttextstipaswritten() {
+    QTemporaryDir dir;
+    const QString pipe = dir.path() + "/pipe";
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    const QString pad = "A long item text that the grid cannot show whole: ";
+    const QStringList texts = {
+        "<img src=\"" + pipe + "\">",
+        "<b>bold</b> and <i>italic</i>",
+        "<font color=\"red\">red</font> <a href=\"http://example.com\">link</a>",
+        "&lt;b&gt; already escaped &amp; more",
+        "<!DOCTYPE html><html><body><p>page</p></body></html>",
+        "<table><tr><td>cell</td></tr></table>",
+    };
+    QVERIFY(gildfern::testkit::asqtshows(texts[0]).loads > 0); // what the raw text would do
+    flexgrid g;
+    g.setformat("|<Item|>Income         ");
+    g.setcolwidth(0, 0);
+    g.setrows(int(texts.size()) + 2);
+    g.settext(1, 1, pad + "  two  blanks\nand a line <br> after");
+    for (int i = 0; i < texts.size(); ++i)
+        g.settext(i + 2, 1, pad + texts[i]);
+    g.resize(400, 300);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.settlewidths();
+    QTRY_VERIFY(g.cut(1));
+    for (int r = 1; r < g.rows(); ++r) {
+        const QString written = g.text(r, 1);
+        const auto seen = gildfern::testkit::asqtshows(
+            g.model()->data(g.model()->index(r - 1, 1), Qt::ToolTipRole).toString());
+        QCOMPARE(seen.shown, written);
+        QCOMPARE(seen.loads, 0);
+    }
 }
 
 // Columns a little wider than the grid: the program's current cell never slides the grid

@@ -56,6 +56,7 @@
 #include "shell/gui/main.h"
 #include "shell/gui/wiring.h"
 #include "support/datafolder.h"
+#include "support/richtext.h"
 #include "support/scripted.h"
 #include "whenmodal.h"
 
@@ -322,8 +323,9 @@ QStringList faults(QWidget* window) {
                 f.setBold(g->cellbold(r, c));
                 const int need = QFontMetrics(f).horizontalAdvance(g->text(r, c)) + margin;
                 if (giving && need > w &&
-                    g->model()->data(g->model()->index(r - 1, c), Qt::ToolTipRole).toString() ==
-                        g->text(r, c))
+                    testkit::asqtshows(
+                        g->model()->data(g->model()->index(r - 1, c), Qt::ToolTipRole).toString())
+                            .shown == g->text(r, c))
                     continue;
                 if (!g->text(r, c).isEmpty() && need > w) {
                     say(g, QStringLiteral("cell \"%1\" needs %2 px, shows %3")

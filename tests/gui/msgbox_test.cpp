@@ -1,6 +1,7 @@
 #include "platform/gui/msgboxwindow.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -35,6 +36,7 @@ class msgboxtest : public QObject {
     void buttonsandanswers_data();
     void buttonsandanswers();
     void inputbox();
+    void textsshowaswritten();
 };
 
 void msgboxtest::buttonsandanswers_data() {
@@ -101,6 +103,32 @@ void msgboxtest::inputbox() {
 
     whenshown<QInputDialog>([](QInputDialog* d) { d->reject(); });
     QCOMPARE(msgbox::input("Name:"), std::optional<QString>());
+}
+
+// A box text that carries a stored name looking like markup is shown as written.
+void msgboxtest::textsshowaswritten() {
+    const QString text = "The account book [<b>Home</b> <img src=\"/tmp/none.png\">] could not be opened.";
+    const auto plainlabels = [&](QWidget* box) {
+        QStringList out;
+        for (QLabel* l : box->findChildren<QLabel*>())
+            if (!l->text().isEmpty())
+                out << (l->textFormat() == Qt::PlainText ? l->text() : "markup: " + l->text());
+        return out;
+    };
+    QStringList seen;
+    whenshown<QMessageBox>([&](QMessageBox* b) {
+        seen = plainlabels(b);
+        b->accept();
+    });
+    msgbox::ok(text);
+    QCOMPARE(seen, QStringList{text});
+
+    whenshown<QInputDialog>([&](QInputDialog* d) {
+        seen = plainlabels(d);
+        d->reject();
+    });
+    msgbox::input(text);
+    QCOMPARE(seen, QStringList{text});
 }
 
 QTEST_MAIN(msgboxtest)

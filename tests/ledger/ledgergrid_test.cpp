@@ -1,3 +1,4 @@
+#include "app/keptsums.h"
 #include "ledger/ledgergrid.h"
 #include "ledger/mainoptions.h"
 #include "support/datafolder.h"
@@ -135,6 +136,31 @@ TEST_F(ledgerfixture, totalscoverthewholebookandthemonth) {
     EXPECT_EQ(rows("2000-12-15", true).size(), 2u); // no upper date
     const auto empty = ledger::readtotals(book(), QDate(1999, 1, 1));
     EXPECT_EQ(empty.monthincome, money());
+}
+
+// The last month the program accepts: its end is no date, yet the month's totals hold every day
+// of it, kept or summed from the items.
+TEST_F(ledgerfixture, totalsofdecember9999) {
+    income("9999-11-30", 1);
+    income("9999-12-01", 10);
+    expense("9999-12-31", 100);
+    book().exec(
+        "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('9999-12-31 23:59', 'late', ?, '0a')",
+        money::fromwhole(1000));
+    for (const bool kept : {true, false}) {
+        SCOPED_TRACE(kept ? "kept sums" : "summed from the items");
+        if (!kept)
+            book().script(QStringLiteral("DROP TRIGGER nayegtable_sumadd; DROP TRIGGER nayegtable_sumdel; "
+                                         "DROP TRIGGER nayegtable_sumupd; DROP TABLE nayegdaysum; "
+                                         "DROP TABLE nayegbooksum;"));
+        ASSERT_EQ(booktotals::haskeptsums(book()), kept);
+        const auto t = ledger::readtotals(book(), QDate(9999, 12, 15));
+        EXPECT_EQ(t.monthincome, money::fromwhole(1010));
+        EXPECT_EQ(t.monthexpense, money::fromwhole(100));
+        EXPECT_EQ(t.balance(), money::fromwhole(911));
+        const auto november = ledger::readtotals(book(), QDate(9999, 11, 1));
+        EXPECT_EQ(november.monthincome, money::fromwhole(1));
+    }
 }
 
 TEST_F(ledgerfixture, statusbarsumsoneday) {

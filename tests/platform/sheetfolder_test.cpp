@@ -6,10 +6,12 @@
 #include <QTemporaryDir>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace gildfern;
@@ -28,60 +30,254 @@ void age(const QString& path) {
     EXPECT_EQ(::utimes(QFile::encodeName(path).constData(), old), 0);
 }
 
-// A folder as a run leaves it: private, one workbook inside, last changed two minutes ago.
-QString leftfolder(const QString& base, const QString& name,
-                   QFile::Permissions mode = QFile::Permissions(0x7000)) {
+// The folder and everything in it last changed two minutes ago.
+void ageall(const QString& folder) {
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!f.isSymLink()) age(f.filePath());
+    age(folder);
+}
+
+// A folder as an ended run of the program leaves it, in a run of its own (a child process, which
+// holds the folder while it lives): made, one workbook written and noted, then aged.
+QString endedrun(const QString& base) {
+    int out[2];
+    EXPECT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        QString error;
+        const QString folder = sheet::makefolder(base, &error);
+        QByteArray text = QFile::encodeName(folder);
+        QFile f(folder + "/gildfern-Memo-1.xlsx");
+        if (folder.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write("x") != 1) text.clear();
+        f.close();
+        if (!sheet::notefile(f.fileName())) text.clear();
+        (void)!::write(out[1], text.constData(), size_t(text.size()));
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    QByteArray got;
+    char buf[512];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+        got.append(buf, n);
+    ::close(out[0]);
+    ::waitpid(child, nullptr, 0);
+    const QString folder = QFile::decodeName(got);
+    EXPECT_FALSE(folder.isEmpty());
+    ageall(folder);
+    return folder;
+}
+
+// A user's own folder: private, one file inside, aged; no mark.
+QString ownfolder(const QString& base, const QString& name) {
     const QString path = base + "/" + name;
     EXPECT_TRUE(QDir().mkdir(path));
-    put(path + "/gildfern-Memo-1.xlsx");
-    EXPECT_TRUE(QFile::setPermissions(path, mode));
-    age(path);
+    put(path + "/budget.xlsx");
+    EXPECT_TRUE(QFile::setPermissions(path, QFile::Permissions(0x7000)));
+    ageall(path);
     return path;
+}
+
+// Descriptors and processes a case keeps while the sweep runs.
+struct holding {
+    std::vector<int> fds;
+    std::vector<pid_t> children;
+    ~holding() {
+        for (int fd : fds)
+            ::close(fd);
+        for (pid_t p : children) {
+            ::kill(p, SIGKILL);
+            ::waitpid(p, nullptr, 0);
+        }
+    }
+};
+
+int openfile(const QString& path, int flags = O_RDONLY) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << path.toStdString();
+    return fd;
+}
+
+struct sweepcase {
+    const char* what;
+    // Makes the folder in base (the outside folder at hand), returns the path the sweep sees.
+    std::function<QString(const QString& base, const QString& outside, holding& h)> make;
+    bool removed;
+};
+
+const QString workbook = QStringLiteral("/gildfern-Memo-1.xlsx");
+
+std::vector<sweepcase> cases() {
+    return {
+        {"a folder of an ended run", [](const QString& b, const QString&, holding&) { return endedrun(b); },
+         true},
+        {"its file appended to a second ago",
+         [](const QString& b, const QString&, holding&) {
+             const QString f = endedrun(b);
+             QFile w(f + workbook);
+             EXPECT_TRUE(w.open(QIODevice::Append));
+             w.write("more");
+             return f;
+         },
+         false},
+        {"its file held open by another process",
+         [](const QString& b, const QString&, holding& h) {
+             const QString f = endedrun(b);
+             const pid_t child = ::fork();
+             if (child == 0) {
+                 const int fd = ::open(QFile::encodeName(f + workbook).constData(), O_RDONLY);
+                 (void)fd;
+                 ::pause();
+                 ::_exit(0);
+             }
+             h.children.push_back(child);
+             for (int i = 0; i < 500 && QDir("/proc/" + QString::number(child) + "/fd").count() < 4; ++i)
+                 ::usleep(2000); // until the child has the file open
+             return f;
+         },
+         false},
+        {"its file locked",
+         [](const QString& b, const QString&, holding& h) {
+             const QString f = endedrun(b);
+             h.fds.push_back(openfile(f + workbook));
+             EXPECT_EQ(::flock(h.fds.back(), LOCK_SH | LOCK_NB), 0);
+             return f;
+         },
+         false},
+        {"its file replaced by a hard link to another file",
+         [](const QString& b, const QString& outside, holding&) {
+             const QString f = endedrun(b);
+             put(outside + "/mine.xlsx");
+             EXPECT_TRUE(QFile::remove(f + workbook));
+             EXPECT_EQ(::link(QFile::encodeName(outside + "/mine.xlsx").constData(),
+                              QFile::encodeName(f + workbook).constData()),
+                       0);
+             ageall(f);
+             return f;
+         },
+         false},
+        {"its file given a second name elsewhere",
+         [](const QString& b, const QString& outside, holding&) {
+             const QString f = endedrun(b);
+             EXPECT_EQ(::link(QFile::encodeName(f + workbook).constData(),
+                              QFile::encodeName(outside + "/kept.xlsx").constData()),
+                       0);
+             ageall(f);
+             return f;
+         },
+         false},
+        {"a file the program did not write",
+         [](const QString& b, const QString&, holding&) {
+             const QString f = endedrun(b);
+             put(f + "/notes.txt");
+             ageall(f);
+             return f;
+         },
+         false},
+        {"a folder inside",
+         [](const QString& b, const QString&, holding&) {
+             const QString f = endedrun(b);
+             EXPECT_TRUE(QDir().mkdir(f + "/inner"));
+             ageall(f);
+             return f;
+         },
+         false},
+        {"held by a running copy",
+         [](const QString& b, const QString&, holding& h) {
+             const QString f = endedrun(b);
+             h.fds.push_back(openfile(f, O_RDONLY | O_DIRECTORY));
+             EXPECT_EQ(::flock(h.fds.back(), LOCK_EX | LOCK_NB), 0);
+             return f;
+         },
+         false},
+        {"open to others (0755)",
+         [](const QString& b, const QString&, holding&) {
+             const QString f = endedrun(b);
+             EXPECT_TRUE(QFile::setPermissions(f, QFile::Permissions(0x7755)));
+             ageall(f);
+             return f;
+         },
+         false},
+        {"a link to a folder of an ended run",
+         [](const QString& b, const QString& outside, holding&) {
+             const QString target = endedrun(outside);
+             EXPECT_TRUE(QFile::link(target, b + "/gildfern-Link01"));
+             return b + "/gildfern-Link01";
+         },
+         false},
+        {"the user's own gildfern-budget",
+         [](const QString& b, const QString&, holding&) { return ownfolder(b, "gildfern-budget"); }, false},
+        {"the user's own gildfern-export",
+         [](const QString& b, const QString&, holding&) { return ownfolder(b, "gildfern-export"); }, false},
+        {"a mark copied into the user's folder",
+         [](const QString& b, const QString& outside, holding&) {
+             const QString from = endedrun(outside);
+             const QString f = ownfolder(b, "gildfern-Copy01");
+             EXPECT_TRUE(QFile::remove(f + "/budget.xlsx"));
+             EXPECT_TRUE(QFile::copy(from + "/" + sheet::markname(), f + "/" + sheet::markname()));
+             EXPECT_TRUE(QFile::copy(from + workbook, f + workbook));
+             ageall(f);
+             return f;
+         },
+         false},
+        {"a folder of another user",
+         [](const QString& b, const QString&, holding&) {
+             if (::geteuid() != 0) return QString(); // only root can give a folder away
+             const QString f = endedrun(b);
+             EXPECT_EQ(::chown(QFile::encodeName(f).constData(), 65534, 65534), 0);
+             return f;
+         },
+         false},
+    };
 }
 
 } // namespace
 
-// Only this program's own folders of earlier runs go: by name, owner, privacy, age and lock.
-TEST(sheetfolder, sweepremovesonlyfoldersofendedruns) {
-    QTemporaryDir base, outside;
-    const QString b = base.path();
-    const QString target = outside.path() + "/keep.txt";
-    put(target);
+// Only folders the program can prove it made, and no one uses, are removed; every other folder
+// of the table stays whole, its files with it.
+TEST(sheetfolder, sweepremovesonlymarkedunusedfoldersofendedruns) {
+    for (const sweepcase& c : cases()) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir base, outside;
+        holding h;
+        const QString f = c.make(base.path(), outside.path(), h);
+        if (f.isEmpty()) continue;
+        const QStringList before =
+            QDir(f).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_EQ(sheet::sweepfolders({base.path()}, std::chrono::minutes(1)), c.removed ? 1 : 0);
+        EXPECT_EQ(QFileInfo::exists(f), !c.removed);
+        if (!c.removed) {
+            EXPECT_EQ(QDir(f).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+                      before);
+        }
+        QFile::setPermissions(f, QFile::Permissions(0x7700));
+        (void)!::chown(QFile::encodeName(f).constData(), ::geteuid(), ::getegid());
+    }
+}
 
-    const QString ended = leftfolder(b, "gildfern-Ab12Cd");
-    ASSERT_TRUE(QFile::link(target, ended + "/.~lock.gildfern-Memo-1.xlsx#")); // the link goes, not its file
-    age(ended);
-    const QString held = leftfolder(b, "gildfern-Held01"); // another running copy holds it
-    const QString mine = leftfolder(b, "gildfern-Mine01"); // this run holds it
-    const QString open = leftfolder(b, "gildfern-Open01", QFile::Permissions(0x7755));
-    const QString named = leftfolder(b, "gildfern-toolong1");
-    const QString other = leftfolder(b, "report-Ab12Cd");
-    const QString nested = leftfolder(b, "gildfern-Sub001");
-    ASSERT_TRUE(QDir().mkdir(nested + "/inner"));
-    age(nested);
-    const QString elsewhere = leftfolder(outside.path(), "gildfern-Real01");
-    ASSERT_TRUE(QFile::link(elsewhere, b + "/gildfern-Link01")); // a link is not followed
-    const QString fresh = b + "/gildfern-Fresh1";                // just made, not yet held
-    ASSERT_TRUE(QDir().mkdir(fresh));
-    ASSERT_TRUE(QFile::setPermissions(fresh, QFile::Permissions(0x7000)));
+// A folder this run holds stays; one given up, or whose user has let go, goes once it is quiet;
+// a folder just made waits for the quiet time.
+TEST(sheetfolder, afolderisremovedonceitsrunhasletgoandithasbeenquiet) {
+    QTemporaryDir base;
+    QString error;
+    const QString fresh = sheet::makefolder(base.path(), &error);
+    ASSERT_FALSE(fresh.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(fresh + "/" + sheet::markname()));
+    EXPECT_EQ(QFileInfo(fresh).permissions() & QFile::Permissions(0x0077), QFile::Permissions());
+    const QString held = endedrun(base.path());
+    const int fd = ::open(QFile::encodeName(held + workbook).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
 
-    const int lock = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(lock, 0);
-    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
-    sheet::holdfolder(mine);
-
-    EXPECT_EQ(sheet::sweepfolders({b}, std::chrono::minutes(1)), 1);
-    EXPECT_FALSE(QFileInfo::exists(ended));
-    EXPECT_TRUE(QFileInfo::exists(target));
-    for (const QString& stays : {held, mine, open, named, other, nested, fresh, elsewhere})
-        EXPECT_TRUE(QFileInfo(stays).isDir()) << stays.toStdString();
-    for (const QString& stays : {held, mine, open, named, other, nested, elsewhere})
-        EXPECT_TRUE(QFileInfo::exists(stays + "/gildfern-Memo-1.xlsx")) << stays.toStdString();
-
-    // Once the other copy ends, its folder goes at the next start.
-    ::close(lock);
-    EXPECT_EQ(sheet::sweepfolders({b}, std::chrono::minutes(1)), 1);
+    EXPECT_EQ(sheet::sweepfolders({base.path()}, std::chrono::minutes(1)), 0); // fresh; in use
+    ageall(fresh);
+    EXPECT_EQ(sheet::sweepfolders({base.path()}, std::chrono::minutes(1)), 0); // held by this run; in use
+    ::close(fd);
+    EXPECT_EQ(sheet::sweepfolders({base.path()}, std::chrono::minutes(1)), 1);
     EXPECT_FALSE(QFileInfo::exists(held));
-    for (const QString& p : {ended, held, mine, open, named, other, nested, fresh, elsewhere})
-        QFile::setPermissions(p, QFile::Permissions(0x7700));
+
+    const QString next = sheet::makefolder(base.path(), &error); // the first is no longer held
+    ASSERT_FALSE(next.isEmpty());
+    EXPECT_EQ(sheet::sweepfolders({base.path()}, std::chrono::minutes(1)), 1);
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_TRUE(QFileInfo::exists(next));
 }

@@ -5,6 +5,7 @@
 #include "app/md.h"
 #include "app/password.h"
 #include "platform/guarded.h"
+#include "platform/gui/controls.h"
 #include "platform/msgbox.h"
 
 #include <QGridLayout>
@@ -20,7 +21,7 @@ changpwform::changpwform() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint |
     setWindowTitle(QStringLiteral("Change password"));
 
     auto label = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
+        auto* l = plainlabel(text, this);
         l->setObjectName(QLatin1String(name));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setAutoFillBackground(true);

@@ -2,6 +2,7 @@
 
 #include "app/gui/paint.h"
 #include "app/md.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/dialogs.h"
 #include "platform/msgbox.h"
 #include "platform/tell.h"
@@ -51,13 +52,13 @@ class swatch : public QLabel {
 };
 
 QLabel* heading(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
+    auto* l = plainlabel(text, parent);
     l->setAlignment(Qt::AlignCenter);
     return l;
 }
 
 QWidget* hints(QWidget* parent) {
-    auto* l = new QLabel(QStringLiteral("Color can be changed by selected the Current box.\n"
+    auto* l = plainlabel(QStringLiteral("Color can be changed by selected the Current box.\n"
                                         "Selecting the Default box, Current changes to default.\n"
                                         "Selecting the Set Default will change all Current to\n"
                                         "Default"),

@@ -4,6 +4,7 @@
 #include "app/colours.h"
 #include "app/gui/paint.h"
 #include "app/md.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/dialogs.h"
 #include "platform/msgbox.h"
 #include "platform/tell.h"
@@ -33,7 +34,7 @@ endbackup::endbackup() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) 
     bendcmm = button("bendcmm", QStringLiteral("Backup"));
     endcmm = button("endcmm", QStringLiteral("Exit"));
     cancelcmm = button("cancelcmm", QStringLiteral("Cancel"));
-    Label1 = new QLabel(QStringLiteral("Location:"), this);
+    Label1 = plainlabel(QStringLiteral("Location:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAutoFillBackground(true);
     Text1 = new QLineEdit(this);

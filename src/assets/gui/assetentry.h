@@ -4,6 +4,7 @@
 #include "app/colours.h"
 #include "app/gui/paint.h"
 #include "platform/guarded.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
 
@@ -43,7 +44,7 @@ inline const QString& requiredtext() {
 inline QLayout* marked(QWidget* box, const QString& mark) {
     auto* row = new QHBoxLayout;
     row->addWidget(box);
-    auto* star = new QLabel(mark, box->parentWidget());
+    auto* star = plainlabel(mark, box->parentWidget());
     paint::fore(star, colours::rgb(255, 128, 0));
     row->addWidget(star);
     return row;
@@ -56,7 +57,7 @@ inline QLayout* required(QWidget* box) {
 
 // A label in the design colour RGB(0,0,192) until the activation recolours it.
 inline QLabel* label(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
+    auto* l = plainlabel(text, parent);
     paint::fore(l, colours::rgb(0, 0, 192));
     return l;
 }

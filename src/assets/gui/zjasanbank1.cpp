@@ -49,7 +49,7 @@ zjasanbank1::zjasanbank1() {
     auto required = [&](QLineEdit* t) {
         auto* row = new QHBoxLayout;
         row->addWidget(t);
-        auto* star = new QLabel(QStringLiteral("* required"), Frame1);
+        auto* star = plainlabel(QStringLiteral("* required"), Frame1);
         paint::fore(star, colours::rgb(255, 128, 0));
         row->addWidget(star);
         return row;

@@ -107,7 +107,7 @@ zjasancard1::zjasancard1() {
     f->addRow(kept("Password:"), Text4);
     f->addRow(QStringLiteral("Expire date:"), row({Combo1, Combo2}));
     f->addRow(QStringLiteral("Settling day:"),
-              row({Combo3, new QLabel(QStringLiteral("CYC:"), Frame1), Text5}));
+              row({Combo3, plainlabel(QStringLiteral("CYC:"), Frame1), Text5}));
     f->addRow(kept("Demand period:"), row({Combo5, Combo7, kept("~"), Combo6, Combo8}));
     f->addRow(QStringLiteral("Account num:"), assetentry::required(Combo4));
     f->addRow(QStringLiteral("Card limit:"), Text6);

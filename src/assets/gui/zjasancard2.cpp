@@ -68,10 +68,10 @@ zjasancard2::zjasancard2() {
     }
     top->addWidget(Label1);
     top->addWidget(Combo1, 1);
-    top->addWidget(new QLabel(QStringLiteral("Condition:"), this));
+    top->addWidget(plainlabel(QStringLiteral("Condition:"), this));
     top->addWidget(Combo3);
-    top->addWidget(new QLabel(QStringLiteral("Settled date:"), this));
-    top->addWidget(new QLabel(QStringLiteral("Until"), this));
+    top->addWidget(plainlabel(QStringLiteral("Settled date:"), this));
+    top->addWidget(plainlabel(QStringLiteral("Until"), this));
     top->addWidget(Combo4);
     top->addWidget(Command1);
     top->addWidget(Toolbar2);

@@ -74,7 +74,7 @@ zjasancard4::zjasancard4() {
     auto* second = new QHBoxLayout;
     Label3 = named(new QLabel(QStringLiteral("Not to be settled list"), this), "Label3");
     Label4 = named(
-        new QLabel(
+        plainlabel(
             QStringLiteral("To move selection between settled and non settled, use delete or double click."),
             this),
         "Label4");

@@ -8,6 +8,7 @@
 #include "books/gui/gridcolours.h"
 #include "books/listcodes.h"
 #include "platform/gui/cellbox.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/textlimit.h"
 #include "platform/msgbox.h"
@@ -33,7 +34,7 @@ db::connection& book() {
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
+    auto* l = plainlabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     return l;
 }

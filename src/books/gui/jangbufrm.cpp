@@ -4,6 +4,7 @@
 #include "app/links.h"
 #include "app/md.h"
 #include "books/accountbooks.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
 #include "platform/tell.h"
@@ -50,7 +51,7 @@ jangbufrm::jangbufrm() {
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Label8 = new QLabel(QStringLiteral("Registered account book"), Frame1);
+    Label8 = plainlabel(QStringLiteral("Registered account book"), Frame1);
     Label8->setObjectName(QStringLiteral("Label8"));
     QFont heading(QStringLiteral("Tahoma"), 12);
     heading.setBold(true);
@@ -61,7 +62,7 @@ jangbufrm::jangbufrm() {
     listfont.setPointSizeF(11.25);
     listfont.setBold(true);
     janglist->setFont(listfont);
-    Label1 = new QLabel(QStringLiteral("Order"), Frame1);
+    Label1 = plainlabel(QStringLiteral("Order"), Frame1);
     Label1->setObjectName(QStringLiteral("Label1"));
     upcmm = new QToolButton(Frame1);
     upcmm->setObjectName(QStringLiteral("upcmm"));

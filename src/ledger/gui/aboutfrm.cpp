@@ -4,6 +4,7 @@
 #include "app/gui/paint.h"
 #include "app/md.h"
 #include "ledger/help.h"
+#include "platform/gui/controls.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -65,13 +66,13 @@ aboutfrm::aboutfrm()
     : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
     setObjectName(QStringLiteral("aboutfrm"));
-    picIcon = new QLabel(this);
-    label1 = new QLabel(this);
-    label2 = new QLabel(this);
+    picIcon = plainlabel(QString(), this);
+    label1 = plainlabel(QString(), this);
+    label2 = plainlabel(QString(), this);
     Text1 = new QPlainTextEdit(this);
     Line1[1] = hline(this, colours::rgb(128, 128, 128), 1);
     Line1[0] = hline(this, colours::rgb(255, 255, 255), 2);
-    label4 = new QLabel(this);
+    label4 = plainlabel(QString(), this);
     cmdOK = new QPushButton(QStringLiteral("Ok"), this);
     picIcon->setObjectName(QStringLiteral("picIcon"));
     label1->setObjectName(QStringLiteral("label1"));

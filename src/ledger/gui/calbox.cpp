@@ -4,6 +4,7 @@
 #include "app/md.h"
 #include "calendar/daymemo.h"
 #include "platform/clock.h"
+#include "platform/gui/controls.h"
 #include "platform/msgbox.h"
 #include "platform/tell.h"
 
@@ -112,7 +113,7 @@ void calbox::daycalview() {
         const calendar::memdays days = calendar::memdaylookup(md().masterconn, calseldate);
         const QString line = ledger::dayline(calseldate, days.titles);
         caltext->setText(line);
-        caltext->setToolTip(line);
+        caltext->setToolTip(plaintip(line));
         paint::back(caltext, md().usercolor[days.holiday ? 11 : 4]);
         if (unsaved) return; // the typed memo stays until it is stored
         const QString memo = calendar::daymemo(md().masterconn, calseldate);

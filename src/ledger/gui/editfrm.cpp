@@ -43,7 +43,7 @@ editfrm::editfrm() {
     setFixedSize(flexgrid::twips(4575), flexgrid::twips(3015));
 
     auto label = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
+        auto* l = plainlabel(text, this);
         l->setObjectName(QString::fromLatin1(name));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return l;

@@ -1,18 +1,30 @@
 #pragma once
 // Small makers of the windows' controls: a control under its object name (the name the tests
 // and the windows' members use), and the date picker every window shows.
+#include <QLabel>
 #include <QString>
+#include <type_traits>
 
 class QDateEdit;
 class QWidget;
 
 namespace gildfern {
 
-// Gives w its object name and hands it back.
+// Gives w its object name and hands it back. A label shows its text as plain text: labels show
+// what the user stored (names, titles, memos), which Qt would otherwise render as markup when it
+// looks like some, loading the pictures it names.
 template <class W> W* named(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
+    if constexpr (std::is_base_of_v<QLabel, W>) w->setTextFormat(Qt::PlainText);
     return w;
 }
+
+// A label that shows its text as plain text (see named()).
+QLabel* plainlabel(const QString& text, QWidget* parent);
+
+// A tool tip that shows the text as written, whatever it holds: Qt renders a tool tip that looks
+// like markup as rich text, so the text goes out escaped inside markup of our own.
+QString plaintip(const QString& text);
 
 // A date box that shows "YYYY-MM-DD", drops a calendar down and takes a date typed whole
 // (see datebox).

@@ -1,6 +1,7 @@
 #include "platform/gui/flexparts.h"
 
 #include "platform/gui/cellbox.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 
 #include <QBrush>
@@ -71,10 +72,11 @@ QVariant flexmodel::data(const QModelIndex& i, int role) const {
     case Qt::ForegroundRole:
         return QBrush(flexgrid::qcolour(g->cellforecolor(r + 1, c)));
     case Qt::ToolTipRole: {
-        // A text cut to fit the grid shows whole when the mouse rests on it.
+        // A text cut to fit the grid shows whole when the mouse rests on it, as written.
         if (!g->cut(c)) return QVariant();
         const QString t = celltext(r, c);
-        return g->fontMetrics().horizontalAdvance(t) + 8 > g->columnWidth(c) ? QVariant(t) : QVariant();
+        return g->fontMetrics().horizontalAdvance(t) + 8 > g->columnWidth(c) ? QVariant(plaintip(t))
+                                                                             : QVariant();
     }
     case Qt::FontRole:
         if (const cellattr* a = findattr(r, c); a && a->bold) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -33,6 +34,11 @@ QWidget* owner() {
 reply inputbox(const request& r) {
     QInputDialog d(owner());
     d.setWindowTitle(r.title);
+    // Box texts carry what the user stored (names, paths): shown as written, never as markup.
+    // The label is made empty and set to plain text before it is given the text.
+    d.setLabelText(QString());
+    for (QLabel* l : d.findChildren<QLabel*>())
+        l->setTextFormat(Qt::PlainText);
     d.setLabelText(r.text);
     d.setTextValue(r.defaulttext);
     d.setInputMode(QInputDialog::TextInput);
@@ -53,6 +59,7 @@ reply windowresponder::respond(const request& r) {
 
     QMessageBox box(owner());
     box.setWindowTitle(r.title);
+    box.setTextFormat(Qt::PlainText);
     box.setText(r.text);
     box.setIcon(boxicon(r.symbol));
     // Buttons in the order the boxes always had them; the first one is the default.

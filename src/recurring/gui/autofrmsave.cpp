@@ -52,7 +52,7 @@ void failed(const std::exception& e) {
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
+    auto* l = plainlabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     return l;
 }

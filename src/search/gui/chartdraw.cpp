@@ -1,5 +1,6 @@
 #include "search/gui/chartdraw.h"
 
+#include "platform/gui/controls.h"
 #include "platform/moneysum.h"
 #include "search/chartcolours.h"
 #include "search/chartlabels.h"
@@ -23,6 +24,12 @@ namespace gildfern::search {
 
 namespace {
 
+// The chart renders its titles, legend and labels as markup: a stored name is escaped so that it
+// shows as written.
+QString escaped(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
 double number(money m) {
     return double(m.raw()) / double(money::scale);
 }
@@ -34,7 +41,7 @@ void drawpie(QChart* chart, const chartview& v, const QString& format) {
     auto* pie = new QPieSeries;
     const auto slice = [&](const QString& label, money m, const QColor& colour) {
         if (m.raw() <= 0) return;
-        QPieSlice* s = pie->append(label + QStringLiteral(": ") + m.format(format), number(m));
+        QPieSlice* s = pie->append(escaped(label) + QStringLiteral(": ") + m.format(format), number(m));
         s->setLabelVisible(true);
         s->setColor(colour);
     };
@@ -92,13 +99,13 @@ void chartpainter::clear() {
 }
 
 void chartpainter::tell(const QString& series, money value) const {
-    QToolTip::showText(QCursor::pos(), series + QStringLiteral(": ") + value.format(format));
+    QToolTip::showText(QCursor::pos(), plaintip(series + QStringLiteral(": ") + value.format(format)));
 }
 
 void chartpainter::draw(const chartview& v, const graphtype& t, const QString& moneyformat) {
     clear();
     format = moneyformat;
-    chart->setTitle(v.title);
+    chart->setTitle(escaped(v.title));
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
     if (v.series.empty()) return;
@@ -108,7 +115,8 @@ void chartpainter::draw(const chartview& v, const graphtype& t, const QString& m
     }
 
     auto* x = new QBarCategoryAxis;
-    x->append(v.rowlabels);
+    for (const QString& r : v.rowlabels)
+        x->append(escaped(r));
     QCategoryAxis* y = valueaxis(v, format);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -122,7 +130,7 @@ void chartpainter::draw(const chartview& v, const graphtype& t, const QString& m
             t.family == chartfamily::bar || (t.family == chartfamily::combination && i % 2 == 0);
         if (asbar) {
             if (!bars) bars = new QBarSeries;
-            auto* set = new QBarSet(s.label);
+            auto* set = new QBarSet(escaped(s.label));
             set->setColor(s.colour);
             for (money m : s.values)
                 set->append(number(m));
@@ -134,7 +142,7 @@ void chartpainter::draw(const chartview& v, const graphtype& t, const QString& m
             continue;
         }
         auto* line = new QLineSeries;
-        line->setName(s.label);
+        line->setName(escaped(s.label));
         line->setColor(s.colour);
         for (std::size_t r = 0; r < s.values.size(); ++r) {
             const double val = number(s.values[r]);
@@ -153,7 +161,7 @@ void chartpainter::draw(const chartview& v, const graphtype& t, const QString& m
         QAbstractSeries* shown = line;
         if (t.family == chartfamily::area) {
             auto* area = new QAreaSeries(line);
-            area->setName(s.label);
+            area->setName(escaped(s.label));
             area->setOpacity(0.6);
             area->setColor(s.colour);
             area->setBorderColor(s.colour);

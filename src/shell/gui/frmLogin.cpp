@@ -8,6 +8,7 @@
 #include "app/password.h"
 #include "books/accountbooks.h"
 #include "platform/guarded.h"
+#include "platform/gui/controls.h"
 #include "platform/msgbox.h"
 #include "platform/tell.h"
 #include "shell/gui/logo.h"
@@ -47,7 +48,7 @@ frmLogin::frmLogin()
     setWindowTitle(QStringLiteral("Password"));
     setModal(false);
 
-    lblLabels1 = new QLabel(QStringLiteral("Password:"), this);
+    lblLabels1 = plainlabel(QStringLiteral("Password:"), this);
     lblLabels1->setObjectName(QStringLiteral("lblLabels1"));
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
