@@ -321,6 +321,7 @@ bool main::endrun() {
     if (md().exitcancel == 1) return false;
     if (md().jangbuconn.isopen()) md().closejangbu();
     endprogram(0);
+    return true;
 }
 
 void main::exit_click() {
