@@ -197,7 +197,6 @@ void zjasanbank4::inputsave_click() {
         saved = true;
     });
     if (!saved) return;
-    if (copy) maindisplaygrid();
     accept();
 }
 

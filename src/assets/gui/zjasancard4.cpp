@@ -355,7 +355,6 @@ void zjasancard4::inputsave_click() {
         msgbox::ok(assets::staletext(tosettle[*out.stale]));
         return;
     }
-    if (out.ledger) maindisplaygrid();
     if (forms::loaded<zjasancard2>()) guarded([&] { forms::get<zjasancard2>().viewdisbank(); });
     accept();
 }

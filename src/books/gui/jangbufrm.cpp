@@ -258,7 +258,6 @@ void jangbufrm::janginit_click() {
         return;
     }
     mainlink::sbarchang();
-    mainlink::displaygrid();
     mainlink::alldisplaycode();
     try {
         books::initializebook(md().jangbuconn);
