@@ -239,7 +239,8 @@ class nowait {
 std::uint64_t commits();
 // Called on the committing thread as each write transaction of any connection commits (before
 // the commit is complete: the notice may only hand the news on, e.g. queue it to a window, and
-// must not touch a connection). Set once at the start of the run, before any connection writes.
+// must not touch a connection). Set while no other thread writes (the main window sets it as it
+// loads; the only other thread of the program only reads).
 void setcommitnotice(std::function<void()> notice);
 
 // How long every connection opened from now on waits for another process's lock before it

@@ -56,9 +56,7 @@ class exitanytimetest : public QObject {
                                  money::fromwhole(1 + i % 70));
         t.commit();
     }
-    void cleanupTestCase() {
-        data.reset();
-    }
+    void cleanupTestCase() { data.reset(); }
 
     void endsatanymoment_data() {
         QTest::addColumn<way>("how");
