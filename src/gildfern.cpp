@@ -39,6 +39,10 @@ int main(int argc, char** argv) {
     sheet::sweepfolders(); // workbooks handed over in earlier runs
     // The splash window's load tests the screen; its activation opens the password window,
     // whose OK shows the main window.
-    forms::showmodeless(forms::get<logo>());
+    logo& first = forms::get<logo>();
+    if (!programending()) forms::showmodeless(first);
+    // An end before the event loop runs (a start-up failure) returns here; every other end
+    // leaves the event loop. Either way the program's threads have been joined.
+    if (programending()) return endcode();
     return app.exec();
 }

@@ -33,9 +33,6 @@ void unsetlinks::jangbuviewcombo() {
 void unsetlinks::jangbuviewcombo2() {
     unset("jangbuviewcombo2");
 }
-void unsetlinks::displaygrid() {
-    unset("displaygrid");
-}
 void unsetlinks::sbarchang() {
     unset("sbarchang");
 }

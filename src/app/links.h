@@ -29,7 +29,6 @@ class links {
     // answers as said.
     virtual void jangbuviewcombo() = 0;  // refill the book combo, keep the position, reopen that book
     virtual void jangbuviewcombo2() = 0; // refill the book combo, open the first book
-    virtual void displaygrid() = 0;
     virtual void sbarchang() = 0;
     virtual void alldisplaycode() = 0;
     // The key of the ledger row handed to the entry editor; 0 while not loaded.
@@ -66,7 +65,6 @@ class unsetlinks : public links {
   public:
     void jangbuviewcombo() override;
     void jangbuviewcombo2() override;
-    void displaygrid() override;
     void sbarchang() override;
     void alldisplaycode() override;
     std::int64_t editfrmnum() override;

@@ -6,6 +6,7 @@
 #include "app/keptsums.h"
 #include "app/links.h"
 #include "platform/msgbox.h"
+#include "platform/runend.h"
 #include "platform/tell.h"
 
 #include <QCoreApplication>
@@ -13,8 +14,8 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QThread>
-#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 namespace gildfern {
 
@@ -26,10 +27,12 @@ QString missing(const QString& path) {
     return path + QStringLiteral(" file does not exist. Program will end!");
 }
 
-[[noreturn]] void missingend(const QString& path) {
+void missingend(const QString& path) {
     msgbox::ok(missing(path));
     endprogram();
 }
+
+std::optional<int> ended;
 
 } // namespace
 
@@ -43,11 +46,27 @@ void setendprogramhook(std::function<void(int)> hook) {
 }
 
 void endprogram(int code) {
-    if (endhook) endhook(code);
-    std::exit(code);
+    // No exit handler may run under a thread that still reads: they are stopped and joined first.
+    runend::stopall(!endhook);
+    if (endhook) {
+        endhook(code);
+        return;
+    }
+    if (!ended) ended = code;
+    QCoreApplication::exit(*ended);
+}
+
+bool programending() {
+    return ended.has_value();
+}
+
+int endcode() {
+    return ended.value_or(0);
 }
 
 void appstate::reset() {
+    ended.reset();
+    runend::resume();
     jangbuconn.close();
     masterconn.close();
     setupconn.close();
@@ -71,7 +90,10 @@ void appstate::opensetupdb() {
     const QString p = datafiles::settingsfile(programfolder);
     const dataopen::outcome o = dataopen::open(setupconn, p, databasekey(), dataopen::settingstables());
     if (o.ok()) return;
-    if (o.what == dataopen::fault::missing) missingend(p);
+    if (o.what == dataopen::fault::missing) {
+        missingend(p);
+        return;
+    }
     msgbox::ok(dataopen::describe(p, o) + QStringLiteral(" Program will end!"), QStringLiteral("DB ERROR"));
     endprogram();
 }
@@ -80,7 +102,10 @@ void appstate::openmasterdb() {
     const QString p = datafiles::masterfile(programfolder);
     const dataopen::outcome o = dataopen::open(masterconn, p, databasekey(), dataopen::mastertables());
     if (o.ok()) return;
-    if (o.what == dataopen::fault::missing) missingend(p);
+    if (o.what == dataopen::fault::missing) {
+        missingend(p);
+        return;
+    }
     msgbox::okcancel(dataopen::describe(p, o) + QStringLiteral(" Program will end!"),
                      QStringLiteral("Driver Error"));
     endprogram();

@@ -86,7 +86,7 @@ class appstate {
     QString databasekey() const;
     QString currentbookfile() const; // the file of the book at jangbuindex
 
-    // Back to the state at start-up (connections closed), keeping programfolder.
+    // Back to the state at start-up (connections closed, the run not ending), keeping programfolder.
     void reset();
 
   private:
@@ -98,8 +98,14 @@ class appstate {
 // The one state record of the run.
 appstate& md();
 
-// Ends the program (after a failure message). Tests install a hook that throws programended.
-[[noreturn]] void endprogram(int code = 1);
+// Ends the program (after a failure message): stops and joins every thread of the program
+// (runend), then leaves every running event loop, so that the program ends by returning from
+// main() with `code`; the caller returns at once (programending() tells a caller further up).
+// Before the event loop runs, main() returns endcode() itself. Tests install a hook that takes
+// the end's place after the threads have stopped (it throws programended, or notes the end).
+void endprogram(int code = 1);
+bool programending();
+int endcode();
 void setendprogramhook(std::function<void(int)> hook);
 
 } // namespace gildfern

@@ -95,9 +95,19 @@ std::optional<std::int64_t> julian(const unsigned char* t, int bytes) {
     return d.toJulianDay();
 }
 
+// A copy for printing or export that could not be read.
+db::error unread(int code) {
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        return db::error(code, "The account book is locked by another program.");
+    return db::error(code, "The listed entries of the account book could not be read.");
+}
+
 } // namespace
 
 void listing::clear() {
+    bookmoved = false;
+    stamp = {};
+    seencommits = 0;
     paged = false;
     keeps = false;
     fitsknown = true;
@@ -127,10 +137,19 @@ void listing::fillrows(db::connection& c, const QDate& from, moneysum balance, b
                        std::int64_t laterfrom) {
     clear();
     newestfirst = newest;
-    const bool kept = booktotals::haskeptsums(c);
-    if (kept) {
+    // Noted before the read: a write during it shows as a moved book.
+    const bookstamp before = stampof(c);
+    const std::uint64_t commitsbefore = db::commits();
+    const auto note = [&] {
         book = &c;
         opened = c.openid();
+        listedfrom = from;
+        stamp = before;
+        seencommits = commitsbefore;
+    };
+    const bool kept = booktotals::haskeptsums(c);
+    if (kept) {
+        note();
         bool read = false, later = false;
         {
             readsnapshot snapshot(c);
@@ -156,6 +175,47 @@ void listing::fillrows(db::connection& c, const QDate& from, moneysum balance, b
     }
     keeps = kept;
     held = readrows(c, from, balance, newest);
+    note();
+}
+
+bool listing::stale() const {
+    return !current(false, waiting::yes);
+}
+
+bool listing::current(bool askfile, waiting w) const {
+    if (!book) return true;
+    if (bookmoved) return false;
+    if (sameconnection()) {
+        // Nothing in this process committed and nothing was written through the book's own
+        // connection: the book is as it was, unless another process wrote it (askfile).
+        const std::uint64_t commits = db::commits();
+        if (!askfile && commits == seencommits && sqlite3_total_changes(book->handle()) == stamp.changes)
+            return true;
+        try {
+            std::optional<db::nowait> atonce;
+            if (w == waiting::no) atonce.emplace(*book);
+            if (stampof(*book) == stamp) {
+                seencommits = commits;
+                return true;
+            }
+        } catch (const db::error& e) {
+            // Not known now (the file is locked): nothing is handed out, and it is asked again.
+            unknown = e.code();
+            return false;
+        }
+    }
+    bookmoved = true; // its pages are handed out no more
+    if (moved) moved();
+    return false;
+}
+
+void listing::markcurrent() {
+    if (!book || !sameconnection()) return;
+    const bookstamp now = stampof(*book);
+    if (bookmoved || now != stamp) pages.clear(); // read before the change
+    stamp = now;
+    seencommits = db::commits();
+    bookmoved = false;
 }
 
 bool listing::readdays(db::connection& c, const QDate& from, moneysum balance) {
@@ -320,7 +380,7 @@ void listing::fitfirstpage() {
         f = {};
     const int shown = int(std::min<std::int64_t>(count, pagerows));
     for (int g = 1; g <= shown; ++g)
-        if (const row* r = rowat(position(g)); r && r->idx != 0) offerrow(*r, g);
+        if (const row* r = rowat(position(g), waiting::yes); r && r->idx != 0) offerrow(*r, g);
     numberfit();
 }
 
@@ -430,7 +490,7 @@ bool listing::readdays(std::size_t first, std::size_t last, std::vector<row>& ou
     p.firstday = first;
     p.lastday = last;
     p.first = days[first].first;
-    readpage(p);
+    if (!readpage(p, waiting::yes)) return false;
     for (const row& r : p.rows)
         if (r.idx == 0) return false;
     out = std::move(p.rows);
@@ -458,6 +518,7 @@ bool listing::addnewest(db::connection& c, const row& entry, moneysum balance) {
     if (newestfirst) shiftrows(1);
     offerrow(r, newestfirst ? 1 : int(count));
     numberfit();
+    markcurrent(); // the book is as listed again, with the entry
     return true;
 }
 
@@ -535,18 +596,21 @@ std::size_t listing::dayat(std::int64_t pos) const {
     return std::size_t(at - days.begin()) - 1;
 }
 
-void listing::readpage(page& p) const {
+bool listing::readpage(page& p, waiting w, std::optional<db::error>* failure) const {
     const std::int64_t n = days[p.lastday].first + days[p.lastday].n - p.first;
     p.rows.assign(std::size_t(n), row());
     p.ok = false;
-    // A cell drawn while the book is closed or cannot be read stays empty (a grid's paint cannot
-    // ask the user anything); the page is read again when next asked, and the next fill reads the
-    // list again.
+    // A cell drawn while the book is closed, written since the fill or locked by another process
+    // stays empty (a grid's paint can neither ask the user anything nor wait); the page is read
+    // again when next asked, and the next fill reads the list again.
     try {
-        if (!sameconnection()) {
-            readfailed = true;
-            return;
+        if (!current(true, w)) {
+            if (failure)
+                failure->emplace(bookmoved ? SQLITE_ERROR : unknown, "The account book could not be read.");
+            return false;
         }
+        std::optional<db::nowait> atonce;
+        if (w == waiting::no) atonce.emplace(*book);
         db::statement s = book->query(pagestatement, days[p.lastday].text, days[p.firstday].text);
         std::size_t di = p.firstday;
         std::int64_t j = 0;
@@ -573,17 +637,22 @@ void listing::readpage(page& p) const {
             ++j;
         }
         p.ok = true;
+    } catch (const db::error& e) {
+        if (failure) failure->emplace(e);
     } catch (...) {
-        readfailed = true;
+        if (failure) failure->emplace(SQLITE_ERROR, "The account book could not be read.");
     }
+    if (!p.ok) std::fill(p.rows.begin(), p.rows.end(), row());
+    return p.ok;
 }
 
 bool listing::sameconnection() const {
     return book && book->isopen() && book->openid() == opened;
 }
 
-const row* listing::rowat(std::int64_t pos) const {
+const row* listing::rowat(std::int64_t pos, waiting w) const {
     if (pos < 0 || pos >= count) return nullptr;
+    if (!current(false, w)) return nullptr;
     const std::size_t di = dayat(pos);
     const std::size_t pi =
         std::size_t(std::upper_bound(pagestarts.begin(), pagestarts.end(), di) - pagestarts.begin()) - 1;
@@ -591,7 +660,7 @@ const row* listing::rowat(std::int64_t pos) const {
     page* p = nullptr;
     for (page& q : pages)
         if (q.firstday == firstday) p = &q;
-    if (p && !p->ok) readpage(*p);
+    if (p && !p->ok) readpage(*p, w);
     if (!p) {
         if (pages.size() >= keptpages)
             p = &*std::min_element(pages.begin(), pages.end(),
@@ -601,43 +670,59 @@ const row* listing::rowat(std::int64_t pos) const {
         p->firstday = firstday;
         p->lastday = (pi + 1 < pagestarts.size() ? pagestarts[pi + 1] : days.size()) - 1;
         p->first = days[firstday].first;
-        readpage(*p);
+        readpage(*p, w);
     }
     p->used = ++uses;
+    if (!p->ok) return nullptr; // its cells stay empty, not a row of zeros
     return &p->rows[std::size_t(pos - p->first)];
 }
 
 row listing::operator[](std::size_t i) const {
+    if (stale()) return row();
     if (!paged) return i < held.size() ? held[i] : row();
-    const row* r = i < size() ? rowat(position(int(i) + 1)) : nullptr;
+    const row* r = i < size() ? rowat(position(int(i) + 1), waiting::yes) : nullptr;
     return r ? *r : row();
 }
 
 std::vector<row> listing::all() const {
+    if (!current(true, waiting::yes)) {
+        if (!bookmoved) throw unread(unknown);
+        // Written since the fill: the book as it is now, as a fill would list it.
+        if (!book || !book->isopen()) throw db::error(SQLITE_MISUSE, "No account book is open.");
+        return readrows(*book, listedfrom, readtotals(*book, listedfrom).balance(), newestfirst);
+    }
     if (!paged) return held;
     std::vector<row> out;
     out.reserve(size());
-    readfailed = false;
-    for (std::size_t i = 0; i < size(); ++i)
-        out.push_back((*this)[i]);
-    if (readfailed)
-        throw db::error(SQLITE_ERROR, "The listed entries of the account book could not be read.");
+    for (std::size_t pi = 0; pi < pagestarts.size(); ++pi) {
+        page p;
+        p.firstday = pagestarts[pi];
+        p.lastday = (pi + 1 < pagestarts.size() ? pagestarts[pi + 1] : days.size()) - 1;
+        p.first = days[p.firstday].first;
+        std::optional<db::error> failure;
+        // Said once for the whole copy, in our words.
+        if (!readpage(p, waiting::yes, &failure)) throw unread(failure ? failure->code() : SQLITE_ERROR);
+        out.insert(out.end(), std::make_move_iterator(p.rows.begin()), std::make_move_iterator(p.rows.end()));
+    }
+    if (!newestfirst) std::reverse(out.begin(), out.end());
     return out;
 }
 
 QString listing::text(int r, int col) const {
     if (r < 1 || std::size_t(r) > size()) return QString();
-    if (!paged) return celltext(held[std::size_t(r) - 1], r, col, moneyformat);
     if (col == 0) return QString::number(r);
-    const row* at = rowat(position(r));
+    if (stale()) return QString();
+    if (!paged) return celltext(held[std::size_t(r) - 1], r, col, moneyformat);
+    const row* at = rowat(position(r), waiting::no);
     return at ? celltext(*at, r, col, moneyformat) : QString();
 }
 
 int listing::length(int r, int col) const {
     if (r < 1 || std::size_t(r) > size()) return 0;
-    if (!paged) return celllength(held[std::size_t(r) - 1], r, col, moneyformat);
     if (col == 0) return decimaldigits(std::uint64_t(r));
-    const row* at = rowat(position(r));
+    if (stale()) return 0;
+    if (!paged) return celllength(held[std::size_t(r) - 1], r, col, moneyformat);
+    const row* at = rowat(position(r), waiting::no);
     return at ? celllength(*at, r, col, moneyformat) : 0;
 }
 

@@ -6,11 +6,19 @@
 // theirs is drawn or asked for. A book without kept sums is read whole, as readrows reads it;
 // such a list can be changed in place after a save or a start-date move (ledgerlist.h). Either
 // way every row, order, balance, band, text and column width is that of a fresh readrows.
+//
+// A list never hands out a row of a book written since its fill: it compares the book's change
+// stamp before it reads a page or hands out a row, and a list of a moved book shows empty cells
+// and calls `moved` (once) so that its window fills it again; all() then reads the book as it
+// is. A cell drawn never waits for a lock another process holds on the book: its page stays
+// empty and is read again when next drawn. all() waits for it as every read does.
 #include "ledger/ledgergrid.h"
+#include "ledger/ledgerlist.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,13 +62,21 @@ class listing : public cellsource {
     bool addnewest(db::connection& book, const row& entry, moneysum balance);
     bool movefrom(db::connection& book, const QDate& newfrom, moneysum balance);
 
+    // The book was written since the fill (or since markcurrent), or its connection reopened.
+    bool stale() const;
+    // The list is that of the book as it is now (after a change the window made in place).
+    void markcurrent();
+    // Called when a list finds its book moved (at most once per fill); it may only hand the news
+    // on (e.g. queue a fill to the window).
+    std::function<void()> moved;
+
     std::size_t size() const;
     // Row i in display order (from 0); an empty row past the end or when it cannot be read.
     row operator[](std::size_t i) const;
     std::int64_t key(std::size_t i) const { return (*this)[i].idx; }
-    // Every row, for printing and export.
+    // Every row, for printing and export; of the book as it is now, also when the list is stale.
     // Throws db::error when a page cannot be read (a copy made for printing or export must not
-    // silently lose rows).
+    // silently lose rows): at the first page that cannot be read, after the usual wait for a lock.
     std::vector<row> all() const;
 
     // The pattern and band colour of the cells, set before the list is shown.
@@ -86,13 +102,15 @@ class listing : public cellsource {
         std::uint64_t used = 0;
         bool ok = false; // read in full; a page that could not be read is read again when asked
     };
+    enum class waiting { no, yes }; // a read for a cell drawn waits for no lock
     bool readdays(db::connection& book, const QDate& from, moneysum balance);
     bool scan(db::connection& book, const QDate& from);
     std::size_t dayat(std::int64_t pos) const;
     std::int64_t position(int gridrow) const; // newest first, from 0
     int gridrow(std::int64_t pos) const;
-    const row* rowat(std::int64_t pos) const;
-    void readpage(page& p) const;
+    const row* rowat(std::int64_t pos, waiting w) const;
+    // False when the page could not be read (rows left empty); failure: what kept it unread.
+    bool readpage(page& p, waiting w, std::optional<db::error>* failure = nullptr) const;
     bool readdays(std::size_t first, std::size_t last, std::vector<row>& out) const;
     void numberfit();
     void offerrow(const row& r, int grow);
@@ -114,6 +132,13 @@ class listing : public cellsource {
     // again before the list is filled anew), its pages are not read.
     std::uint64_t opened = 0;
     bool sameconnection() const;
+    // The book is as listed (else stale: its rows are handed out no more). askfile: ask the file
+    // even when nothing in this process wrote.
+    bool current(bool askfile, waiting w) const;
+    bookstamp stamp;                       // the book's at the fill
+    mutable std::uint64_t seencommits = 0; // the process's commits when stamp last held
+    mutable bool bookmoved = false;        // the book moved since the fill
+    mutable int unknown = 0;               // why the stamp could not be read last
     std::int64_t count = 0;
     QDate listedfrom;
     std::vector<day> days;
@@ -121,7 +146,6 @@ class listing : public cellsource {
     subnames names;
     mutable std::vector<page> pages; // the pages read last
     mutable std::uint64_t uses = 0;
-    mutable bool readfailed = false; // a page could not be read since all() began
     // For each column, the count of texts of each length and the first texts (in row order) of
     // each length, at most fitsample of them.
     struct fitcolumn {

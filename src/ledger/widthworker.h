@@ -1,13 +1,16 @@
 #pragma once
 // Runs a list's pass over every entry (the texts its columns fit) on a thread of its own, with
 // its own connection to the book file, so that a fill shows at once and its widths follow.
-// A new pass, cancel() and the destructor stop the pass running (its read is interrupted) and
-// its `done` is never called after they return; only the destructor waits for its thread, so
-// that a fill never waits for the key of a connection it no longer needs. `done` is called on
-// the worker's thread: it may only hand the result on (e.g. queue it to the window).
+// A new pass, cancel(), stop() and the destructor stop the pass running (its read is interrupted)
+// and its `done` is never called after they return; stop() and the destructor also join every
+// thread, as does the end of the run (runend), so no thread of the worker outlives it. Only
+// those wait for the threads, so that a fill never waits for the key of a connection it no
+// longer needs. `done` is called on the worker's thread, outside the worker's lock: it may only
+// hand the result on (e.g. queue it to the window), never wait for the thread that cancels.
 #include "ledger/listing.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,25 +24,35 @@ namespace gildfern::ledger {
 class widthworker {
   public:
     using finished = std::function<void(std::shared_ptr<listing> work, bool ok)>;
-    widthworker() = default;
+    widthworker();
     widthworker(const widthworker&) = delete;
     widthworker& operator=(const widthworker&) = delete;
     ~widthworker();
 
+    // Starts nothing once the run is ending.
     void start(listing work, const QString& path, const QString& key, finished done);
     void cancel();
+    // Cancels the pass and joins every thread.
+    void stop();
     // Waits for the pass started last to end (its `done` has then been called, unless it was
     // cancelled).
     void wait();
 
+    // The threads of every worker started and not yet joined.
+    static int unjoined();
+
   private:
     struct job {
         std::mutex lock;
+        std::condition_variable idle;
         sqlite3* running = nullptr; // the job's connection while it reads
         bool stop = false;
+        bool calling = false; // `done` runs
         std::atomic<bool> ended{false};
         std::thread thread;
     };
+    static void cancel(job& j);
+    static void join(job& j);
     void reap();                            // joins the threads of the passes that ended
     std::vector<std::unique_ptr<job>> jobs; // the last one is the current pass
 };

@@ -21,6 +21,15 @@ std::atomic<int> busyms{5000};
 std::mutex backgroundlock;
 std::vector<sqlite3*> backgroundreads;
 
+std::atomic<std::uint64_t> committed{0};
+std::function<void()> commitnotice;
+
+int oncommit(void*) {
+    ++committed;
+    if (commitnotice) commitnotice();
+    return 0; // the commit goes on
+}
+
 // A lock held by another process or connection for a moment (its commit) is waited for, up to
 // the timeout the connection was opened with (`arg`), in the steps SQLite's own busy timeout
 // takes. A read in the background gives way at once.
@@ -325,6 +334,7 @@ void connection::open(const QString& path, const QString& key, bool create) {
         throw error(rc, m + ": " + path.toStdString());
     }
     sqlite3_extended_result_codes(h, 0);
+    sqlite3_commit_hook(h, oncommit, nullptr);
     sqlite3_create_function(h, "msum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, msumstep,
                             msumfinal);
     db_ = h;
@@ -443,6 +453,28 @@ background::~background() {
     const std::lock_guard<std::mutex> hold(backgroundlock);
     backgroundreads.erase(std::remove(backgroundreads.begin(), backgroundreads.end(), h_),
                           backgroundreads.end());
+}
+
+void interruptbackground() {
+    const std::lock_guard<std::mutex> hold(backgroundlock);
+    for (sqlite3* h : backgroundreads)
+        sqlite3_interrupt(h);
+}
+
+nowait::nowait(connection& c) : h_(c.handle()) {
+    if (h_) sqlite3_busy_handler(h_, nullptr, nullptr);
+}
+
+nowait::~nowait() {
+    if (h_) sqlite3_busy_handler(h_, waitforlock, reinterpret_cast<void*>(std::intptr_t(busyms.load())));
+}
+
+std::uint64_t commits() {
+    return committed.load();
+}
+
+void setcommitnotice(std::function<void()> notice) {
+    commitnotice = std::move(notice);
 }
 
 void setbusytimeout(int ms) {

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -230,6 +231,32 @@ class background {
   private:
     sqlite3* h_;
 };
+
+// Interrupts the statement of every read in the background (the end of the run).
+void interruptbackground();
+
+// A connection whose reads, for the guard's life, report a file locked by another process at
+// once (SQLITE_BUSY) rather than waiting for it: a read that a paint asks for must not hang the
+// window. The connection must stay open for the guard's life.
+class nowait {
+  public:
+    explicit nowait(connection& c);
+    nowait(const nowait&) = delete;
+    nowait& operator=(const nowait&) = delete;
+    ~nowait();
+
+  private:
+    sqlite3* h_;
+};
+
+// Counts the write transactions committed on every connection of the process: a reader that
+// notes it knows cheaply that nothing in the process wrote since.
+std::uint64_t commits();
+// Called on the committing thread as each write transaction of any connection commits (before
+// the commit is complete: the notice may only hand the news on, e.g. queue it to a window, and
+// must not touch a connection). Set while no other thread writes (the main window sets it as it
+// loads; the only other thread of the program only reads).
+void setcommitnotice(std::function<void()> notice);
 
 // How long every connection opened from now on waits for another process's lock before it
 // reports one, in milliseconds (a few seconds; tests shorten it).

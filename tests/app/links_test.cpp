@@ -30,9 +30,9 @@ TEST(links, anunsetcallreachesthehandlerandanswersasanunloadedmainwindow) {
     EXPECT_EQ(up().codebox(changed), nullptr);
     EXPECT_FALSE(up().readtexts());
     EXPECT_FALSE(up().isautodue());
-    up().displaygrid();
+    up().sbarchang();
     setlinks(set);
     setunsetcallhandler(before);
     EXPECT_EQ(calls, (std::vector<std::string>{"sortrecent", "editfrmnum", "codebox", "readtexts",
-                                               "isautodue", "displaygrid"}));
+                                               "isautodue", "sbarchang"}));
 }

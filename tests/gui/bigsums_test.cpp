@@ -135,7 +135,7 @@ class bigsums_test : public QObject {
         zmemofrm::showmodeless();
         whenmodal<autofrmsave>([](autofrmsave& w) { QTest::mouseClick(w.inputsave, Qt::LeftButton); });
         md().reopenjangbu();
-        QCOMPARE(m.flex->rows(), 3);
+        QTRY_COMPARE(m.flex->rows(), 3); // at the next turn of the event loop
         QCOMPARE(m.yeartext2->text(), QStringLiteral("59.50"));
         QCOMPARE(boxes.texts(), QStringList());
     }

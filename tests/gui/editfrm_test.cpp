@@ -89,8 +89,8 @@ class editfrmtest : public QObject {
         QCOMPARE(s.text("Item"), QString("pay"));
         QCOMPARE(s.integer("suip"), 10000000);
         QVERIFY(s.isnull("jichul"));
-        QCOMPARE(s.text("code"), QString("0a")); // the stored spelling
-        QCOMPARE(m.flex->text(1, 2), QString("pay"));
+        QCOMPARE(s.text("code"), QString("0a"));          // the stored spelling
+        QTRY_COMPARE(m.flex->text(1, 2), QString("pay")); // the main window follows the write
         QVERIFY(!forms::loaded<editfrm>());
         QCOMPARE(md().skipfocus, 1);
     }

@@ -709,6 +709,58 @@ class maintest : public QObject {
         QCOMPARE(focused(), to);
     }
 
+    // The list follows every write of its book, whoever makes it: after writes that no window
+    // followed with a refill (through the book's connection, or another one as the asset
+    // windows write), the window shows the book as it is, and print and export copy it.
+    void listfollowsanywrite() {
+        session s;
+        {
+            db::transaction t(session::book());
+            for (int i = 0; i < 3000; ++i)
+                session::add(qPrintable(QDate(2000, 1, 1).addDays(i % 120).toString(Qt::ISODate)),
+                             qPrintable(QStringLiteral("item %1").arg(i)), 0, 1 + i % 40, "1a");
+            t.commit();
+        }
+        main& m = s.open();
+        m.DTPicker2->setDate(QDate(1999, 12, 1));
+        m.finishpending();
+        QVERIFY(!m.listed().whole());
+        QCOMPARE(m.flex->rows(), 3001);
+        (void)shown(m); // every page drawn
+        auto fresh = [&] {
+            const QDate from = m.DTPicker2->date();
+            return ledger::readrows(session::book(), from,
+                                    ledger::readtotals(session::book(), from).balance(),
+                                    m.Check1->isChecked());
+        };
+        for (const bool other : {false, true}) {
+            db::connection second;
+            if (other) second.open(session::book().path(), s.data.key());
+            db::connection& w = other ? second : session::book();
+            w.exec("UPDATE nayegtable SET Item = 'changed' WHERE idx = ?", other ? 1700 : 1500);
+            w.exec(
+                "INSERT INTO nayegtable (iday, Item, jichul, code) VALUES ('2000-02-03', 'added', 5, '1a')");
+            w.exec("DELETE FROM nayegtable WHERE idx = ?", other ? 30 : 20);
+            QCoreApplication::processEvents();
+            m.finishpending();
+            const std::vector<ledger::row> now = fresh();
+            QCOMPARE(m.flex->rows(), int(now.size()) + 1);
+            QStringList want;
+            for (std::size_t i = 0; i < now.size(); ++i)
+                want << now[i].item;
+            QCOMPARE(column(m.flex, 2), want);
+            QCOMPARE(
+                m.yeartext3->text(),
+                ledger::readtotals(session::book(), m.DTPicker2->date()).balance().format(md().moneyformat));
+            const std::vector<ledger::row> copy = m.listed().all();
+            QCOMPARE(copy.size(), now.size());
+            for (std::size_t i = 0; i < now.size(); ++i)
+                QCOMPARE(ledger::celltexts(copy[i], int(i) + 1, md().moneyformat),
+                         ledger::celltexts(now[i], int(i) + 1, md().moneyformat));
+        }
+        QCOMPARE(s.boxes.count(), 0);
+    }
+
     void exitcancelkeepsthewindow() {
         session s;
         main& m = s.open();

@@ -2,8 +2,11 @@
 #include "ledger/listing.h"
 #include "ledger/mainoptions.h"
 #include "support/datafolder.h"
+#include "support/lockholder.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace gildfern;
 
@@ -279,6 +282,111 @@ TEST_F(listingfixture, closedbook) {
     EXPECT_EQ(l.key(1), 0);
     // A copy for printing or export says it could not be made instead of losing the rows.
     EXPECT_THROW(l.all(), db::error);
+}
+
+// A list never hands out a row of a book written since its fill. After writes that no refill
+// followed (an entry changed, one added, one deleted: through the book's own connection or
+// another), every cell of every row is empty, the list says once that its book moved, and a copy
+// for printing or export is the book as it is.
+TEST_F(listingfixture, writtenwithoutarefill) {
+    addmany(3000);
+    const struct {
+        const char* name;
+        bool paged, other;
+    } cases[] = {{"a page at a time, its connection", true, false},
+                 {"a page at a time, another connection", true, true},
+                 {"whole, its connection", false, false},
+                 {"whole, another connection", false, true}};
+    const QDate from(2000, 1, 1);
+    int n = 0;
+    for (const auto& k : cases)
+        for (const bool newestfirst : {true, false}) {
+            SCOPED_TRACE(std::string(k.name) + (newestfirst ? ", newest first" : ", oldest first"));
+            ledger::listing l;
+            l.moneyformat = ledger::pointpattern;
+            if (!k.paged) l.pagedfrom = INT64_MAX;
+            int moved = 0;
+            l.moved = [&] { ++moved; };
+            l.fill(book(), from, ledger::readtotals(book(), from).balance(), newestfirst);
+            ASSERT_EQ(l.whole(), !k.paged);
+            ASSERT_EQ(shown(l).size(), 3000 + n); // every row drawn
+            EXPECT_FALSE(l.stale());
+
+            db::connection other;
+            if (k.other) other.open(book().path(), data.key());
+            db::connection& w = k.other ? other : book();
+            w.exec("UPDATE nayegtable SET Item = 'changed', suip = 1 WHERE idx = ?", 1500 + n);
+            w.exec(
+                "INSERT INTO nayegtable (iday, Item, jichul, code) VALUES ('2001-01-20', 'added', 5, '1a')");
+            w.exec(
+                "INSERT INTO nayegtable (iday, Item, jichul, code) VALUES ('2000-12-31', 'added', 7, '1a')");
+            w.exec("DELETE FROM nayegtable WHERE idx = ?", 20 + n);
+            ++n;
+
+            EXPECT_TRUE(l.stale());
+            for (int r = 1; r <= int(l.size()); ++r) {
+                for (int c = 1; c < ledger::gridcols; ++c)
+                    ASSERT_EQ(l.text(r, c), QString()) << r << ' ' << c;
+                ASSERT_EQ(l.key(std::size_t(r) - 1), 0);
+            }
+            EXPECT_EQ(moved, 1);
+
+            const std::vector<ledger::row> now =
+                ledger::readrows(book(), from, ledger::readtotals(book(), from).balance(), newestfirst);
+            const std::vector<ledger::row> copy = l.all();
+            ASSERT_EQ(copy.size(), now.size());
+            for (std::size_t i = 0; i < now.size(); ++i)
+                ASSERT_EQ(ledger::celltexts(copy[i], int(i) + 1, l.moneyformat),
+                          ledger::celltexts(now[i], int(i) + 1, l.moneyformat))
+                    << i;
+        }
+}
+
+// A cell drawn while another process holds the book locked does not wait for the lock: a page not
+// yet read shows empty cells and is read again when next drawn, once the lock is gone. A copy for
+// printing or export waits as every read does, then says once, in our words, that the book is
+// locked.
+TEST_F(listingfixture, drawnwhilelocked) {
+    addmany(3000);
+    const testkit::shortbusy quick(400);
+    const QString path = book().path();
+    book().close();
+    book().open(path, data.key()); // waits 400 ms for a lock, not seconds
+    const QDate from(2000, 1, 1);
+    ledger::listing l;
+    l.moneyformat = ledger::pointpattern;
+    l.fill(book(), from, ledger::readtotals(book(), from).balance(), true);
+    ASSERT_FALSE(l.whole());
+    const QString first = l.text(1, 2); // the first page is read
+    ASSERT_FALSE(first.isEmpty());
+    const int far = int(l.size()); // on a page not read yet
+    const std::vector<ledger::row> rows =
+        ledger::readrows(book(), from, ledger::readtotals(book(), from).balance(), true);
+    const QStringList wanted = ledger::celltexts(rows.back(), far, l.moneyformat);
+    {
+        testkit::lockholder hold(path, data.key(), testkit::lockholder::kind::all);
+        QElapsedTimer t;
+        t.start();
+        for (int pass = 0; pass < 3; ++pass)
+            for (int c = 1; c < ledger::gridcols; ++c)
+                EXPECT_EQ(l.text(far, c), QString());
+        // Eighteen cells that each waited for the lock would take seven seconds.
+        EXPECT_LT(t.elapsed(), 3000);
+        EXPECT_EQ(l.text(1, 2), first); // a page read before the lock stays
+        EXPECT_FALSE(l.stale());
+        try {
+            l.all();
+            ADD_FAILURE() << "a copy of a locked book";
+        } catch (const db::error& e) {
+            EXPECT_EQ(e.code(), SQLITE_BUSY);
+            EXPECT_EQ(e.reason(), "The account book is locked by another program.");
+        }
+    }
+    QStringList drawn;
+    for (int c = 0; c < ledger::gridcols; ++c)
+        drawn << l.text(far, c);
+    EXPECT_EQ(drawn, wanted);
+    EXPECT_EQ(l.all().size(), rows.size());
 }
 
 // A list read a page at a time follows a save on or after its newest day and moves of its start

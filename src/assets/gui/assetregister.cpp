@@ -244,7 +244,6 @@ void assetregister::inputsave_click() {
         saved = true;
     });
     if (!saved) return;
-    if (copy) up().displaygrid();
     for (QLineEdit* t : {Text9, Text11, Text12})
         t->clear();
     Text14->clear();

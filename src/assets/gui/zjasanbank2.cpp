@@ -248,7 +248,6 @@ void zjasanbank2::inputsave_click() {
         msgbox::ok(assets::createfirst(assets::family::bank));
         return;
     }
-    if (copy) up().displaygrid();
     for (QLineEdit* t : {Text9, Text11, Text12})
         t->clear();
     Text14->clear();

@@ -198,7 +198,6 @@ void zjasanbank4::inputsave_click() {
         saved = true;
     });
     if (!saved) return;
-    if (copy) up().displaygrid();
     accept();
 }
 

@@ -356,7 +356,6 @@ void zjasancard4::inputsave_click() {
         msgbox::ok(assets::staletext(tosettle[*out.stale]));
         return;
     }
-    if (out.ledger) up().displaygrid();
     if (forms::loaded<zjasancard2>()) guarded([&] { forms::get<zjasancard2>().viewdisbank(); });
     accept();
 }

@@ -259,7 +259,6 @@ void jangbufrm::janginit_click() {
         return;
     }
     up().sbarchang();
-    up().displaygrid();
     up().alldisplaycode();
     try {
         books::initializebook(md().jangbuconn);

@@ -192,9 +192,8 @@ void editfrm::save() {
     }
     guarded(
         [&] {
-            if (md().editfrmmode == 1) {
-                up().displaygrid();
-            } else if (md().editfrmmode == 2) {
+            // The main window follows the write by itself; a search list is shown again here.
+            if (md().editfrmmode == 2) {
                 searchhost& host = currentsearchhost();
                 if (md().searchfrmmode != 0) {
                     md().reportrefresh = 1;

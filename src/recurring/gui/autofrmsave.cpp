@@ -167,10 +167,8 @@ void autofrmsave::displaygrid2() {
 void autofrmsave::inputsave_click() {
     if (md().autoviewmode == 0 && !autosaveidx.empty()) {
         try {
+            // The main window follows the write by itself, whichever window opened this one.
             recurring::postdue(md().jangbuconn, autosaveidx);
-            // The main window shows the posted items and totals at once: the list may have
-            // been opened after its refresh, and the window that opened it need not be it.
-            up().displaygrid();
         } catch (const std::exception& e) {
             tell(QStringLiteral("The pre-registered items could not be entered; nothing was entered."), e);
         }

@@ -28,7 +28,8 @@ namespace {
 
 // The master and settings files are needed by every window: a failure that their own messages
 // do not cover ends the program too, with the words given.
-template <class F> void needed(F&& open, const QString& words) {
+// False when the run is ending: the load stops there.
+template <class F> bool needed(F&& open, const QString& words) {
     try {
         open();
     } catch (const programended&) {
@@ -37,6 +38,7 @@ template <class F> void needed(F&& open, const QString& words) {
         tellcurrent(words);
         endprogram();
     }
+    return !programending();
 }
 
 } // namespace
@@ -90,8 +92,9 @@ frmLogin::frmLogin()
     colours::fillbasecolor();
     paint::back(txtPassword, md().basecolor[7]);
     paint::fore(txtPassword, md().basecolor[8]);
-    needed([] { md().openmasterdb(); },
-           QStringLiteral("The master file could not be opened. Program will end!"));
+    if (!needed([] { md().openmasterdb(); },
+                QStringLiteral("The master file could not be opened. Program will end!")))
+        return;
     // A master file that is busy, full or read-only: the load goes on with the list as it is.
     guarded(
         [] { login::repairbooklist(md().masterconn); },
@@ -101,8 +104,9 @@ frmLogin::frmLogin()
     } catch (const std::exception&) {
         // the next add, copy or delete tries again
     }
-    needed([] { md().opensetupdb(); },
-           QStringLiteral("The settings file could not be opened. Program will end!"));
+    if (!needed([] { md().opensetupdb(); },
+                QStringLiteral("The settings file could not be opened. Program will end!")))
+        return;
     guarded([] { colours::loadcolorset(colours::colourset::general); },
             QStringLiteral("The colours could not be read; the default colours are used."));
     if (const QString w = config::exposedwarning(md().programfolder); !w.isEmpty()) msgbox::ok(w);

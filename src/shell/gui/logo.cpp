@@ -55,7 +55,9 @@ void logo::activation() {
     appstate::waitms(500);
     // The password window's load and first activation run here; that activation closes this
     // window, so nothing below may touch it.
-    forms::showmodeless(forms::get<frmLogin>());
+    frmLogin& login = forms::get<frmLogin>();
+    if (programending()) return; // its load could not open a file the program needs
+    forms::showmodeless(login);
     appstate::waitms(100);
 }
 

@@ -45,6 +45,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -52,10 +53,14 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <atomic>
 
 namespace gildfern {
 
 main::main() {
+    // Whatever writes the open book, the list follows here (bookwritten), not in each window.
+    db::setcommitnotice(&main::notewrite);
+    rows.moved = [] { notewrite(); };
     setObjectName(QStringLiteral("main"));
     setWindowTitle(ledger::defaultprogramname);
     buildcontrols();
@@ -155,7 +160,28 @@ main::main() {
 }
 
 main::~main() {
-    widths.cancel(); // no pass reports to a window being taken down
+    widths.stop(); // no pass reports to a window being taken down, none outlives it
+}
+
+void main::notewrite() {
+    // Many writes in a row make one refill, after them.
+    static std::atomic<bool> queued{false};
+    if (!QCoreApplication::instance() || queued.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            queued = false;
+            if (forms::loaded<main>()) forms::get<main>().bookwritten();
+        },
+        Qt::QueuedConnection);
+}
+
+void main::bookwritten() {
+    // A list not (yet) shown is filled by whoever shows it; a list still of the book as it is
+    // stays (the window's own writes change it in place).
+    if (!listready || !md().jangbuconn.isopen()) return;
+    if (!rows.stale() && ledger::stampof(md().jangbuconn) == listedstamp) return;
+    guarded([&] { displaygrid(); }, QStringLiteral("The account book could not be listed."));
 }
 
 void main::connectevents() {
@@ -322,6 +348,7 @@ bool main::endrun() {
     if (md().exitcancel == 1) return false;
     if (md().jangbuconn.isopen()) md().closejangbu();
     endprogram(0);
+    return true;
 }
 
 void main::exit_click() {

@@ -215,6 +215,11 @@ class main : public QMainWindow, public form {
     void fill(bool widthslater);
     void startwidths();
     void widthsdone(std::uint64_t generation, const ledger::listing& done, bool ok);
+    // After every committed write of the process (on the committing thread) and when the list
+    // finds its book moved: queues one bookwritten.
+    static void notewrite();
+    // Fills the list again when the open book was written since it was listed.
+    void bookwritten();
     void dropwidths();
 
     ledger::listing rows;   // also the grid's texts, made as the grid draws them

@@ -97,6 +97,7 @@ void main::keeplist(const QDate& from) {
     listedfrom = from;
     listednewest = Check1->isChecked();
     listedstamp = ledger::stampof(md().jangbuconn);
+    rows.markcurrent();
     listready = true;
 }
 

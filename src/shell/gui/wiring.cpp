@@ -34,9 +34,6 @@ class windowlinks final : public links {
     void jangbuviewcombo2() override {
         withmain([](main& m) { m.jangbuviewcombo2(); });
     }
-    void displaygrid() override {
-        withmain([](main& m) { m.displaygrid(); });
-    }
     void sbarchang() override {
         withmain([](main& m) { m.sbarchang(); });
     }

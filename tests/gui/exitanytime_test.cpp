@@ -1,0 +1,117 @@
+// The program ends cleanly at any moment of a long list's column-width pass: every way out
+// stops and joins the pass's thread first, then leaves the event loop (the real end, no test
+// hook), so that no exit handler could run under it. Run many times at random moments; the
+// sanitizer build runs it too. Boxes expected: none.
+#include "app/colours.h"
+#include "app/gui/endbackup.h"
+#include "app/md.h"
+#include "ledger/listing.h"
+#include "ledger/widthworker.h"
+#include "shell/gui/main.h"
+#include "support/datafolder.h"
+#include "support/scripted.h"
+#include "whenmodal.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace gildfern;
+using gildfern::main;
+
+namespace {
+
+enum class way { exitmenu, backupthenexit, windowclose, failure };
+
+} // namespace
+
+Q_DECLARE_METATYPE(way)
+
+class exitanytimetest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testkit::datafolder> data;
+
+    // The state as the password window leaves it, on the long book.
+    void prepare() {
+        md().reset();
+        data->openall();
+        colours::fillbasecolor();
+        colours::loadcolorset(colours::colourset::general);
+        md().vernum = "3.6";
+        setendprogramhook(nullptr); // the real end
+    }
+
+  private slots:
+    void initTestCase() {
+        data = std::make_unique<testkit::datafolder>();
+        data->openall();
+        md().setupconn.exec("INSERT INTO setupval (s5, s6, s7) VALUES ('Gildfern', 0, 1)");
+        // Long enough that its widths are found on a thread of their own.
+        db::transaction t(md().jangbuconn);
+        for (int i = 0; i < int(ledger::listing::widthslaterfrom) + 500; ++i)
+            md().jangbuconn.exec("INSERT INTO nayegtable (iday, Item, jichul, code) VALUES (?, ?, ?, '1a')",
+                                 QDate(2000, 1, 1).addDays(i % 300), QStringLiteral("item %1").arg(i),
+                                 money::fromwhole(1 + i % 70));
+        t.commit();
+    }
+    void cleanupTestCase() { data.reset(); }
+
+    void endsatanymoment_data() {
+        QTest::addColumn<way>("how");
+        QTest::addColumn<int>("code");
+        QTest::newRow("Exit") << way::exitmenu << 0;
+        QTest::newRow("Backup then exit") << way::backupthenexit << 0;
+        QTest::newRow("window closed") << way::windowclose << 0;
+        QTest::newRow("a failure that ends the run") << way::failure << 1;
+    }
+    void endsatanymoment() {
+        QFETCH(way, how);
+        QFETCH(int, code);
+        constexpr int runs = 8;
+        int underway = 0; // runs that ended while the pass read
+        for (int run = 0; run < runs; ++run) {
+            prepare();
+            testkit::scriptedresponder boxes;
+            main& m = forms::get<main>();
+            forms::showmodeless(m);
+            m.DTPicker2->setDate(QDate(1999, 12, 1)); // the whole book: a pass in the background
+            QVERIFY(m.listed().widthspending());
+
+            int running = -1, afterstop = -1;
+            auto out = [&] {
+                running = ledger::widthworker::unjoined();
+                if (how == way::exitmenu || how == way::windowclose || how == way::backupthenexit)
+                    whenmodal<endbackup>([how](endbackup& w) {
+                        QTest::mouseClick(how == way::backupthenexit ? w.bendcmm : w.endcmm, Qt::LeftButton);
+                    });
+                if (how == way::exitmenu) m.exit->trigger();
+                if (how == way::windowclose) m.close();
+                if (how == way::backupthenexit) m.exit->trigger();
+                if (how == way::failure) endprogram(1);
+            };
+            const auto quitting = connect(qApp, &QCoreApplication::aboutToQuit,
+                                          [&] { afterstop = ledger::widthworker::unjoined(); });
+            QTimer::singleShot(int(QRandomGenerator::global()->bounded(120)), out);
+            const int ended = QCoreApplication::exec();
+            disconnect(quitting);
+
+            QCOMPARE(ended, code);
+            QVERIFY(programending());
+            QCOMPARE(afterstop, 0);
+            QCOMPARE(ledger::widthworker::unjoined(), 0);
+            if (running > 0) ++underway;
+            QCOMPARE(boxes.count(), 0);
+            forms::unload<endbackup>();
+            forms::unload<main>();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        // Not every run may have come before the pass ended, but most do.
+        QVERIFY(underway > 0);
+        md().reset();
+    }
+};
+
+QTEST_MAIN(exitanytimetest)
+#include "exitanytime_test.moc"
