@@ -123,16 +123,21 @@ std::vector<sweepcase> cases() {
         {"its file held open by another process",
          [](const QString& b, const QString&, holding& h) {
              const QString f = endedrun(b);
+             int opened[2];
+             EXPECT_EQ(::pipe(opened), 0);
              const pid_t child = ::fork();
              if (child == 0) {
                  const int fd = ::open(QFile::encodeName(f + workbook).constData(), O_RDONLY);
                  (void)fd;
+                 (void)!::write(opened[1], "o", 1);
                  ::pause();
                  ::_exit(0);
              }
              h.children.push_back(child);
-             for (int i = 0; i < 500 && QDir("/proc/" + QString::number(child) + "/fd").count() < 4; ++i)
-                 ::usleep(2000); // until the child has the file open
+             ::close(opened[1]);
+             char o = 0;
+             EXPECT_EQ(::read(opened[0], &o, 1), 1); // until the child has the file open
+             ::close(opened[0]);
              return f;
          },
          false},

@@ -177,10 +177,10 @@ void main::notewrite() {
 }
 
 void main::bookwritten() {
-    // A list not (yet) shown is filled by whoever shows it; a list still of the book as it is
-    // stays (the window's own writes change it in place).
-    if (!listready || !md().jangbuconn.isopen()) return;
-    if (!rows.stale() && ledger::stampof(md().jangbuconn) == listedstamp) return;
+    // A list still of the book as it is stays (the window's own writes change it in place); a
+    // list that was never filled, or whose fill failed, is filled now.
+    if (!md().jangbuconn.isopen()) return;
+    if (listready && !rows.stale() && ledger::stampof(md().jangbuconn) == listedstamp) return;
     guarded([&] { displaygrid(); }, QStringLiteral("The account book could not be listed."));
 }
 
