@@ -1,5 +1,6 @@
 #include "assets/bankbook.h"
 
+#include "app/md.h"
 #include "assets/overview.h"
 #include "books/listcodes.h"
 #include "platform/dates.h"
@@ -105,13 +106,16 @@ refusal checkedit(const QString& payee, const QString& deposit, const QString& p
     return checkamounts(payee, deposit, payment, tx, box::payment);
 }
 
-refusal checkledgercode(db::connection& book, const QString& code, QString* stored) {
-    if (code.size() != 2) return {QStringLiteral("The entered List Code is wrong!"), box::code};
-    if (code.trimmed().isEmpty()) return {QStringLiteral("Please fill in the Code List field!"), box::code};
+codecheck checkledgercode(db::connection& book, const QString& code) {
+    // With no book there is nothing to judge the code by, nor to receive the item.
+    if (!book.isopen()) return {{QString::fromLatin1(nobookopen), box::book}, {}};
+    if (code.size() != 2) return {{QStringLiteral("The entered List Code is wrong!"), box::code}, {}};
+    if (code.trimmed().isEmpty())
+        return {{QStringLiteral("Please fill in the Code List field!"), box::code}, {}};
     const std::optional<QString> named = listcodes::subinuse(book, code);
-    if (!named) return {QStringLiteral("Please fill in the code that is currently being used!"), box::code};
-    if (stored) *stored = *named;
-    return {};
+    if (!named)
+        return {{QStringLiteral("Please fill in the code that is currently being used!"), box::code}, {}};
+    return {{}, *named};
 }
 
 namespace {

@@ -55,7 +55,7 @@ struct banktx {
 };
 
 // A refused entry: the message and the box to focus.
-enum class box { none, payee, deposit, payment, amount, charge, code };
+enum class box { none, payee, deposit, payment, amount, charge, code, book };
 struct refusal {
     QString message;
     box focus = box::none;
@@ -76,10 +76,16 @@ struct ledgercopy {
     QString code; // the code as the book stores it
 };
 
-// The code checks of the ledger copy against the book open in the main window: exactly two
-// characters, not blank, a named sub list of the book. On success `stored` gets the code in the
-// spelling the book keeps.
-refusal checkledgercode(db::connection& book, const QString& code, QString* stored);
+// The outcome of the ledger copy's code checks: a refusal, or the code in the spelling the book
+// keeps.
+struct codecheck {
+    refusal no;
+    QString stored;
+};
+// The code checks of the ledger copy against the book open in the main window: a book is open
+// ("No account book is open.", focus on the book list), then exactly two characters, not blank, a
+// named sub list of the book.
+codecheck checkledgercode(db::connection& book, const QString& code);
 
 // Where the ledger copy goes: the open book's file and the database key.
 struct bookfile {

@@ -1,5 +1,6 @@
 #include "assets/cardsettle.h"
 
+#include "app/md.h"
 #include "platform/dates.h"
 
 #include <unordered_map>
@@ -149,6 +150,7 @@ codelistview readcodelist(db::connection& book, const QString& text) {
     codelistview v;
     if (text.isEmpty()) {
         v.format = QStringLiteral("^Code  |<Group list                               ");
+        if (!book.isopen()) return v; // no book: no codes to list
         db::statement s =
             book.query("SELECT codekind, \"Desc\" FROM codekindtable WHERE codekind IS NOT NULL AND "
                        "\"Desc\" IS NOT NULL ORDER BY codekind");
@@ -157,6 +159,7 @@ codelistview readcodelist(db::connection& book, const QString& text) {
         return v;
     }
     v.format = QStringLiteral("^Code  |<Sub List                                 ");
+    if (!book.isopen()) return v;
     db::statement s =
         book.query("SELECT code, CodeName FROM codesub WHERE CodeName IS NOT NULL AND code LIKE ? "
                    "ESCAPE '\\' ORDER BY code",
@@ -167,6 +170,7 @@ codelistview readcodelist(db::connection& book, const QString& text) {
 }
 
 QString checksettlecode(db::connection& book, const QString& code, QString* name, QString* stored) {
+    if (!book.isopen()) return QString::fromLatin1(nobookopen);
     if (code.size() != 2) return QStringLiteral("The entered List Code is wrong!");
     if (code.trimmed().isEmpty()) return QStringLiteral("Please fill in the Code List field!");
     const codelistview v = readcodelist(book, code);

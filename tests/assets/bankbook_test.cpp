@@ -1,3 +1,4 @@
+#include "app/md.h"
 #include "assetbook.h"
 #include "assets/bankbook.h"
 #include "books/listcodes.h"
@@ -84,14 +85,17 @@ TEST_F(bankbook, ledgercodechecks) {
         {"1b", "Please fill in the code that is currently being used!"},
         {"1A", ""},
     };
-    for (const auto& c : cases) {
-        QString stored;
-        EXPECT_EQ(assets::checkledgercode(book(), c.code, &stored).message, QString::fromLatin1(c.message))
+    for (const auto& c : cases)
+        EXPECT_EQ(assets::checkledgercode(book(), c.code).no.message, QString::fromLatin1(c.message))
             << c.code;
-    }
-    QString stored;
-    assets::checkledgercode(book(), "1A", &stored);
-    EXPECT_EQ(stored, QStringLiteral("1a")); // the book's spelling
+    EXPECT_EQ(assets::checkledgercode(book(), "1A").stored, QStringLiteral("1a")); // the book's spelling
+
+    // No book open: refused before the code is looked at, nothing handed on to write.
+    db::connection none{std::string(nobookopen)};
+    const assets::codecheck c = assets::checkledgercode(none, "1a");
+    EXPECT_EQ(c.no.message, QStringLiteral("No account book is open."));
+    EXPECT_EQ(c.no.focus, assets::box::book);
+    EXPECT_TRUE(c.stored.isEmpty());
 }
 
 TEST_F(bankbook, ledgercopysidefollowsthecode) {

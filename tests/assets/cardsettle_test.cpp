@@ -1,3 +1,4 @@
+#include "app/md.h"
 #include "assetbook.h"
 #include "assets/cards.h"
 #include "assets/cardsettle.h"
@@ -99,6 +100,15 @@ TEST_F(cardsettle, codechecks) {
     EXPECT_EQ(sub.rows[0].join('|'), QStringLiteral("1a|Food"));
     EXPECT_TRUE(assets::readcodelist(book(), QStringLiteral("_")).rows.empty());
     EXPECT_TRUE(assets::readcodelist(book(), QString()).format.contains(QStringLiteral("Group list")));
+
+    // No book open: empty lists, and the code is refused in plain words.
+    db::connection none{std::string(nobookopen)};
+    EXPECT_TRUE(assets::readcodelist(none, QString()).rows.empty());
+    EXPECT_TRUE(assets::readcodelist(none, QStringLiteral("1")).rows.empty());
+    QString name, stored;
+    EXPECT_EQ(assets::checksettlecode(none, QStringLiteral("1a"), &name, &stored),
+              QString::fromLatin1(nobookopen));
+    EXPECT_TRUE(stored.isEmpty());
 }
 
 TEST_F(cardsettle, postingwritesbankandledgerrowsinonetransaction) {

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 
 using namespace gildfern;
@@ -67,6 +68,28 @@ TEST(tell, guardedturnseveryexceptionintoamessage) {
     EXPECT_EQ(boxes.lasttext(), QStringLiteral("The step could not be completed.\n\nx"));
     EXPECT_TRUE(guarded([] {}));
     EXPECT_EQ(boxes.count(), 1);
+}
+
+TEST(tell, guardedvalueonlyfromstepsthatran) {
+    testkit::scriptedresponder boxes;
+    const std::optional<int> got = guarded([] { return 7; });
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, 7);
+    EXPECT_EQ(boxes.count(), 0);
+
+    // A check that throws gives no answer at all, not a default one that reads as a pass.
+    boxes.expect("The code could not be checked.");
+    const std::optional<QString> refusal =
+        guarded([]() -> QString { throw db::notopen("No account book is open.", "SELECT 1"); },
+                QStringLiteral("The code could not be checked."));
+    EXPECT_FALSE(refusal);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.lasttext(), QStringLiteral("The code could not be checked.\n\nNo account book is open."));
+
+    // A step nothing depends on is told the same way.
+    boxes.expect("The list could not be shown.");
+    guardedalone([] { throw std::runtime_error("busy"); }, QStringLiteral("The list could not be shown."));
+    EXPECT_EQ(boxes.count(), 2);
 }
 
 TEST(tell, calculatornotfoundnamestheprograms) {

@@ -72,16 +72,18 @@ void asseteditor::activation() {
     for (QLineEdit* t : {Text1, Text2, Text3})
         t->clear();
     Text4->clear();
-    guarded([&] {
-        const auto tx = assets::loadassettx(md().setupconn, family_, registerwindow().thiseditnum);
-        if (!tx) return;
-        if (tx->day.isValid()) DTPicker1->setDate(tx->day);
-        Text1->setText(tx->item);
-        // A stored amount shows as a plain number, without group separators.
-        if (tx->in) Text2->setText(tx->in->plain());
-        if (tx->out) Text3->setText(tx->out->plain());
-        Text4->setPlainText(tx->memo);
-    });
+    // A record that could not be read is not edited: a save would write the empty boxes over it.
+    if (!guarded([&] {
+            const auto tx = assets::loadassettx(md().setupconn, family_, registerwindow().thiseditnum);
+            if (!tx) return;
+            if (tx->day.isValid()) DTPicker1->setDate(tx->day);
+            Text1->setText(tx->item);
+            // A stored amount shows as a plain number, without group separators.
+            if (tx->in) Text2->setText(tx->in->plain());
+            if (tx->out) Text3->setText(tx->out->plain());
+            Text4->setPlainText(tx->memo);
+        }))
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     Text1->setFocus();
 }
 
@@ -100,14 +102,10 @@ void asseteditor::inputsave_click() {
     tx.owner = forms::get<zjasanfrm>().keyof(family_);
     tx.day = DTPicker1->date();
     tx.memo = Text4->toPlainText();
-    bool ok = false;
-    guarded([&] {
-        // A row deleted meanwhile: nothing is written, the list is refilled all the same.
-        assets::updateassettx(md().setupconn, family_, registerwindow().thiseditnum, tx);
-        ok = true;
-    });
-    if (!ok) return; // the failure was shown; the stored row is unchanged
-    guarded([&] { registerwindow().viewdisbank(); });
+    // A row deleted meanwhile: nothing is written, the list is refilled all the same.
+    if (!guarded([&] { assets::updateassettx(md().setupconn, family_, registerwindow().thiseditnum, tx); }))
+        return; // the failure was shown; the stored row is unchanged
+    guardedalone([&] { registerwindow().viewdisbank(); });
     accept();
 }
 

@@ -142,18 +142,18 @@ inline void registerkeys(QWidget* window, const registerboxes& b, const register
 // refreshes the overview; true once saved. A failing statement is shown, not thrown.
 inline bool saverow(bool adding, const std::function<void()>& add, const std::function<bool()>& update,
                     const QString& gone, const std::function<void()>& refresh) {
-    bool saved = false;
-    guarded([&] {
+    const auto saved = guarded([&] {
         if (adding) {
             add();
         } else if (!update()) {
             msgbox::ok(gone);
-            return;
+            return false;
         }
-        saved = true;
-        refresh();
+        return true;
     });
-    return saved;
+    if (!saved || !*saved) return false;
+    guardedalone(refresh);
+    return true;
 }
 
 } // namespace gildfern::assetentry

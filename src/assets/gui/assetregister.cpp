@@ -150,7 +150,7 @@ assetregister::assetregister(family f) : family_(f) {
 
     // ---- the load
     DTPicker1->setDate(clock::today());
-    guarded([&] { viewdisbank(); });
+    guardedalone([&] { viewdisbank(); });
     viewjangbu();
     setbookframeenabled(b, false);
     flex->setfocusrect(false);
@@ -174,7 +174,7 @@ void assetregister::activation() {
         paint::fore(l, u[42]);
     }
     assetlook::paintgrid(flex);
-    guarded([&] {
+    guardedalone([&] {
         // Ticked when it was left ticked; the box is never unticked here.
         if (assets::readsavebox(md().setupconn, assets::saveboxfield(family_)) == 1) Check2->setChecked(true);
         Check2_click();
@@ -191,7 +191,7 @@ void assetregister::Combo1_click() {
     const auto& keys = overviewkeys(family_);
     if (i < 0 || size_t(i + 1) >= keys.size()) return;
     forms::get<zjasanfrm>().keyof(family_) = keys[size_t(i + 1)];
-    guarded([&] { viewdisbank(); });
+    guardedalone([&] { viewdisbank(); });
 }
 
 void assetregister::viewdisbank() {
@@ -207,13 +207,13 @@ void assetregister::viewdisbank() {
 
 void assetregister::Check2_click() {
     setbookframeenabled({Frame1, Check2, combojangbu, Text13}, Check2->isChecked());
-    guarded([&] {
+    guardedalone([&] {
         assets::storesavebox(md().setupconn, assets::saveboxfield(family_), Check2->isChecked() ? 1 : 0);
     });
 }
 
 void assetregister::combojangbu_click() {
-    up().switchbook(combojangbu->currentIndex());
+    choosebook(combojangbu);
 }
 
 void assetregister::inputsave_click() {
@@ -221,16 +221,20 @@ void assetregister::inputsave_click() {
     assets::refusal no = assets::checkassetentry(Text9->text(), Text11->text(), Text12->text(), tx);
     std::optional<assets::ledgercopy> copy;
     if (!no && Check2->isChecked()) {
-        QString code;
         // Judged against the book open in the main window, the one that receives the item.
-        guarded([&] { no = assets::checkledgercode(md().jangbuconn, Text13->text(), &code); });
-        if (!no) copy = assets::ledgercopy{DTPicker1->date(), Text9->text(), tx.in ? *tx.in : *tx.out, code};
+        const auto c = guarded([&] { return assets::checkledgercode(md().jangbuconn, Text13->text()); },
+                               QStringLiteral("The list code could not be checked; nothing was saved."));
+        if (!c) return; // the check could not run: told, and nothing is written
+        no = c->no;
+        if (!no)
+            copy = assets::ledgercopy{DTPicker1->date(), Text9->text(), tx.in ? *tx.in : *tx.out, c->stored};
     }
     if (no) {
         msgbox::ok(no.message);
         QWidget* focus = no.focus == assets::box::payee     ? static_cast<QWidget*>(Text9)
                          : no.focus == assets::box::payment ? static_cast<QWidget*>(Text12)
                          : no.focus == assets::box::code    ? static_cast<QWidget*>(Text13)
+                         : no.focus == assets::box::book    ? static_cast<QWidget*>(combojangbu)
                                                             : static_cast<QWidget*>(Text11);
         focus->setFocus();
         return;
@@ -238,18 +242,17 @@ void assetregister::inputsave_click() {
     tx.owner = forms::get<zjasanfrm>().keyof(family_);
     tx.day = DTPicker1->date();
     tx.memo = Text14->toPlainText();
-    bool saved = false;
-    guarded([&] {
-        assets::writeassettx(md().setupconn, family_, tx, copy, {md().jangbuconn.path(), md().databasekey()});
-        saved = true;
-    });
-    if (!saved) return;
+    if (!guarded([&] {
+            assets::writeassettx(md().setupconn, family_, tx, copy,
+                                 {md().jangbuconn.path(), md().databasekey()});
+        }))
+        return;
     for (QLineEdit* t : {Text9, Text11, Text12})
         t->clear();
     Text14->clear();
     if (Check2->isChecked()) Text13->clear();
     Text9->setFocus();
-    guarded([&] { viewdisbank(); });
+    guardedalone([&] { viewdisbank(); });
 }
 
 void assetregister::flex_delete() {
@@ -259,7 +262,7 @@ void assetregister::flex_delete() {
                              QLatin1Char('?'),
                          QStringLiteral("Delete")) != msgbox::answer::ok)
         return;
-    guarded([&] {
+    guardedalone([&] {
         assets::deleteassettx(md().setupconn, family_, transidx[size_t(r)]);
         viewdisbank();
     });

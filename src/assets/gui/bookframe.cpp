@@ -2,6 +2,7 @@
 
 #include "app/colours.h"
 #include "app/gui/paint.h"
+#include "app/links.h"
 #include "app/md.h"
 #include "platform/gui/controls.h"
 
@@ -45,7 +46,18 @@ void fillbooks(QComboBox* books) {
     books->clear();
     for (const QString& n : md().jangbunames)
         books->addItem(n);
-    books->setCurrentIndex(md().jangbuindex < books->count() ? md().jangbuindex : -1);
+    showopenbook(books);
+}
+
+void showopenbook(QComboBox* books) {
+    const QSignalBlocker block(books);
+    const int at = md().jangbuindex;
+    books->setCurrentIndex(md().jangbuconn.isopen() && at >= 0 && at < books->count() ? at : -1);
+}
+
+void choosebook(QComboBox* books) {
+    up().switchbook(books->currentIndex());
+    showopenbook(books);
 }
 
 } // namespace gildfern

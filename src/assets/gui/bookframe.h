@@ -22,5 +22,11 @@ bookframe makebookframe(QWidget* parent);
 void setbookframeenabled(const bookframe& b, bool on);
 // The account books in display order with the main window's open book selected (no switch).
 void fillbooks(QComboBox* books);
+// Selects the main window's open book, or none while no book is open (after a switch to a book
+// that could not be opened), as the main window's combo does; runs no switch.
+void showopenbook(QComboBox* books);
+// A choice in the book list: the main window switches to that book, then the list shows the book
+// that is open, none when the chosen one could not be opened.
+void choosebook(QComboBox* books);
 
 } // namespace gildfern

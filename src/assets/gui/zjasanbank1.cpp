@@ -108,7 +108,9 @@ void zjasanbank1::activation() {
     if (forms::get<zjasanfrm>().bankmode == 0) {
         setWindowTitle(QStringLiteral("Edit account"));
         inputsave->setText(QStringLiteral("Edit(F5)"));
-        guarded([&] { textdisplay(); });
+        // A record that could not be read is not edited: a save would write the empty boxes over it.
+        if (!guarded([&] { textdisplay(); }))
+            QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     } else {
         setWindowTitle(QStringLiteral("Create new account"));
         inputsave->setText(QStringLiteral("Add(F5)"));
@@ -154,21 +156,21 @@ void zjasanbank1::inputsave_click() {
         return;
     }
     zjasanfrm& ov = forms::get<zjasanfrm>();
-    bool saved = false;
-    guarded([&] {
+    const auto saved = guarded([&] {
         if (ov.bankmode == 1) {
             assets::addbank(md().setupconn, a);
         } else {
             a.idx = ov.bankeditnum;
             if (!assets::updatebank(md().setupconn, a)) {
                 msgbox::ok(QStringLiteral("The account no longer exists."));
-                return;
+                return false;
             }
         }
-        saved = true;
-        ov.disview();
+        return true;
     });
-    if (saved) accept();
+    if (!saved || !*saved) return;
+    guardedalone([&] { ov.disview(); });
+    accept();
 }
 
 void zjasanbank1::done(int r) {

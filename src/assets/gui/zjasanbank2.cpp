@@ -169,7 +169,7 @@ void zjasanbank2::activation() {
     paint::back(Command1, u[6]);
     paint::back(Command2, u[6]);
     assetlook::paintgrid(flex);
-    guarded([&] {
+    guardedalone([&] {
         viewdisbank();
         // Ticked when it was ticked last time; the box is never unticked here.
         if (assets::readsavebox(md().setupconn, 1) == 1) Check2->setChecked(true);
@@ -187,7 +187,7 @@ void zjasanbank2::Combo1_click() {
     const auto& keys = md().bankidx;
     if (i < 0 || size_t(i + 1) >= keys.size()) return;
     forms::get<zjasanfrm>().bankeditnum = keys[size_t(i + 1)];
-    guarded([&] { viewdisbank(); });
+    guardedalone([&] { viewdisbank(); });
 }
 
 void zjasanbank2::viewdisbank() {
@@ -205,11 +205,11 @@ void zjasanbank2::viewdisbank() {
 
 void zjasanbank2::Check2_click() {
     setbookframeenabled({Frame1, Check2, combojangbu, Text13}, Check2->isChecked());
-    guarded([&] { assets::storesavebox(md().setupconn, 1, Check2->isChecked() ? 1 : 0); });
+    guardedalone([&] { assets::storesavebox(md().setupconn, 1, Check2->isChecked() ? 1 : 0); });
 }
 
 void zjasanbank2::combojangbu_click() {
-    up().switchbook(combojangbu->currentIndex());
+    choosebook(combojangbu);
 }
 
 void zjasanbank2::inputsave_click() {
@@ -217,15 +217,20 @@ void zjasanbank2::inputsave_click() {
     assets::refusal no = assets::checkentry(Text9->text(), Text11->text(), Text12->text(), tx);
     std::optional<assets::ledgercopy> copy;
     if (!no && Check2->isChecked()) {
-        QString code;
-        guarded([&] { no = assets::checkledgercode(md().jangbuconn, Text13->text(), &code); });
-        if (!no) copy = assets::ledgercopy{DTPicker1->date(), Text9->text(), tx.in ? *tx.in : *tx.out, code};
+        // Judged against the book open in the main window, the one that receives the item.
+        const auto c = guarded([&] { return assets::checkledgercode(md().jangbuconn, Text13->text()); },
+                               QStringLiteral("The list code could not be checked; nothing was saved."));
+        if (!c) return; // the check could not run: told, and nothing is written
+        no = c->no;
+        if (!no)
+            copy = assets::ledgercopy{DTPicker1->date(), Text9->text(), tx.in ? *tx.in : *tx.out, c->stored};
     }
     if (no) {
         msgbox::ok(no.message);
         QWidget* focus = no.focus == assets::box::payee     ? static_cast<QWidget*>(Text9)
                          : no.focus == assets::box::payment ? static_cast<QWidget*>(Text12)
                          : no.focus == assets::box::code    ? static_cast<QWidget*>(Text13)
+                         : no.focus == assets::box::book    ? static_cast<QWidget*>(combojangbu)
                                                             : static_cast<QWidget*>(Text11);
         focus->setFocus();
         return;
@@ -233,18 +238,18 @@ void zjasanbank2::inputsave_click() {
     tx.banknum = forms::get<zjasanfrm>().bankeditnum;
     tx.day = DTPicker1->date();
     tx.memo = Text14->toPlainText();
-    bool saved = false, known = true;
-    guarded([&] {
-        if (const auto big = assets::checkbalances(md().setupconn, {tx})) {
-            msgbox::ok(big.message);
-            (tx.in ? Text11 : Text12)->setFocus();
-            return;
-        }
-        known = assets::writebank(md().setupconn, {tx}, copy, {md().jangbuconn.path(), md().databasekey()});
-        saved = true;
+    const auto big = guarded([&] { return assets::checkbalances(md().setupconn, {tx}); });
+    if (!big) return;
+    if (*big) {
+        msgbox::ok(big->message);
+        (tx.in ? Text11 : Text12)->setFocus();
+        return;
+    }
+    const auto known = guarded([&] {
+        return assets::writebank(md().setupconn, {tx}, copy, {md().jangbuconn.path(), md().databasekey()});
     });
-    if (!saved) return;
-    if (!known) {
+    if (!known) return;
+    if (!*known) {
         msgbox::ok(assets::createfirst(assets::family::bank));
         return;
     }
@@ -253,7 +258,7 @@ void zjasanbank2::inputsave_click() {
     Text14->clear();
     if (Check2->isChecked()) Text13->clear();
     Text9->setFocus();
-    guarded([&] { viewdisbank(); });
+    guardedalone([&] { viewdisbank(); });
 }
 
 bool zjasanbank2::istransactionrow(int r) const {
@@ -267,7 +272,7 @@ void zjasanbank2::flex_delete() {
                              QLatin1Char('?'),
                          QStringLiteral("Delete")) != msgbox::answer::ok)
         return;
-    guarded([&] {
+    guardedalone([&] {
         assets::deletebanktx(md().setupconn, bankrowidx[size_t(r)]);
         viewdisbank();
     });

@@ -74,15 +74,17 @@ void zjasanbank3::activation() {
     for (QLineEdit* t : {Text1, Text2, Text3})
         t->clear();
     Text4->clear();
-    guarded([&] {
-        const auto tx = assets::loadbanktx(md().setupconn, key());
-        if (!tx) return;
-        if (tx->day.isValid()) DTPicker1->setDate(tx->day);
-        Text1->setText(tx->item);
-        if (tx->in) Text2->setText(tx->in->plain());
-        if (tx->out) Text3->setText(tx->out->plain());
-        Text4->setPlainText(tx->memo);
-    });
+    // A record that could not be read is not edited: a save would write the empty boxes over it.
+    if (!guarded([&] {
+            const auto tx = assets::loadbanktx(md().setupconn, key());
+            if (!tx) return;
+            if (tx->day.isValid()) DTPicker1->setDate(tx->day);
+            Text1->setText(tx->item);
+            if (tx->in) Text2->setText(tx->in->plain());
+            if (tx->out) Text3->setText(tx->out->plain());
+            Text4->setPlainText(tx->memo);
+        }))
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     Text1->setFocus();
 }
 
@@ -117,7 +119,7 @@ void zjasanbank3::inputsave_click() {
     if (md().bankeditfrom == 2)
         forms::get<zjasanbank5>().displaygrid();
     else
-        guarded([&] { forms::get<zjasanbank2>().viewdisbank(); });
+        guardedalone([&] { forms::get<zjasanbank2>().viewdisbank(); });
     if (!saved) {
         // Deleted meanwhile: the lists above are refreshed without it.
         msgbox::ok(QStringLiteral("This transaction no longer exists; nothing was saved."));

@@ -7,6 +7,7 @@
 #include "assets/bankbook.h"
 #include "assets/gui/bookframe.h"
 #include "assets/gui/zjasanfrm.h"
+#include "assets/records.h"
 #include "books/gui/codeboxes.h"
 #include "platform/clock.h"
 #include "platform/guarded.h"
@@ -92,7 +93,7 @@ zjasanbank4::zjasanbank4() {
     connect(Check2, &QCheckBox::toggled, this, [this](bool on) {
         setbookframeenabled({Frame1, Check2, combojangbu, Text13}, on);
     });
-    connect(combojangbu, &QComboBox::activated, this, [this](int i) { up().switchbook(i); });
+    connect(combojangbu, &QComboBox::activated, this, [this] { choosebook(combojangbu); });
     connect(Text13, &QLineEdit::textChanged, this, [](const QString& t) { up().setcode(t); });
     registercodebox(transfermode, Text13);
     Text13->installEventFilter(this);
@@ -163,9 +164,12 @@ void zjasanbank4::inputsave_click() {
     assets::refusal no = assets::checktransfer(e, rows);
     std::optional<assets::ledgercopy> copy;
     if (!no && Check2->isChecked()) {
-        QString code;
-        guarded([&] { no = assets::checkledgercode(md().jangbuconn, Text13->text(), &code); });
-        if (!no) copy = assets::ledgercopy{e.day, e.payee, rows.total, code};
+        // Judged against the book open in the main window, the one that receives the item.
+        const auto c = guarded([&] { return assets::checkledgercode(md().jangbuconn, Text13->text()); },
+                               QStringLiteral("The list code could not be checked; nothing was saved."));
+        if (!c) return; // the check could not run: told, and nothing is written
+        no = c->no;
+        if (!no) copy = assets::ledgercopy{e.day, e.payee, rows.total, c->stored};
     }
     if (no) {
         msgbox::ok(no.message);
@@ -182,22 +186,31 @@ void zjasanbank4::inputsave_click() {
         case assets::box::code:
             Text13->setFocus();
             break;
+        case assets::box::book:
+            combojangbu->setFocus();
+            break;
         default:
             break; // the account checks leave the focus
         }
         return;
     }
-    bool saved = false;
-    guarded([&] {
-        if (const auto big = assets::checkbalances(md().setupconn, rows.rows)) {
-            msgbox::ok(big.message);
-            Text11->setFocus();
-            return;
-        }
-        assets::writebank(md().setupconn, rows.rows, copy, {md().jangbuconn.path(), md().databasekey()});
-        saved = true;
+    const auto big = guarded([&] { return assets::checkbalances(md().setupconn, rows.rows); });
+    if (!big) return;
+    if (*big) {
+        msgbox::ok(big->message);
+        Text11->setFocus();
+        return;
+    }
+    const auto known = guarded([&] {
+        return assets::writebank(md().setupconn, rows.rows, copy,
+                                 {md().jangbuconn.path(), md().databasekey()});
     });
-    if (!saved) return;
+    if (!known) return;
+    if (!*known) {
+        // An account deleted meanwhile: nothing was written, and the window stays.
+        msgbox::ok(assets::createfirst(assets::family::bank));
+        return;
+    }
     accept();
 }
 

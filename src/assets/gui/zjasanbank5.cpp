@@ -243,7 +243,7 @@ void zjasanbank5::flex_delete(bool fromkey) {
                               : QStringLiteral("Are you sure you want to delete number ") + flex->text(r, 0) +
                                     QLatin1Char('?');
     if (msgbox::okcancel(q, QStringLiteral("Delete")) != msgbox::answer::ok) return;
-    guarded([&] { assets::deletebanktx(md().setupconn, banksearchidx[size_t(r)]); });
+    if (!guarded([&] { assets::deletebanktx(md().setupconn, banksearchidx[size_t(r)]); })) return;
     displaygrid();
 }
 

@@ -194,7 +194,9 @@ void zjasancard1::activation() {
     } else {
         setWindowTitle(QStringLiteral("Edit card/check"));
         inputsave->setText(QStringLiteral("Edit(F5)"));
-        guarded([&] { textdisplay(); });
+        // A record that could not be read is not edited: a save would write the empty boxes over it.
+        if (!guarded([&] { textdisplay(); }))
+            QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     }
     Text1->setFocus();
 }
@@ -284,18 +286,17 @@ void zjasancard1::inputsave_click() {
     const size_t k = size_t(Combo4->currentIndex() + 1);
     a.accountnum = k < keys.size() ? keys[k] : 0;
     a.balday = DTPicker1->date();
-    bool saved = false;
-    guarded([&] {
+    const auto saved = guarded([&] {
         if (ov.cardmode != 0) {
             assets::addcard(md().setupconn, a);
         } else if (!assets::updatecard(md().setupconn, a)) {
             // Deleted meanwhile: nothing was written.
             msgbox::ok(QStringLiteral("The card no longer exists."));
-            return;
+            return false;
         }
-        saved = true;
+        return true;
     });
-    if (!saved) return;
+    if (!saved || !*saved) return;
     ov.disview();
     accept();
 }

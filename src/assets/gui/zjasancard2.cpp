@@ -33,6 +33,7 @@
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace gildfern {
 
@@ -198,7 +199,7 @@ void zjasancard2::activation() {
         }
     }
     setlabel12();
-    guarded([&] { detail_card(); });
+    guardedalone([&] { detail_card(); });
     Text1->setFocus();
 }
 
@@ -215,11 +216,11 @@ void zjasancard2::combosavepay() {
 
 void zjasancard2::Combo3_click() {
     Command1->setEnabled(Combo3->currentIndex() == 0);
-    if (loadnow != 1) guarded([&] { viewdisbank(); });
+    if (loadnow != 1) guardedalone([&] { viewdisbank(); });
 }
 
 void zjasancard2::Combo4_click() {
-    if (loadnow != 1) guarded([&] { viewdisbank(); });
+    if (loadnow != 1) guardedalone([&] { viewdisbank(); });
 }
 
 void zjasancard2::Combo1_click() {
@@ -228,14 +229,21 @@ void zjasancard2::Combo1_click() {
     const auto& keys = md().cardidx;
     if (i < 0 || size_t(i + 1) >= keys.size()) return;
     zjasanfrm& ov = forms::get<zjasanfrm>();
+    const std::int64_t before = ov.cardeditnum;
+    const auto s = guarded([&] { return assets::readsettling(md().setupconn, keys[size_t(i + 1)]); });
+    if (!s) {
+        // The chosen card's terms are unknown: no purchase is entered under the previous card's.
+        const auto at = std::find(keys.begin() + 1, keys.end(), before);
+        const QSignalBlocker block(Combo1);
+        Combo1->setCurrentIndex(at == keys.end() ? -1 : int(at - keys.begin()) - 1);
+        return;
+    }
     ov.cardeditnum = keys[size_t(i + 1)];
-    guarded([&] {
-        if (const auto s = assets::readsettling(md().setupconn, ov.cardeditnum)) {
-            settling = *s;
-            md().cardpayday = s->S;
-        }
-        viewdisbank();
-    });
+    if (*s) {
+        settling = **s;
+        md().cardpayday = (*s)->S;
+    }
+    guardedalone([&] { viewdisbank(); });
     DTPicker1_change();
 }
 
@@ -319,13 +327,10 @@ void zjasancard2::inputsave_click() {
         (big.box == 2 ? Text2 : Text3)->setFocus();
         return;
     }
-    bool saved = false, known = true;
-    guarded([&] {
-        known = assets::savepurchase(md().setupconn, p, money::decimalsof(md().moneyformat)) != 0;
-        saved = true;
-    });
+    const auto saved =
+        guarded([&] { return assets::savepurchase(md().setupconn, p, money::decimalsof(md().moneyformat)); });
     if (!saved) return;
-    if (!known) {
+    if (*saved == 0) {
         msgbox::ok(assets::createfirst(assets::family::card));
         return;
     }
@@ -334,7 +339,7 @@ void zjasancard2::inputsave_click() {
     Text3->clear();
     Text4->clear();
     Text1->setFocus();
-    guarded([&] { viewdisbank(); });
+    guardedalone([&] { viewdisbank(); });
     Combo2->setCurrentIndex(0);
 }
 
@@ -345,7 +350,7 @@ void zjasancard2::flex_delete(bool fromkey) {
     if (msgbox::okcancel(assets::deletepurchasequestion(flex->text(R, 0), division, fromkey),
                          QStringLiteral("Delete")) != msgbox::answer::ok)
         return;
-    guarded([&] {
+    guardedalone([&] {
         assets::deletepurchase(md().setupconn, listidx[size_t(R)],
                                division == QStringLiteral("Full payment"));
         viewdisbank();

@@ -89,7 +89,11 @@ void zjasancard3::activation() {
     Text3->clear();
     Text4->clear();
     held.reset();
-    guarded([&] { held = assets::loadquota(md().setupconn, selectedquota()); });
+    // A quota that could not be read is not edited.
+    if (!guarded([&] { held = assets::loadquota(md().setupconn, selectedquota()); })) {
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
     if (held) {
         DTPicker1->setDate(held->payday);
         DTPicker2->setDate(held->cardday);
@@ -122,7 +126,7 @@ void zjasancard3::inputsave_click() {
     }
     bool saved = false;
     if (!guarded([&] { saved = assets::savequota(md().setupconn, held, e); })) return;
-    if (forms::loaded<zjasancard2>()) guarded([&] { forms::get<zjasancard2>().viewdisbank(); });
+    if (forms::loaded<zjasancard2>()) guardedalone([&] { forms::get<zjasancard2>().viewdisbank(); });
     if (!saved) {
         msgbox::ok(QStringLiteral("This quota no longer exists; nothing was saved."));
         reject();

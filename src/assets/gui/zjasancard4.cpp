@@ -144,7 +144,7 @@ zjasancard4::zjasancard4() {
     connect(Image2, &QToolButton::clicked, this, &zjasancard4::opencodeview);
     // The list-code editor; this window's activation then refills its code list.
     connect(Image35, &QToolButton::clicked, this, [this] { forms::showmodal(forms::get<codefrm>(), this); });
-    connect(Text4, &QLineEdit::textChanged, this, [this] { guarded([&] { displaycode(); }); });
+    connect(Text4, &QLineEdit::textChanged, this, [this] { guardedalone([&] { displaycode(); }); });
     connect(Text4, &QLineEdit::returnPressed, this, [this] { jangok->setFocus(); });
     registercodebox(settlemodecode, Text4);
     Text4->installEventFilter(this);
@@ -183,7 +183,7 @@ zjasancard4::zjasancard4() {
     for (int r = 1; r < ov.flex1->rows(); ++r)
         Combo1->addItem(ov.flex1->text(r, 2));
     Combo1->setCurrentIndex(ov.flex1->row() - 1);
-    guarded([&] {
+    guardedalone([&] {
         if (md().settlemode == 1)
             viewonecard();
         else if (md().settlemode == 2)
@@ -204,7 +204,7 @@ void zjasancard4::activation() {
         paint::back(p, u[6]);
     for (flexgrid* g : {flex, flex2, flex3})
         assetlook::paintgrid(g);
-    guarded([&] { displaycode(); });
+    guardedalone([&] { displaycode(); });
     selectflexok();
 }
 
@@ -276,15 +276,12 @@ void zjasancard4::displaycode() {
 void zjasancard4::jangok_click() {
     const int r = flex->row();
     if (!isdatarow(r)) return;
-    QString message, name, code;
-    bool checked = false;
-    guarded([&] {
-        message = assets::checksettlecode(md().jangbuconn, Text4->text(), &name, &code);
-        checked = true;
-    });
-    if (!checked) return;
-    if (!message.isEmpty()) {
-        msgbox::ok(message);
+    QString name, code;
+    const auto message =
+        guarded([&] { return assets::checksettlecode(md().jangbuconn, Text4->text(), &name, &code); });
+    if (!message) return;
+    if (!message->isEmpty()) {
+        msgbox::ok(*message);
         Text4->setFocus();
         return;
     }
@@ -318,12 +315,12 @@ void zjasancard4::bankcancle_click() {
 }
 
 void zjasancard4::combojangbu_click() {
-    up().switchbook(combojangbu->currentIndex());
+    choosebook(combojangbu);
     {
         const QSignalBlocker b(Text4);
         Text4->clear();
     }
-    guarded([&] { alldisplaycode(); });
+    guardedalone([&] { alldisplaycode(); });
     for (auto& row : tosettle) {
         row.cells[9].clear();
         row.cells[10].clear();
@@ -343,20 +340,18 @@ void zjasancard4::inputsave_click() {
     if (msgbox::okcancel(QStringLiteral("Do you want to settle?"), QStringLiteral("Settle")) !=
         msgbox::answer::ok)
         return;
-    assets::settleoutcome out;
-    bool posted = false;
-    guarded([&] {
-        out = assets::postsettlement(md().setupconn, tosettle, {md().jangbuconn.path(), md().databasekey()});
-        posted = true;
+    const auto posted = guarded([&] {
+        return assets::postsettlement(md().setupconn, tosettle, {md().jangbuconn.path(), md().databasekey()});
     });
     if (!posted) return; // nothing was written; the window stays with its assignments
+    const assets::settleoutcome& out = *posted;
     if (out.stale) {
         // Nothing was written either; the row can be set aside and the rest settled.
         flex->setrow(int(*out.stale) + 1);
         msgbox::ok(assets::staletext(tosettle[*out.stale]));
         return;
     }
-    if (forms::loaded<zjasancard2>()) guarded([&] { forms::get<zjasancard2>().viewdisbank(); });
+    if (forms::loaded<zjasancard2>()) guardedalone([&] { forms::get<zjasancard2>().viewdisbank(); });
     accept();
 }
 
@@ -365,7 +360,7 @@ void zjasancard4::opencodeview() {
         const QSignalBlocker b(Text4);
         Text4->clear();
     }
-    guarded([&] { alldisplaycode(); });
+    guardedalone([&] { alldisplaycode(); });
     showcodeview(settlemodecode, jangok, this);
 }
 

@@ -99,7 +99,9 @@ void zjasancerti1::activation() {
     if (forms::get<zjasanfrm>().certimode == 0) {
         setWindowTitle(QStringLiteral("Edit stock"));
         inputsave->setText(QStringLiteral("Edit(F5)"));
-        guarded([&] { textdisplay(); });
+        // A record that could not be read is not edited: a save would write the empty boxes over it.
+        if (!guarded([&] { textdisplay(); }))
+            QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     } else {
         setWindowTitle(QStringLiteral("Create new stock"));
         inputsave->setText(QStringLiteral("Add(F5)"));

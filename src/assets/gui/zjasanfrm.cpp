@@ -69,7 +69,7 @@ zjasanfrm::zjasanfrm() {
     if (!windows()[family::stock].registry) installassetwindows();
     if (!windows()[family::card].registry) installcardwindows();
     paint::centre(this);
-    guarded([&] { disview(); });
+    guardedalone([&] { disview(); });
     for (family f : all)
         list(f)->setfocusrect(false);
 }
@@ -77,7 +77,7 @@ zjasanfrm::zjasanfrm() {
 void zjasanfrm::showfrommain() {
     zjasanfrm& w = forms::get<zjasanfrm>();
     forms::showmodeless(w);
-    guarded([&] { w.disview(); });
+    guardedalone([&] { w.disview(); });
 }
 
 void zjasanfrm::buildcontrols() {
@@ -363,7 +363,7 @@ void zjasanfrm::deleterecord(family f, bool fromkey) {
     const QString title = (fromkey && f == family::realestate) ? QStringLiteral("부동산/기타 삭제하기")
                                                                : QStringLiteral("Delete");
     if (msgbox::okcancel(q, title) != msgbox::answer::ok) return;
-    guarded([&] {
+    guardedalone([&] {
         assets::deleterecord(md().setupconn, f, keytable(f)[size_t(r)]);
         disview();
     });
@@ -433,18 +433,13 @@ void zjasanfrm::chexcel_click() {
 void returnjasan() {
     zjasanfrm& w = forms::get<zjasanfrm>();
     w.unpark();
-    guarded([&] { w.disview(); });
+    guardedalone([&] { w.disview(); });
 }
 
 bool recordsexist(family f, form* opener) {
-    bool any = false;
-    bool read = false;
-    guarded([&] {
-        any = assets::hasrecords(md().setupconn, f);
-        read = true;
-    });
-    if (!read) return false;
-    if (any) return true;
+    const auto any = guarded([&] { return assets::hasrecords(md().setupconn, f); });
+    if (!any) return false;
+    if (*any) return true;
     msgbox::ok(assets::createfirst(f));
     zjasanfrm& ov = forms::get<zjasanfrm>();
     ov.modeof(f) = 1;

@@ -156,7 +156,9 @@ void zjasaninsur1::activation() {
     } else {
         setWindowTitle(QStringLiteral("Edit Insurance"));
         inputsave->setText(QStringLiteral("Edit(F5)"));
-        guarded([&] { textdisplay(); });
+        // A record that could not be read is not edited: a save would write the empty boxes over it.
+        if (!guarded([&] { textdisplay(); }))
+            QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     }
     Text1->setFocus();
 }

@@ -112,7 +112,9 @@ void zjasanreal1::activation() {
     if (forms::get<zjasanfrm>().realmode == 0) {
         setWindowTitle(QStringLiteral("Edit Real-Estate/Others"));
         inputsave->setText(QStringLiteral("Edit(F5)"));
-        guarded([&] { textdisplay(); });
+        // A record that could not be read is not edited: a save would write the empty boxes over it.
+        if (!guarded([&] { textdisplay(); }))
+            QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     } else {
         setWindowTitle(QStringLiteral("Create new Real-Estate/Others"));
         inputsave->setText(QStringLiteral("Add(F5)"));

@@ -190,7 +190,7 @@ void editfrm::save() {
         reject();
         return;
     }
-    guarded(
+    guardedalone(
         [&] {
             // The main window follows the write by itself; a search list is shown again here.
             if (md().editfrmmode == 2) {

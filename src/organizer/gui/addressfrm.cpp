@@ -43,7 +43,7 @@ addressfrm::addressfrm() {
     buildcontrols();
     connectevents();
 
-    guarded([this] { addresstitle = organizer::loadtitles(md().setupconn); });
+    guardedalone([this] { addresstitle = organizer::loadtitles(md().setupconn); });
     comboaddlabel();
     fmsgformat = organizer::addressformat(addresstitle);
     paint::centre(this);
@@ -191,7 +191,7 @@ void addressfrm::fill(const std::vector<organizer::address>& list) {
 
 void addressfrm::displayc() {
     fmsgformat = organizer::addressformat(addresstitle);
-    guarded([this] { fill(organizer::listaddresses(md().masterconn)); });
+    guardedalone([this] { fill(organizer::listaddresses(md().masterconn)); });
 }
 
 void addressfrm::search_flex() {
@@ -201,7 +201,7 @@ void addressfrm::search_flex() {
         displayc();
         return;
     }
-    guarded([this, item] { fill(organizer::listaddresses(md().masterconn, item, Text1->text())); });
+    guardedalone([this, item] { fill(organizer::listaddresses(md().masterconn, item, Text1->text())); });
 }
 
 void addressfrm::flex_del() {
@@ -211,7 +211,7 @@ void addressfrm::flex_del() {
                       flex->text(r, 1) +
                       QStringLiteral("\n\n Are you sure you want to delete the selected person?");
     if (msgbox::okcancel(q, QStringLiteral("Delete")) != msgbox::answer::ok) return;
-    guarded([this, r] { organizer::deleteaddress(md().masterconn, addressidx[r]); });
+    if (!guarded([this, r] { organizer::deleteaddress(md().masterconn, addressidx[r]); })) return;
     displayc();
 }
 
@@ -301,12 +301,7 @@ void addressfrm::chname_click(int n) {
         msgbox::ok(refusal);
         return;
     }
-    bool stored = false;
-    guarded([&] {
-        organizer::savetitle(md().setupconn, n, *answer);
-        stored = true;
-    });
-    if (!stored) return;
+    if (!guarded([&] { organizer::savetitle(md().setupconn, n, *answer); })) return;
     addresstitle[n - 1] = *answer;
     comboaddlabel();
     Combo2->setCurrentIndex(0);

@@ -170,14 +170,16 @@ void addressfrmsub::cleanfromnow() {
 
 void addressfrmsub::textdisplay() {
     const std::int64_t num = forms::get<addressfrm>().addressmodenum;
-    guarded([this, num] {
-        const std::optional<organizer::address> a = organizer::loadaddress(md().masterconn, num);
-        if (!a) return;
-        const auto ls = lines();
-        for (int i = 0; i < 9; ++i)
-            if (a->fields[i]) ls[i]->setText(*a->fields[i]);
-        if (a->fields[9]) Text10->setPlainText(lineends::boxed(*a->fields[9]));
-    });
+    // An address that could not be read is not edited: a save would write the empty boxes over it.
+    if (!guarded([this, num] {
+            const std::optional<organizer::address> a = organizer::loadaddress(md().masterconn, num);
+            if (!a) return;
+            const auto ls = lines();
+            for (int i = 0; i < 9; ++i)
+                if (a->fields[i]) ls[i]->setText(*a->fields[i]);
+            if (a->fields[9]) Text10->setPlainText(lineends::boxed(*a->fields[9]));
+        }))
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
 void addressfrmsub::inputsave_click() {
@@ -190,10 +192,10 @@ void addressfrmsub::inputsave_click() {
         return;
     }
     const bool editing = book.addressmode == 0;
-    std::int64_t saved = -1;
-    guarded([&] { saved = organizer::saveaddress(md().masterconn, editing ? book.addressmodenum : 0, b); });
-    if (saved < 0) return; // the failure was shown; the boxes keep what was typed
-    if (saved == 0) {
+    const auto saved = guarded(
+        [&] { return organizer::saveaddress(md().masterconn, editing ? book.addressmodenum : 0, b); });
+    if (!saved) return; // the failure was shown; the boxes keep what was typed
+    if (*saved == 0) {
         msgbox::ok(QStringLiteral("This address no longer exists; nothing was saved."));
         return;
     }

@@ -175,7 +175,7 @@ void zilgifrm::setpicker(const QDate& d) {
 void zilgifrm::loadday() {
     ImageCombo1->setCurrentIndex(0);
     const QDate d = DTPicker3->date();
-    guarded([this, d] {
+    guardedalone([this, d] {
         const bool has = organizer::loaddiary(md().masterconn, d).has_value();
         inputsave->setText(has ? QStringLiteral("Edit(F5)") : QStringLiteral("Save(F5)"));
     });
@@ -194,7 +194,7 @@ void zilgifrm::datechange() {
 void zilgifrm::viewilgi() {
     txt1->clear();
     txt2->clear();
-    guarded([this] {
+    guardedalone([this] {
         const auto e = organizer::loaddiary(md().masterconn, DTPicker3->date());
         if (!e) return;
         txt1->setText(e->subname.value_or(QString()));
@@ -221,7 +221,7 @@ void zilgifrm::fill(const std::vector<organizer::diaryentry>& rows, bool withyea
 void zilgifrm::listilgi() {
     const QDate d = DTPicker3->date();
     Label2->setText(organizer::diarylisttitle(d));
-    guarded([this, d] { fill(organizer::diarymonth(md().masterconn, d), false); });
+    guardedalone([this, d] { fill(organizer::diarymonth(md().masterconn, d), false); });
 }
 
 void zilgifrm::searchlist() {
@@ -236,7 +236,7 @@ void zilgifrm::searchlist() {
         return;
     }
     Label2->setText(organizer::diarysearchtitle);
-    guarded([this, kind, k] { fill(organizer::searchdiary(md().masterconn, kind, k), true); });
+    guardedalone([this, kind, k] { fill(organizer::searchdiary(md().masterconn, kind, k), true); });
 }
 
 void zilgifrm::insertdate() {
@@ -245,18 +245,17 @@ void zilgifrm::insertdate() {
         return;
     }
     const QDate d = DTPicker3->date();
-    bool saved = false;
-    guarded([&] {
+    const auto saved = guarded([&] {
         if (organizer::loaddiary(md().masterconn, d)) {
             const QString q =
                 QStringLiteral("날짜: ") + dates::ymd(d) + QStringLiteral("\n\n수정하시겠습니까?");
-            if (msgbox::okcancel(q, QStringLiteral("수정하기")) != msgbox::answer::ok) return;
+            if (msgbox::okcancel(q, QStringLiteral("수정하기")) != msgbox::answer::ok) return false;
         }
         organizer::savediary(md().masterconn, d, txt1->text(), lineends::stored(txt2->toPlainText()),
                              ImageCombo1->currentIndex() + 1);
-        saved = true;
+        return true;
     });
-    if (saved) listilgi();
+    if (saved && *saved) listilgi();
 }
 
 void zilgifrm::flex_del() {
@@ -266,7 +265,7 @@ void zilgifrm::flex_del() {
     const QString q =
         QStringLiteral("Date:") + flex->text(r, 1) + QStringLiteral("\n\nAre you sure you want to delete?");
     if (msgbox::okcancel(q, QStringLiteral("Delete")) != msgbox::answer::ok) return;
-    guarded([day] { organizer::deletediaryday(md().masterconn, day); });
+    if (!guarded([day] { organizer::deletediaryday(md().masterconn, day); })) return;
     listilgi();
     // The boxes show the picker's day as it now stands: after the delete of the entry they
     // showed, they are empty and the button offers a new entry.
@@ -289,7 +288,7 @@ void zilgifrm::Toolbar2_click(int button) {
         if (flex->row() >= 1) flex_del();
         break;
     case 2:
-        guarded([] { organizer::make_ilgi_excel(md().masterconn); });
+        guardedalone([] { organizer::make_ilgi_excel(md().masterconn); });
         break;
     case 3:
         cal_shell();

@@ -162,13 +162,13 @@ void zmemofrm::fill(const std::vector<organizer::memoentry>& rows) {
 }
 
 void zmemofrm::listmemo() {
-    guarded([this] { fill(organizer::listmemos(md().masterconn)); });
+    guardedalone([this] { fill(organizer::listmemos(md().masterconn)); });
 }
 
 void zmemofrm::searchlist() {
     const int kind = Combo2->currentIndex();
     if (Text1->text().isEmpty() || kind <= 0) return;
-    guarded([this, kind] { fill(organizer::searchmemos(md().masterconn, kind, Text1->text())); });
+    guardedalone([this, kind] { fill(organizer::searchmemos(md().masterconn, kind, Text1->text())); });
     // A refilled list may hold another memo in the current row: a search ends editing, so a save
     // never rewrites a memo the user did not pick.
     if (editmoe == 1) noedit();
@@ -179,7 +179,7 @@ void zmemofrm::viewmemo() {
     txt2->clear();
     const std::int64_t key = currentkey();
     if (key == 0) return;
-    guarded([this, key] {
+    guardedalone([this, key] {
         const auto m = organizer::loadmemo(md().masterconn, key);
         if (!m) return;
         txt1->setText(m->subname);
@@ -193,7 +193,7 @@ void zmemofrm::editflex() {
     inputsave->setText(QStringLiteral("Edit(F5)"));
     txt1->setFocus();
     const std::int64_t key = currentkey();
-    guarded([this, key] {
+    guardedalone([this, key] {
         const auto m = organizer::loadmemo(md().masterconn, key);
         if (!m) return;
         txt1->setText(m->subname);
@@ -220,16 +220,14 @@ void zmemofrm::inputsave_click() {
                 : msgbox::okcancel(QStringLiteral("Are you sure you want to add?"), QStringLiteral("Add"));
     if (a != msgbox::answer::ok) return;
     const std::int64_t key = editing ? currentkey() : 0;
-    std::int64_t saved = -1;
-    if (!editing || key != 0)
-        guarded([&] {
-            saved = organizer::savememo(md().masterconn, key, txt1->text(),
-                                        lineends::stored(txt2->toPlainText()), clock::now());
-        });
-    else
-        saved = 0;
-    if (saved < 0) return; // the failure was shown; the boxes keep what was typed
-    if (saved == 0) {
+    // Nothing when the save failed (told; the boxes keep what was typed), else the key saved (0: gone).
+    const std::optional<std::int64_t> saved = !editing || key != 0 ? guarded([&] {
+        return organizer::savememo(md().masterconn, key, txt1->text(), lineends::stored(txt2->toPlainText()),
+                                   clock::now());
+    })
+                                                                   : std::optional<std::int64_t>(0);
+    if (!saved) return;
+    if (*saved == 0) {
         msgbox::ok(QStringLiteral("This memo no longer exists; nothing was saved."));
         return;
     }
@@ -248,7 +246,7 @@ void zmemofrm::flex_del() {
     const QString q =
         QStringLiteral("제목:") + flex->text(r, 2) + QStringLiteral("\n\nAre you sure you want to delete?");
     if (msgbox::okcancel(q, QStringLiteral("Delete")) != msgbox::answer::ok) return;
-    guarded([key] { organizer::deletememo(md().masterconn, key); });
+    if (!guarded([key] { organizer::deletememo(md().masterconn, key); })) return;
     listmemo();
     noedit();
 }
@@ -276,7 +274,7 @@ void zmemofrm::Toolbar1_click(int button) {
         if (currentkey() != 0) editflex();
         break;
     case 3:
-        guarded([] { organizer::make_memo_excel(md().masterconn); });
+        guardedalone([] { organizer::make_memo_excel(md().masterconn); });
         break;
     case 4:
         cal_shell();

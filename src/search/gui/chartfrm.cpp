@@ -138,7 +138,7 @@ void chartfrm::activation() {
     Combo1->clear();
     Combo1->addItem(QStringLiteral("View all Group List"));
     bigcodes.assign(1, QString());
-    guarded([&] {
+    guardedalone([&] {
         for (const search::namedcode& g : search::namedgroups(md().jangbuconn)) {
             Combo1->addItem(search::chartentry(g));
             bigcodes.push_back(g.code);
@@ -162,14 +162,14 @@ void chartfrm::Command1_click() {
 }
 
 void chartfrm::biggraph() {
-    guarded([&] {
+    guardedalone([&] {
         graphdata = search::biggraph(md().jangbuconn, year());
         afterbuild();
     });
 }
 
 void chartfrm::smallgraph() {
-    guarded([&] {
+    guardedalone([&] {
         graphdata =
             search::smallgraph(md().jangbuconn, year(), bigcodes.at(std::size_t(Combo1->currentIndex())));
         afterbuild();
@@ -177,14 +177,14 @@ void chartfrm::smallgraph() {
 }
 
 void chartfrm::daybiggraph() {
-    guarded([&] {
+    guardedalone([&] {
         graphdata = search::daybiggraph(md().jangbuconn, year(), Combo5->currentIndex() + 1);
         afterbuild();
     });
 }
 
 void chartfrm::daysmallgraph() {
-    guarded([&] {
+    guardedalone([&] {
         graphdata = search::daysmallgraph(md().jangbuconn, year(), Combo5->currentIndex() + 1,
                                           bigcodes.at(std::size_t(Combo1->currentIndex())));
         afterbuild();

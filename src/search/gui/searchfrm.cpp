@@ -50,7 +50,7 @@ searchfrm::searchfrm() {
     const QDate today = clock::today();
     Picker2->setDate(today);
     Picker1->setDate(QDate(today.year(), today.month(), 1));
-    guarded([&] { Combo1->addItems(search::groupentries(md().jangbuconn)); });
+    guardedalone([&] { Combo1->addItems(search::groupentries(md().jangbuconn)); });
     Combo1->setCurrentIndex(0);
     Combo1_click();
 
@@ -140,7 +140,7 @@ void searchfrm::Combo1_click() {
     Combo2->addItem(QStringLiteral("Select all Sub list"));
     sublistcodes.assign(1, QString());
     const int g = std::max(Combo1->currentIndex(), 0);
-    guarded([&] {
+    guardedalone([&] {
         for (const search::namedcode& c :
              search::namedsubs(md().jangbuconn, search::codealphabet.mid(g, 1))) {
             sublistcodes.push_back(c.code);
@@ -159,7 +159,7 @@ void searchfrm::Command1_click() {
 }
 
 void searchfrm::displaygrid() {
-    guarded([&] {
+    guardedalone([&] {
         search::result r =
             search::runsearch(md().jangbuconn, readoptions(), up().sortrecent().value_or(true));
         if (r.refused != search::refusal::none) {
@@ -223,7 +223,7 @@ void searchfrm::flex_delete() {
     if (!itemrow(r)) return;
     if (!confirmitemdelete(flex, r)) return;
     const std::int64_t idx = searchidx[std::size_t(r)];
-    guarded([&] {
+    guardedalone([&] {
         search::deleteitem(md().jangbuconn, idx);
         refreshafterdelete(idx);
     });

@@ -96,7 +96,7 @@ frmLogin::frmLogin()
                 QStringLiteral("The master file could not be opened. Program will end!")))
         return;
     // A master file that is busy, full or read-only: the load goes on with the list as it is.
-    guarded(
+    guardedalone(
         [] { login::repairbooklist(md().masterconn); },
         QStringLiteral("The list of account books could not be repaired (default book and display order)."));
     try {
@@ -107,8 +107,8 @@ frmLogin::frmLogin()
     if (!needed([] { md().opensetupdb(); },
                 QStringLiteral("The settings file could not be opened. Program will end!")))
         return;
-    guarded([] { colours::loadcolorset(colours::colourset::general); },
-            QStringLiteral("The colours could not be read; the default colours are used."));
+    guardedalone([] { colours::loadcolorset(colours::colourset::general); },
+                 QStringLiteral("The colours could not be read; the default colours are used."));
     if (const QString w = config::exposedwarning(md().programfolder); !w.isEmpty()) msgbox::ok(w);
 }
 

@@ -88,7 +88,7 @@ main::main() {
     // The money format is read before the first book opens: its due check may show the due
     // list, which formats amounts with it.
     md().moneyformat = ledger::moneypattern(false);
-    guarded(
+    guardedalone(
         [&] {
             const ledger::mainorder order = ledger::readmainorder(md().masterconn, today);
             Check1->setChecked(order.sortrecent);
@@ -111,28 +111,30 @@ main::main() {
         paint::fore(t, md().basecolor[8]);
     }
     // Each step on its own: one that fails is named and the load goes on with the next.
-    guarded([&] { sbarchang(); }, QStringLiteral("The totals of the day could not be read."));
+    guardedalone([&] { sbarchang(); }, QStringLiteral("The totals of the day could not be read."));
     if (md().jangbuconn.isopen())
-        guarded(
+        guardedalone(
             [&] { listcodes::nameincomegroup(md().jangbuconn); },
             QStringLiteral("The name of the income group (Income) could not be stored in the account book."));
     // The combo chooses the book opened above, which is not the first when the first could not be
     // opened, and none when none could.
-    guarded([&] { jangbuviewcombo(); }, QStringLiteral("The list of account books could not be read."));
+    guardedalone([&] { jangbuviewcombo(); }, QStringLiteral("The list of account books could not be read."));
     comboready = 1;
     md().jangbuname = combojangbu->currentText();
 
-    guarded([] { colours::loadcolorset(colours::colourset::calendar); },
-            QStringLiteral("The colours of the calendar could not be read; its default colours are used."));
-    guarded([] { colours::loadcolorset(colours::colourset::assets); },
-            QStringLiteral(
-                "The colours of the asset windows could not be read; their default colours are used."));
+    guardedalone(
+        [] { colours::loadcolorset(colours::colourset::calendar); },
+        QStringLiteral("The colours of the calendar could not be read; its default colours are used."));
+    guardedalone([] { colours::loadcolorset(colours::colourset::assets); },
+                 QStringLiteral(
+                     "The colours of the asset windows could not be read; their default colours are used."));
 
-    ledger::setupoptions o;
-    const bool optionsread =
-        guarded([&] { o = ledger::readsetup(md().setupconn); },
+    const std::optional<ledger::setupoptions> read =
+        guarded([&] { return ledger::readsetup(md().setupconn); },
                 QStringLiteral("The options (program name, List Code Menu, Input Order) could not be read; "
                                "their default values are used."));
+    const ledger::setupoptions o = read.value_or(ledger::setupoptions{});
+    const bool optionsread = read.has_value();
     programname = o.programname;
     Check3->setChecked(o.autocodeview != 0);
     md().autocodeview = o.autocodeview;
@@ -143,7 +145,7 @@ main::main() {
     else
         placeinputorder(); // storing what could not be read would fail the same way
 
-    guarded(
+    guardedalone(
         [&] {
             if (ledger::reminderreached(md().setupconn, today)) {
                 md().daypagemode = 0;
@@ -181,7 +183,7 @@ void main::bookwritten() {
     // list that was never filled, or whose fill failed, is filled now.
     if (!md().jangbuconn.isopen()) return;
     if (listready && !rows.stale() && ledger::stampof(md().jangbuconn) == listedstamp) return;
-    guarded([&] { displaygrid(); }, QStringLiteral("The account book could not be listed."));
+    guardedalone([&] { displaygrid(); }, QStringLiteral("The account book could not be listed."));
 }
 
 void main::connectevents() {
@@ -261,7 +263,7 @@ void main::connectevents() {
 }
 
 void main::activation() {
-    guarded([&] {
+    guardedalone([&] {
         paintcolours();
         setWindowTitle(programname + QStringLiteral(" Ver") + md().vernum);
         alldisplaycode();

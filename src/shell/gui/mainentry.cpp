@@ -29,7 +29,7 @@ const QString subformat = QStringLiteral("^Code   |<Sub List                    
 void main::inputsave_click() {
     if (!bookopen()) return;
     const ledger::entryinput in{Text1->text(), Text2->text(), Text3->text(), Text4->text()};
-    guarded([&] {
+    guardedalone([&] {
         const ledger::entrycheck c = ledger::checkentry(md().jangbuconn, in);
         if (!c.ok) {
             msgbox::ok(c.message);
@@ -65,7 +65,7 @@ void main::enterkey(QLineEdit* box) {
 }
 
 void main::Text4_change() {
-    guarded([&] {
+    guardedalone([&] {
         if (Text4->text().isEmpty())
             alldisplaycode();
         else
@@ -103,7 +103,7 @@ void main::flex2_click() {
 void main::Image2_click() {
     if (!bookopen()) return;
     Text4->clear();
-    guarded([&] { alldisplaycode(); });
+    guardedalone([&] { alldisplaycode(); });
     openpicker();
 }
 

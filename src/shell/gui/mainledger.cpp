@@ -221,7 +221,7 @@ void main::flex_delete() {
     if (r < 1 || r >= static_cast<int>(mainidx.size())) return;
     if (!confirmitemdelete(flex, r)) return;
     const std::int64_t key = mainidx[r];
-    guarded([&] {
+    guardedalone([&] {
         ledger::deleteentry(md().jangbuconn, key);
         displaygrid();
     });
@@ -267,12 +267,12 @@ void main::cal_shell() {
 }
 
 void main::make_jangbu_excel() {
-    guarded([&] { ledger::make_jangbu_excel(rows.all(), DTPicker2->date(), md().moneyformat); });
+    guardedalone([&] { ledger::make_jangbu_excel(rows.all(), DTPicker2->date(), md().moneyformat); });
 }
 
 void main::printmenu_click() {
     if (!bookopen()) return;
-    guarded([&] { ledger::printledger(rows.all(), md().moneyformat, this); });
+    guardedalone([&] { ledger::printledger(rows.all(), md().moneyformat, this); });
 }
 
 } // namespace gildfern

@@ -25,7 +25,7 @@ void storeorder(bool sort, bool point) {
 
 void main::Check1_click() {
     if (mainfirst == 0) return;
-    guarded([&] {
+    guardedalone([&] {
         displaygrid();
         if (md().inputorder == 1) Text1->setFocus();
         storeorder(Check1->isChecked(), Check2->isChecked());
@@ -34,7 +34,7 @@ void main::Check1_click() {
 
 void main::Check2_click() {
     if (mainfirst == 0) return;
-    guarded([&] {
+    guardedalone([&] {
         md().moneyformat = ledger::moneypattern(Check2->isChecked());
         displaygrid();
         storeorder(Check1->isChecked(), Check2->isChecked());
@@ -43,15 +43,15 @@ void main::Check2_click() {
 
 void main::Check3_click() {
     const int v = Check3->isChecked() ? 1 : 0;
-    guarded([&] { ledger::storeautocodeview(md().setupconn, v); },
-            QStringLiteral("The option List Code Menu could not be stored."));
+    guardedalone([&] { ledger::storeautocodeview(md().setupconn, v); },
+                 QStringLiteral("The option List Code Menu could not be stored."));
     md().autocodeview = v;
 }
 
 void main::Check4_click() {
     const int v = Check4->isChecked() ? 1 : 0;
-    guarded([&] { ledger::storeinputorder(md().setupconn, v); },
-            QStringLiteral("The option Input Order could not be stored."));
+    guardedalone([&] { ledger::storeinputorder(md().setupconn, v); },
+                 QStringLiteral("The option Input Order could not be stored."));
     md().inputorder = v;
     placeinputorder();
 }
@@ -74,7 +74,7 @@ void main::placeinputorder() {
 }
 
 void main::programnamech_click() {
-    guarded([&] {
+    guardedalone([&] {
         if (const auto name = ledger::changeprogramname(md().setupconn, programname)) {
             programname = *name;
             setWindowTitle(programname + QStringLiteral(" Ver") + md().vernum);
@@ -141,8 +141,8 @@ void main::combojangbu_click() {
     }
     if (!guarded([&] { displaygrid(); }, QStringLiteral("The account book could not be listed.")))
         clearledger();
-    guarded([&] { alldisplaycode(); },
-            QStringLiteral("The list codes of the account book could not be read."));
+    guardedalone([&] { alldisplaycode(); },
+                 QStringLiteral("The list codes of the account book could not be read."));
 }
 
 } // namespace gildfern
