@@ -73,7 +73,7 @@ int main() {
     } benchlinks;
     setlinks(&benchlinks);
     setendprogramhook([](int code) { throw programended{code}; });
-    const QString initial = config::initialpassword(folder);
+    const QString initial = config::readatstart(folder).values.value().initialpassword;
 
     bench::filledgrid filled;
     std::vector<bench::bare::gridrow> rows;

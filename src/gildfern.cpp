@@ -31,11 +31,14 @@ int main(int argc, char** argv) {
     if (!onecopy::startordecline(md().programfolder)) return 1;
     dialogs::installsheetsaver();
     wire();
-    // A setting that cannot be read as written would key the files or the first password wrongly.
-    if (const QString fault = config::startfault(md().programfolder); !fault.isEmpty()) {
-        msgbox::ok(fault);
+    // gildfern.ini is read here and only here: a setting that cannot be read as written would key
+    // the files or the first password wrongly, and an edit later in the run waits for the next start.
+    const config::checked ini = config::readatstart(md().programfolder);
+    if (!ini.values) {
+        msgbox::ok(ini.fault);
         return 1;
     }
+    config::use(*ini.values);
     sheet::sweepfolders(); // workbooks handed over in earlier runs
     // The splash window's load tests the screen; its activation opens the password window,
     // whose OK shows the main window.

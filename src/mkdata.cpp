@@ -13,9 +13,13 @@ int main(int argc, char** argv) {
     }
     const QString schema = QString::fromLocal8Bit(argv[1]);
     const QString folder = QString::fromLocal8Bit(argv[2]);
+    const gildfern::config::checked ini = gildfern::config::readatstart(folder);
+    if (!ini.values) {
+        std::fprintf(stderr, "gildfern_mkdata: %s\n", qPrintable(ini.fault));
+        return 1;
+    }
     try {
-        const QStringList made =
-            gildfern::datafiles::make(schema, folder, gildfern::config::databasepassword(folder));
+        const QStringList made = gildfern::datafiles::make(schema, folder, ini.values->databasepassword);
         for (const QString& f : made)
             std::printf("made %s\n", qPrintable(f));
     } catch (const std::exception& e) {

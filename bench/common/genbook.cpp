@@ -106,7 +106,7 @@ QString generatedbook::bookfile() const {
     return datafiles::bookfile(folder_, QStringLiteral("master"));
 }
 QString generatedbook::key() const {
-    return config::databasepassword(folder_);
+    return config::readatstart(folder_).values.value().databasepassword;
 }
 
 } // namespace gildfern::bench

@@ -193,21 +193,20 @@ QString menutarget(const QString& picked, const QDate& day) {
     return QDir(picked).filePath(QStringLiteral("backup") + day.toString(QStringLiteral("yy-MM-dd")));
 }
 
-QString keynote(const QString& programfolder) {
-    if (config::databasepassword(programfolder) == config::defaultdatabasepassword()) return QString();
-    return QStringLiteral("The copies open only with the database password set in ") +
-           config::inipath(programfolder) +
+QString keynote(const config::settings& s) {
+    if (s.databasepassword == config::defaultdatabasepassword()) return QString();
+    return QStringLiteral("The copies open only with the database password set in ") + s.file +
            QStringLiteral(" (database/password). Keep that setting: without it they cannot be opened after "
                           "a reinstall.");
 }
 
-QString completedtext(const QString& target, const QString& programfolder) {
+QString completedtext(const QString& target, const config::settings& s) {
     QString t = QStringLiteral("Location: ") + target + QStringLiteral("\n\nBackup completed!");
-    if (const QString note = keynote(programfolder); !note.isEmpty()) t += QStringLiteral("\n\n") + note;
+    if (const QString note = keynote(s); !note.isEmpty()) t += QStringLiteral("\n\n") + note;
     return t;
 }
 
-QString restoretext(const QString& programfolder) {
+QString restoretext(const QString& programfolder, const config::settings& s) {
     return QStringLiteral("Restoring backup data\n\n\n") +
            QStringLiteral("1. Exit Gildfern and open your file manager.\n\n") +
            QStringLiteral("2. Delete the folder situated at [") + datafiles::datafolder(programfolder) +
@@ -215,7 +214,7 @@ QString restoretext(const QString& programfolder) {
            QStringLiteral("3. Copy data folder inside the backup folder(backupYY-MM-DD) to [") +
            programfolder + QStringLiteral("].\n\n") +
            QStringLiteral("Restoring is complete. Now you can execute Gildfern.\n") + [&] {
-               const QString note = keynote(programfolder);
+               const QString note = keynote(s);
                return note.isEmpty() ? QString() : QStringLiteral("\n") + note + QStringLiteral("\n");
            }();
 }

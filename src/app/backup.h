@@ -3,6 +3,7 @@
 // connection (a consistent copy even while the program holds it open), every copy is opened
 // with the key and checked, and only a copy that passes replaces a file of the same name in
 // the target. Other files of the target stay.
+#include "app/config.h"
 #include "platform/db.h"
 
 #include <QDate>
@@ -41,10 +42,10 @@ QString menutarget(const QString& picked, const QDate& day);
 // Said with every backup made with a database key other than the default: the copies open
 // only with that key, kept in gildfern.ini. Empty for the default key. The key itself is never
 // written anywhere near the copies.
-QString keynote(const QString& programfolder);
+QString keynote(const config::settings& s);
 // The message after a menu backup that worked (with the key note).
-QString completedtext(const QString& target, const QString& programfolder);
+QString completedtext(const QString& target, const config::settings& s);
 // The instructions for restoring a backup by hand (with the key note).
-QString restoretext(const QString& programfolder);
+QString restoretext(const QString& programfolder, const config::settings& s);
 
 } // namespace gildfern::backup

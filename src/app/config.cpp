@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <map>
-#include <sqlite3.h>
 
 namespace gildfern::config {
 
@@ -62,6 +61,7 @@ struct entry {
 struct inifile {
     std::map<QString, entry> values;
     QString fault;
+    bool found = false; // the file exists
 };
 
 QString where(const QString& path, int line) {
@@ -76,6 +76,7 @@ inifile load(const QString& path) {
     inifile ini;
     QFile f(path);
     if (!f.exists()) return ini;
+    ini.found = true;
     if (!f.open(QIODevice::ReadOnly)) {
         ini.fault = path + QStringLiteral(" cannot be read: ") + f.errorString() + QLatin1Char('.');
         return ini;
@@ -145,29 +146,28 @@ struct setting {
     int line = 0; // where the file sets it; 0: the default
 };
 
-setting lookup(const QString& programfolder, const QString& key, const QString& fallback) {
-    const QString path = inipath(programfolder);
-    const inifile ini = load(path);
-    if (!ini.fault.isEmpty()) return {QString(), ini.fault, 0};
+setting lookup(const inifile& ini, const QString& path, const QString& key, const QString& fallback) {
     const auto it = ini.values.find(key);
     if (it == ini.values.end()) return {fallback, QString(), 0};
     const QString& v = it->second.value;
-    if (v.size() >= 2 && v.startsWith(u'"') && v.endsWith(u'"'))
-        return {QString(),
-                where(path, it->second.line) + QStringLiteral("the value of %1 is in quotes. Values are read "
-                                                              "exactly as written, quotes included: write it "
-                                                              "without them.")
-                                                   .arg(key),
-                it->second.line};
+    // Quotes are not taken off: a value quoted out of habit would otherwise become a key with
+    // its quotes in it, and the files would open under none the user meant.
+    for (QChar q : {u'"', u'\''})
+        if (v.size() >= 2 && v.startsWith(q) && v.endsWith(q))
+            return {QString(),
+                    where(path, it->second.line) +
+                        QStringLiteral("the value of %1 is in quotes. Values are read exactly as written, "
+                                       "quotes included: write it without them.")
+                            .arg(key),
+                    it->second.line};
     return {v, QString(), it->second.line};
 }
 
 // The initial password must be one the password box can take: at most 12 characters, none of
 // them a control character.
-setting initialsetting(const QString& programfolder) {
-    setting s = lookup(programfolder, initialkey, defaultinitialpassword());
+setting initialsetting(const inifile& ini, const QString& path) {
+    setting s = lookup(ini, path, initialkey, defaultinitialpassword());
     if (!s.fault.isEmpty()) return s;
-    const QString path = inipath(programfolder);
     if (s.value.size() > maxpassword)
         return {QString(),
                 where(path, s.line) +
@@ -186,14 +186,7 @@ setting initialsetting(const QString& programfolder) {
     return s;
 }
 
-QString valueof(const setting& s) {
-    if (!s.fault.isEmpty()) throw error(s.fault);
-    return s.value;
-}
-
 } // namespace
-
-error::error(const QString& message) : db::error(SQLITE_ERROR, message.toStdString()) {}
 
 QString inipath(const QString& programfolder) {
     return programfolder + QStringLiteral("/gildfern.ini");
@@ -206,18 +199,37 @@ QString defaultinitialpassword() {
     return QStringLiteral("6045");
 }
 
-QString databasepassword(const QString& programfolder) {
-    return valueof(lookup(programfolder, databasekey, defaultdatabasepassword()));
+checked readatstart(const QString& programfolder) {
+    const QString path = inipath(programfolder);
+    const inifile ini = load(path);
+    QString fault = ini.fault;
+    const setting key = lookup(ini, path, databasekey, defaultdatabasepassword());
+    if (fault.isEmpty()) fault = key.fault;
+    const setting initial = initialsetting(ini, path);
+    if (fault.isEmpty()) fault = initial.fault;
+    if (!fault.isEmpty())
+        return {std::nullopt, fault + QStringLiteral("\n\nCorrect it and start Gildfern again.")};
+    settings s;
+    s.databasepassword = key.value;
+    s.initialpassword = initial.value;
+    if (ini.found) s.file = path;
+    s.keyfromfile = key.line != 0;
+    return {s, QString()};
 }
 
-QString initialpassword(const QString& programfolder) {
-    return valueof(initialsetting(programfolder));
+namespace {
+settings& held() {
+    static settings s;
+    return s;
+}
+} // namespace
+
+const settings& run() {
+    return held();
 }
 
-QString startfault(const QString& programfolder) {
-    QString fault = lookup(programfolder, databasekey, defaultdatabasepassword()).fault;
-    if (fault.isEmpty()) fault = initialsetting(programfolder).fault;
-    return fault.isEmpty() ? QString() : fault + QStringLiteral("\n\nCorrect it and start Gildfern again.");
+void use(const settings& s) {
+    held() = s;
 }
 
 QString exposedwarning(const QString& programfolder) {

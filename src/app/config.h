@@ -10,28 +10,18 @@
 // semicolons and backslashes included. A setting may also be written whole
 // ("database/password=...") before the first section or under [General].
 // What cannot be read that way (an unreadable file, a line that is no setting, a section or name
-// the program does not know, an empty value, a setting given twice, a value in quotes, an initial
-// password that cannot be typed in the password box) is refused with the file and the line,
-// never guessed.
-#include "platform/db.h"
-
+// the program does not know, an empty value, a setting given twice, a value in single or double
+// quotes, an initial password that cannot be typed in the password box) is refused with the file
+// and the line, never guessed.
+//
+// The file is read once, at start, where it is checked: the run keeps what was read then, so an
+// edit takes effect at the next start and never reaches a running window.
 #include <QString>
+#include <optional>
 
 namespace gildfern::config {
 
-// A setting that gildfern.ini holds in a form that is refused. A database error too, so that
-// a file edited while the program runs is reported where a data file fails to open.
-class error : public db::error {
-  public:
-    explicit error(const QString& message);
-};
-
 QString inipath(const QString& programfolder);
-
-// Key shared by every data file (ini key database/password). Throws config::error.
-QString databasepassword(const QString& programfolder);
-// Password stored for a new installation (ini key login/initialpassword). Throws config::error.
-QString initialpassword(const QString& programfolder);
 
 QString defaultdatabasepassword();
 QString defaultinitialpassword();
@@ -39,9 +29,26 @@ QString defaultinitialpassword();
 // The password box takes at most this many characters.
 constexpr int maxpassword = 12;
 
-// The start-up check of gildfern.ini: empty when both settings can be used as written; else the
-// message that names the file and the setting and ends the start.
-QString startfault(const QString& programfolder);
+// What the run uses, as gildfern.ini set it at start (the defaults where it set nothing).
+struct settings {
+    QString databasepassword = defaultdatabasepassword(); // key shared by every data file
+    QString initialpassword = defaultinitialpassword();   // stored for a new installation
+    QString file;                                         // gildfern.ini when there was one; else empty
+    bool keyfromfile = false;                             // the file set database/password
+};
+
+// The one read of gildfern.ini. Without a fault there are settings; with one there are none, and
+// the fault is the message that names the file and the line and ends the start.
+struct checked {
+    std::optional<settings> values;
+    QString fault;
+};
+checked readatstart(const QString& programfolder);
+
+// The settings of the run: what the start read (use), the defaults until then. Every use of a
+// key or password after start reads them here, never the file.
+const settings& run();
+void use(const settings& s);
 
 // The start-up warning when gildfern.ini, which may hold the database password in clear, can be
 // read by other accounts; empty when it is missing or private.

@@ -66,7 +66,7 @@ outcome open(db::connection& c, const QString& path, const QString& key, const Q
     return {};
 }
 
-QString describe(const QString& path, const outcome& o) {
+QString describe(const QString& path, const outcome& o, const config::settings& s) {
     switch (o.what) {
     case fault::none:
         return QString();
@@ -76,13 +76,21 @@ QString describe(const QString& path, const outcome& o) {
         return path + QStringLiteral(" file is empty (0 bytes).");
     case fault::damaged:
         return path + QStringLiteral(" file is a corrupt file.");
-    case fault::otherkey:
-        // The file opens under no key the program has: say where its key comes from, since a
-        // changed or misspelt setting is a likelier cause than damage.
-        return path +
-               QStringLiteral(" file is a corrupt file, or it was made with another database password: "
-                              "database/password in gildfern.ini may not be the key the data was "
-                              "made with.");
+    case fault::otherkey: {
+        // The file opens under no key the program has: say where its key came from, since a
+        // changed or misspelt setting is a likelier cause than damage. gildfern.ini is named only
+        // where the run read one.
+        const QString head =
+            path + QStringLiteral(" file is a corrupt file, or it was made with another database password");
+        if (s.keyfromfile)
+            return head + QStringLiteral(": database/password in ") + s.file +
+                   QStringLiteral(" may not be the key the data was made with.");
+        if (!s.file.isEmpty())
+            return head + QStringLiteral(": ") + s.file +
+                   QStringLiteral(" sets no database/password, and the built-in key may not be the key the "
+                                  "data was made with.");
+        return head + QLatin1Char('.');
+    }
     case fault::busy:
         return path + QStringLiteral(" file is in use by another program. Try again in a moment.");
     case fault::unreadable:

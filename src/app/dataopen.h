@@ -2,6 +2,7 @@
 // Opening one data file with a reason for every way it can fail, so that a message can name the
 // file and its cause: missing, empty, damaged, busy (another process holds a lock) or unreadable.
 // A file that cannot be opened is never changed.
+#include "app/config.h"
 #include "platform/db.h"
 
 #include <QString>
@@ -25,7 +26,8 @@ const QStringList& booktables();
 // Opens path on c and checks that it holds the tables; on a fault c is left closed.
 outcome open(db::connection& c, const QString& path, const QString& key, const QStringList& tables);
 
-// The file and its cause in one sentence, for example path + " file is empty (0 bytes)."
-QString describe(const QString& path, const outcome& o);
+// The file and its cause in one sentence, for example path + " file is empty (0 bytes)."; a file
+// that opens under no key is told with where the run's key came from (s).
+QString describe(const QString& path, const outcome& o, const config::settings& s);
 
 } // namespace gildfern::dataopen

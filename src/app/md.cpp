@@ -83,7 +83,7 @@ bool appstate::fileexist(const QString& path) {
 }
 
 QString appstate::databasekey() const {
-    return config::databasepassword(programfolder);
+    return config::run().databasepassword;
 }
 
 void appstate::opensetupdb() {
@@ -94,7 +94,8 @@ void appstate::opensetupdb() {
         missingend(p);
         return;
     }
-    msgbox::ok(dataopen::describe(p, o) + QStringLiteral(" Program will end!"), QStringLiteral("DB ERROR"));
+    msgbox::ok(dataopen::describe(p, o, config::run()) + QStringLiteral(" Program will end!"),
+               QStringLiteral("DB ERROR"));
     endprogram();
 }
 
@@ -106,7 +107,7 @@ void appstate::openmasterdb() {
         missingend(p);
         return;
     }
-    msgbox::okcancel(dataopen::describe(p, o) + QStringLiteral(" Program will end!"),
+    msgbox::okcancel(dataopen::describe(p, o, config::run()) + QStringLiteral(" Program will end!"),
                      QStringLiteral("Driver Error"));
     endprogram();
 }
@@ -129,7 +130,7 @@ QString appstate::openbookat(int position) {
                QStringLiteral("\" is not the name of a book file.");
     }
     const dataopen::outcome o = dataopen::open(jangbuconn, p, databasekey(), dataopen::booktables());
-    if (!o.ok()) return head + dataopen::describe(p, o);
+    if (!o.ok()) return head + dataopen::describe(p, o, config::run());
     ensurekepttotals();
     return QString();
 }
@@ -199,7 +200,7 @@ void appstate::openjangbu() {
     const QString p = currentbookfile();
     if (p.isEmpty()) throw db::error(0, "bad book file name");
     const dataopen::outcome o = dataopen::open(jangbuconn, p, databasekey(), dataopen::booktables());
-    if (!o.ok()) throw db::error(0, dataopen::describe(p, o).toStdString());
+    if (!o.ok()) throw db::error(0, dataopen::describe(p, o, config::run()).toStdString());
     ensurekepttotals();
 }
 

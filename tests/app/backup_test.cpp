@@ -115,15 +115,16 @@ TEST(backupkey, customkeyisnamedbutnevercopied) {
         ini.write("[database]\npassword=" + key + "\n");
     }
     datafiles::make(GILDFERN_SCHEMA_DIR, pf.path(), key);
+    const config::settings started = config::readatstart(pf.path()).values.value();
     const QString target = out.path() + "/b";
     ASSERT_TRUE(backup::copydata(pf.path(), target, key).ok());
-    const QString note = backup::keynote(pf.path());
+    const QString note = backup::keynote(started);
     EXPECT_TRUE(note.contains("database/password")) << note.toStdString();
     EXPECT_TRUE(note.contains(pf.path() + "/gildfern.ini"));
     EXPECT_FALSE(note.contains(key));
-    EXPECT_EQ(backup::completedtext(target, pf.path()),
+    EXPECT_EQ(backup::completedtext(target, started),
               "Location: " + target + "\n\nBackup completed!\n\n" + note);
-    EXPECT_TRUE(backup::restoretext(pf.path()).endsWith("execute Gildfern.\n\n" + note + "\n"));
+    EXPECT_TRUE(backup::restoretext(pf.path(), started).endsWith("execute Gildfern.\n\n" + note + "\n"));
     QDirIterator files(target, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     int n = 0;
     for (; files.hasNext(); ++n)
@@ -172,9 +173,9 @@ TEST_F(backupfixture, exitlocationrowandmenutarget) {
 
     EXPECT_EQ(backup::menutarget("/media/usb", QDate(2025, 1, 5)), "/media/usb/backup25-01-05");
     EXPECT_EQ(backup::menutarget("/media/usb/", QDate(2024, 5, 31)), "/media/usb/backup24-05-31");
-    EXPECT_EQ(backup::completedtext("/t", data.folder()), "Location: /t\n\nBackup completed!");
-    EXPECT_EQ(backup::keynote(data.folder()), ""); // the default key needs no note
-    EXPECT_EQ(backup::restoretext("/opt/gf"),
+    EXPECT_EQ(backup::completedtext("/t", config::run()), "Location: /t\n\nBackup completed!");
+    EXPECT_EQ(backup::keynote(config::run()), ""); // the default key needs no note
+    EXPECT_EQ(backup::restoretext("/opt/gf", config::run()),
               "Restoring backup data\n\n\n1. Exit Gildfern and open your file manager.\n\n"
               "2. Delete the folder situated at [/opt/gf/data].\n\n"
               "3. Copy data folder inside the backup folder(backupYY-MM-DD) to [/opt/gf].\n\n"

@@ -26,8 +26,7 @@ struct badcase {
 const badcase cases[] = {
     {bad::missing, " file does not exist."},
     {bad::empty, " file is empty (0 bytes)."},
-    {bad::damaged, " file is a corrupt file, or it was made with another database password: "
-                   "database/password in gildfern.ini may not be the key the data was made with."},
+    {bad::damaged, " file is a corrupt file, or it was made with another database password."},
     {bad::busy, " file is in use by another program. Try again in a moment."},
 };
 

@@ -56,6 +56,12 @@ const inicase cases[] = {
      ", line 2: \"password: x\" is no setting"},
     {"quotes are refused", "[database]\npassword=\"a,b\"\n", "database/password", nullptr,
      ", line 2: the value of database/password is in quotes"},
+    {"single quotes are refused", "[database]\npassword='a,b'\n", "database/password", nullptr,
+     ", line 2: the value of database/password is in quotes"},
+    {"single quotes around the initial password", "[login]\ninitialpassword='6045'\n",
+     "login/initialpassword", nullptr, ", line 2: the value of login/initialpassword is in quotes"},
+    {"a quote at one end is part of the value", "[database]\npassword='tis mine\n", "database/password",
+     "'tis mine", nullptr},
     {"a setting given twice", "[database]\npassword=a\n\n[DATABASE]\nPassword=b\n", "database/password",
      nullptr, "sets database/password twice (lines 2 and 5)"},
     {"not UTF-8", "[database]\npassword=\xff\xfe\n", "database/password", nullptr, "is not UTF-8 text"},
@@ -83,18 +89,20 @@ TEST(config, valuesarereadaswrittenorrefusedatstart) {
             f.write(c.ini);
         }
         const bool database = QLatin1String(c.setting) == QLatin1String("database/password");
-        auto read = [&] {
-            return database ? config::databasepassword(pf.path()) : config::initialpassword(pf.path());
-        };
-        const QString fault = config::startfault(pf.path());
+        const config::checked r = config::readatstart(pf.path());
         if (c.want) {
-            EXPECT_EQ(read(), QString::fromUtf8(c.want));
-            EXPECT_EQ(fault, QString());
+            EXPECT_TRUE(r.values.has_value()) << r.fault.toStdString();
+            if (!r.values) continue;
+            EXPECT_EQ(database ? r.values->databasepassword : r.values->initialpassword,
+                      QString::fromUtf8(c.want));
+            EXPECT_EQ(r.values->file, c.ini.isNull() ? QString() : ini);
+            EXPECT_EQ(r.fault, QString());
         } else {
-            EXPECT_THROW(read(), config::error);
-            EXPECT_TRUE(fault.startsWith(ini)) << fault.toStdString();
-            EXPECT_TRUE(fault.contains(QString::fromUtf8(c.fault))) << fault.toStdString();
-            EXPECT_TRUE(fault.endsWith("\n\nCorrect it and start Gildfern again.")) << fault.toStdString();
+            EXPECT_FALSE(r.values.has_value());
+            EXPECT_TRUE(r.fault.startsWith(ini)) << r.fault.toStdString();
+            EXPECT_TRUE(r.fault.contains(QString::fromUtf8(c.fault))) << r.fault.toStdString();
+            EXPECT_TRUE(r.fault.endsWith("\n\nCorrect it and start Gildfern again."))
+                << r.fault.toStdString();
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "app/config.h"
 #include "app/datafiles.h"
 #include "app/md.h"
 #include "platform/msgbox.h"
@@ -99,25 +100,47 @@ TEST_F(mdfixture, missingonlybookisnamedandnobookopens) {
     EXPECT_FALSE(QFile::exists(data.data() + "/Ktempmaster.mdb"));
 }
 
+// The message names gildfern.ini only where the start read one, and says what it set.
 TEST_F(mdfixture, masterwithwrongkeyordamageisadrivererror) {
-    for (auto button : {msgbox::answer::ok, msgbox::answer::cancel}) {
-        QFile::remove(data.data() + "/Kmaster.mdb");
-        {
-            db::connection c; // a master file under another key
-            c.open(data.data() + "/Kmaster.mdb", "OTHER-KEY", true);
-            c.script("CREATE TABLE jangtable (num INTEGER PRIMARY KEY)");
+    const QString ini = data.folder() + "/gildfern.ini";
+    const QString head = data.data() + "/Kmaster.mdb file is a corrupt file, or it was made with another "
+                                       "database password";
+    const struct {
+        QByteArray file; // null: no gildfern.ini
+        QString cause;
+    } cases[] = {
+        {QByteArray(), "."},
+        {"[database]\npassword=Own-Key-7f3Q\n",
+         ": database/password in " + ini + " may not be the key the data was made with."},
+        {"[login]\ninitialpassword=1234\n",
+         ": " + ini +
+             " sets no database/password, and the built-in key may not be the key the data was made with."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause.toStdString());
+        QFile::remove(ini);
+        if (!c.file.isNull()) {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.file);
         }
-        boxes.seen.clear();
-        boxes.button = button;
-        EXPECT_THROW(md().openmasterdb(), programended);
-        ASSERT_EQ(boxes.seen.size(), 1u);
-        EXPECT_EQ(boxes.seen[0].text, data.data() +
-                                          "/Kmaster.mdb file is a corrupt file, or it was made with "
-                                          "another database password: database/password in gildfern.ini "
-                                          "may not be the key the data was made with. Program will end!");
-        EXPECT_EQ(boxes.seen[0].title, "Driver Error");
-        EXPECT_EQ(boxes.seen[0].kind, msgbox::buttons::okcancel);
-        EXPECT_FALSE(md().masterconn.isopen());
+        config::use(config::readatstart(data.folder()).values.value());
+        for (auto button : {msgbox::answer::ok, msgbox::answer::cancel}) {
+            QFile::remove(data.data() + "/Kmaster.mdb");
+            {
+                db::connection other; // a master file under another key
+                other.open(data.data() + "/Kmaster.mdb", "OTHER-KEY", true);
+                other.script("CREATE TABLE jangtable (num INTEGER PRIMARY KEY)");
+            }
+            boxes.seen.clear();
+            boxes.button = button;
+            EXPECT_THROW(md().openmasterdb(), programended);
+            ASSERT_EQ(boxes.seen.size(), 1u);
+            EXPECT_EQ(boxes.seen[0].text, head + c.cause + " Program will end!");
+            EXPECT_EQ(boxes.seen[0].title, "Driver Error");
+            EXPECT_EQ(boxes.seen[0].kind, msgbox::buttons::okcancel);
+            EXPECT_FALSE(md().masterconn.isopen());
+        }
     }
 }
 
@@ -132,8 +155,7 @@ TEST_F(mdfixture, damagedbookisacorruptfile) {
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].text, "The account book [Sample] could not be opened.\n\n" + data.data() +
                                       "/Ktempmaster.mdb file is a corrupt file, or it was made with another "
-                                      "database password: database/password in gildfern.ini may not be the "
-                                      "key the data was made with.\n\nNo account book could be opened.");
+                                      "database password.\n\nNo account book could be opened.");
     EXPECT_EQ(boxes.seen[0].title, "DB ERROR");
 }
 

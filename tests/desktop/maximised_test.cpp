@@ -203,7 +203,7 @@ bool ismain(const window& w) {
 // and a reminder for tomorrow; long names and eight-digit amounts make the main window's boxes
 // as wide as they get.
 void filldata(const QString& folder) {
-    const QString key = config::databasepassword(folder);
+    const QString key = config::readatstart(folder).values.value().databasepassword;
     datafiles::make(QStringLiteral(GILDFERN_SCHEMA_DIR), folder, key);
     const QDate today = QDate::currentDate();
     {
@@ -278,7 +278,7 @@ TEST_P(maximised, mainwindowismaximisedandinsidethescreen) {
             return true;
         });
     };
-    const QString password = config::initialpassword(folder);
+    const QString password = config::readatstart(folder).values.value().initialpassword;
     QStringList answered;
     // A window is answered once: on a loaded machine it may still show a while after its answer
     // (the password check takes its time), and answering it again would type into the next one.

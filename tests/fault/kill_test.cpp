@@ -233,7 +233,7 @@ void inspectbooks(const QString& folder, const QString& key, db::connection& m, 
 
 inspection inspect(const char* op, const QString& folder) {
     inspection in;
-    const QString key = config::databasepassword(folder);
+    const QString key = config::readatstart(folder).values.value().databasepassword;
     const bool books = std::string(op) == "copy" || std::string(op) == "drop";
     const QString path = books ? datafile(folder, QStringLiteral("Kmaster.mdb")) : bookpath(folder);
     db::connection c;

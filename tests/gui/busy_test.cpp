@@ -232,10 +232,8 @@ class busy_test : public QObject {
         QTest::addColumn<QString>("cause");
         QTest::newRow("busy") << "busy"
                               << " file is in use by another program. Try again in a moment.";
-        QTest::newRow("damaged")
-            << "damaged"
-            << " file is a corrupt file, or it was made with another database password: database/password in "
-               "gildfern.ini may not be the key the data was made with.";
+        QTest::newRow("damaged") << "damaged"
+                                 << " file is a corrupt file, or it was made with another database password.";
         QTest::newRow("empty") << "empty"
                                << " file is empty (0 bytes).";
         QTest::newRow("missing") << "missing"

@@ -30,7 +30,8 @@ struct install {
         // A hard link keeps the binary's folder here without copying it; a copy where links fail.
         if (::link(GILDFERN_PROGRAM, QFile::encodeName(program).constData()) != 0)
             QFile::copy(GILDFERN_PROGRAM, program);
-        datafiles::make(GILDFERN_SCHEMA_DIR, dir.path(), config::databasepassword(dir.path()));
+        datafiles::make(GILDFERN_SCHEMA_DIR, dir.path(),
+                        config::readatstart(dir.path()).values.value().databasepassword);
     }
     std::unique_ptr<QProcess> start() const {
         auto p = std::make_unique<QProcess>();
@@ -41,7 +42,8 @@ struct install {
     bool pastload() const {
         try {
             db::connection c;
-            c.open(datafiles::masterfile(dir.path()), config::databasepassword(dir.path()));
+            c.open(datafiles::masterfile(dir.path()),
+                   config::readatstart(dir.path()).values.value().databasepassword);
             return c.scalar("SELECT count(*) FROM jangtable") == 1;
         } catch (const db::error&) {
             return false;

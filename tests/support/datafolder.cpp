@@ -11,6 +11,7 @@ datafolder::datafolder() {
     if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
     folder_ = dir_.path();
     md().programfolder = folder_;
+    config::use(config::settings{}); // as a start without gildfern.ini
     md().reset();
     setendprogramhook([](int code) { throw programended{code}; });
     datafiles::make(QStringLiteral(GILDFERN_SCHEMA_DIR), folder_, key());
@@ -22,7 +23,7 @@ datafolder::~datafolder() {
 }
 
 QString datafolder::key() const {
-    return config::databasepassword(folder_);
+    return config::defaultdatabasepassword();
 }
 
 void datafolder::openmaster() {

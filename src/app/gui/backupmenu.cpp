@@ -21,12 +21,12 @@ bool backupmenu_Click(QWidget* parent) {
         msgbox::ok(r.failuretext());
         return false;
     }
-    msgbox::ok(backup::completedtext(target, md().programfolder));
+    msgbox::ok(backup::completedtext(target, config::run()));
     return true;
 }
 
 void howreapair_Click() {
-    msgbox::ok(backup::restoretext(md().programfolder));
+    msgbox::ok(backup::restoretext(md().programfolder, config::run()));
 }
 
 } // namespace gildfern

@@ -126,9 +126,8 @@ void frmLogin::cmdOK_Click() {
     txtPassword->setText(typed);
     password::outcome r = password::outcome::refused;
     // A busy, full or read-only master file: the message, and the typed password stays for OK again.
-    if (!guarded(
-            [&] { r = password::login(md().masterconn, typed, config::initialpassword(md().programfolder)); },
-            QStringLiteral("The password could not be checked."))) {
+    if (!guarded([&] { r = password::login(md().masterconn, typed, config::run().initialpassword); },
+                 QStringLiteral("The password could not be checked."))) {
         txtPassword->setFocus();
         return;
     }
