@@ -84,7 +84,8 @@ std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
             // Cutting would not spare the scroll: the texts stay whole, no column wider than
             // half the view.
             for (int c = 0; c < n; ++c)
-                if (cols[c].gives && shown[c] > 0) shown[c] = std::min(shown[c], std::max(room / 2, least[c]));
+                if (cols[c].gives && shown[c] > 0)
+                    shown[c] = std::min(shown[c], std::max(room / 2, least[c]));
         } else {
             for (const order o : {sparse, plain, naming})
                 if (total > room) cutorder(cols, least, shown, total, room, o);
