@@ -14,6 +14,8 @@
 namespace gildfern::organizer {
 
 constexpr int naddressfields = 10;
+// The most characters a name takes in the entry window.
+constexpr int namechars = 15;
 
 // Title n of the list is titles[n - 1].
 using addresstitles = std::array<QString, naddressfields>;

@@ -1,7 +1,9 @@
 // The program on a real window manager (Xvfb with openbox), which the offscreen platform cannot
 // stand in for: started on a fresh data folder whose due rule and reminder show their windows
 // before the main window, the main window opens maximised and inside the screen, and comes back
-// so after the Search window, which hides it, closes. Skipped where Xvfb or openbox is missing.
+// so after the Search window, which hides it, closes; and the main window's list shows the date
+// of a new book's first entry whole in the maximised window. Skipped where Xvfb or openbox is
+// missing.
 #include "app/config.h"
 #include "app/datafiles.h"
 #include "platform/db.h"
@@ -365,6 +367,29 @@ TEST_P(maximised, mainwindowismaximisedandinsidethescreen) {
     const auto again = settled(back->id);
     ASSERT_TRUE(again.has_value()) << describe(placed(d, back->id));
     EXPECT_EQ(again->client, first->client);
+}
+
+// The window test of the first save, run on the window manager on the small screen: there the
+// main window is maximised by openbox, not by the offscreen platform's own rules.
+TEST(onawindowmanager, firstsaveshowswholedate) {
+    for (const char* t : {"Xvfb", "openbox"})
+        if (tool(t).isEmpty()) GTEST_SKIP() << t << " is not installed";
+    ASSERT_FALSE(tool("xprop").isEmpty()) << "xprop is not installed (gildfern.sh installs it)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    desktop d(dir.path());
+    const QString failed = d.start(1024, 768);
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+    QProcess test;
+    test.setProcessEnvironment(d.environment());
+    test.setProcessChannelMode(QProcess::MergedChannels);
+    test.start(QStringLiteral(GILDFERN_MAINTEST), {QStringLiteral("firstsaveshowswholedate")});
+    ASSERT_TRUE(test.waitForStarted(5000));
+    const bool ended = test.waitForFinished(60000);
+    const QString said = QString::fromLocal8Bit(test.readAll());
+    if (!ended) stop(test);
+    ASSERT_TRUE(ended) << "the window test did not end\n" << said.toStdString();
+    EXPECT_EQ(test.exitCode(), 0) << said.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(screens, maximised, ::testing::Values(QSize(1024, 768), QSize(1280, 1024)),

@@ -1,9 +1,11 @@
 #include "organizer/gui/addressfrm.h"
 #include "organizer/gui/addressfrmsub.h"
 #include "platform/gui/flexgrid.h"
+#include "platform/gui/flexparts.h"
 #include "platform/sheet.h"
 #include "support/datafolder.h"
 #include "support/readback.h"
+#include "support/richtext.h"
 #include "support/scripted.h"
 
 #include <QAction>
@@ -13,6 +15,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -209,6 +213,53 @@ class addressfrm_test : public QObject {
         QVERIFY(!forms::loaded<addressfrmsub>());
         QCOMPARE(master().scalar("SELECT count(*) FROM address WHERE Name = 'Kim' AND tel1 IS NULL"), 1);
         QCOMPARE(column(w.flex, 1), QStringList({"ahn", "Kim", "Lee"}));
+    }
+
+    // Long e-mails, home pages and addresses on either screen: the e-mails and the rest give
+    // way (their cut texts whole as a tool tip), the empty fax and second phone first, and every
+    // name of the entry window's full length shows whole without a sideways scroll.
+    void longaddressesleavenameswhole() {
+        const char* const names[] = {"Dr. Henri Duval", "Lindqvist, Anna", "MW Wilhelmsburg",
+                                     "Okonkwo Chinedu", "Van der Berghen"};
+        int i = 0;
+        for (const char* name : names) {
+            QCOMPARE(int(strlen(name)), organizer::namechars);
+            master().exec(
+                "INSERT INTO address (Name, hp, tel1, email, homepage, juso, zipnum, bigo) VALUES "
+                "(?, '010-9876-5432', '02-123-4567', ?, ?, ?, '04524', ?)",
+                QString::fromLatin1(name),
+                QStringLiteral("household.member.number.%1@long-domain.example.org").arg(i),
+                QStringLiteral("https://www.whitfield-family-household.example.org/members/%1/"
+                               "index.html")
+                    .arg(i),
+                QStringLiteral("Riverside Towers, Apartment 12B, 123 Harbour Road, Harbour City %1").arg(i),
+                QStringLiteral("Neighbour from the third floor who keeps the spare key %1").arg(i));
+            ++i;
+        }
+        addressfrm& w = book();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        flexgrid* g = w.flex;
+        g->settlewidths();
+        QCoreApplication::processEvents();
+        QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
+        const int margin =
+            2 *
+            (static_cast<QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        const QFontMetrics fm(g->font());
+        for (int r = 1; r < g->rows(); ++r)
+            QVERIFY2(fm.horizontalAdvance(g->text(r, 1)) + margin <= g->columnWidth(1),
+                     qPrintable(QStringLiteral("\"%1\" in %2 px").arg(g->text(r, 1)).arg(g->columnWidth(1))));
+        QVERIFY(!g->cut(1));
+        QVERIFY2(g->cut(6), "the e-mails gave nothing"); // a screen too narrow for them all whole
+        const auto* header = static_cast<const flexheader*>(g->horizontalHeader());
+        for (const int empty : {4, 5}) // Phone 2 and Fax
+            QCOMPARE(g->columnWidth(empty), header->titlewidth(empty));
+        for (int r = 1; r < g->rows(); ++r)
+            if (fm.horizontalAdvance(g->text(r, 6)) + margin > g->columnWidth(6))
+                QCOMPARE(testkit::asqtshows(
+                             g->model()->data(g->model()->index(r - 1, 6), Qt::ToolTipRole).toString())
+                             .shown,
+                         g->text(r, 6));
     }
 
     void listexportreadsback() {

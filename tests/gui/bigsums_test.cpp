@@ -19,10 +19,14 @@
 #include "whenmodal.h"
 
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QtTest>
 #include <functional>
+#include <numeric>
 
 using namespace gildfern;
 using namespace reportwindows;
@@ -110,6 +114,54 @@ class bigsums_test : public QObject {
         for (const auto& open : reports) {
             QVERIFY(cells(open()).contains(outofrange));
         }
+        QCOMPARE(boxes.texts(), QStringList());
+    }
+
+    // Sums of the largest size beside long items and sub lists: the figures and the dates whole,
+    // and the item and the sub list whole too while the grid has room for every column's texts
+    // (run at 1024x768 as well); with less room they keep at least what names their rows.
+    void largesumsleaveitemswhole() {
+        book().exec("INSERT INTO codesub (code, CodeName) VALUES ('1c', 'Household goods and groceries')");
+        for (int i = 0; i < 4; ++i)
+            book().exec(
+                "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)",
+                QDate(2024, 3, 2 + i), QStringLiteral("Yearly bonus from Whitfield Engineering %1").arg(i),
+                i % 2 ? std::optional<money>() : std::optional<money>(money::fromwhole(987'654'321'987)),
+                i % 2 ? std::optional<money>(money::fromwhole(876'543'219'876)) : std::optional<money>(),
+                QStringLiteral("1c"));
+        testkit::scriptedresponder boxes;
+        main& m = forms::get<gildfern::main>();
+        forms::showmodeless(m);
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.finishpending();
+        const flexgrid* g = m.flex;
+        QCOMPARE(g->rows(), 5);
+        const int margin =
+            2 *
+            (static_cast<const QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) +
+             1);
+        const QFontMetrics fm(g->font());
+        // What each column needs to show its texts whole.
+        std::vector<int> need(size_t(g->cols()), 0);
+        for (int c = 0; c < g->cols(); ++c)
+            for (int r = 0; r < g->rows(); ++r)
+                need[size_t(c)] =
+                    std::max(need[size_t(c)], r == 0 ? g->horizontalHeader()->sectionSizeHint(c)
+                                                     : fm.horizontalAdvance(g->text(r, c)) + margin);
+        const bool room = std::accumulate(need.begin(), need.end(), 0) <= g->viewport()->width();
+        for (int c = 1; c < g->cols(); ++c) {
+            const bool text = c == 2 || c == 6; // the item and the sub list
+            if (!text || room)
+                QVERIFY2(need[size_t(c)] <= g->columnWidth(c),
+                         qPrintable(QStringLiteral("%1 needs %2 px, shows %3")
+                                        .arg(g->text(0, c))
+                                        .arg(need[size_t(c)])
+                                        .arg(g->columnWidth(c))));
+            else
+                QVERIFY(g->columnWidth(c) >= g->leastwidth(c));
+        }
+        QVERIFY(room || QGuiApplication::primaryScreen()->size().width() < 1280);
+        QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
         QCOMPARE(boxes.texts(), QStringList());
     }
 

@@ -319,17 +319,19 @@ void flexgridtest::scrollinggridkeepstexts() {
 }
 
 // Where cutting spares the grid a sideways scroll, the text columns give way in order: those
-// with text in few rows first, then the others, then the caption and late columns (phone
-// numbers, e-mail addresses); a caption is never cut to a text that another row's shares.
+// with text in few rows first, then the others (long e-mail addresses among them), then the
+// column that names the rows, never below its floor; a report's caption is never cut to a
+// text that another row's shares, and a date never at all.
 namespace {
 
 struct givecase {
     QString format;
     std::vector<QStringList> rows;
-    int caption = -1, late = -1;
+    int naming = -1, keep = 0; // the column that names the rows and what it keeps
     // How much the columns at their whole width must give, from those widths and the grid.
     std::function<int(const flexgrid&, const std::vector<int>&)> give;
     QList<int> whole, cut; // columns shown whole; columns cut
+    bool scrolls = false;  // the columns cannot fit even at their least
 };
 
 QStringList repeated(const QString& text, int n) {
@@ -358,7 +360,7 @@ const std::vector<givecase>& givecases() {
             k.cut = {2};
             v.push_back(k);
         }
-        // E-mail addresses are kept whole while the names can give.
+        // The names are kept whole while the e-mail addresses can give.
         {
             givecase k;
             k.format = "|<Name|<E-mail|>Amount";
@@ -366,22 +368,37 @@ const std::vector<givecase>& givecases() {
             const QStringList mails = repeated("alexandra.whitfield.%1@long-household-domain.example.org", 6);
             for (int r = 0; r < 6; ++r)
                 k.rows.push_back({names[r], mails[r], "12.00"});
-            k.late = 2;
+            k.naming = 1;
+            k.keep = 15;
             k.give = [](const flexgrid& g, const std::vector<int>& w) {
-                return (w[1] - g.leastwidth(1)) / 2;
+                return (w[2] - g.leastwidth(2)) / 2;
             };
-            k.whole = {2, 3};
-            k.cut = {1};
+            k.whole = {1, 3};
+            k.cut = {2};
             v.push_back(k);
         }
-        // ... and give way too once the names are at their least.
+        // ... and give way too once the addresses are at their least, down to their fifteen
+        // characters.
         {
             givecase k = v.back();
             k.give = [](const flexgrid& g, const std::vector<int>& w) {
-                return w[1] - g.leastwidth(1) + (w[2] - g.leastwidth(2)) / 2;
+                return w[2] - g.leastwidth(2) + (w[1] - g.leastwidth(1)) / 2;
             };
             k.whole = {3};
             k.cut = {1, 2};
+            v.push_back(k);
+        }
+        // Dates are never cut: the memo gives all it can, then the grid scrolls.
+        {
+            givecase k;
+            k.format = "|<Date|<Memo|>Amount";
+            const QStringList memos =
+                repeated("Paid by standing order %1 from the household savings account", 4);
+            for (int r = 0; r < 4; ++r)
+                k.rows.push_back({QStringLiteral("2026-12-0%1 10:30 (Sat)").arg(r + 1), memos[r], "12.00"});
+            k.give = [](const flexgrid& g, const std::vector<int>& w) { return w[2] - g.leastwidth(2) + 30; };
+            k.whole = {1, 3};
+            k.scrolls = true;
             v.push_back(k);
         }
         // A report's captions cut as far as they can go: still one text each.
@@ -391,7 +408,8 @@ const std::vector<givecase>& givecases() {
             for (const char* t : {"Household expenses: furniture", "Household expenses: repairs",
                                   "Cumulative income", "Cumulative expense", "Total income", "Total expense"})
                 k.rows.push_back({QString::fromLatin1(t), "98,765,432.10", "98,765,432.10", "98,765,432.10"});
-            k.caption = 1;
+            k.naming = 1;
+            k.keep = flexgrid::keepapart;
             k.give = [](const flexgrid& g, const std::vector<int>& w) { return w[1] - g.leastwidth(1); };
             k.whole = {2, 3, 4};
             k.cut = {1};
@@ -407,9 +425,10 @@ const std::vector<givecase>& givecases() {
 void flexgridtest::givingorder_data() {
     QTest::addColumn<int>("index");
     QTest::newRow("few texts first") << 0;
-    QTest::newRow("e-mail kept whole") << 1;
-    QTest::newRow("e-mail gives last") << 2;
-    QTest::newRow("captions stay apart") << 3;
+    QTest::newRow("name kept whole") << 1;
+    QTest::newRow("name gives last") << 2;
+    QTest::newRow("date never cut") << 3;
+    QTest::newRow("captions stay apart") << 4;
 }
 
 void flexgridtest::givingorder() {
@@ -422,8 +441,7 @@ void flexgridtest::givingorder() {
     for (int r = 0; r < int(k.rows.size()); ++r)
         for (int c = 0; c < k.rows[size_t(r)].size(); ++c)
             g.settext(r + 1, c + 1, k.rows[size_t(r)][c]);
-    if (k.caption > 0) g.setcaptioncol(k.caption, true);
-    if (k.late > 0) g.setlatecol(k.late, true);
+    if (k.naming > 0) g.setnamecol(k.naming, k.keep);
     g.resize(1200, 400);
     g.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g));
@@ -431,23 +449,30 @@ void flexgridtest::givingorder() {
     const int give = k.give(g, whole);
     QVERIFY(give > 0);
     setroom(g, sum(whole) - give);
-    QTRY_COMPARE(g.horizontalScrollBar()->maximum(), 0);
+    if (k.scrolls)
+        QTRY_VERIFY(g.horizontalScrollBar()->maximum() > 0);
+    else
+        QTRY_COMPARE(g.horizontalScrollBar()->maximum(), 0);
     for (int c : k.whole)
         QVERIFY2(!g.cut(c), qPrintable(g.text(0, c) + " is cut"));
     for (int c : k.cut)
         QVERIFY2(g.cut(c), qPrintable(g.text(0, c) + " is whole"));
-    if (k.caption > 0) {
+    if (k.naming > 0) {
         // As the cells show them: cut to the column's width, less the cell's margins.
         const int margin =
             2 *
             (static_cast<QWidget&>(g).style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
         QStringList shown;
         for (int r = 1; r < g.rows(); ++r)
-            shown << QFontMetrics(g.font()).elidedText(g.text(r, k.caption), Qt::ElideRight,
-                                                       g.columnWidth(k.caption) - margin);
-        QStringList distinct = shown;
-        distinct.removeDuplicates();
-        QVERIFY2(distinct.size() == shown.size(), qPrintable(shown.join(" / ")));
+            shown << QFontMetrics(g.font()).elidedText(g.text(r, k.naming), Qt::ElideRight,
+                                                       g.columnWidth(k.naming) - margin);
+        if (k.keep == flexgrid::keepapart) {
+            QStringList distinct = shown;
+            distinct.removeDuplicates();
+            QVERIFY2(distinct.size() == shown.size(), qPrintable(shown.join(" / ")));
+        }
+        for (int r = 1; k.keep > 0 && r < g.rows(); ++r)
+            QVERIFY2(shown[r - 1].startsWith(g.text(r, k.naming).left(k.keep)), qPrintable(shown[r - 1]));
     }
 }
 

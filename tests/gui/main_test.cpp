@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QtTest>
 #include <memory>
@@ -621,6 +623,43 @@ class maintest : public QObject {
         m.finishpending();
         QCOMPARE(m.flex->rows(), int(ledger::listing::widthslaterfrom) + 103);
         fitted();
+    }
+
+    // The first save in a new book, on this screen (run at 1024x768 too, offscreen and on a
+    // window manager): the date shows whole, and so do the item and the sub list while the
+    // grid has room for them, beside sums of the largest size.
+    void firstsaveshowswholedate_data() {
+        QTest::addColumn<QString>("expense");
+        QTest::newRow("small") << "50";
+        QTest::newRow("billions") << "987654321987";
+    }
+    void firstsaveshowswholedate() {
+        QFETCH(QString, expense);
+        session s;
+        clock::settoday(QDate(2026, 12, 28));
+        main& m = s.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.DTPicker1->setDate(QDate(2026, 12, 28));
+        m.Text1->setText("Groceries for the week");
+        m.Text3->setText(expense);
+        m.Text4->setText("1a");
+        QTest::keyClick(m.Text1, Qt::Key_F5);
+        QCOMPARE(s.boxes.count(), 0);
+        QCOMPARE(m.flex->rows(), 2);
+        QTest::qWait(50);
+        m.flex->settlewidths();
+        QCoreApplication::processEvents();
+        const flexgrid* g = m.flex;
+        const int margin =
+            2 *
+            (static_cast<const QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) +
+             1);
+        const QFontMetrics fm(g->font());
+        QCOMPARE(g->text(1, 1), QString("2026-12-28"));
+        for (int c = 1; c < g->cols(); ++c)
+            QVERIFY2(fm.horizontalAdvance(g->text(1, c)) + margin <= g->columnWidth(c),
+                     qPrintable(QStringLiteral("\"%1\" in %2 px").arg(g->text(1, c)).arg(g->columnWidth(c))));
+        QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
     }
 
     // Choosing the open book again reopens it: a row written meanwhile shows and the entry boxes

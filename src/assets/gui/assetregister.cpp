@@ -83,6 +83,7 @@ assetregister::assetregister(family f) : family_(f) {
     top->addWidget(Toolbar2);
     outer->addLayout(top);
     flex = named(new flexgrid(this), "flex");
+    flex->setnamecol(2, flexgrid::keepchars); // the payee
     flex->setfitwidth(true);
     outer->addWidget(flex, 1);
 

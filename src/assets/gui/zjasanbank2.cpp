@@ -75,6 +75,7 @@ zjasanbank2::zjasanbank2() {
     top->addWidget(Toolbar2);
     outer->addLayout(top);
     flex = named(new flexgrid(this), "flex");
+    flex->setnamecol(2, flexgrid::keepchars); // the payee
     flex->setfitwidth(true);
     outer->addWidget(flex, 1);
     Label1 = named(new QLabel(this), "Label1");

@@ -107,6 +107,7 @@ zjasanbank5::zjasanbank5() {
     head->addWidget(Toolbar2, 0, 1, Qt::AlignRight);
     outer->addLayout(head);
     flex = named(new flexgrid(this), "flex");
+    flex->setnamecol(2, flexgrid::keepchars); // the payee
     flex->setfitwidth(true);
     outer->addWidget(flex, 1);
 

@@ -78,6 +78,7 @@ zjasancard2::zjasancard2() {
     top->addWidget(Toolbar2);
     outer->addLayout(top);
     flex = named(new flexgrid(this), "flex");
+    flex->setnamecol(2, flexgrid::keepchars); // the payee
     outer->addWidget(flex, 1);
 
     auto* bottom = new QHBoxLayout;

@@ -70,6 +70,7 @@ zjasancard4::zjasancard4() {
     Label1 = named(new QLabel(QStringLiteral("To be settled list"), this), "Label1");
     outer->addWidget(Label1);
     flex = named(new flexgrid(this), "flex");
+    flex->setnamecol(2, flexgrid::keepchars); // the payee
     outer->addWidget(flex, 2);
     auto* second = new QHBoxLayout;
     Label3 = named(new QLabel(QStringLiteral("Not to be settled list"), this), "Label3");
@@ -84,6 +85,7 @@ zjasancard4::zjasancard4() {
     second->addStretch(1);
     outer->addLayout(second);
     flex3 = named(new flexgrid(this), "flex3");
+    flex3->setnamecol(2, flexgrid::keepchars); // the payee
     outer->addWidget(flex3, 1);
 
     auto* bottom = new QHBoxLayout;

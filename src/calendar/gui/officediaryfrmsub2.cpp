@@ -195,6 +195,7 @@ void officediaryfrmsub2::displayc() {
     flex->setredraw(false);
     flex->clear();
     flex->setformat(calendar::celebrationformat);
+    flex->setnamecol(1, flexgrid::keepchars); // the title
     flex->setcols(5);
     flex->setrows(int(all.size()) + 1);
     flex->setfixedalignment(Qt::AlignCenter);

@@ -55,9 +55,9 @@ addressfrm::addressfrm() {
     flex->setrows(1);
     flex->setfixedalignment(Qt::AlignCenter);
     flex->setfocusrect(false);
-    // Cell phone, phones, fax and e-mail: a cut number or address is of no use.
-    for (int c = 2; c <= 6; ++c)
-        flex->setlatecol(c, true);
+    // The name is what a user looks for: it gives way last and keeps every character the
+    // entry window takes.
+    flex->setnamecol(1, organizer::namechars);
 }
 
 void addressfrm::buildcontrols() {

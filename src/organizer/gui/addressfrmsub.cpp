@@ -53,7 +53,7 @@ void addressfrmsub::buildcontrols() {
     paint::fore(Label11, 255 + 256 * 128);
 
     const char* names[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9"};
-    const int limits[] = {15, 25, 25, 25, 25, 50, 125, 75, 7};
+    const int limits[] = {organizer::namechars, 25, 25, 25, 25, 50, 125, 75, 7};
     QLineEdit** boxes[] = {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6, &Text7, &Text8, &Text9};
     QFont bold(QStringLiteral("Tahoma"));
     bold.setPointSizeF(9.75);

@@ -208,6 +208,7 @@ void zilgifrm::viewilgi() {
 
 void zilgifrm::fill(const std::vector<organizer::diaryentry>& rows, bool withyear) {
     organizerview::preparelist(flex, organizer::diaryformat, int(rows.size()));
+    flex->setnamecol(1, flexgrid::keepwhole); // a diary's day names its page
     flex->setredraw(false);
     for (int r = 1; r <= int(rows.size()); ++r) {
         const QStringList cells = organizer::diarycells(rows[r - 1], withyear);

@@ -150,6 +150,7 @@ std::int64_t zmemofrm::currentkey() const {
 void zmemofrm::fill(const std::vector<organizer::memoentry>& rows) {
     const int n = int(rows.size());
     organizerview::preparelist(flex, organizer::memoformat, n);
+    flex->setnamecol(2, flexgrid::keepchars); // the title
     if (n == 0) return;
     flex->setredraw(false);
     for (int r = 1; r <= n; ++r) {

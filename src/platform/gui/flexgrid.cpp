@@ -110,8 +110,6 @@ void flexgrid::setformat(const QString& format) {
         if (i < int(columns.size())) {
             c.merge = columns[i].merge;
             c.editable = columns[i].editable;
-            c.caption = columns[i].caption;
-            c.late = columns[i].late;
         }
         if (!t.isEmpty() &&
             (t[0] == QLatin1Char('^') || t[0] == QLatin1Char('<') || t[0] == QLatin1Char('>'))) {

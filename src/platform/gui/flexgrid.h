@@ -94,25 +94,26 @@ class flexgrid : public QTableView {
     // Column width in pixels; 0 hides the column. A shown column is as wide as its title and
     // its widest cell text, and at least as wide as set, as long as the grid has room.
     void setcolwidth(int col, int px);
-    // Fitting (on unless switched off): when the columns together are wider than the grid,
-    // each first gives up its width above its texts (the columns with few texts first). Then
-    // the text columns (left aligned) give way, but only where that spares the grid a sideways
-    // scroll: the columns with few texts first, then the others, then the caption and late
-    // columns, the widest first within each, down to their least width; their cut texts end
-    // in an ellipsis and show whole as a tool tip. Where the grid must scroll even so, the
-    // text columns keep their texts' width, up to half the grid's view.
+    // Fitting (on unless switched off): when the columns together are wider than the grid, the
+    // text columns (left aligned) give way as colfit says, only where that spares the grid a
+    // sideways scroll; their cut texts end in an ellipsis and show whole as a tool tip. A
+    // column of dates is never cut.
     void setfitwidth(bool on);
-    // A column whose texts name the rows (a report's captions): it gives way only after the
-    // other text columns, and never so far that two different texts read the same.
-    void setcaptioncol(int col, bool on);
-    // A column of texts that are of no use cut (phone numbers, e-mail addresses): it gives way
-    // only after the other text columns.
-    void setlatecol(int col, bool on);
+    // What the column that names the rows keeps in view: so many characters of each text, all
+    // of it, or enough to tell its texts apart.
+    static constexpr int keepwhole = -1, keepapart = -2;
+    // What any text column keeps in view at the least, in characters.
+    static constexpr int keepchars = 12;
+    // The column that names the rows (a name, an item, a date, a report's caption): of the text
+    // columns it gives way last, and never below `keep` (keepwhole, keepapart or a number of
+    // characters). A grid declares it once, before or after its format; a report declares its
+    // group and sub list captions both.
+    void setnamecol(int col, int keep);
     // A left-aligned column: one that may show narrower than its texts.
     bool givesway(int col) const;
     // The least width a shown column takes when fitting: its content's, or for a text column
-    // its title and a short piece of its text (a caption column: enough to tell its texts
-    // apart).
+    // its title and a short piece of its text, and what the naming column keeps. A column of
+    // dates keeps its content's.
     int leastwidth(int col) const;
     // The column shows narrower than its texts (a text column that gave way).
     bool cut(int col) const;
@@ -228,8 +229,6 @@ class flexgrid : public QTableView {
         Qt::Alignment fixedalign; // empty: align
         bool merge = false;
         bool editable = false;
-        bool caption = false; // names the rows: cut last, never to a text two rows share
-        bool late = false;    // useless cut: gives way after the other text columns
     };
     struct span {
         int row, col, rows, cols;
@@ -246,9 +245,16 @@ class flexgrid : public QTableView {
     void applycurrent();
     void applypalette();
     int formatwidth(int chars) const;
-    int contentwidth(int col, int& filled) const;
+    struct measured {
+        int width = 0;      // title and texts whole
+        int filled = 0;     // rows holding a text
+        int kept = 0;       // the naming column's first `keep` characters of its texts
+        bool dated = false; // every text measured is a date
+    };
+    measured contentwidth(int col) const;
+    // The naming column's keep, or nullptr for any other column.
+    const int* keepof(int col) const;
     int distinctwidth(int col) const;
-    int givingorder(int col) const;
     int lengthat(int r, int col) const;
     void remeasure(); // re-fits the widths to the texts once the current event is done
     void movecurrent(int r, int c, bool emitchange);
@@ -266,8 +272,7 @@ class flexgrid : public QTableView {
     int nfixedcols = 1;
     bool batch = false;
     bool fitwidth = true;
-    static constexpr int giveawaychars = 12; // what a text column keeps in view at the least
-    bool structdirty = false;                // rows or columns changed while redraw was off
+    bool structdirty = false; // rows or columns changed while redraw was off
     bool mergedirty = false;
     int currow = 0, curcol = 1, selrow = 0, selcol = 1;
     bool syncing = false; // the grid itself moves the view's current index
@@ -278,7 +283,13 @@ class flexgrid : public QTableView {
     bool showfocusrect = true;
     std::vector<int> contentw; // per column, the width its texts need; empty: to be measured
     std::vector<int> filled;   // per column, how many data rows hold a text
-    std::vector<int> distinct; // per caption column, the width that keeps its texts apart
+    struct naming {
+        int col, keep;
+    };
+    std::vector<naming> namers; // the columns that name the rows, by number
+    std::vector<int> distinct;  // per naming column kept apart, the width that keeps its texts apart
+    std::vector<int> keptw;     // per naming column, the width of its kept characters
+    std::vector<char> dated;    // per column, whether it holds dates
     bool remeasurequeued = false;
     bool usermoved = false; // the current cell last moved by a key or a click, not the program
 };

@@ -1,5 +1,6 @@
 #include "platform/gui/flexgrid.h"
 
+#include "platform/colfit.h"
 #include "platform/gui/flexparts.h"
 
 #include <QFontMetrics>
@@ -156,25 +157,43 @@ int flexgrid::lengthat(int r, int col) const {
     return m->source ? m->source->length(r + 1, col) : int(m->texts[m->at(r, col)].size());
 }
 
-int flexgrid::contentwidth(int col, int& nfilled) const {
-    int need = static_cast<const flexheader*>(horizontalHeader())->titlewidth(col);
-    nfilled = m->nrows; // unless counted below
-    if (wordWrap() || m->nrows == 0) return need;
+flexgrid::measured flexgrid::contentwidth(int col) const {
+    measured out;
+    out.width = static_cast<const flexheader*>(horizontalHeader())->titlewidth(col);
+    out.filled = m->nrows; // unless counted below
+    if (wordWrap() || m->nrows == 0) return out;
     for (const span& s : spans)
-        if (s.col == col && s.cols > 1) return need;
+        if (s.col == col && s.cols > 1) return out;
     constexpr int sample = cellsource::fitsample;
     const QFontMetrics plain = fontMetrics();
     QFont boldfont = font();
     boldfont.setBold(true);
     const QFontMetrics bold(boldfont);
-    int best = 0, atleast = 0;
+    const int* named = keepof(col);
+    const int keep = named ? *named : 0;
+    int best = 0, kept = 0, atleast = 0, dates = 0, measuredtexts = 0;
+    const auto measure = [&](const QString& t, bool isbold) {
+        const QFontMetrics& fm = isbold ? bold : plain;
+        best = std::max(best, fm.horizontalAdvance(t));
+        if (keep > 0) kept = std::max(kept, fm.horizontalAdvance(t.left(keep)));
+        if (!t.isEmpty()) {
+            ++measuredtexts;
+            dates += colfit::isdate(t) ? 1 : 0;
+        }
+    };
     const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    const auto done = [&] {
+        out.width = std::max(out.width, best > 0 ? best + margin : 0);
+        out.kept = kept > 0 ? kept + margin : 0;
+        out.dated = measuredtexts > 0 && dates == measuredtexts;
+        return out;
+    };
     if (std::vector<cellsource::sampled> longest; m->source && m->source->longest(col, longest)) {
         for (const cellsource::sampled& s : longest) {
             const flexmodel::cellattr* a = m->findattr(s.row - 1, col);
-            best = std::max(best, (a && a->bold ? bold : plain).horizontalAdvance(s.text));
+            measure(s.text, a && a->bold);
         }
-        return std::max(need, best > 0 ? best + margin : 0);
+        return done();
     }
     std::vector<int> count;
     for (int r = 0; r < m->nrows; ++r) {
@@ -182,18 +201,17 @@ int flexgrid::contentwidth(int col, int& nfilled) const {
         if (len >= int(count.size())) count.resize(len + 1, 0);
         ++count[len];
     }
-    nfilled = m->nrows - (count.empty() ? 0 : count[0]);
+    out.filled = m->nrows - (count.empty() ? 0 : count[0]);
     // least: the shortest length among the longest texts; above: how many are longer.
     int least = 0, above = 0;
     fitthreshold(count, least, above);
     for (int r = 0; r < m->nrows; ++r) {
         const int len = lengthat(r, col);
         if (len == 0 || len < least || (len == least && atleast++ >= sample - above)) continue;
-        const QString t = m->celltext(r, col);
         const flexmodel::cellattr* a = m->findattr(r, col);
-        best = std::max(best, (a && a->bold ? bold : plain).horizontalAdvance(t));
+        measure(m->celltext(r, col), a && a->bold);
     }
-    return std::max(need, best > 0 ? best + margin : 0);
+    return done();
 }
 
 void flexgrid::remeasure() {
@@ -220,8 +238,8 @@ bool flexgrid::givesway(int col) const {
 
 // The width at which no two different texts of the column read the same once cut: each text
 // keeps at least the first character in which it differs from its neighbours in sort order.
-// Measured on the texts kept in the grid (a caption column is short); a source's column is
-// never a caption column.
+// Measured on the texts kept in the grid (a report's captions are few); a source's column is
+// never kept apart.
 int flexgrid::distinctwidth(int col) const {
     if (m->source || m->nrows == 0) return 0;
     std::vector<QString> texts;
@@ -252,30 +270,26 @@ int flexgrid::distinctwidth(int col) const {
 
 int flexgrid::leastwidth(int col) const {
     if (col < 0 || col >= int(contentw.size()) || colwidth(col) == 0) return 0;
-    if (!givesway(col)) return contentw[col];
+    const int* keep = keepof(col);
+    if (!givesway(col) || dated[col] || (keep && *keep == keepwhole)) return contentw[col];
     const int title = static_cast<const flexheader*>(horizontalHeader())->titlewidth(col);
-    int least = std::max(title, formatwidth(giveawaychars));
-    if (columns[col].caption && col < int(distinct.size())) least = std::max(least, distinct[col]);
+    int least = std::max(title, formatwidth(keepchars));
+    if (keep) least = std::max(least, *keep == keepapart ? distinct[col] : keptw[col]);
     return std::min(contentw[col], least);
 }
 
-void flexgrid::setcaptioncol(int col, bool on) {
-    if (col < 0 || col >= cols()) return;
-    columns[col].caption = on;
+void flexgrid::setnamecol(int col, int keep) {
+    if (col < 0) return;
+    if (const int* was = keepof(col); was && *was == keep) return;
+    std::erase_if(namers, [col](const naming& k) { return k.col == col; });
+    namers.push_back({col, keep});
     if (!batch) applywidths();
 }
 
-void flexgrid::setlatecol(int col, bool on) {
-    if (col < 0 || col >= cols()) return;
-    columns[col].late = on;
-    if (!batch) applywidths(false);
-}
-
-// When a text column gives way: 0 one with texts in fewer than a quarter of its rows, 1 any
-// other, 2 a caption or late column.
-int flexgrid::givingorder(int col) const {
-    if (columns[col].caption || columns[col].late) return 2;
-    return col < int(filled.size()) && filled[col] * 4 < m->nrows ? 0 : 1;
+const int* flexgrid::keepof(int col) const {
+    for (const naming& k : namers)
+        if (k.col == col) return &k.keep;
+    return nullptr;
 }
 
 bool flexgrid::cut(int col) const {
@@ -289,90 +303,29 @@ void flexgrid::applywidths(bool measure) {
         contentw.assign(n, 0);
         filled.assign(n, 0);
         distinct.assign(n, 0);
+        keptw.assign(n, 0);
+        dated.assign(n, 0);
         for (int c = 0; c < n; ++c) {
             if (colwidth(c) == 0) continue;
-            contentw[c] = contentwidth(c, filled[c]);
-            if (columns[c].caption && givesway(c)) distinct[c] = distinctwidth(c);
+            const measured got = contentwidth(c);
+            contentw[c] = got.width;
+            filled[c] = got.filled;
+            keptw[c] = got.kept;
+            dated[c] = got.dated;
+            if (const int* keep = keepof(c); keep && *keep == keepapart && givesway(c))
+                distinct[c] = distinctwidth(c);
         }
     }
-    // A column shows at its set width or its content's, whichever is wider. When together they
-    // are wider than the grid, first every column gives up the part above its content (those
-    // with few texts first). Text columns give way only when that spares the grid a sideways
-    // scroll, in their giving order, the widest of one order cut back to a common width, never
-    // below their least. A grid that must scroll anyway keeps its texts whole, within a cap.
-    std::vector<int> shown(n, 0);
-    int total = 0, last = -1;
+    std::vector<colfit::column> fits(n);
     for (int c = 0; c < n; ++c) {
-        const int w = colwidth(c);
-        if (w == 0) continue;
-        shown[c] = std::max(w, contentw[c]);
-        total += shown[c];
-        last = c;
+        colfit::column& f = fits[c];
+        f.set = colwidth(c);
+        f.content = contentw[c];
+        f.least = leastwidth(c);
+        f.gives = givesway(c);
+        f.when = colfit::orderof(keepof(c) != nullptr, filled[c], m->nrows);
     }
-    const int room = viewport()->width();
-    const bool fit = fitwidth && room > 0;
-    for (const bool sparse : {true, false}) {
-        if (!fit || total <= room) break;
-        long long surplus = 0;
-        for (int c = 0; c < n; ++c)
-            if (shown[c] > 0 && (givingorder(c) == 0) == sparse) surplus += shown[c] - contentw[c];
-        if (surplus <= 0) continue;
-        const double scale = std::max(0.0, 1.0 - double(total - room) / double(surplus));
-        for (int c = 0; c < n; ++c) {
-            if (shown[c] == 0 || (givingorder(c) == 0) != sparse) continue;
-            const int now = contentw[c] + int((shown[c] - contentw[c]) * scale);
-            total -= shown[c] - now;
-            shown[c] = now;
-        }
-    }
-    if (fit && total > room) {
-        std::vector<int> least(n, 0);
-        long long leasttotal = 0;
-        for (int c = 0; c < n; ++c) {
-            least[c] = shown[c] > 0 ? std::min(shown[c], leastwidth(c)) : 0;
-            leasttotal += givesway(c) ? least[c] : shown[c];
-        }
-        if (leasttotal > room) {
-            // Cutting would not spare the scroll: the texts stay whole, no column wider than
-            // half the view.
-            for (int c = 0; c < n; ++c)
-                if (givesway(c) && shown[c] > 0) shown[c] = std::min(shown[c], std::max(room / 2, least[c]));
-        } else {
-            for (int order = 0; order <= 2 && total > room; ++order) {
-                const auto gives = [&](int c) {
-                    return shown[c] > 0 && givesway(c) && givingorder(c) == order;
-                };
-                // What capping this order's columns at width w gives back.
-                const auto gain = [&](int w) {
-                    long long g = 0;
-                    for (int c = 0; c < n; ++c)
-                        if (gives(c)) g += std::max(0, shown[c] - std::max(w, least[c]));
-                    return g;
-                };
-                const long long excess = total - room;
-                // The widest cap that gives back enough (0: all of this order to their least).
-                int lo = 0, hi = *std::max_element(shown.begin(), shown.end());
-                while (lo < hi) {
-                    const int mid = (lo + hi + 1) / 2;
-                    if (gain(mid) >= excess)
-                        lo = mid;
-                    else
-                        hi = mid - 1;
-                }
-                for (int c = 0; c < n; ++c)
-                    if (gives(c)) {
-                        const int now = std::min(shown[c], std::max(lo, least[c]));
-                        total -= shown[c] - now;
-                        shown[c] = now;
-                    }
-            }
-        }
-        total = 0;
-        for (int c = 0; c < n; ++c)
-            total += shown[c];
-    }
-    if (last >= 0 && room > 0 && total > room)
-        shown[last] -= std::min(total - room, std::max(0, shown[last] - contentw[last]));
+    const std::vector<int> shown = colfit::widths(fits, viewport()->width(), fitwidth);
     for (int c = 0; c < n; ++c) {
         setColumnHidden(c, colwidth(c) == 0);
         if (shown[c] > 0) setColumnWidth(c, std::max(1, shown[c]));

@@ -31,6 +31,7 @@ void autofrm::displaygrid() {
     flex->setredraw(false);
     flex->clear();
     flex->setformat(recurring::ruleformat);
+    flex->setnamecol(2, flexgrid::keepchars); // the item
     flex->setcols(9);
     flex->setrows(l.count == 0 ? 1 : int(l.count) + 2);
     flex->setfixedalignment(Qt::AlignCenter);
@@ -65,6 +66,7 @@ void autofrm::detail_autosave() {
     flex3->setredraw(false);
     flex3->clear();
     flex3->setformat(recurring::detailformat);
+    flex3->setnamecol(2, flexgrid::keepchars);
     flex3->setcols(6);
     flex3->setrows(g.count == 0 ? 1 : int(g.count) + 2);
     flex3->setfixedalignment(Qt::AlignCenter);

@@ -31,6 +31,7 @@ void fill(flexgrid* g, const std::vector<recurring::listentry>& rows) {
     g->setredraw(false);
     g->clear();
     g->setformat(recurring::listformat);
+    g->setnamecol(2, flexgrid::keepchars); // the item
     g->setcols(7);
     g->setrows(int(rows.size()) + (rows.empty() ? 1 : 2));
     g->setfixedalignment(Qt::AlignCenter);

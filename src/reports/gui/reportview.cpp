@@ -70,7 +70,7 @@ void show(flexgrid* flex, const reports::reportgrid& g) {
     flex->setfixedalignment(Qt::AlignCenter);
     // The text columns of a report name its rows: a cut caption must still tell them apart.
     for (int c = 0; c < g.cols; ++c)
-        flex->setcaptioncol(c, flex->givesway(c));
+        if (flex->givesway(c)) flex->setnamecol(c, flexgrid::keepapart);
     for (std::size_t i = 0; i < g.rows.size(); ++i) {
         const int r = int(i) + 1;
         const reports::reportrow& row = g.rows[i];

@@ -65,6 +65,7 @@ void searchfrm::buildcontrols() {
     }
     flex = named(new flexgrid(this), "flex");
     flex->setformat(search::gridformat);
+    flex->setnamecol(2, flexgrid::keepchars); // the item
     flex->setrows(1);
 
     // ---- right: the options

@@ -86,6 +86,7 @@ void main::buildcontrols() {
     flex = named(new flexgrid(central), "flex");
     flex->setformat(ledger::gridformat);
     flex->setfitwidth(true);
+    flex->setnamecol(2, flexgrid::keepchars); // the item
     flex->setrows(1);
 
     Label13 = named(new QLabel(central), "Label13");

@@ -119,8 +119,10 @@ bool main::listsaved(std::int64_t key, const ledger::bookstamp& before) {
     } else {
         ledger::addtolist(rows.rows(), listednewest, listedfrom, std::move(*entry), t.balance());
     }
-    showlist();
+    // The list is of the book as it is now before the grid measures its texts: a list taken
+    // for stale hands the grid no text, and its columns would fit the titles only.
     keeplist(listedfrom);
+    showlist();
     sbarchang();
     return true;
 }
@@ -139,8 +141,8 @@ bool main::listmoved() {
         if (rows.keepssums() && from < listedfrom) return false;
         ledger::movestart(md().jangbuconn, rows.rows(), listednewest, listedfrom, from, t.balance());
     }
+    keeplist(from); // before the grid measures, as above
     showlist();
-    keeplist(from);
     sbarchang();
     return true;
 }

@@ -1,0 +1,37 @@
+#pragma once
+// How a grid's columns share the width of its view. Every column shows its texts whole when
+// there is room; when there is not, first each gives up its width above its texts, then the
+// text columns give way, but only where that spares the grid a sideways scroll: the columns
+// with few or no texts first, then the other text columns, the column that names the rows
+// last; the widest first within each, and none below its least width. A column that does not
+// give way (figures, dates) is never cut. Where the grid must scroll even so, the text columns
+// keep their texts' width, up to half the view.
+#include <QString>
+#include <vector>
+
+namespace gildfern::colfit {
+
+// When a text column gives way.
+enum order { sparse = 0, plain = 1, naming = 2 };
+
+struct column {
+    int set = 0;        // the width set for it; 0: hidden
+    int content = 0;    // the width its title and texts need whole
+    int least = 0;      // the least it shows when it gives way (at most content)
+    bool gives = false; // a text column: it may show narrower than its texts
+    order when = plain;
+};
+
+// The shown width of each column in a view `room` pixels wide; without `fit` (or without
+// room) every column shows at its set width or its content's, whichever is wider.
+std::vector<int> widths(const std::vector<column>& columns, int room, bool fit);
+
+// The giving order of a text column: the one that names the rows last, one with texts in fewer
+// than a quarter of the rows first.
+order orderof(bool names, int filled, int rows);
+
+// Whether a cell text is a date ("2026-12-05", "26-12-05", "2026-12-05 10:30" and the like):
+// a column of dates is never cut.
+bool isdate(const QString& text);
+
+} // namespace gildfern::colfit
