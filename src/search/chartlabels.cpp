@@ -70,4 +70,19 @@ std::vector<bool> thinlabels(const std::vector<QRectF>& boxes, double gap) {
     return keep;
 }
 
+std::vector<legendplace> legendflow(const std::vector<double>& widths, double room, double gap) {
+    std::vector<legendplace> at(widths.size());
+    int row = 0;
+    double x = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        if (x > 0 && x + widths[i] > room) {
+            ++row;
+            x = 0;
+        }
+        at[i] = {row, x};
+        x += widths[i] + gap;
+    }
+    return at;
+}
+
 } // namespace gildfern::search

@@ -23,4 +23,13 @@ axisticks niceticks(money lo, money hi, const QString& moneyformat, int most = 8
 // kept when it keeps `gap` pixels clear of every box kept before it.
 std::vector<bool> thinlabels(const std::vector<QRectF>& boxes, double gap = 2);
 
+// Places legend entries of the given widths in rows of at most `room` pixels, in order, `gap`
+// pixels apart: an entry goes to a new row when it does not fit after the one before it. An
+// entry wider than the room stands alone on its row. Gives each entry's row and left edge.
+struct legendplace {
+    int row = 0;
+    double left = 0;
+};
+std::vector<legendplace> legendflow(const std::vector<double>& widths, double room, double gap);
+
 } // namespace gildfern::search

@@ -1,9 +1,9 @@
 // The program on a real window manager (Xvfb with openbox), which the offscreen platform cannot
 // stand in for: started on a fresh data folder whose due rule and reminder show their windows
 // before the main window, the main window opens maximised and inside the screen, and comes back
-// so after the Search window, which hides it, closes; and the main window's list shows the date
-// of a new book's first entry whole in the maximised window. Skipped where Xvfb or openbox is
-// missing.
+// so after the Search window, which hides it, closes; the asset overview opens with its frame on
+// the screen; and the main window's list shows the date of a new book's first entry whole in the
+// maximised window. Skipped where Xvfb or openbox is missing.
 #include "app/config.h"
 #include "app/datafiles.h"
 #include "platform/db.h"
@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
@@ -197,6 +198,18 @@ placement placed(const desktop& d, const QString& id) {
     return p;
 }
 
+// The window with the frame the window manager put around it (its extents are set once it has
+// framed the window); an empty rectangle until then.
+QRect framed(const desktop& d, const QString& id) {
+    const QString extents =
+        d.run({tool("xprop"), QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QRegularExpression re(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
+    const QRegularExpressionMatch m = re.match(extents);
+    if (!m.hasMatch()) return QRect();
+    return placed(d, id).client.marginsAdded(
+        QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt()));
+}
+
 bool ismain(const window& w) {
     return w.name.contains(QLatin1String(" Ver"));
 }
@@ -367,6 +380,25 @@ TEST_P(maximised, mainwindowismaximisedandinsidethescreen) {
     const auto again = settled(back->id);
     ASSERT_TRUE(again.has_value()) << describe(placed(d, back->id));
     EXPECT_EQ(again->client, first->client);
+
+    // The asset overview, about as tall as the small screen, opens with its frame on the screen,
+    // the title bar included.
+    d.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), back->id});
+    d.xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
+    const auto assets = waitfor<window>(10000, [&]() -> std::optional<window> {
+        for (const window& w : shownwindows(d, pid))
+            if (w.name == QLatin1String("Assets management")) return w;
+        return std::nullopt;
+    });
+    ASSERT_TRUE(assets.has_value()) << "the asset overview did not open";
+    QRect frame;
+    const auto inside = waitfor<QRect>(5000, [&]() -> std::optional<QRect> {
+        frame = framed(d, assets->id);
+        if (frame.isValid() && whole.contains(frame)) return frame;
+        return std::nullopt;
+    });
+    EXPECT_TRUE(inside.has_value()) << "frame at " << frame.x() << "," << frame.y() << " " << frame.width()
+                                    << "x" << frame.height();
 }
 
 // The window test of the first save, run on the window manager on the small screen: there the

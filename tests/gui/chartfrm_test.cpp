@@ -13,13 +13,13 @@
 #include <QAction>
 #include <QAreaSeries>
 #include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPrinter>
@@ -29,6 +29,7 @@
 #include <QtTest>
 #include <map>
 #include <memory>
+#include <set>
 
 using namespace gildfern;
 
@@ -196,8 +197,8 @@ class chartfrmtest : public QObject {
         // The legend's colour of each series, by its label.
         const auto legend = [&] {
             std::map<QString, QColor> m;
-            for (QLegendMarker* k : w.chart1->chart()->legend()->markers())
-                m[k->label().section(QStringLiteral(": "), 0, 0)] = k->brush().color();
+            for (const auto& e : w.painter().legend())
+                m[e.name.section(QStringLiteral(": "), 0, 0)] = e.swatch->brush().color();
             return m;
         };
         const auto first = legend();
@@ -233,6 +234,51 @@ class chartfrmtest : public QObject {
         choose(w.Combo3, 5);
         QCOMPARE(int(legend().size()), 5); // the groups with amounts in the year
         same("pie");
+    }
+
+    // Twelve groups with long names on a narrow window, by day: every legend name shows whole, in
+    // as many rows as it needs, inside the chart and clear of the others; bars, however thin,
+    // show their colour.
+    void legendnameswholebarscoloured() {
+        md().jangbuconn.script(R"(
+            INSERT INTO codekindtable VALUES ('3', 'Household goods and repairs'),
+              ('4', 'Clothes and shoes for the family'), ('5', 'Health and pharmacy'),
+              ('6', 'Travel and holidays abroad'), ('7', 'Gifts and celebrations'),
+              ('8', 'Books and newspapers'), ('9', 'Taxes and public charges'),
+              ('a', 'Telephone and internet'), ('b', 'Garden and balcony plants');
+        )");
+        for (int day = 1; day <= 31; ++day)
+            md().jangbuconn.exec(
+                "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, 'x', NULL, ?, ?)",
+                QDate(2024, 3, day), std::optional<money>(money::fromwhole(day)),
+                QString(QChar(u"3456789ab"[day % 9])) + QStringLiteral("a"));
+        chartfrm& w = open();
+        w.resize(1000, 700);
+        w.ox1->click(); // by day: 31 groups of bars
+        w.Command1->click();
+        choose(w.Combo3, 1); // bars
+        QCoreApplication::processEvents();
+        const auto& legend = w.painter().legend();
+        QCOMPARE(int(legend.size()), 12);
+        const QRectF room = w.chart1->chart()->rect();
+        const QRectF plot = w.chart1->chart()->plotArea();
+        std::vector<QRectF> drawn;
+        std::set<double> rows;
+        for (const auto& e : legend) {
+            QCOMPARE(e.text->text(), e.name);
+            const QRectF box = e.text->mapRectToParent(e.text->boundingRect()) | e.swatch->rect();
+            QVERIFY2(room.contains(box), qPrintable(e.name));
+            QVERIFY2(box.top() >= plot.bottom(), qPrintable(e.name));
+            for (const QRectF& other : drawn)
+                QVERIFY2(!box.intersects(other), qPrintable(e.name));
+            drawn.push_back(box);
+            rows.insert(box.top());
+        }
+        QVERIFY(rows.size() > 1);
+        for (QAbstractSeries* s : w.chart1->chart()->series())
+            if (auto* bars = qobject_cast<QBarSeries*>(s))
+                for (QBarSet* set : bars->barSets())
+                    QCOMPARE(set->borderColor(), set->color());
     }
 
     void everycharttyperenders_data() {

@@ -71,3 +71,27 @@ TEST(chartlabels, labels_that_would_cover_another_are_left_out) {
     EXPECT_EQ(search::thinlabels(two), (std::vector<bool>{true, false, true}));
     EXPECT_TRUE(search::thinlabels({}).empty());
 }
+
+TEST(chartlabels, legend_entries_wrap_into_rows_and_never_shrink) {
+    struct row {
+        std::vector<double> widths;
+        double room;
+        std::vector<int> rows;
+        std::vector<double> lefts;
+    };
+    const row cases[] = {
+        {{100, 100, 100}, 400, {0, 0, 0}, {0, 110, 220}},            // all fit in one row
+        {{150, 150, 150, 150}, 400, {0, 0, 1, 1}, {0, 160, 0, 160}}, // two to a row
+        {{100, 500, 100}, 400, {0, 1, 2}, {0, 0, 0}},                // one wider than the room stands alone
+        {{390}, 400, {0}, {0}},
+        {{}, 400, {}, {}},
+    };
+    for (const row& c : cases) {
+        const auto at = search::legendflow(c.widths, c.room, 10);
+        ASSERT_EQ(at.size(), c.widths.size());
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            EXPECT_EQ(at[i].row, c.rows[i]) << i;
+            EXPECT_DOUBLE_EQ(at[i].left, c.lefts[i]) << i;
+        }
+    }
+}

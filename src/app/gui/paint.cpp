@@ -1,10 +1,9 @@
 #include "app/gui/paint.h"
 
 #include "app/colours.h"
+#include "platform/gui/placement.h"
 
-#include <QGuiApplication>
 #include <QPalette>
-#include <QScreen>
 #include <QWidget>
 
 namespace gildfern::paint {
@@ -37,11 +36,7 @@ void fore(QWidget* w, colour c) {
 }
 
 void centre(QWidget* w) {
-    QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!s) return;
-    const QRect r = s->geometry();
-    const QSize size = w->frameGeometry().size();
-    w->move(r.x() + (r.width() - size.width()) / 2, r.y() + (r.height() - size.height()) / 2);
+    placement::centre(*w);
 }
 
 } // namespace gildfern::paint

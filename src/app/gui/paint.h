@@ -16,7 +16,7 @@ void back(QWidget* w, colour c);
 // Text colour of a widget.
 void fore(QWidget* w, colour c);
 
-// Centres a top-level window on its screen.
+// Centres a top-level window, its frame included, on its screen's available area.
 void centre(QWidget* w);
 
 } // namespace gildfern::paint

@@ -1,6 +1,7 @@
 #include "platform/gui/form.h"
 
 #include "platform/gui/flexgrid.h"
+#include "platform/gui/placement.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -28,9 +29,9 @@ void fit(QWidget& w, QWidget* opener) {
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     // Room for the window manager's frame around the client area.
-    constexpr int framew = 8, frameh = 32;
+    const QMargins frame = placement::framemargins(w);
     const QRect avail = screen->availableGeometry();
-    const QSize room(avail.width() - framew, avail.height() - frameh);
+    const QSize room = avail.size().shrunkBy(frame);
 
     // Measured as it will show: polished (style and fonts applied) and with its grids settled.
     w.ensurePolished();
@@ -55,11 +56,7 @@ void fit(QWidget& w, QWidget* opener) {
         w.resize(size);
     }
 
-    const QRect over = opener ? opener->frameGeometry() : avail;
-    QPoint at = over.center() - QPoint(size.width() / 2, size.height() / 2);
-    at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() - framew - size.width())));
-    at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() - frameh - size.height())));
-    w.move(at);
+    placement::placeframe(w, opener ? opener->frameGeometry() : avail, avail);
 }
 
 int showmodal(QDialog& w, form* opener) {

@@ -12,8 +12,11 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QCursor>
+#include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
+#include <QLegend>
 #include <QLineSeries>
+#include <QPen>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QToolTip>
@@ -37,13 +40,15 @@ double number(money m) {
 // The pie: with one series a slice per row (each row its own colour), else a slice per series
 // holding its sum over the rows, in the series' colour. Slices without a positive amount are
 // left out.
-void drawpie(QChart* chart, const chartview& v, const QString& format) {
+template <class Named> void drawpie(QChart* chart, const chartview& v, const QString& format, Named named) {
     auto* pie = new QPieSeries;
     const auto slice = [&](const QString& label, money m, const QColor& colour) {
         if (m.raw() <= 0) return;
-        QPieSlice* s = pie->append(escaped(label) + QStringLiteral(": ") + m.format(format), number(m));
+        const QString text = label + QStringLiteral(": ") + m.format(format);
+        QPieSlice* s = pie->append(escaped(text), number(m));
         s->setLabelVisible(true);
         s->setColor(colour);
+        named(text, colour);
     };
     if (v.series.size() == 1) {
         for (int r = 0; r < v.rowlabels.size() && r < int(v.series[0].values.size()); ++r)
@@ -81,8 +86,11 @@ QCategoryAxis* valueaxis(const chartview& v, const QString& format) {
 
 } // namespace
 
-chartpainter::chartpainter(QChart* c) : chart(c) {
+chartpainter::chartpainter(QChart* c) : chart(c), margins(c->margins()) {
+    // The chart's own legend lays its names out in one row and cuts them to fit.
+    chart->legend()->setVisible(false);
     connect(chart, &QChart::plotAreaChanged, this, [this] { placelabels(); });
+    connect(chart, &QGraphicsWidget::geometryChanged, this, [this] { placelegend(); });
 }
 
 chartpainter::~chartpainter() = default;
@@ -91,6 +99,11 @@ void chartpainter::clear() {
     for (label& l : labels)
         delete l.item;
     labels.clear();
+    for (legendentry& e : entries) {
+        delete e.swatch;
+        delete e.text;
+    }
+    entries.clear();
     chart->removeAllSeries();
     for (QAbstractAxis* a : chart->axes()) {
         chart->removeAxis(a);
@@ -106,11 +119,14 @@ void chartpainter::draw(const chartview& v, const graphtype& t, const QString& m
     clear();
     format = moneyformat;
     chart->setTitle(escaped(v.title));
-    chart->legend()->setVisible(true);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    if (v.series.empty()) return;
+    chart->legend()->setVisible(false);
+    if (v.series.empty()) {
+        placelegend();
+        return;
+    }
     if (t.family == chartfamily::pie) {
-        drawpie(chart, v, format);
+        drawpie(chart, v, format, [this](const QString& name, const QColor& c) { addlegend(name, c); });
+        placelegend();
         return;
     }
 
@@ -126,12 +142,15 @@ void chartpainter::draw(const chartview& v, const graphtype& t, const QString& m
     std::vector<std::pair<QAbstractSeries*, std::size_t>> xys; // series and its view series
     for (std::size_t i = 0; i < v.series.size(); ++i) {
         const auto& s = v.series[i];
+        addlegend(s.label, s.colour);
         const bool asbar =
             t.family == chartfamily::bar || (t.family == chartfamily::combination && i % 2 == 0);
         if (asbar) {
             if (!bars) bars = new QBarSeries;
             auto* set = new QBarSet(escaped(s.label));
             set->setColor(s.colour);
+            // The default border is drawn over the fill: thin bars would show only the border.
+            set->setBorderColor(s.colour);
             for (money m : s.values)
                 set->append(number(m));
             bars->append(set);
@@ -196,7 +215,52 @@ void chartpainter::draw(const chartview& v, const graphtype& t, const QString& m
             xs[r] = double(r);
         labelpoints(series, values, xs);
     }
+    placelegend();
     placelabels();
+}
+
+void chartpainter::addlegend(const QString& name, const QColor& colour) {
+    // Plain text items: a stored name shows as written.
+    auto* swatch = new QGraphicsRectItem(chart);
+    swatch->setBrush(colour);
+    swatch->setPen(QPen(colour.darker(130)));
+    auto* text = new QGraphicsSimpleTextItem(name, chart);
+    text->setFont(chart->legend()->font());
+    text->setBrush(chart->legend()->labelColor());
+    swatch->setZValue(100);
+    text->setZValue(100);
+    entries.push_back({name, colour, swatch, text});
+}
+
+void chartpainter::placelegend() {
+    const double side = 12, gap = 16, pad = 6;
+    const QSizeF size = chart->size();
+    const double room = std::max(1.0, size.width() - margins.left() - margins.right());
+    std::vector<double> widths;
+    double line = side;
+    for (const legendentry& e : entries) {
+        const QRectF box = e.text->boundingRect();
+        widths.push_back(side + pad + box.width());
+        line = std::max(line, box.height());
+    }
+    const std::vector<legendplace> at = legendflow(widths, room, gap);
+    const int rows = at.empty() ? 0 : at.back().row + 1;
+    const double height = rows * (line + pad);
+    const QMargins want(margins.left(), margins.top(), margins.right(),
+                        margins.bottom() + int(std::ceil(height)));
+    if (chart->margins() != want) chart->setMargins(want); // lays the chart out again, and this with it
+
+    // Each row centred under the plot.
+    std::vector<double> rowwidth(std::size_t(rows), 0);
+    for (std::size_t i = 0; i < at.size(); ++i)
+        rowwidth[std::size_t(at[i].row)] = at[i].left + widths[i];
+    const double top = size.height() - margins.bottom() - height;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        const double x = margins.left() + (room - rowwidth[std::size_t(at[i].row)]) / 2 + at[i].left;
+        const double y = top + at[i].row * (line + pad);
+        entries[i].swatch->setRect(x, y + (line - side) / 2, side, side);
+        entries[i].text->setPos(x + side + pad, y);
+    }
 }
 
 void chartpainter::labelpoints(QAbstractSeries* s, const std::vector<money>& values,

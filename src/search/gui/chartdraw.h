@@ -5,12 +5,15 @@
 // value shows when the mouse rests on its point.
 #include "search/chartseries.h"
 
+#include <QColor>
+#include <QMargins>
 #include <QObject>
 #include <QPointF>
 #include <QStringList>
 #include <vector>
 
 class QChart;
+class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QAbstractSeries;
 
@@ -32,6 +35,16 @@ class chartpainter : public QObject {
     // The texts of the value axis.
     QStringList axislabels() const;
 
+    // The legend: each series' name (a pie's: each slice's) whole, in as many rows below the
+    // plot as the names need; the chart's own legend cuts names to fit one row.
+    struct legendentry {
+        QString name;
+        QColor colour;
+        QGraphicsRectItem* swatch;
+        QGraphicsSimpleTextItem* text;
+    };
+    const std::vector<legendentry>& legend() const { return entries; }
+
   private:
     struct label {
         QAbstractSeries* series;
@@ -41,11 +54,15 @@ class chartpainter : public QObject {
     void clear();
     void labelpoints(QAbstractSeries* s, const std::vector<money>& values, const std::vector<double>& xs);
     void placelabels();
+    void addlegend(const QString& name, const QColor& colour);
+    void placelegend();
     void tell(const QString& series, money value) const;
 
     QChart* chart;
     QString format;
     std::vector<label> labels;
+    std::vector<legendentry> entries;
+    QMargins margins; // the chart's own, before the legend's room is added below
 };
 
 } // namespace gildfern::search
