@@ -1,6 +1,11 @@
 #!/usr/bin/env python3
 """The layer check (.ci/layers) on copies of this tree (src/ and docs/MAP.md), each with one fault
-put in, and on the tree as it is. A fault must fail the check and be named in what it says."""
+put in, and on the tree as it is. A fault must fail the check and be named in what it says.
+
+    layers_test.py [build]     build: a configured build of this tree (default: build/)
+
+The check runs the preprocessor with the build's flags on the files a case names (and what they
+open), not on the whole tree: CI runs it on the whole tree."""
 import shutil
 import subprocess
 import sys
@@ -9,6 +14,7 @@ from pathlib import Path
 
 source = Path(__file__).resolve().parent.parent.parent
 check = source / ".ci" / "layers"
+build = Path(sys.argv[1]) if len(sys.argv) > 1 else source / "build"
 
 
 def append(path, text):
@@ -20,52 +26,108 @@ def append(path, text):
     return put
 
 
-# (what the case is, the fault put in, a text the check must say; None: the check passes)
+def afterfirstline(path, text):
+    """Puts lines in below a header's first line (its #pragma once)."""
+    def put(tree):
+        f = tree / path
+        first, rest = f.read_text(encoding="utf-8").split("\n", 1)
+        f.write_text(f"{first}\n{text}{rest}", encoding="utf-8")
+    return put
+
+
+def both(*faults):
+    return lambda tree: [f(tree) for f in faults]
+
+
+def mapedit(old, new):
+    def put(tree):
+        f = tree / "docs/MAP.md"
+        f.write_text(f.read_text(encoding="utf-8").replace(old, new), encoding="utf-8")
+    return put
+
+
+# (what the case is, the fault put in, the files the check looks at, the texts one line of what the
+# check says must hold (None: the check passes), a file no problem may be laid on)
 cases = [
-    ("the tree as it is", lambda tree: None, None),
     # Below the layer order but no cycle: calendar -> books is not documented.
     ("a logic file including a subsystem its line does not name",
-     append("src/calendar/daymemo.cpp", '#include "books/listcodes.h"\n'),
-     "src/calendar/daymemo.cpp:"),
+     append("src/calendar/daymemo.cpp", '#include "books/listcodes.h"\n'), ["src/calendar/daymemo.cpp"],
+     ("src/calendar/daymemo.cpp:", "calendar -> books"), None),
     ("a window including a subsystem its line does not name",
      append("src/organizer/gui/zilgifrm.cpp", '#include "ledger/entry.h"\n'),
-     "organizer -> ledger"),
+     ["src/organizer/gui/zilgifrm.cpp"], ("organizer -> ledger",), None),
     ("a lower subsystem including a higher one (a cycle)",
-     append("src/app/md.cpp", '#include "ledger/entry.h"\n'),
-     "app -> ledger"),
+     append("src/app/md.cpp", '#include "ledger/entry.h"\n'), ["src/app/md.cpp"], ("app -> ledger",), None),
     ("a logic file including a window header of its own subsystem",
-     append("src/books/codelist.cpp", '#include "books/gui/gridcolours.h"\n'),
-     "window header books/gui/gridcolours.h"),
+     append("src/books/codelist.cpp", '#include "books/gui/gridcolours.h"\n'), ["src/books/codelist.cpp"],
+     ('window header "books/gui/gridcolours.h"',), None),
+    # Any spelling the compiler takes is the include it is.
+    ("a window including the main window in angle brackets",
+     append("src/reports/gui/mreportfrm.cpp", "#include <shell/gui/main.h>\n"),
+     ["src/reports/gui/mreportfrm.cpp"], ("src/reports/gui/mreportfrm.cpp:", "reports -> shell"), None),
+    ("a window including a window above it by a path relative to its folder",
+     append("src/books/gui/codefrm.cpp", '#include "../../search/gui/searchfrm.h"\n'),
+     ["src/books/gui/codefrm.cpp"], ("src/books/gui/codefrm.cpp:", "books -> search"), None),
+    ("the lowest layer including the state in angle brackets",
+     append("src/platform/money.cpp", "#include <app/md.h>\n"), ["src/platform/money.cpp"],
+     ("src/platform/money.cpp:", "platform -> app"), None),
+    ("a path that leaves an allowed folder for another",
+     append("src/books/accountbooks.cpp", '#include "platform/../recurring/posting.h"\n'),
+     ["src/books/accountbooks.cpp"], ("src/books/accountbooks.cpp:", "books -> recurring"), None),
+    ("an include named by a macro",
+     append("src/books/listcodes.cpp", '#define LATER "search/freesearch.h"\n#include LATER\n'),
+     ["src/books/listcodes.cpp"], ("src/books/listcodes.cpp", "books -> search"), None),
+    # ledger -> calendar is allowed; search -> calendar is not, though the compiler skips the
+    # second opening of the header.
+    ("a wrong-way include of a header an allowed header opened first",
+     both(afterfirstline("src/ledger/entry.h", '#include "calendar/daymemo.h"\n'),
+          append("src/search/searchout.cpp", '#include "ledger/entry.h"\n#include "calendar/daymemo.h"\n')),
+     ["src/search/searchout.cpp"], ("src/search/searchout.cpp:", "search -> calendar"), None),
+    # The header that includes upward is at fault, not the file of an allowed layer that includes it.
+    ("a header including upward, seen through a file that may include it",
+     afterfirstline("src/books/codelist.h", '#include "ledger/mainoptions.h"\n'), ["src/ledger/entry.cpp"],
+     ('src/books/codelist.h:2 includes "ledger/mainoptions.h"', "books -> ledger"), "src/ledger/entry.cpp"),
     ("a logic file the map does not name",
-     append("src/books/unnamedfile.h", "#pragma once\n"),
-     "src/books/unnamedfile.h is not named"),
+     append("src/books/unnamedfile.h", "#pragma once\n"), ["src/books/unnamedfile.h"],
+     ("src/books/unnamedfile.h is not named",), None),
     ("a subsystem folder with no line in the order",
-     append("src/newsub/thing.h", "#pragma once\n"),
-     "src/newsub/ has no line"),
+     append("src/newsub/thing.h", "#pragma once\n"), ["src/newsub/thing.h"],
+     ("src/newsub/ has no line",), None),
     ("a map whose order has a cycle",
-     lambda tree: (tree / "docs/MAP.md").write_text(
-         (tree / "docs/MAP.md").read_text(encoding="utf-8").replace(
-             "app         -> platform\n", "app         -> books, platform\n"), encoding="utf-8"),
-     "the layer order has a cycle"),
+     mapedit("app         -> platform\n", "app         -> books, platform\n"), ["src/app/md.cpp"],
+     ("the layer order has a cycle",), None),
 ]
 
+# The tree as it is, on every file the cases look at.
+clean = sorted({f for _, _, files, _, _ in cases for f in files if (source / f).exists()})
+cases.insert(0, ("the tree as it is", lambda tree: None, clean, None, None))
+
+
+def run(tree, files):
+    r = subprocess.run([sys.executable, str(check), str(tree), "--build", str(build), "--files", *files],
+                       capture_output=True, text=True)
+    return r.returncode, r.stdout + r.stderr
+
+
 failed = 0
-for name, fault, expected in cases:
+for name, fault, files, expected, blameless in cases:
     with tempfile.TemporaryDirectory() as tmp:
         tree = Path(tmp)
         shutil.copytree(source / "src", tree / "src")
         (tree / "docs").mkdir()
         shutil.copy(source / "docs" / "MAP.md", tree / "docs" / "MAP.md")
         fault(tree)
-        run = subprocess.run([sys.executable, str(check), str(tree)], capture_output=True, text=True)
-        said = run.stdout + run.stderr
+        code, said = run(tree, files)
+        lines = said.splitlines()
         if expected is None:
-            ok = run.returncode == 0
+            ok = code == 0
         else:
-            ok = run.returncode != 0 and expected in said
+            ok = code != 0 and any(all(t in l for t in expected) for l in lines)
+        if blameless:
+            ok = ok and not any(l.startswith(blameless) for l in lines)
         print(("ok    " if ok else "FAILED") + "  " + name)
         if not ok:
             failed += 1
-            print(f"  exit {run.returncode}, expected {'a pass' if expected is None else repr(expected)}; "
+            print(f"  exit {code}, expected {'a pass' if expected is None else repr(expected)}; "
                   f"it said:\n{said}")
 sys.exit(1 if failed else 0)

@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""The map's name check (.ci/mapnames) on copies of this tree, each with one name in docs/MAP.md
+that the code does not have, and on the tree as it is. A stale name must fail the check and be
+named in what it says."""
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+source = Path(__file__).resolve().parent.parent.parent
+check = source / ".ci" / "mapnames"
+
+
+def mapedit(old, new):
+    def put(tree):
+        f = tree / "docs" / "MAP.md"
+        text = f.read_text(encoding="utf-8")
+        if old not in text:
+            raise SystemExit(f"docs/MAP.md no longer holds {old!r}: choose another name to put in")
+        f.write_text(text.replace(old, new, 1), encoding="utf-8")
+    return put
+
+
+# (what the case is, the fault put in, a text the check must say; None: the check passes)
+cases = [
+    ("the tree as it is", lambda tree: None, None),
+    ("a link call app/links does not have, though another class has one of that name",
+     mapedit("`up().opensearch(this)`", "`up().displaygrid()`"), "up() has no member displaygrid"),
+    ("a member of the state that is gone", mapedit("`md().autocheck`", "`md().autocheckold`"),
+     "md().autocheckold"),
+    ("a qualified name that is gone", mapedit("`main::bookwritten`", "`main::bookchanged`"),
+     "no bookchanged in the code"),
+    ("a window class that is gone", mapedit("| `aboutfrm` |", "| `aboutform` |"), "`aboutform`"),
+    ("a path that is gone", mapedit("`shell/gui/wiring`", "`shell/gui/startwiring`"),
+     "`shell/gui/startwiring`: no such file or folder"),
+    ("a schema file that is gone", mapedit("`book.sql`", "`books.sql`"), "`books.sql`: no such file"),
+    ("a glossary word no code name holds", mapedit("| `suip` |", "| `suipx` |"), "suipx"),
+]
+
+failed = 0
+for name, fault, expected in cases:
+    with tempfile.TemporaryDirectory() as tmp:
+        tree = Path(tmp)
+        for folder in ("src", "schema", "tests", "bench", "docs", ".ci"):
+            shutil.copytree(source / folder, tree / folder)
+        shutil.copy(source / "CMakeLists.txt", tree / "CMakeLists.txt")
+        fault(tree)
+        run = subprocess.run([sys.executable, str(check), str(tree)], capture_output=True, text=True)
+        said = run.stdout + run.stderr
+        ok = run.returncode == 0 if expected is None else run.returncode != 0 and expected in said
+        print(("ok    " if ok else "FAILED") + "  " + name)
+        if not ok:
+            failed += 1
+            print(f"  exit {run.returncode}, expected {'a pass' if expected is None else repr(expected)}; "
+                  f"it said:\n{said}")
+sys.exit(1 if failed else 0)
