@@ -449,11 +449,11 @@ bool desktopopen(const QString& path) {
 
 // This user's private folder for written workbooks: mode 0700, held by this run and kept after
 // it ends because the spreadsheet program may still have a file open (a later start removes it).
-// It is reused only while it is still a folder of this user closed to others (not a link);
-// otherwise a new one is made.
+// It is reused only while it is still a folder of this user closed to others (not a link) and
+// the one this run holds; otherwise a new one is made.
 QString privatefolder(QString* error) {
     static QString folder;
-    if (!folder.isEmpty() && privatefiles::isprivatefolder(folder)) return folder;
+    if (!folder.isEmpty() && privatefiles::isprivatefolder(folder) && isheld(folder)) return folder;
     folder.clear();
     const QString made = makefolder(basefolders().front(), error);
     if (made.isEmpty()) return QString();
@@ -497,12 +497,16 @@ QString write(workbook& wb, QString* error) {
     do {
         path = QStringLiteral("%1/gildfern-%2-%3.xlsx").arg(folder, filepart(wb.title())).arg(++counter);
     } while (QFileInfo::exists(path));
-    if (!wb.save(path, error)) {
-        QFile::remove(path); // a fresh name: only a partial file of ours can be there
+    // Noted before it is written, so that a later start removes it even after a run that ended
+    // in the middle of writing it; made private here, and the writer keeps that file.
+    if (!newfile(path)) {
+        if (error) *error = QStringLiteral("No file could be made in the folder %1.").arg(folder);
         return QString();
     }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    notefile(path); // only a noted file is removed by a later start
+    if (!wb.save(path, error)) {
+        QFile::remove(path); // made just now: only a partial file of ours can be there
+        return QString();
+    }
     lastfile() = path;
     return path;
 }

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -24,6 +26,12 @@ namespace {
 
 const char* const markfile = ".gildfern-export";
 const char* const markhead = "gildfern export folder";
+// A file's line in the mark before the file exists.
+const char* const comingfile = "new ";
+// Where the sweep puts a file it is about to remove, to check it there: no one else writes that name.
+const char* const gonefile = ".gildfern-export.gone";
+// The name a folder is checked under by the sweep.
+const char* const asidesuffix = ".sweep";
 
 // The lock of this run's folder; its descriptor stays open until the run ends.
 struct held {
@@ -35,8 +43,16 @@ held& heldfolder() {
     return h;
 }
 
-std::string folderline(const struct stat& st) {
-    return std::to_string(std::uint64_t(st.st_dev)) + ' ' + std::to_string(std::uint64_t(st.st_ino));
+struct fdcloser {
+    int fd;
+    ~fdcloser() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+std::string folderline(const struct stat& st, const std::string& name) {
+    return std::to_string(std::uint64_t(st.st_dev)) + ' ' + std::to_string(std::uint64_t(st.st_ino)) + ' ' +
+           name;
 }
 
 bool writeall(int fd, const std::string& text) {
@@ -50,21 +66,57 @@ bool writeall(int fd, const std::string& text) {
     return true;
 }
 
-// The files a mark lists, by name with their inode; nothing when the folder's mark is missing,
-// not the program's, or names another folder.
-std::optional<std::map<std::string, ino_t>> readmark(int dirfd, const struct stat& dir, std::time_t settled) {
+// A line added to the mark, on the disk before anything it vouches for: after a power cut a file
+// the mark does not name would keep its folder for good.
+bool addline(int dirfd, const std::string& line) {
+    const int mark = ::openat(dirfd, markfile, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (mark < 0) return false;
+    const bool ok = writeall(mark, line + '\n') && ::fdatasync(mark) == 0;
+    ::close(mark);
+    return ok;
+}
+
+bool sameentry(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// What stands at name in the folder open at dirfd is the file or folder st describes.
+bool stands(int dirfd, const char* name, const struct stat& st) {
+    struct stat now {};
+    return ::fstatat(dirfd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && sameentry(now, st);
+}
+
+// Renames without replacing anything at the target.
+bool moveto(int fromdir, const char* from, int todir, const char* to) {
+    if (::renameat2(fromdir, from, todir, to, RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL) return false;
+    struct stat st {}; // a file system without the flag: a free target is checked first
+    return ::fstatat(todir, to, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT &&
+           ::renameat(fromdir, from, todir, to) == 0;
+}
+
+// What a mark says: the files the program made in the folder, by name, each with its inode once
+// it was noted (none for a file the run ended before noting), and the mark's own identity.
+struct mark {
+    std::map<std::string, std::optional<ino_t>> files;
+    struct stat self {};
+};
+
+// The mark of the folder open at dirfd; nothing when it is missing, not the program's, names
+// another folder or another name, or changed since `settled`.
+std::optional<mark> readmark(int dirfd, const struct stat& dir, const std::string& name,
+                             std::time_t settled) {
     const int fd = ::openat(dirfd, markfile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    struct stat st {};
+    mark m;
     std::string text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1 &&
-        st.st_size < (1 << 20) && st.st_mtime <= settled) {
+    if (::fstat(fd, &m.self) == 0 && S_ISREG(m.self.st_mode) && m.self.st_uid == ::geteuid() &&
+        m.self.st_nlink == 1 && m.self.st_size < (1 << 20) && m.self.st_mtime <= settled) {
         char buf[4096];
         for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
             text.append(buf, size_t(n));
     }
     ::close(fd);
-    std::map<std::string, ino_t> files;
     size_t at = 0;
     int line = 0;
     while (at < text.size()) {
@@ -73,38 +125,63 @@ std::optional<std::map<std::string, ino_t>> readmark(int dirfd, const struct sta
         const std::string l = text.substr(at, end - at);
         at = end + 1;
         if (line == 0 && l != markhead) return std::nullopt;
-        if (line == 1 && l != folderline(dir)) return std::nullopt;
+        if (line == 1 && l != folderline(dir, name)) return std::nullopt;
         if (line >= 2) {
             const size_t space = l.find(' ');
             if (space == std::string::npos || space == 0 || space + 1 == l.size()) return std::nullopt;
-            char* stop = nullptr;
-            const unsigned long long ino = std::strtoull(l.c_str(), &stop, 10);
-            if (stop != l.c_str() + space) return std::nullopt;
-            files[l.substr(space + 1)] = ino_t(ino);
+            const std::string file = l.substr(space + 1);
+            if (l.compare(0, space + 1, comingfile) == 0) {
+                m.files.emplace(file, std::nullopt); // keeps an inode noted already
+            } else {
+                char* stop = nullptr;
+                const unsigned long long ino = std::strtoull(l.c_str(), &stop, 10);
+                if (stop != l.c_str() + space) return std::nullopt;
+                m.files[file] = ino_t(ino);
+            }
         }
         ++line;
     }
     if (line < 2) return std::nullopt;
-    return files;
+    return m;
 }
 
 // No process has the file open or locked: a write lease is granted only on a file that no other
 // descriptor has open. Where leases cannot be taken, that cannot be proved.
-bool unused(int dirfd, const char* name, ino_t ino) {
+bool unused(int dirfd, const char* name, const struct stat& checked) {
     const int fd = ::openat(dirfd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
-    bool free = ::fstat(fd, &st) == 0 && st.st_ino == ino && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+    bool free = ::fstat(fd, &st) == 0 && sameentry(st, checked) && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
     if (free) ::fcntl(fd, F_SETLEASE, F_UNLCK);
     ::close(fd);
     return free;
 }
 
-// The files to remove from the folder open at fd (the mark last), or nothing when anything in it
-// is not what the program wrote there, changed since `settled`, or in use.
-std::optional<std::vector<std::string>> ownfiles(int fd, const struct stat& dir, std::time_t settled) {
-    const auto listed = readmark(fd, dir, settled);
-    if (!listed) return std::nullopt;
+// A file as the sweep checked it: it is removed only while its name still leads to that file.
+struct checked {
+    std::string name;
+    struct stat st {};
+};
+
+// Whether a file in the folder is one the program made there. An inode the mark notes proves it;
+// a file the run ended before noting was made empty, and an empty file holds nothing to lose.
+bool madehere(const struct stat& st, const struct stat& dir, const std::optional<ino_t>& noted) {
+    // A hard link to the file would keep its data: a name the user gave it is the user's.
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1 || st.st_dev != dir.st_dev)
+        return false;
+    return noted ? st.st_ino == *noted : st.st_size == 0;
+}
+
+// The files to remove from the folder open at fd, checked (a file left aside by an ended sweep
+// first, the mark last), or nothing when the folder or anything in it is not what the program
+// made under the name `name`, changed since `settled`, or in use.
+std::optional<std::vector<checked>> ownfiles(int fd, const std::string& name, std::time_t settled) {
+    struct stat dir {};
+    if (::fstat(fd, &dir) != 0 || !S_ISDIR(dir.st_mode) || dir.st_uid != ::geteuid() ||
+        (dir.st_mode & 077) != 0 || dir.st_mtime > settled)
+        return std::nullopt;
+    const auto m = readmark(fd, dir, name, settled);
+    if (!m) return std::nullopt;
     const int listfd = ::dup(fd);
     if (listfd < 0) return std::nullopt;
     DIR* d = ::fdopendir(listfd);
@@ -112,30 +189,78 @@ std::optional<std::vector<std::string>> ownfiles(int fd, const struct stat& dir,
         ::close(listfd);
         return std::nullopt;
     }
-    std::vector<std::string> names;
+    ::rewinddir(d); // the copy shares its position with fd, which an earlier look moved
+    std::vector<checked> files;
     bool own = true;
     while (const dirent* e = ::readdir(d)) {
-        const char* name = e->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || std::strcmp(name, markfile) == 0)
-            continue;
-        struct stat st {};
-        const auto it = listed->find(name);
-        // Written by the program and not given another name since: a hard link to it would
-        // keep its data, but a name the user gave it is the user's.
-        if (it == listed->end() || ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(st.st_mode) || st.st_ino != it->second || st.st_uid != ::geteuid() || st.st_nlink != 1 ||
-            st.st_mtime > settled) {
+        const std::string file = e->d_name;
+        if (file == "." || file == ".." || file == markfile) continue;
+        checked c{file, {}};
+        if (::fstatat(fd, file.c_str(), &c.st, AT_SYMLINK_NOFOLLOW) != 0 || c.st.st_mtime > settled) {
             own = false;
             break;
         }
-        names.emplace_back(name);
+        if (file == gonefile) {
+            // Left by a sweep that ended before removing it: one of the files the mark notes.
+            own = std::any_of(m->files.begin(), m->files.end(),
+                              [&](const auto& f) { return madehere(c.st, dir, f.second); });
+        } else {
+            const auto it = m->files.find(file);
+            own = it != m->files.end() && madehere(c.st, dir, it->second);
+        }
+        if (!own) break;
+        files.push_back(c);
     }
     ::closedir(d);
     if (!own) return std::nullopt;
-    for (const std::string& name : names)
-        if (!unused(fd, name.c_str(), listed->at(name))) return std::nullopt;
-    names.emplace_back(markfile);
-    return names;
+    for (const checked& c : files)
+        if (!unused(fd, c.name.c_str(), c.st)) return std::nullopt;
+    std::stable_partition(files.begin(), files.end(), [](const checked& c) { return c.name == gonefile; });
+    files.push_back({markfile, m->self});
+    return files;
+}
+
+// Removes the file as it was checked: moved to a name no one else writes and removed only when it
+// is the checked file; anything else (a file saved in its place meanwhile) is given back its name.
+bool removechecked(int fd, const checked& c) {
+    if (c.name != gonefile && !moveto(fd, c.name.c_str(), fd, gonefile)) return false;
+    if (stands(fd, gonefile, c.st)) return ::unlinkat(fd, gonefile, 0) == 0;
+    if (c.name != gonefile) moveto(fd, gonefile, fd, c.name.c_str());
+    return false;
+}
+
+// Removes the folder found as `entry` in the base folder open at basefd when it is this program's
+// folder `name` of an ended run, quiet since `settled`. A folder that is not is left as it is.
+bool sweepfolder(int basefd, const std::string& entry, const std::string& name, std::time_t settled) {
+    // Opened without following a link, checked and locked through that one descriptor.
+    const fdcloser fd{::openat(basefd, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    struct stat dir {};
+    if (fd.fd < 0 || ::fstat(fd.fd, &dir) != 0 || ::flock(fd.fd, LOCK_EX | LOCK_NB) != 0) return false;
+    // A first look where it stands: a folder that is not the program's is not even moved.
+    if (!ownfiles(fd.fd, name, settled)) return false;
+
+    // Out of reach by its path while it is checked again and emptied: a save into the folder now
+    // fails rather than lands in a folder that is going.
+    const std::string aside = name + asidesuffix;
+    if (entry != aside) {
+        if (!moveto(basefd, entry.c_str(), basefd, aside.c_str())) return false;
+        if (!stands(basefd, aside.c_str(), dir)) { // another folder took its place before the move
+            moveto(basefd, aside.c_str(), basefd, entry.c_str());
+            return false;
+        }
+    }
+    bool gone = false;
+    if (const auto files = ownfiles(fd.fd, name, settled)) {
+        gone = std::all_of(files->begin(), files->end(),
+                           [&](const checked& c) { return removechecked(fd.fd, c); });
+        // Removing a folder fails on anything that arrived meanwhile.
+        gone = gone && stands(basefd, aside.c_str(), dir) &&
+               ::unlinkat(basefd, aside.c_str(), AT_REMOVEDIR) == 0;
+    }
+    // Given back under its name; should the name have been taken meanwhile, it stays aside for a
+    // later start to look at again.
+    if (!gone) moveto(basefd, aside.c_str(), basefd, name.c_str());
+    return gone;
 }
 
 } // namespace
@@ -162,7 +287,9 @@ QString makefolder(const QString& base, QString* error) {
     int mark = -1;
     if (h.path == folder && ::fstat(h.fd, &st) == 0)
         mark = ::openat(h.fd, markfile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    const bool marked = mark >= 0 && writeall(mark, std::string(markhead) + '\n' + folderline(st) + '\n');
+    const std::string name = QFile::encodeName(QFileInfo(folder).fileName()).toStdString();
+    const bool marked =
+        mark >= 0 && writeall(mark, std::string(markhead) + '\n' + folderline(st, name) + '\n');
     if (mark >= 0) ::close(mark);
     if (!marked) {
         if (error) *error = QStringLiteral("The folder %1 could not be marked as Gildfern's.").arg(folder);
@@ -185,19 +312,30 @@ void holdfolder(const QString& path) {
     h.path = path;
 }
 
-bool notefile(const QString& path) {
+bool isheld(const QString& path) {
+    const held& h = heldfolder();
+    struct stat mine {
+    }, there{};
+    return h.fd >= 0 && ::fstat(h.fd, &mine) == 0 &&
+           ::stat(QFile::encodeName(path).constData(), &there) == 0 && sameentry(mine, there);
+}
+
+bool newfile(const QString& path) {
     const held& h = heldfolder();
     const QFileInfo f(path);
-    if (h.fd < 0 || f.absolutePath() != QFileInfo(h.path).absoluteFilePath()) return false;
+    if (h.fd < 0 || f.absolutePath() != QFileInfo(h.path).absoluteFilePath() || !isheld(h.path)) return false;
     const std::string name = QFile::encodeName(f.fileName()).toStdString();
-    if (name.empty() || name.find('\n') != std::string::npos || name == markfile) return false;
+    if (name.empty() || name.find('\n') != std::string::npos || name == markfile || name == gonefile)
+        return false;
+    if (!addline(h.fd, comingfile + name)) return false;
+    const fdcloser file{
+        ::openat(h.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
+    if (file.fd < 0) return false;
     struct stat st {};
-    if (::fstatat(h.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return false;
-    const int mark = ::openat(h.fd, markfile, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
-    if (mark < 0) return false;
-    const bool ok = writeall(mark, std::to_string(std::uint64_t(st.st_ino)) + ' ' + name + '\n');
-    ::close(mark);
-    return ok;
+    if (::fstat(file.fd, &st) == 0 && addline(h.fd, std::to_string(std::uint64_t(st.st_ino)) + ' ' + name))
+        return true;
+    ::unlinkat(h.fd, name.c_str(), 0); // made just now, still empty
+    return false;
 }
 
 QStringList basefolders() {
@@ -209,28 +347,20 @@ QStringList basefolders() {
 }
 
 int sweepfolders(const QStringList& bases, std::chrono::seconds quiet) {
-    static const QRegularExpression ours(QStringLiteral("^gildfern-[A-Za-z0-9]{6}$"));
+    // A folder's own name, or the name the sweep checks it under (left so by an ended sweep).
+    static const QRegularExpression ours(QStringLiteral("^(gildfern-[A-Za-z0-9]{6})(\\.sweep)?$"));
     const std::time_t settled = std::time(nullptr) - std::time_t(quiet.count());
     int removed = 0;
     for (const QString& base : bases) {
-        for (const QString& name : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-            if (!ours.match(name).hasMatch()) continue;
-            const QByteArray path = QFile::encodeName(base + u'/' + name);
-            // Opened without following a link, checked and locked through that one descriptor.
-            const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0) continue;
-            struct stat st {};
-            const bool mine = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
-                              (st.st_mode & 077) == 0 && st.st_mtime <= settled;
-            if (mine && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                if (const auto files = ownfiles(fd, st, settled)) {
-                    bool empty = true;
-                    for (const std::string& file : *files)
-                        if (::unlinkat(fd, file.c_str(), 0) != 0) empty = false;
-                    if (empty && ::rmdir(path.constData()) == 0) ++removed;
-                }
-            }
-            ::close(fd);
+        const fdcloser basefd{
+            ::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+        if (basefd.fd < 0) continue;
+        for (const QString& entry : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            const QRegularExpressionMatch m = ours.match(entry);
+            if (!m.hasMatch()) continue;
+            if (sweepfolder(basefd.fd, QFile::encodeName(entry).toStdString(),
+                            QFile::encodeName(m.captured(1)).toStdString(), settled))
+                ++removed;
         }
     }
     return removed;

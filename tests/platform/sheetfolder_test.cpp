@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
@@ -12,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace gildfern;
@@ -38,7 +42,7 @@ void ageall(const QString& folder) {
 }
 
 // A folder as an ended run of the program leaves it, in a run of its own (a child process, which
-// holds the folder while it lives): made, one workbook written and noted, then aged.
+// holds the folder while it lives): made, one workbook noted and written, then aged.
 QString endedrun(const QString& base) {
     int out[2];
     EXPECT_EQ(::pipe(out), 0);
@@ -49,9 +53,10 @@ QString endedrun(const QString& base) {
         const QString folder = sheet::makefolder(base, &error);
         QByteArray text = QFile::encodeName(folder);
         QFile f(folder + "/gildfern-Memo-1.xlsx");
-        if (folder.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write("x") != 1) text.clear();
+        if (folder.isEmpty() || !sheet::newfile(f.fileName()) || !f.open(QIODevice::WriteOnly) ||
+            f.write("x") != 1)
+            text.clear();
         f.close();
-        if (!sheet::notefile(f.fileName())) text.clear();
         (void)!::write(out[1], text.constData(), size_t(text.size()));
         ::_exit(0);
     }
@@ -98,6 +103,22 @@ int openfile(const QString& path, int flags = O_RDONLY) {
     return fd;
 }
 
+// What a run that ended between noting a file's name and noting the file leaves in the mark.
+void notedonlybyname(const QString& folder, const QString& name) {
+    QFile mark(folder + "/" + sheet::markname());
+    ASSERT_TRUE(mark.open(QIODevice::Append));
+    mark.write("new " + QFile::encodeName(name) + "\n");
+}
+
+// A file of mode 0600 holding text.
+void putprivate(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    EXPECT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+}
+
 struct sweepcase {
     const char* what;
     // Makes the folder in base (the outside folder at hand), returns the path the sweep sees.
@@ -111,6 +132,54 @@ std::vector<sweepcase> cases() {
     return {
         {"a folder of an ended run", [](const QString& b, const QString&, holding&) { return endedrun(b); },
          true},
+        {"an export ended before it noted its file",
+         [](const QString& b, const QString&, holding&) {
+             const QString f = endedrun(b);
+             notedonlybyname(f, "gildfern-Memo-2.xlsx");
+             putprivate(f + "/gildfern-Memo-2.xlsx", "");
+             ageall(f);
+             return f;
+         },
+         true},
+        {"an export ended before it made its file",
+         [](const QString& b, const QString&, holding&) {
+             const QString f = endedrun(b);
+             notedonlybyname(f, "gildfern-Memo-2.xlsx");
+             ageall(f);
+             return f;
+         },
+         true},
+        {"a saved file in place of one whose export ended before it was noted",
+         [](const QString& b, const QString&, holding&) {
+             const QString f = endedrun(b);
+             notedonlybyname(f, "gildfern-Memo-2.xlsx");
+             putprivate(f + "/gildfern-Memo-2.xlsx", "saved");
+             ageall(f);
+             return f;
+         },
+         false},
+        {"left aside by a sweep that ended",
+         [](const QString& b, const QString&, holding&) {
+             const QString f = endedrun(b);
+             EXPECT_TRUE(QDir().rename(f, f + ".sweep"));
+             return f + ".sweep";
+         },
+         true},
+        {"its workbook left aside by a sweep that ended",
+         [](const QString& b, const QString&, holding&) {
+             const QString f = endedrun(b);
+             EXPECT_TRUE(QDir().rename(f + workbook, f + "/.gildfern-export.gone"));
+             ageall(f);
+             return f;
+         },
+         true},
+        {"renamed by the user to keep it: gildfern-budget",
+         [](const QString& b, const QString&, holding&) {
+             const QString f = endedrun(b);
+             EXPECT_TRUE(QDir().rename(f, b + "/gildfern-budget"));
+             return b + "/gildfern-budget";
+         },
+         false},
         {"its file appended to a second ago",
          [](const QString& b, const QString&, holding&) {
              const QString f = endedrun(b);
@@ -285,4 +354,122 @@ TEST(sheetfolder, afolderisremovedonceitsrunhasletgoandithasbeenquiet) {
     EXPECT_EQ(sheet::sweepfolders({base.path()}, std::chrono::minutes(1)), 1);
     EXPECT_FALSE(QFileInfo::exists(fresh));
     EXPECT_TRUE(QFileInfo::exists(next));
+}
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+using timepoint = std::chrono::steady_clock::time_point;
+using micros = std::chrono::duration<double, std::micro>;
+
+void waituntil(timepoint t) {
+    while (std::chrono::steady_clock::now() < t) {
+    }
+}
+
+// A save as a spreadsheet program makes it: the new contents written to a temporary file, in the
+// folder or beside it, then renamed over the workbook.
+struct save {
+    QByteArray temp, target, text;
+    bool inside = false;
+    micros wait{}; // from the start of the round to the rename
+    timepoint start, ready;
+    bool renamed = false;
+};
+
+} // namespace
+
+// Raced against the sweep at every point of its work, a save that went through is never lost:
+// the folder is given back with it. A save that comes once the folder is away fails, as it would
+// in a folder removed a moment earlier, and its temporary file is left whole.
+TEST(sheetfolder, asavebyrenameracingthesweepisneverlost) {
+    // In memory where there is such a folder, like the user's runtime folder the program uses
+    // first: the rounds' folders then cost no disk writes.
+    const QString shm = QStringLiteral("/dev/shm");
+    const QString at = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
+    QTemporaryDir base(at + "/gildfern-test-XXXXXX"), beside(at + "/gildfern-test-XXXXXX");
+    ASSERT_TRUE(base.isValid() && beside.isValid());
+    constexpr int rounds = 1000;
+    std::vector<save> saves(rounds);
+    std::atomic<int> started{-1}, ended{-1};
+    std::atomic<bool> stop{false};
+    std::thread saver([&] {
+        for (int r = 0; r < rounds; ++r) {
+            while (started.load() != r) {
+                if (stop.load()) return;
+                std::this_thread::yield();
+            }
+            save& s = saves[size_t(r)];
+            if (s.inside) {
+                QFile t(QFile::decodeName(s.temp));
+                if (!t.open(QIODevice::NewOnly) || t.write(s.text) != s.text.size()) s.temp.clear();
+            }
+            s.ready = std::chrono::steady_clock::now();
+            waituntil(s.start + std::chrono::duration_cast<std::chrono::nanoseconds>(s.wait));
+            s.renamed = !s.temp.isEmpty() && ::rename(s.temp.constData(), s.target.constData()) == 0;
+            ended = r;
+        }
+    });
+    // How long a sweep takes and how long the saver takes to be ready, learned as the rounds go:
+    // each round's rename is aimed at another point of the sweep, from a little before it starts
+    // to a little after it ends.
+    micros sweeptime{150}, readytime{50};
+    int renamed = 0, removed = 0;
+    QString error;
+    for (int r = 0; r < rounds; ++r) {
+        // A folder an ended run left: made, its workbook noted and written, then given up.
+        const QString f = sheet::makefolder(base.path(), &error);
+        if (f.isEmpty() || !sheet::newfile(f + workbook)) {
+            ADD_FAILURE() << "no folder of an ended run could be made: " << error.toStdString();
+            stop = true;
+            break;
+        }
+        putprivate(f + workbook, "x");
+        const QString given = sheet::makefolder(beside.path(), &error);
+        ageall(f);
+
+        save& s = saves[size_t(r)];
+        s.inside = r % 2 == 0;
+        s.temp = QFile::encodeName((s.inside ? f : beside.path()) + "/.~saving.xlsx");
+        s.target = QFile::encodeName(f + workbook);
+        s.text = "saved in round " + QByteArray::number(r);
+        if (!s.inside) putprivate(QFile::decodeName(s.temp), s.text);
+        const double point = double((r * 37) % 101) / 100.0 * 1.4 - 0.2;
+        const micros lead = readytime, land = sweeptime * point;
+        const micros sweepat = lead + (land < micros{} ? -land : micros{});
+        s.wait = sweepat + land;
+        s.start = std::chrono::steady_clock::now();
+        started = r;
+        waituntil(s.start + std::chrono::duration_cast<std::chrono::nanoseconds>(sweepat));
+        const timepoint swept = std::chrono::steady_clock::now();
+        removed += sheet::sweepfolders({base.path()}, std::chrono::minutes(1));
+        sweeptime = sweeptime * 0.9 + micros(std::chrono::steady_clock::now() - swept) * 0.1;
+        while (ended.load() != r)
+            std::this_thread::yield();
+        // Ready in time in half the rounds: a late wake-up now and then moves it only a little.
+        readytime += micros(micros(s.ready - s.start) > readytime ? 4 : -4);
+        readytime = std::clamp(readytime, micros{5}, micros{1000});
+
+        if (s.renamed) {
+            ++renamed;
+            // In the folder, or aside if its name was taken while the sweep had it.
+            EXPECT_TRUE(contents(f + workbook) == s.text || contents(f + ".sweep" + workbook) == s.text)
+                << "round " << r << ": the saved file is lost";
+        } else if (!s.temp.isEmpty()) {
+            EXPECT_TRUE(contents(QFile::decodeName(s.temp)) == s.text ||
+                        contents(f + ".sweep/.~saving.xlsx") == s.text)
+                << "round " << r << ": the file being saved is lost";
+        }
+        for (const QString& d : {f, f + ".sweep", given})
+            QDir(d).removeRecursively();
+        QFile::remove(QFile::decodeName(s.temp));
+    }
+    saver.join();
+    // Both ends of the race were met.
+    EXPECT_GT(renamed, 0);
+    EXPECT_GT(removed, 0);
 }
