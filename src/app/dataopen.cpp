@@ -3,6 +3,7 @@
 #include "app/md.h"
 
 #include <QFileInfo>
+#include <cstdio>
 #include <sqlite3.h>
 
 namespace gildfern::dataopen {
@@ -35,7 +36,12 @@ outcome fromerror(const db::error& e) {
     case SQLITE_NOTADB:
         return {fault::otherkey, {}};
     default:
-        return {fault::unreadable, QString::fromStdString(e.reason())};
+        // The engine's words go to standard error only.
+        std::fprintf(stderr, "gildfern: %s\n", e.what());
+        if (e.kind() == db::faultkind::full) return {fault::unreadable, QString::fromUtf8(db::diskfull)};
+        return {
+            fault::unreadable,
+            QStringLiteral("Check that the file and its folder may be read and written, then try again.")};
     }
 }
 
@@ -96,7 +102,7 @@ QString describe(const QString& path, const outcome& o, const config::settings& 
     case fault::unreadable:
         break;
     }
-    return path + QStringLiteral(" file cannot be opened: ") + o.reason;
+    return path + QStringLiteral(" file cannot be opened. ") + o.reason;
 }
 
 } // namespace gildfern::dataopen

@@ -14,7 +14,7 @@ enum class fault { none, missing, empty, damaged, otherkey, busy, unreadable };
 
 struct outcome {
     fault what = fault::none;
-    QString reason; // the engine's words, for unreadable
+    QString reason; // for unreadable: what to do, in the user's words
     bool ok() const { return what == fault::none; }
 };
 

@@ -34,7 +34,40 @@ void missingend(const QString& path) {
 
 std::optional<int> ended;
 
+// The master and settings files are opened once, at start: what was removed or replaced is
+// opened again only by a new start.
+db::filewords startfile(const std::string& name) {
+    db::filewords w;
+    w.closed = name + " is not open.";
+    w.gone = name +
+             " was removed or replaced while Gildfern was running. Close Gildfern, restore the file if it "
+             "is missing, then start Gildfern again.";
+    w.busy = name + " is locked by another program.";
+    w.failed = name + " could not be read or written.";
+    return w;
+}
+
 } // namespace
+
+db::filewords bookwords() {
+    db::filewords w;
+    w.closed = nobookopen;
+    // Choosing the book opens its file again, whatever now lies under its name.
+    w.gone =
+        "The account book's file was removed or replaced while Gildfern was running. Restore the file if "
+        "it is missing, then choose the account book again.";
+    w.busy = "The account book is locked by another program.";
+    w.failed = "The account book could not be read or written.";
+    return w;
+}
+
+db::filewords masterwords() {
+    return startfile("The master file (Kmaster.mdb), which holds the list of account books,");
+}
+
+db::filewords settingswords() {
+    return startfile("The settings file (KVS.mdb)");
+}
 
 appstate& md() {
     static appstate state;

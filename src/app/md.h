@@ -21,6 +21,11 @@ struct programended {
 // What every action that needs the account book says while none is open.
 inline constexpr const char* nobookopen = "No account book is open.";
 
+// How the user is told the failures of the account book, the master file and the settings file.
+db::filewords bookwords();
+db::filewords masterwords();
+db::filewords settingswords();
+
 class appstate {
   public:
     // --- hand-over values, options and signals (declaration order of the original module)
@@ -45,9 +50,9 @@ class appstate {
     QString jangbuname;
     int editfrmmode = 0;
     // Used while no book is open (none could be opened), it says so in plain words.
-    db::connection jangbuconn{std::string(nobookopen)};
-    db::connection masterconn;
-    db::connection setupconn;
+    db::connection jangbuconn{bookwords()};
+    db::connection masterconn{masterwords()};
+    db::connection setupconn{settingswords()};
     int autocodeview = 0;
     int inputorder = 0;
     int codeviewmode = 0;

@@ -41,7 +41,7 @@ QString hash(const QString& clear) {
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw std::runtime_error("password hashing ran out of memory");
+        throw std::runtime_error("password hashing could not get the memory it needs");
     return QString::fromLatin1(out);
 }
 

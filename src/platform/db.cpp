@@ -2,6 +2,7 @@
 
 #include "platform/dates.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace gildfern::db {
@@ -63,6 +65,37 @@ std::string describe(sqlite3* db, int rc) {
     return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
 }
 
+// The result code of the connection's last failure, extended when it extends rc: the primary
+// code alone does not tell a file moved under the connection from a read-only one.
+int extended(sqlite3* db, int rc) {
+    if (!db) return rc;
+    const int e = sqlite3_extended_errcode(db);
+    return (e & 0xff) == (rc & 0xff) ? e : rc;
+}
+
+// What the path names now: false when nothing.
+bool identity(const QString& path, std::uint64_t& device, std::uint64_t& inode) {
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    device = std::uint64_t(st.st_dev);
+    inode = std::uint64_t(st.st_ino);
+    return true;
+}
+
+// The files open on the connections of the process that were given the user's words for them,
+// so that a file attached to another connection is told in the same words.
+std::mutex openlock;
+std::vector<const connection::watched*> openfiles;
+
+connection::watched watch(const QString& path, const QString& alias, std::shared_ptr<const filewords> words) {
+    connection::watched w;
+    w.alias = alias;
+    w.path = path;
+    w.words = std::move(words);
+    identity(path, w.device, w.inode);
+    return w;
+}
+
 // msum(x): the exact sum of money values in 128 bits, so that amounts summing past the range
 // of one amount neither fail the statement (as sum() does) nor wrap. Null when no value
 // counted (as sum()); an integer when the total fits, else its decimal digits as text.
@@ -110,17 +143,36 @@ void msumfinal(sqlite3_context* ctx) {
 
 // ---------------------------------------------------------------- statement
 
-notopen::notopen(const std::string& reason, const std::string& sql) : error(SQLITE_MISUSE, reason, sql) {}
+// Not "disk is full": the engine's own words are never the user's.
+const char* const diskfull = "There is no space left on the disk. Free some space, then try again.";
+
+error classify(int rc, const std::string& reason, const std::string& sql, const filewords& file) {
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return error(rc, faultkind::full, reason, sql, diskfull);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return error(rc, faultkind::busy, reason, sql, file.busy);
+    default:
+        break;
+    }
+    if (rc == SQLITE_READONLY_DBMOVED) return error(rc, faultkind::gone, reason, sql, file.gone);
+    return error(rc, faultkind::engine, reason, sql, file.failed);
+}
+
+notopen::notopen(const std::string& reason, const std::string& sql)
+    : error(SQLITE_MISUSE, faultkind::plain, reason, sql, reason) {}
 
 statement::statement(connection& c, const QString& sql) : conn_(&c), sql_(sql) {
     c.mustbeopen(sql);
     QByteArray u = sql.toUtf8();
     int rc = sqlite3_prepare_v2(c.handle(), u.constData(), u.size(), &st_, nullptr);
     if (rc != SQLITE_OK) {
-        std::string m = describe(c.handle(), rc);
+        const std::string m = describe(c.handle(), rc);
+        const int code = extended(c.handle(), rc);
         sqlite3_finalize(st_);
         st_ = nullptr;
-        throw error(rc, m, sql.toStdString());
+        throw c.failure(code, m, sql.toStdString());
     }
 }
 
@@ -134,7 +186,8 @@ statement::~statement() {
 }
 
 void statement::fail(int rc) const {
-    throw error(rc, describe(conn_->isopen() ? conn_->handle() : nullptr, rc), sql_.toStdString());
+    sqlite3* h = conn_->isopen() ? conn_->handle() : nullptr;
+    throw conn_->failure(extended(h, rc), describe(h, rc), sql_.toStdString());
 }
 
 statement& statement::bindnull(int i) {
@@ -213,7 +266,7 @@ int statement::index(const QString& field) const {
     // A handful of columns: a scan without allocation beats hashing a lowered copy.
     for (size_t c = 0; c < names_.size(); ++c)
         if (names_[c].compare(field, Qt::CaseInsensitive) == 0) return static_cast<int>(c);
-    throw error(SQLITE_RANGE, "no field " + field.toStdString(), sql_.toStdString());
+    throw classify(SQLITE_RANGE, "no field " + field.toStdString(), sql_.toStdString(), conn_->words());
 }
 
 int statement::index(const char* field) const {
@@ -221,7 +274,7 @@ int statement::index(const char* field) const {
     const QLatin1String f(field);
     for (size_t c = 0; c < names_.size(); ++c)
         if (names_[c].compare(f, Qt::CaseInsensitive) == 0) return static_cast<int>(c);
-    throw error(SQLITE_RANGE, std::string("no field ") + field, sql_.toStdString());
+    throw classify(SQLITE_RANGE, std::string("no field ") + field, sql_.toStdString(), conn_->words());
 }
 
 bool statement::isnull(int col) const {
@@ -307,15 +360,16 @@ connection::~connection() {
 void connection::open(const QString& path, const QString& key, bool create) {
     close();
     if (!create && !QFileInfo(path).isFile())
-        throw error(SQLITE_CANTOPEN, "no such file: " + path.toStdString());
+        throw classify(SQLITE_CANTOPEN, "no such file: " + path.toStdString(), {}, *words_);
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* h = nullptr;
     QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {
-        std::string m = describe(h, rc);
+        const std::string m = describe(h, rc);
+        const int code = extended(h, rc);
         sqlite3_close(h);
-        throw error(rc, m + ": " + path.toStdString());
+        throw classify(code, m + ": " + path.toStdString(), {}, *words_);
     }
     // A lock held by another process for a moment (its commit) is waited for, not reported.
     sqlite3_busy_handler(h, waitforlock, reinterpret_cast<void*>(std::intptr_t(busyms.load())));
@@ -329,9 +383,10 @@ void connection::open(const QString& path, const QString& key, bool create) {
         rc = sqlite3_exec(h, first.constData(), nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
-        std::string m = describe(h, rc);
+        const std::string m = describe(h, rc);
+        const int code = extended(h, rc);
         sqlite3_close(h);
-        throw error(rc, m + ": " + path.toStdString());
+        throw classify(code, m + ": " + path.toStdString(), {}, *words_);
     }
     sqlite3_extended_result_codes(h, 0);
     sqlite3_commit_hook(h, oncommit, nullptr);
@@ -339,15 +394,26 @@ void connection::open(const QString& path, const QString& key, bool create) {
                             msumfinal);
     db_ = h;
     path_ = path;
+    file_ = watch(path, QString(), words_);
+    if (named_) {
+        const std::lock_guard<std::mutex> hold(openlock);
+        openfiles.push_back(&file_);
+    }
     static std::atomic<std::uint64_t> opens{0};
     openid_ = ++opens;
 }
 
 void connection::close() {
     if (!db_) return;
+    {
+        const std::lock_guard<std::mutex> hold(openlock);
+        openfiles.erase(std::remove(openfiles.begin(), openfiles.end(), &file_), openfiles.end());
+    }
     sqlite3_close_v2(db_);
     db_ = nullptr;
     path_.clear();
+    file_ = watched();
+    attached_.clear();
 }
 
 sqlite3* connection::handle() const {
@@ -356,7 +422,8 @@ sqlite3* connection::handle() const {
 }
 
 void connection::mustbeopen(const QString& sql) const {
-    if (!db_) throw notopen(closed_, sql.isEmpty() ? std::string("(no statement)") : sql.toStdString());
+    if (!db_)
+        throw notopen(words_->closed, sql.isEmpty() ? std::string("(no statement)") : sql.toStdString());
 }
 
 void connection::script(const QString& sql) {
@@ -365,9 +432,9 @@ void connection::script(const QString& sql) {
     QByteArray u = sql.toUtf8();
     int rc = sqlite3_exec(db_, u.constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        std::string m = err ? err : sqlite3_errstr(rc);
+        const std::string m = err ? err : sqlite3_errstr(rc);
         sqlite3_free(err);
-        throw error(rc, m);
+        throw failure(extended(db_, rc), m, sql.left(60).toStdString());
     }
 }
 
@@ -384,13 +451,41 @@ std::string connection::message() const {
     return db_ ? sqlite3_errmsg(db_) : std::string();
 }
 
+bool connection::watched::stillthere() const {
+    std::uint64_t d = 0, i = 0;
+    return identity(path, d, i) && d == device && i == inode;
+}
+
+error connection::failure(int rc, const std::string& reason, const std::string& sql) const {
+    if (db_ && !file_.stillthere()) return error(rc, faultkind::gone, reason, sql, words_->gone);
+    for (const watched& f : attached_)
+        if (!f.stillthere()) return error(rc, faultkind::gone, reason, sql, f.words->gone);
+    return classify(rc, reason, sql, *words_);
+}
+
 void connection::attach(const QString& path, const QString& alias, const QString& key) {
-    if (!QFileInfo(path).isFile()) throw error(SQLITE_CANTOPEN, "no such file: " + path.toStdString());
+    mustbeopen();
     // The alias is an identifier: only our own fixed names are allowed.
     for (QChar ch : alias)
         if (!(ch.isLetterOrNumber() && ch.unicode() < 128) && ch != u'_')
-            throw error(SQLITE_MISUSE, "bad alias");
+            throw classify(SQLITE_MISUSE, "bad alias", {}, *words_);
+    // A file open on another connection is told in its words; one removed or replaced under that
+    // connection is not written behind its back.
+    watched w = watch(path, alias, std::make_shared<const filewords>());
+    {
+        const std::lock_guard<std::mutex> hold(openlock);
+        for (const watched* o : openfiles) {
+            if (o->path != path && (w.inode == 0 || o->device != w.device || o->inode != w.inode)) continue;
+            w.words = o->words;
+            if (!o->stillthere())
+                throw error(SQLITE_CANTOPEN, faultkind::gone, "attached file changed: " + path.toStdString(),
+                            {}, o->words->gone);
+        }
+    }
+    if (!QFileInfo(path).isFile())
+        throw classify(SQLITE_CANTOPEN, "no such file: " + path.toStdString(), {}, *w.words);
     exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias), path, key);
+    attached_.push_back(std::move(w));
     try {
         scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(alias));
     } catch (...) {
@@ -404,6 +499,9 @@ void connection::attach(const QString& path, const QString& alias, const QString
 
 void connection::detach(const QString& alias) {
     exec(QStringLiteral("DETACH DATABASE %1").arg(alias));
+    attached_.erase(std::remove_if(attached_.begin(), attached_.end(),
+                                   [&](const watched& f) { return f.alias == alias; }),
+                    attached_.end());
 }
 
 attachment::attachment(connection& c, const QString& path, const QString& alias, const QString& key)

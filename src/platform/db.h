@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,20 +19,58 @@ struct sqlite3_stmt;
 
 namespace gildfern::db {
 
+// What a failure was, in the terms the user is told it.
+enum class faultkind {
+    plain,  // our own words, shown as they are (a connection not open, a setting)
+    engine, // any other failure the engine reported: told with its file's general sentence
+    gone,   // the file was removed, replaced or moved while it was open
+    full,   // the disk is full
+    busy,   // another program holds the file locked
+};
+
+// How the user calls one data file, in the sentences of its failures: what happened and what to
+// do, each shown as it is. The defaults serve a file the user does not know by name.
+struct filewords {
+    std::string closed = "The data file is not open.";
+    std::string gone = "A data file of Gildfern was removed or replaced while Gildfern was running. Close "
+                       "Gildfern, restore the file if it is missing, then start Gildfern again.";
+    std::string busy = "A data file of Gildfern is locked by another program.";
+    std::string failed = "A data file of Gildfern could not be read or written.";
+};
+
+// What a full disk is told, whichever file met it.
+extern const char* const diskfull;
+
+// A failure of the data layer. The engine's own words never reach the user: what() and reason()
+// carry them (with the statement) for standard error, words() is the sentence to show.
 class error : public std::runtime_error {
   public:
-    error(int code, const std::string& what) : std::runtime_error(what), code_(code), reason_(what) {}
-    // A failure of a statement: what() carries both, reason() only the engine's words, so that
-    // a message can leave the statement out.
-    error(int code, const std::string& reason, const std::string& sql)
-        : std::runtime_error(reason + " [" + sql + "]"), code_(code), reason_(reason) {}
-    int code() const { return code_; }
+    // Our own words, fit to be shown to the user as they are.
+    error(int code, const std::string& words)
+        : std::runtime_error(words), code_(code & 0xff), kind_(faultkind::plain), reason_(words),
+          words_(words) {}
+    // A failure the engine reported: reason is its words, sql the statement (both for the
+    // developer); words the sentence the user is told.
+    error(int code, faultkind kind, const std::string& reason, const std::string& sql,
+          const std::string& words)
+        : std::runtime_error(sql.empty() ? reason : reason + " [" + sql + "]"), code_(code & 0xff),
+          kind_(kind), reason_(reason), words_(words) {}
+    int code() const { return code_; } // the engine's primary result code
+    faultkind kind() const { return kind_; }
     const std::string& reason() const { return reason_; }
+    const std::string& words() const { return words_; }
 
   private:
     int code_;
+    faultkind kind_;
     std::string reason_;
+    std::string words_;
 };
+
+// The failure rc (a primary or extended result code) of a file the user knows as `file`, told in
+// its words: a full disk, a lock or any other failure. A file removed or replaced is known only to
+// its connection (connection::failure).
+error classify(int rc, const std::string& reason, const std::string& sql, const filewords& file = {});
 
 // Thrown by every use of a connection that is not open, before anything reaches the engine. Its
 // reason is the connection's own plain words (what is not open), fit to be shown to the user.
@@ -133,9 +172,11 @@ std::int64_t cachekib(std::int64_t filebytes);
 class connection {
   public:
     connection() = default;
-    // closed: the words of the error that any use of the connection while it is not open
-    // throws (db::notopen), e.g. "No account book is open."
-    explicit connection(std::string closed) : closed_(std::move(closed)) {}
+    // words: how the user calls this connection's file, in the sentences of its failures; their
+    // `closed` is the error any use of the connection while it is not open throws (db::notopen),
+    // e.g. "No account book is open."
+    explicit connection(filewords words)
+        : words_(std::make_shared<const filewords>(std::move(words))), named_(true) {}
     connection(const connection&) = delete;
     connection& operator=(const connection&) = delete;
     ~connection();
@@ -146,6 +187,7 @@ class connection {
     void close();
     bool isopen() const { return db_ != nullptr; }
     const QString& path() const { return path_; }
+    const filewords& words() const { return *words_; }
 
     statement prepare(const QString& sql) { return statement(*this, sql); }
 
@@ -167,9 +209,15 @@ class connection {
     std::int64_t lastid() const;
     int changes() const;
 
-    // A second file on this connection, keyed like the first, named alias in SQL.
+    // A second file on this connection, keyed like the first, named alias in SQL. Its failures
+    // are told in the words of the open connection of the same file, if any.
     void attach(const QString& path, const QString& alias, const QString& key);
     void detach(const QString& alias);
+
+    // The error of a failure rc (a primary or extended result code) met on this connection, in
+    // the user's words: a file of it (its own or an attached one) that is no longer the file it
+    // opened was removed or replaced under the program, whatever the engine made of it.
+    error failure(int rc, const std::string& reason, const std::string& sql) const;
 
     bool intransaction() const;
     // The handle of the C interface; throws db::notopen when the connection is not open, so that
@@ -182,10 +230,23 @@ class connection {
     std::uint64_t openid() const { return openid_; }
     std::string message() const;
 
+    // A file as it was opened: the path and what it named then (device and inode), so that a
+    // file removed, moved or replaced under an open connection is known as such.
+    struct watched {
+        QString alias; // empty: the connection's own file
+        QString path;
+        std::uint64_t device = 0, inode = 0;
+        std::shared_ptr<const filewords> words;
+        bool stillthere() const;
+    };
+
   private:
     sqlite3* db_ = nullptr;
     QString path_;
-    std::string closed_ = "The data file is not open.";
+    std::shared_ptr<const filewords> words_ = std::make_shared<const filewords>();
+    bool named_ = false; // given the user's words for its file
+    watched file_;
+    std::vector<watched> attached_;
     std::uint64_t openid_ = 0;
 };
 

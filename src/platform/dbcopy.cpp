@@ -18,13 +18,13 @@ void pagecopy(const QString& from, const QString& to, const QString& key) {
     connection dst;
     dst.open(to, key, true);
     sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
-    if (!b) throw error(sqlite3_errcode(dst.handle()), dst.message());
+    if (!b) throw dst.failure(sqlite3_extended_errcode(dst.handle()), dst.message(), "backup");
     // All pages in one step: the source stays in one read transaction from the first page to
     // the last.
     const int step = sqlite3_backup_step(b, -1);
     const int done = sqlite3_backup_finish(b);
-    if (step != SQLITE_DONE) throw error(step, "backup step failed");
-    if (done != SQLITE_OK) throw error(done, dst.message());
+    if (step != SQLITE_DONE) throw dst.failure(step, "backup step failed", "backup");
+    if (done != SQLITE_OK) throw dst.failure(done, dst.message(), "backup");
 }
 
 bool passescheck(const QString& path, const QString& key) {
@@ -38,12 +38,12 @@ bool passescheck(const QString& path, const QString& key) {
 
 void copyfile(const QString& from, const QString& to, const QString& key) {
     const QString journal = to + QStringLiteral("-journal");
-    if (QFileInfo::exists(to)) throw error(SQLITE_CANTOPEN, "the copy's name is taken");
+    if (QFileInfo::exists(to)) throw classify(SQLITE_CANTOPEN, "the copy's name is taken", {});
     QFile::remove(journal);
-    if (!privatefiles::createfile(to)) throw error(SQLITE_CANTOPEN, "cannot create the copy");
+    if (!privatefiles::createfile(to)) throw classify(SQLITE_CANTOPEN, "cannot create the copy", {});
     try {
         pagecopy(from, to, key);
-        if (!passescheck(to, key)) throw error(SQLITE_CORRUPT, "integrity check failed");
+        if (!passescheck(to, key)) throw classify(SQLITE_CORRUPT, "integrity check failed", {});
     } catch (...) {
         QFile::remove(to);
         QFile::remove(journal);

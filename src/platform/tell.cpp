@@ -4,6 +4,7 @@
 #include "platform/msgbox.h"
 
 #include <cstdio>
+#include <new>
 
 namespace gildfern {
 
@@ -17,7 +18,10 @@ void say(const QString& words, const QString& reason, const char* details) {
 } // namespace
 
 QString shortreason(const std::exception& e) {
-    if (const auto* d = dynamic_cast<const db::error*>(&e)) return QString::fromStdString(d->reason());
+    // The engine's own words mean nothing to the user: its failures are told in the words of
+    // what happened to which file.
+    if (const auto* d = dynamic_cast<const db::error*>(&e)) return QString::fromStdString(d->words());
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return QStringLiteral("There is not enough memory.");
     return QString::fromUtf8(e.what());
 }
 

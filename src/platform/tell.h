@@ -7,8 +7,8 @@
 
 namespace gildfern {
 
-// The short reason of a failure: a database error's own words without its statement, any
-// other exception's text.
+// The short reason of a failure: for a database error what happened and what to do in the
+// user's words (never the engine's), for any other exception its text.
 QString shortreason(const std::exception& e);
 
 // Shows words and the short reason in an OK box and writes the full text to standard error.

@@ -71,9 +71,11 @@ struct part {
 // A prepared statement of the C interface, finalized on every way out.
 struct rawstatement {
     sqlite3_stmt* st = nullptr;
-    rawstatement(sqlite3* h, const QByteArray& sql) {
+    rawstatement(const db::connection& c, const QByteArray& sql) {
+        sqlite3* h = c.handle();
         const int rc = sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &st, nullptr);
-        if (rc != SQLITE_OK) throw db::error(rc, sqlite3_errmsg(h), sql.toStdString());
+        if (rc != SQLITE_OK)
+            throw c.failure(sqlite3_extended_errcode(h), sqlite3_errmsg(h), sql.toStdString());
     }
     ~rawstatement() { sqlite3_finalize(st); }
     rawstatement(const rawstatement&) = delete;
@@ -102,7 +104,7 @@ std::optional<std::vector<summap>> sumsinonepass(db::connection& book, const std
     // they come without a text made for each item.
     sqlite3* h = book.handle();
     const QByteArray text = (sql + QStringLiteral(" FROM nayegtable NOT INDEXED") + where).toUtf8();
-    rawstatement s(h, text);
+    rawstatement s(book, text);
     int bound = 0;
     for (const dayrange& r : ranges)
         for (const QDate& day : {r.first, r.second})
@@ -143,7 +145,8 @@ std::optional<std::vector<summap>> sumsinonepass(db::connection& book, const std
             p.jichul.add(s.st, 2);
         }
     }
-    if (rc != SQLITE_DONE) throw db::error(rc, sqlite3_errmsg(h), text.toStdString());
+    if (rc != SQLITE_DONE)
+        throw book.failure(sqlite3_extended_errcode(h), sqlite3_errmsg(h), text.toStdString());
 
     // The groups in the order GROUP BY hands them over (no code first, then the folded bytes),
     // so that codes of the same lower case (letters beyond A-Z) end as there too: the later

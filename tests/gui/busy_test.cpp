@@ -28,7 +28,10 @@ using lock = testkit::lockholder;
 
 namespace {
 
-const QString locked = QStringLiteral("\n\ndatabase is locked");
+// What a file locked by another process is told, after the window's words.
+QString locked(const db::connection& c) {
+    return "\n\n" + QString::fromStdString(c.words().busy);
+}
 
 QString masterfile() {
     return datafiles::masterfile(md().programfolder);
@@ -110,9 +113,9 @@ class busy_test : public QObject {
             lock held(masterfile(), key(), lock::kind::writers);
             w.pwcmdOK_Click();
         }
-        QCOMPARE(
-            boxes->texts(),
-            QStringList{"The new password could not be stored; the password has not been changed." + locked});
+        QCOMPARE(boxes->texts(),
+                 QStringList{"The new password could not be stored; the password has not been changed." +
+                             locked(md().masterconn)});
         QVERIFY(w.isVisible());
         QCOMPARE(w.pwText1->text(), QString("new1"));
         QCOMPARE(w.pwText2->text(), QString("new1"));
@@ -151,7 +154,7 @@ class busy_test : public QObject {
             lock held(bookfile("master"), key(), readerstoo ? lock::kind::all : lock::kind::writers);
             w.save();
         }
-        QCOMPARE(boxes->texts(), QStringList{words + locked});
+        QCOMPARE(boxes->texts(), QStringList{words + locked(md().jangbuconn)});
         QVERIFY(w.isVisible());
         QCOMPARE(w.Text1->text(), QString("rolls"));
         QCOMPARE(md().jangbuconn.scalar("SELECT count(*) FROM nayegtable WHERE Item = 'bread'"), 1);
@@ -176,7 +179,7 @@ class busy_test : public QObject {
             lock held(mastertoo ? masterfile() : settingsfile(), key(), lock::kind::writers);
             forms::get<frmLogin>();
         }
-        QCOMPARE(boxes->texts(), QStringList{words + locked});
+        QCOMPARE(boxes->texts(), QStringList{words + locked(mastertoo ? md().masterconn : md().setupconn)});
         QVERIFY(md().masterconn.isopen());
         QVERIFY(md().setupconn.isopen());
         QCOMPARE(md().usercolor[5], colours::defaultcolor(5));
@@ -193,7 +196,7 @@ class busy_test : public QObject {
             lock held(masterfile(), key(), lock::kind::all);
             w.cmdOK_Click();
         }
-        QCOMPARE(boxes->texts(), QStringList{"The password could not be checked." + locked});
+        QCOMPARE(boxes->texts(), QStringList{"The password could not be checked." + locked(md().masterconn)});
         QCOMPARE(w.txtPassword->text(), QString("6045"));
         QVERIFY(!forms::loaded<gildfern::main>());
         QCOMPARE(md().masterconn.scalar("SELECT count(*) FROM gagyebu"), 0);
@@ -218,7 +221,7 @@ class busy_test : public QObject {
         QCOMPARE(
             boxes->texts(),
             QStringList{"The name of the income group (Income) could not be stored in the account book." +
-                        locked});
+                        locked(md().jangbuconn)});
         gildfern::main& m = forms::get<gildfern::main>();
         QCOMPARE(m.combojangbu->count(), 2);
         QCOMPARE(m.programname, QString("Home money"));

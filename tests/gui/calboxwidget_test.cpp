@@ -194,8 +194,8 @@ class calboxwidget_test : public QObject {
             QTest::mouseClick(box->Image3, Qt::LeftButton);
             box->daycalview(); // the main window's activation
         }
-        const QString words =
-            "The memo of this day could not be stored; it stays in the box.\n\ndatabase is locked";
+        const QString words = "The memo of this day could not be stored; it stays in the box.\n\n" +
+                              QString::fromStdString(md().masterconn.words().busy);
         QCOMPARE(boxes->texts(), QStringList({words, words}));
         QCOMPARE(calendars, 0);
         QCOMPARE(box->calseldate, QDate(2024, 2, 28));

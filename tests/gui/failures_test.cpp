@@ -1,5 +1,5 @@
-// Failures injected into each window family: the message in the window's words with the
-// database's short reason and no statement, and a window that shows what is true.
+// Failures injected into each window family: the message in the window's words with the file's
+// plain sentence (never the engine's words or the statement), and a window that shows what is true.
 #include "app/gui/colorfrm.h"
 #include "app/gui/endbackup.h"
 #include "assets/gui/zjasanbank3.h"
@@ -40,6 +40,11 @@ void toldwithoutsql(const testkit::scriptedresponder& boxes, const QString& word
         if (t == words + QStringLiteral("\n\n") + reason) found = true;
     }
     QVERIFY2(found, qPrintable(boxes.texts().join(QStringLiteral(" | "))));
+}
+
+// What any other failure of the engine on c is told.
+QString failed(const db::connection& c) {
+    return QString::fromStdString(c.words().failed);
 }
 
 void failwrites(db::connection& c, const char* table, const char* reason) {
@@ -103,8 +108,7 @@ class failures_test : public QObject {
         w.flex_click(salary, 3);
         QCOMPARE(caption, QStringLiteral("No items were listed"));
         QCOMPARE(listed, 1);
-        toldwithoutsql(boxes, QStringLiteral("The items could not be listed."),
-                       QStringLiteral("no such table: nayegtable"));
+        toldwithoutsql(boxes, QStringLiteral("The items could not be listed."), failed(md().jangbuconn));
 
         boxes.clear();
         boxes.expect(QStringLiteral("The report could not be built."));
@@ -114,8 +118,7 @@ class failures_test : public QObject {
         QCOMPARE(w.Label3->text(), QStringLiteral("No report was built"));
         QCOMPARE(w.flex->rows(), 1);
         QVERIFY(w.info2->text().isEmpty());
-        toldwithoutsql(boxes, QStringLiteral("The report could not be built."),
-                       QStringLiteral("no such table: nayegtable"));
+        toldwithoutsql(boxes, QStringLiteral("The report could not be built."), failed(md().jangbuconn));
     }
 
     // A refused move keeps the order shown; the list is the stored one.
@@ -139,8 +142,7 @@ class failures_test : public QObject {
         w.flex1->setrow(2);
         boxes.expect(QStringLiteral("The order could not be changed."));
         w.moveup(assets::family::bank);
-        toldwithoutsql(boxes, QStringLiteral("The order could not be changed."),
-                       QStringLiteral("the disk is full"));
+        toldwithoutsql(boxes, QStringLiteral("The order could not be changed."), failed(md().setupconn));
         QCOMPARE(row(1), first);
         QCOMPARE(row(2), second);
     }
@@ -154,13 +156,11 @@ class failures_test : public QObject {
         dialogs.colours.push_back(QColor(1, 2, 3));
         boxes.expect(QStringLiteral("The colour could not be stored."));
         w.callcolor(3);
-        toldwithoutsql(boxes, QStringLiteral("The colour could not be stored."),
-                       QStringLiteral("database is locked"));
+        toldwithoutsql(boxes, QStringLiteral("The colour could not be stored."), failed(md().setupconn));
         boxes.clear();
         boxes.expect(QStringLiteral("The colour could not be stored."));
         w.picgi1_Click(3);
-        toldwithoutsql(boxes, QStringLiteral("The colour could not be stored."),
-                       QStringLiteral("database is locked"));
+        toldwithoutsql(boxes, QStringLiteral("The colour could not be stored."), failed(md().setupconn));
     }
 
     // The exit window opens on a settings file that cannot be written and offers the usual folder.
@@ -174,7 +174,7 @@ class failures_test : public QObject {
         toldwithoutsql(
             boxes,
             QStringLiteral("The backup location could not be read; the usual backup folder is offered."),
-            QStringLiteral("database is locked"));
+            failed(md().setupconn));
     }
 
     // An export no spreadsheet program takes is saved through the save dialog and kept.

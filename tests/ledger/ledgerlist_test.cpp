@@ -113,6 +113,6 @@ TEST_F(listfixture, thestampchangeswitheverywrite) {
 // The stamp of a book that is not open (a failed switch closed it) is our own error, never a call
 // of the engine with a null handle.
 TEST(ledgerlist, thestampofaclosedbookisanerror) {
-    db::connection closed(std::string("No account book is open."));
+    db::connection closed(bookwords());
     EXPECT_THROW((void)ledger::stampof(closed), db::notopen);
 }

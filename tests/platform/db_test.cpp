@@ -231,7 +231,9 @@ TEST_F(dbfixture, aclosedconnectionanswerswithitsownwords) {
         {"mustbeopen", [](db::connection& c) { c.mustbeopen(); }},
     };
     for (bool wasopen : {false, true}) {
-        db::connection c(std::string("No account book is open."));
+        db::filewords w;
+        w.closed = "No account book is open.";
+        db::connection c(w);
         if (wasopen) {
             c.open(file("a.mdb"), "K");
             c.close();
@@ -243,6 +245,7 @@ TEST_F(dbfixture, aclosedconnectionanswerswithitsownwords) {
                 ADD_FAILURE() << "no error";
             } catch (const db::notopen& e) {
                 EXPECT_EQ(e.reason(), "No account book is open.");
+                EXPECT_EQ(e.words(), "No account book is open.");
             }
         }
         EXPECT_FALSE(c.intransaction());

@@ -1,3 +1,4 @@
+#include "platform/db.h"
 #include "support/scripted.h"
 
 #include <gtest/gtest-spi.h>
@@ -94,4 +95,18 @@ TEST(scriptedresponder, failsthetestonananswerthatwasnotused) {
         s.anyanswer().answer(msgbox::answer::ok).answer(msgbox::answer::ok);
         msgbox::ok("one");
     }
+}
+
+TEST(scriptedresponder, failsthetestonaboxwiththeengineswords) {
+    const char* shown[] = {"The entry could not be saved.\n\nattempt to write a readonly database",
+                           "The memo could not be stored.\n\ndatabase or disk is full",
+                           "The list could not be read.\n\nno such table: codesub",
+                           "The book could not be opened: file is not a database"};
+    for (const char* text : shown) {
+        scriptedresponder s;
+        s.expect("could not");
+        EXPECT_NONFATAL_FAILURE(msgbox::ok(text), "database engine's words");
+    }
+    EXPECT_EQ(testkit::enginewords(QString::fromUtf8(db::diskfull)), QString());
+    EXPECT_EQ(testkit::enginewords("The account book is locked by another program."), QString());
 }

@@ -28,17 +28,19 @@ db::error failedstatement() {
 
 } // namespace
 
-TEST(tell, databasereasonwithoutthestatement) {
+TEST(tell, databasefailureinplainwordswithoutthestatement) {
     const db::error e = failedstatement();
-    EXPECT_NE(std::string(e.what()).find("UPDATE nosuchtable"), std::string::npos); // kept for stderr
-    EXPECT_EQ(shortreason(e), QStringLiteral("no such table: nosuchtable"));
+    // The engine's words and the statement are kept for standard error.
+    EXPECT_NE(std::string(e.what()).find("no such table: nosuchtable [UPDATE nosuchtable"),
+              std::string::npos);
+    const QString general = QString::fromStdString(db::filewords().failed);
+    EXPECT_EQ(shortreason(e), general);
 
     testkit::scriptedresponder boxes;
     boxes.expect("The budget could not be saved.");
     tell(QStringLiteral("The budget could not be saved."), e);
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.lasttext(),
-              QStringLiteral("The budget could not be saved.\n\nno such table: nosuchtable"));
+    EXPECT_EQ(boxes.lasttext(), "The budget could not be saved.\n\n" + general);
 }
 
 TEST(tell, guardedturnseveryexceptionintoamessage) {
@@ -48,7 +50,8 @@ TEST(tell, guardedturnseveryexceptionintoamessage) {
         QString reason;
     };
     const failure cases[] = {
-        {[&] { throw dberror; }, QStringLiteral("no such table: nosuchtable")},
+        {[&] { throw dberror; }, QString::fromStdString(db::filewords().failed)},
+        {[] { throw std::bad_alloc(); }, QStringLiteral("There is not enough memory.")},
         {[] { throw std::overflow_error("amount out of range"); }, QStringLiteral("amount out of range")},
         {[] { throw 42; }, QString()},
     };

@@ -54,6 +54,9 @@ scriptedresponder& scriptedresponder::cancelinput() {
 msgbox::reply scriptedresponder::respond(const msgbox::request& r) {
     record rec;
     rec.box = r;
+    if (const QString w = enginewords(r.title + u'\n' + r.text); !w.isEmpty())
+        failtest(QStringLiteral("a message box shows the database engine's words \"%1\": ").arg(w) +
+                 describe(r));
     if (!queue.empty()) {
         const queued q = queue.front();
         queue.pop_front();

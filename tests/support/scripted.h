@@ -8,6 +8,7 @@
 // Answers still queued when the responder ends, or when the test clears it, are boxes that never
 // came: they fail the test too. A test that does not care which boxes come says anyanswer().
 // Outside any responder of a test, a box fails the running test as well (see strictboxes.cpp).
+// A box that shows the database engine's own words fails the test whatever was queued.
 #include "platform/msgbox.h"
 
 #include <QStringList>
@@ -76,5 +77,10 @@ void failtest(const QString& message);
 
 // The text of a box for a failure message: its title and its text on one line.
 QString describe(const msgbox::request& r);
+
+// The first of the database engine's own words (the text of any result code, a phrase of its
+// messages) that the text holds; empty when none. A box that holds any fails the test: the user
+// is told what happened in plain words, never in the engine's.
+QString enginewords(const QString& text);
 
 } // namespace gildfern::testkit
