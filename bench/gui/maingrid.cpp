@@ -3,7 +3,8 @@
 // items, listed from the book's first date and from one month before its last date. The bare
 // side runs the same statements with direct sqlite3 calls in the same run; the floor is the plain
 // ordered read of the rows with their sub list names. First it prints the program's resident
-// memory with the window filled.
+// memory with the window filled, and last the cost of the window's look for another process's
+// write.
 #include "app/colours.h"
 #include "app/links.h"
 #include "app/login.h"
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <malloc.h>
+#include <sqlite3.h>
 
 using namespace gildfern;
 
@@ -102,6 +104,24 @@ int main(int argc, char** argv) {
         if (w.flex->rows() != int(rows.size()) + 1 || rows.empty()) return 1;
         std::printf("  rows listed: %zu\n", rows.size());
     }
+    // The look at the file for another process's write that the window makes as the grid draws
+    // and four times a second, with nothing written: a thousand of them against the bare pragma.
+    bool found = false;
+    bench::compare(
+        "1000 checks for another process's write",
+        [&] {
+            for (int i = 0; i < 1000; ++i)
+                found = w.listed().checkfile() || found;
+        },
+        [&] {
+            for (int i = 0; i < 1000; ++i) {
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &st, nullptr);
+                sqlite3_step(st);
+                sqlite3_finalize(st);
+            }
+        });
+    if (found) return 1;
     forms::unload<gildfern::main>();
     md().reset();
     return 0;

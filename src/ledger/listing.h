@@ -7,11 +7,13 @@
 // such a list can be changed in place after a save or a start-date move (ledgerlist.h). Either
 // way every row, order, balance, band, text and column width is that of a fresh readrows.
 //
-// A list never hands out a row of a book written since its fill: it compares the book's change
-// stamp before it reads a page or hands out a row, and a list of a moved book shows empty cells
-// and calls `moved` (once) so that its window fills it again; all() then reads the book as it
-// is. A cell drawn never waits for a lock another process holds on the book: its page stays
-// empty and is read again when next drawn. all() waits for it as every read does.
+// A list never hands out a row of a book written since its fill by this process: it compares the
+// book's change stamp before it reads a page or hands out a row, and a list of a moved book shows
+// empty cells and calls `moved` (once) so that its window fills it again; all() then reads the
+// book as it is. A write by another process is seen when a page is read, by all(), and whenever
+// the window asks the file (checkfile: on a short timer and as the grid draws). A cell drawn never
+// waits for a lock another process holds on the book: its page stays empty and is read again
+// when next drawn. all() waits for it as every read does.
 #include "ledger/ledgergrid.h"
 #include "ledger/ledgerlist.h"
 
@@ -66,6 +68,11 @@ class listing : public cellsource {
     bool stale() const;
     // The list is that of the book as it is now (after a change the window made in place).
     void markcurrent();
+    // Asks the file whether anyone, another process too, wrote the book since the fill; true when
+    // so: the list then hands out no row and has called `moved`. Costs a look at the file's
+    // header, never a page of rows, and waits for no lock: a book locked by another process's
+    // write in progress is no news yet (its rows are those last committed), asked again later.
+    bool checkfile() const;
     // Called when a list finds its book moved (at most once per fill); it may only hand the news
     // on (e.g. queue a fill to the window).
     std::function<void()> moved;

@@ -3,6 +3,7 @@
 #include "ledger/mainoptions.h"
 #include "support/datafolder.h"
 #include "support/lockholder.h"
+#include "support/otherprocess.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -387,6 +388,72 @@ TEST_F(listingfixture, drawnwhilelocked) {
         drawn << l.text(far, c);
     EXPECT_EQ(drawn, wanted);
     EXPECT_EQ(l.all().size(), rows.size());
+}
+
+// Another process's write is not counted in this one: the list finds it when it asks the file
+// (as its window does on a timer and as the grid draws) and then hands out no row of the book as
+// it was. Asking finds nothing when nothing was written, and a book another process holds locked
+// is no news: nothing waits for the lock, and the rows drawn stay.
+TEST_F(listingfixture, writtenbyanotherprocess) {
+    addmany(3000);
+    const testkit::shortbusy quick(400);
+    const QString path = book().path();
+    book().close();
+    book().open(path, data.key()); // waits 400 ms for a lock, not seconds
+    const QDate from(2000, 1, 1);
+    const int screen = 40; // the rows the grid shows first
+    auto firstscreen = [&](const ledger::listing& l) {
+        QStringList out;
+        for (int r = 1; r <= screen; ++r)
+            for (int c = 1; c < ledger::gridcols; ++c)
+                out << l.text(r, c);
+        return out;
+    };
+    int n = 0;
+    for (const bool paged : {true, false})
+        for (const bool newestfirst : {true, false}) {
+            SCOPED_TRACE(std::string(paged ? "a page at a time" : "whole") +
+                         (newestfirst ? ", newest first" : ", oldest first"));
+            ledger::listing l;
+            l.moneyformat = ledger::pointpattern;
+            if (!paged) l.pagedfrom = INT64_MAX;
+            int moved = 0;
+            l.moved = [&] { ++moved; };
+            l.fill(book(), from, ledger::readtotals(book(), from).balance(), newestfirst);
+            ASSERT_EQ(l.whole(), !paged);
+            const QStringList drawn = firstscreen(l);
+            ASSERT_FALSE(drawn.join(QString()).isEmpty());
+
+            EXPECT_FALSE(l.checkfile());
+            {
+                testkit::lockholder hold(path, data.key(), testkit::lockholder::kind::all);
+                QElapsedTimer t;
+                t.start();
+                for (int i = 0; i < 10; ++i)
+                    EXPECT_FALSE(l.checkfile());
+                EXPECT_LT(t.elapsed(), 2000); // ten asks that each waited would take four seconds
+                EXPECT_EQ(firstscreen(l), drawn);
+            }
+            EXPECT_EQ(moved, 0);
+
+            ASSERT_TRUE(testkit::writeinotherprocess(
+                path, data.key(),
+                QStringLiteral("INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2001-01-%1', "
+                               "'outside', 70000, '0a');")
+                    .arg(10 + n++)));
+            EXPECT_TRUE(l.checkfile());
+            EXPECT_EQ(moved, 1);
+            EXPECT_TRUE(l.stale());
+            EXPECT_EQ(firstscreen(l), QStringList(screen * (ledger::gridcols - 1), QString()));
+            EXPECT_EQ(l.key(0), 0);
+            EXPECT_TRUE(l.checkfile());
+            EXPECT_EQ(moved, 1); // said once
+
+            // Filled again, it is the book as it is now.
+            l.fill(book(), from, ledger::readtotals(book(), from).balance(), newestfirst);
+            expectsame(l, from, newestfirst);
+            EXPECT_FALSE(l.checkfile());
+        }
 }
 
 // A list read a page at a time follows a save on or after its newest day and moves of its start

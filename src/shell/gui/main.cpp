@@ -155,6 +155,14 @@ main::main() {
         QStringLiteral("The reminders could not be read."));
     connectevents();
 
+    // Another process may write the open book while it is listed (the user's own script, a sync,
+    // a restore): the list asks the file as the grid draws and four times a second, a look at the
+    // file's header that waits for no lock, and a write found fills it again (bookwritten).
+    flex->viewport()->installEventFilter(this);
+    auto* filetimer = new QTimer(this);
+    connect(filetimer, &QTimer::timeout, this, [this] { rows.checkfile(); });
+    filetimer->start(250);
+
     auto* clocktimer = new QTimer(this);
     connect(clocktimer, &QTimer::timeout, this, &main::updateclock);
     clocktimer->start(1000);
@@ -365,6 +373,7 @@ void main::closeEvent(QCloseEvent* e) {
 
 bool main::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label13 && event->type() == QEvent::Resize) fitstrip();
+    if (watched == flex->viewport() && event->type() == QEvent::Paint) rows.checkfile();
     if (watched == Text4 && event->type() == QEvent::FocusIn) {
         // Only a move of the focus inside the window counts, not the window becoming active
         // again after a message box or another program.
