@@ -111,11 +111,20 @@ TEST_F(widthworker, stoppedpassesendandarejoined) {
                 w.start(l.widthpass(), how(), first.done());
                 std::this_thread::sleep_for(std::chrono::milliseconds(delayms));
                 switch (how_) {
-                case way::cancel: w.cancel(); break;
-                case way::newpass: w.start(l.widthpass(), how(), second.done()); break;
-                case way::stop: w.stop(); break;
-                case way::destructor: break;
-                case way::endofrun: runend::stopall(true); break;
+                case way::cancel:
+                    w.cancel();
+                    break;
+                case way::newpass:
+                    w.start(l.widthpass(), how(), second.done());
+                    break;
+                case way::stop:
+                    w.stop();
+                    break;
+                case way::destructor:
+                    break;
+                case way::endofrun:
+                    runend::stopall(true);
+                    break;
                 }
                 seen = first.count();
                 if (how_ == way::stop || how_ == way::endofrun) {
