@@ -3,6 +3,7 @@
 #   ./gildfern.sh run     build and start the program on the data folder beside it (build/data)
 #   ./gildfern.sh test    build and run every test through ctest
 #   ./gildfern.sh asan    the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./gildfern.sh tsan    the tests that run more than one thread, built with ThreadSanitizer
 #   ./gildfern.sh bench   build and run the benchmarks
 # Missing Debian packages are installed with apt-get (through sudo when not run as root).
 set -euo pipefail
@@ -29,16 +30,27 @@ if [ "$mode" = asan ]; then
   build=build-asan
   flags=(-DCMAKE_BUILD_TYPE=Debug -DGILDFERN_SANITIZE=ON)
 fi
+targets=()
+if [ "$mode" = tsan ]; then
+  build=build-tsan
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGILDFERN_TSAN=ON)
+  targets=(--target thread_tests) # only what the tests labelled "thread" run
+fi
 # GILDFERN_WERROR=ON in the environment (CI) makes a compiler warning fail the build.
 flags+=("-DGILDFERN_WERROR=${GILDFERN_WERROR:-OFF}")
 cmake -S . -B "$build" -G Ninja "${flags[@]}"
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$(nproc)" "${targets[@]}"
 
 case "$mode" in
   run) exec "./$build/gildfern" ;;
   test | asan)
     export ASAN_OPTIONS=detect_leaks=0
     ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" ;;
+  tsan)
+    # A report on the project's code fails its test (exit code 66); the suppressions name only
+    # what lies inside Qt and the system libraries, which are not built with ThreadSanitizer.
+    export TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp second_deadlock_stack=1"
+    ctest --test-dir "$build" -L thread --output-on-failure --no-tests=error -j "$(nproc)" ;;
   bench)
     # One program per source; the window benchmarks in bench/gui/ are named bench_gui_*.
     for src in bench/*.cpp bench/gui/*.cpp; do
@@ -47,5 +59,5 @@ case "$mode" in
       case "$src" in bench/gui/*) name=gui_$name ;; esac
       if [ -x "./$build/bench_$name" ]; then "./$build/bench_$name"; else echo "bench_$name was not built" >&2; fi
     done ;;
-  *) echo "usage: $0 run|test|asan|bench" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|asan|tsan|bench" >&2; exit 2 ;;
 esac

@@ -8,6 +8,10 @@
 -- book.sql (no items yet: the book row of zeros), and a book file made before the totals were
 -- kept runs it in one transaction when the program opens the file. The build compiles this file
 -- into the program (app/keptsums).
+--
+-- A REPLACE (and an UPDATE OR REPLACE onto another item's key) removes the row it replaces
+-- through the delete trigger only with recursive triggers on, as every connection sets them
+-- (platform/db). The triggers write only the two tables below, which have none: nothing recurses.
 
 -- One row per day that has or had items ("" holds items without a day).
 CREATE TABLE nayegdaysum (

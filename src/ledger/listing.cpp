@@ -346,11 +346,11 @@ listing listing::widthpass() const {
     return work;
 }
 
-bool listing::scanwidths(db::connection& other) {
+bool listing::scanwidths(db::ownconnection& own) {
     if (!paged) return false;
     for (fitcolumn& f : fits)
         f = {};
-    fitsknown = scan(other, listedfrom);
+    fitsknown = scan(own.get(), listedfrom);
     return fitsknown;
 }
 

@@ -16,6 +16,7 @@
 // when next drawn. all() waits for it as every read does.
 #include "ledger/ledgergrid.h"
 #include "ledger/ledgerlist.h"
+#include "platform/ownconnection.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -39,12 +40,12 @@ class listing : public cellsource {
     void fillwidthslater(db::connection& book, const QDate& from, moneysum balance, bool newestfirst,
                          std::int64_t laterfrom = widthslaterfrom);
     void clear();
-    // The pass that finds the texts the columns fit: a copy of what it needs (widthpass), run on
-    // another connection to the same book (scanwidths, false: it could not read them), whose
-    // texts a list of the same fill then takes (takewidths).
+    // The pass that finds the texts the columns fit: a copy of what it needs (widthpass, which
+    // holds no connection), run on a connection of its own to the same book (scanwidths, false:
+    // it could not read them), whose texts a list of the same fill then takes (takewidths).
     bool widthspending() const { return paged && !fitsknown; }
     listing widthpass() const;
-    bool scanwidths(db::connection& other);
+    bool scanwidths(db::ownconnection& own);
     void takewidths(const listing& done);
     // A list of fewer entries is read whole even when the book keeps its sums: one statement
     // costs less there than the days, the pass and a page (tests lower it to read small books a

@@ -11,6 +11,67 @@ namespace {
 std::atomic<int> threads{0};
 }
 
+// The pass's own connection on its thread. Made, it is known to cancel() (unless the job was
+// stopped meanwhile); destroyed, it is withdrawn from cancel() in the destructor's body, which
+// runs before any member is destroyed: the connection closes after that whatever the order of
+// the members, so cancel() never interrupts a closed handle.
+class widthworker::reader {
+  public:
+    reader(job& j, const db::opening& how) : job_(j), own_(how) {
+        const std::lock_guard<std::mutex> hold(job_.lock);
+        if (!job_.stop) job_.running = own_.get().handle();
+    }
+    reader(const reader&) = delete;
+    reader& operator=(const reader&) = delete;
+    ~reader() {
+        const std::lock_guard<std::mutex> hold(job_.lock);
+        job_.running = nullptr;
+    }
+
+    // False when stopped before it read, or when the read failed or was interrupted.
+    bool scan(listing& work) {
+        {
+            const std::lock_guard<std::mutex> hold(job_.lock);
+            if (job_.stop) return false;
+        }
+        // A write waiting for this read's lock interrupts it.
+        const db::background giveway(own_.get());
+        return work.scanwidths(own_);
+    }
+
+  private:
+    job& job_;
+    db::ownconnection own_;
+};
+
+void widthworker::job::run(const std::shared_ptr<listing>& work, const db::opening& how,
+                           const finished& done) {
+    bool ok = false;
+    try {
+        reader r(*this, how);
+        ok = r.scan(*work);
+    } catch (...) {
+        ok = false;
+    }
+    bool call = false;
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        call = !stop;
+        calling = call;
+    }
+    if (call) {
+        // Outside the lock; cancel() waits for it to return, so that once cancel() has returned
+        // `done` is not called.
+        done(work, ok);
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            calling = false;
+        }
+        idle.notify_all();
+    }
+    ended = true;
+}
+
 int widthworker::unjoined() {
     return threads.load();
 }
@@ -25,58 +86,14 @@ widthworker::~widthworker() {
     stop();
 }
 
-void widthworker::start(listing work, const QString& path, const QString& key, finished done) {
+void widthworker::start(listing work, db::opening how, finished done) {
     cancel();
     reap();
     if (!runend::starting()) return;
-    auto shared = std::make_shared<listing>(std::move(work));
     job* j = jobs.emplace_back(std::make_unique<job>()).get();
     ++threads;
-    j->thread = std::thread([j, shared, path, key, done = std::move(done)] {
-        bool ok = false;
-        try {
-            db::connection c;
-            c.open(path, key);
-            // The handle is known to cancel() only while the connection is open.
-            struct unpublish {
-                job& w;
-                ~unpublish() {
-                    const std::lock_guard<std::mutex> hold(w.lock);
-                    w.running = nullptr;
-                }
-            } published{*j};
-            bool go = false;
-            {
-                const std::lock_guard<std::mutex> hold(j->lock);
-                if (!j->stop) j->running = c.handle();
-                go = !j->stop;
-            }
-            if (go) {
-                // A write waiting for this read's lock interrupts it.
-                const db::background giveway(c);
-                ok = shared->scanwidths(c);
-            }
-        } catch (...) {
-            ok = false;
-        }
-        bool call = false;
-        {
-            const std::lock_guard<std::mutex> hold(j->lock);
-            call = !j->stop;
-            j->calling = call;
-        }
-        if (call) {
-            // Outside the lock; cancel() waits for it to return, so that once cancel() has
-            // returned `done` is not called.
-            done(shared, ok);
-            {
-                const std::lock_guard<std::mutex> hold(j->lock);
-                j->calling = false;
-            }
-            j->idle.notify_all();
-        }
-        j->ended = true;
-    });
+    j->thread = std::thread([j, shared = std::make_shared<listing>(std::move(work)), how = std::move(how),
+                             done = std::move(done)] { j->run(shared, how, done); });
 }
 
 void widthworker::cancel(job& j) {

@@ -375,11 +375,13 @@ void connection::open(const QString& path, const QString& key, bool create) {
     sqlite3_busy_handler(h, waitforlock, reinterpret_cast<void*>(std::intptr_t(busyms.load())));
     QByteArray k = key.toUtf8();
     rc = sqlite3_key(h, k.constData(), k.size());
-    // A wrong key or a damaged file shows on the first read of the schema.
+    // A wrong key or a damaged file shows on the first read of the schema. Recursive triggers
+    // make a REPLACE fire the delete triggers of the rows it removes, which the kept totals
+    // (schema/keptsums.sql) rely on.
     if (rc == SQLITE_OK) {
         const QByteArray first = "SELECT count(*) FROM sqlite_master; PRAGMA cache_size=-" +
                                  QByteArray::number(qint64(cachekib(QFileInfo(path).size()))) +
-                                 "; PRAGMA journal_mode=DELETE;";
+                                 "; PRAGMA journal_mode=DELETE; PRAGMA recursive_triggers=ON;";
         rc = sqlite3_exec(h, first.constData(), nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {

@@ -119,7 +119,8 @@ struct keptbothways : keptfixture, ::testing::WithParamInterface<const char*> {
 // Each write is checked against the items summed afresh: amounts at both ends of their range,
 // negative, Null, text and real values (counted as msum() counts them), items without a day,
 // days moved, codes changed, amounts changed, income turned expense and back, rows deleted one
-// by one and in bulk, and bulk copies and moves.
+// by one and in bulk, bulk copies and moves, and rows replaced (by key or by a key moved onto
+// another item's).
 TEST_P(keptbothways, keptthroughinsertseditsanddeletes) {
     const char* writes[] = {
         "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES ('2000-01-15', 'a', 10000, NULL, "
@@ -146,6 +147,19 @@ TEST_P(keptbothways, keptthroughinsertseditsanddeletes) {
         "UPDATE nayegtable SET suip = jichul, jichul = NULL, code = '0a' WHERE Item = 'c'",
         "UPDATE nayegtable SET jichul = suip, suip = NULL, code = '1a' WHERE Item IN ('a', 'd')",
         "UPDATE nayegtable SET iday = '2000-02-15', suip = 1, jichul = NULL WHERE Item = 'e'",
+        // A REPLACE removes the row it replaces without a delete of its own.
+        "INSERT OR REPLACE INTO nayegtable (idx, iday, Item, suip, jichul, code) SELECT idx, '2000-02-01', "
+        "'over', NULL, 500, '1a' FROM nayegtable WHERE Item = 'huge'",
+        "REPLACE INTO nayegtable (idx, iday, Item, suip, jichul, code) SELECT idx, '2000-03-31', 'into', "
+        "700, "
+        "NULL, '0a' FROM nayegtable WHERE Item = 'noday'",
+        "UPDATE nayegtable SET idx = (SELECT max(idx) FROM nayegtable) + 100 WHERE Item = 'text'",
+        "UPDATE OR REPLACE nayegtable SET idx = (SELECT idx FROM nayegtable WHERE Item = 'real') WHERE Item "
+        "= "
+        "'empty'",
+        "UPDATE OR REPLACE nayegtable SET idx = (SELECT idx FROM nayegtable WHERE Item = 'odd day'), jichul "
+        "= "
+        "40 WHERE Item = 'into'",
         "INSERT INTO nayegtable (iday, Item, suip, jichul, code) SELECT iday, Item || ' copy', suip, jichul, "
         "code FROM nayegtable WHERE iday < '2000-03-01'",
         "UPDATE nayegtable SET iday = '2000-02-' || substr(iday, 9) WHERE iday LIKE '2000-01-%'",
@@ -163,7 +177,8 @@ TEST_P(keptbothways, keptthroughinsertseditsanddeletes) {
     }
 }
 
-// Writes through a second connection that attaches the book (as settlements write) keep them.
+// Writes through a second connection that attaches the book (as settlements write) keep them,
+// a REPLACE too.
 TEST_P(keptbothways, keptthroughanattachedbook) {
     {
         db::attachment a(md().setupconn, book().path(), QStringLiteral("jb"), data.key());
@@ -173,6 +188,8 @@ TEST_P(keptbothways, keptthroughanattachedbook) {
             "'1a')");
         md().setupconn.exec("DELETE FROM jb.nayegtable WHERE Item = 'a'");
         md().setupconn.exec("UPDATE jb.nayegtable SET iday = '2000-02-01', jichul = 3 WHERE Item = 'b'");
+        md().setupconn.exec("REPLACE INTO jb.nayegtable (idx, iday, Item, suip, code) SELECT idx, "
+                            "'2000-03-31', 'r', 8, '0a' FROM jb.nayegtable WHERE Item = 'c'");
         t.commit();
     }
     expectright("the attached writes");

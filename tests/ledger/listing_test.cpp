@@ -185,8 +185,7 @@ TEST_F(listingfixture, widthsfoundonanotherconnection) {
     addmany(2500);
     for (const entry& e : severaladay)
         add(e);
-    db::connection other;
-    other.open(book().path(), md().databasekey());
+    db::ownconnection other(db::opening{book().path(), md().databasekey()});
     for (const char* f : {"1999-01-01", "2001-01-20"})
         for (const bool newestfirst : {true, false}) {
             SCOPED_TRACE(std::string("from ") + f + (newestfirst ? " newest first" : " oldest first"));

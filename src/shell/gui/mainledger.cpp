@@ -154,7 +154,7 @@ void main::dropwidths() {
 
 void main::startwidths() {
     const std::uint64_t generation = listgen;
-    widths.start(rows.widthpass(), md().jangbuconn.path(), md().databasekey(),
+    widths.start(rows.widthpass(), db::opening{md().jangbuconn.path(), md().databasekey()},
                  [this, generation](std::shared_ptr<ledger::listing> done, bool ok) {
                      QMetaObject::invokeMethod(
                          this, [this, generation, done, ok] { widthsdone(generation, *done, ok); },
