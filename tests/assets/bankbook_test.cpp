@@ -91,7 +91,7 @@ TEST_F(bankbook, ledgercodechecks) {
     EXPECT_EQ(assets::checkledgercode(book(), "1A").stored, QStringLiteral("1a")); // the book's spelling
 
     // No book open: refused before the code is looked at, nothing handed on to write.
-    db::connection none{std::string(nobookopen)};
+    db::connection none{db::filewords{nobookopen}};
     const assets::codecheck c = assets::checkledgercode(none, "1a");
     EXPECT_EQ(c.no.message, QStringLiteral("No account book is open."));
     EXPECT_EQ(c.no.focus, assets::box::book);

@@ -102,7 +102,7 @@ TEST_F(cardsettle, codechecks) {
     EXPECT_TRUE(assets::readcodelist(book(), QString()).format.contains(QStringLiteral("Group list")));
 
     // No book open: empty lists, and the code is refused in plain words.
-    db::connection none{std::string(nobookopen)};
+    db::connection none{db::filewords{nobookopen}};
     EXPECT_TRUE(assets::readcodelist(none, QString()).rows.empty());
     EXPECT_TRUE(assets::readcodelist(none, QStringLiteral("1")).rows.empty());
     QString name, stored;

@@ -125,9 +125,11 @@ class iniedittest : public QObject {
         testkit::scripteddialogs dialogs;
         QTemporaryDir out;
         startwithownkey(data);
-        QVERIFY(QFile::copy(datafiles::templatefile(data.folder()), datafiles::bookfile(data.folder(), "master2")));
+        QVERIFY(QFile::copy(datafiles::templatefile(data.folder()),
+                            datafiles::bookfile(data.folder(), "master2")));
         data.openall();
-        md().masterconn.exec("INSERT INTO jangtable (jangname, FileName, bigo) VALUES ('Second', 'master2', 2)");
+        md().masterconn.exec(
+            "INSERT INTO jangtable (jangname, FileName, bigo) VALUES ('Second', 'master2', 2)");
         md().setupconn.exec("INSERT INTO table2 (num, s9) VALUES (0, ?)", out.path() + "/atexit");
         colours::fillbasecolor();
         colours::loadcolorset(colours::colourset::general);

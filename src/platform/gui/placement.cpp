@@ -35,8 +35,10 @@ void placeframe(QWidget& w, const QRect& over, const QRect& room) {
     const QMargins m = framemargins(w);
     const QSize frame = w.size().grownBy(m);
     QPoint at = over.center() - QPoint(frame.width() / 2, frame.height() / 2);
-    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.left() + room.width() - frame.width())));
-    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.top() + room.height() - frame.height())));
+    at.setX(
+        std::clamp(at.x(), room.left(), std::max(room.left(), room.left() + room.width() - frame.width())));
+    at.setY(
+        std::clamp(at.y(), room.top(), std::max(room.top(), room.top() + room.height() - frame.height())));
     // Qt moves the frame of a window not made yet, or one whose frame it knows; a window already
     // made but not yet framed by the window manager is moved by its client area.
     if (w.testAttribute(Qt::WA_WState_Created) && !framed(w)) at += QPoint(m.left(), m.top());
