@@ -47,9 +47,8 @@ case "$mode" in
     export ASAN_OPTIONS=detect_leaks=0
     ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" ;;
   tsan)
-    # A report on the project's code fails its test (exit code 66); the suppressions name only
-    # what lies inside Qt and the system libraries, which are not built with ThreadSanitizer.
-    export TSAN_OPTIONS="suppressions=$PWD/tests/support/tsan.supp second_deadlock_stack=1"
+    # Each test carries its TSAN_OPTIONS (CMakeLists.txt): a report on the project's code ends it
+    # with exit code 66; the suppressions name only what lies inside Qt and the system libraries.
     ctest --test-dir "$build" -L thread --output-on-failure --no-tests=error -j "$(nproc)" ;;
   bench)
     # One program per source; the window benchmarks in bench/gui/ are named bench_gui_*.
