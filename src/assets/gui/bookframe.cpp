@@ -4,6 +4,7 @@
 #include "app/gui/paint.h"
 #include "app/links.h"
 #include "app/md.h"
+#include "platform/guarded.h"
 #include "platform/gui/controls.h"
 
 #include <QApplication>
@@ -58,6 +59,11 @@ void showopenbook(QComboBox* books) {
 void choosebook(QComboBox* books) {
     up().switchbook(books->currentIndex());
     showopenbook(books);
+}
+
+std::optional<assets::codecheck> checkcopycode(const QLineEdit* code) {
+    return guarded([&] { return assets::checkledgercode(md().jangbuconn, code->text()); },
+                   QStringLiteral("The list code could not be checked; nothing was saved."));
 }
 
 } // namespace gildfern

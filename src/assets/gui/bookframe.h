@@ -1,4 +1,8 @@
 #pragma once
+#include "assets/bankbook.h"
+
+#include <optional>
+
 // The frame "Save to account book" of the bank register and the transfer window. What those
 // windows use of the main window (its book combo, code box, ledger grid, entry boxes and sort
 // order) they reach through app/links.
@@ -28,5 +32,9 @@ void showopenbook(QComboBox* books);
 // A choice in the book list: the main window switches to that book, then the list shows the book
 // that is open, none when the chosen one could not be opened.
 void choosebook(QComboBox* books);
+// The code of the ledger copy checked against the book open in the main window, the one that
+// receives the item. Empty when the check could not run: that is told, and the caller writes
+// nothing.
+std::optional<assets::codecheck> checkcopycode(const QLineEdit* code);
 
 } // namespace gildfern

@@ -164,9 +164,7 @@ void zjasanbank4::inputsave_click() {
     assets::refusal no = assets::checktransfer(e, rows);
     std::optional<assets::ledgercopy> copy;
     if (!no && Check2->isChecked()) {
-        // Judged against the book open in the main window, the one that receives the item.
-        const auto c = guarded([&] { return assets::checkledgercode(md().jangbuconn, Text13->text()); },
-                               QStringLiteral("The list code could not be checked; nothing was saved."));
+        const auto c = checkcopycode(Text13);
         if (!c) return; // the check could not run: told, and nothing is written
         no = c->no;
         if (!no) copy = assets::ledgercopy{e.day, e.payee, rows.total, c->stored};
