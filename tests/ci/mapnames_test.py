@@ -2,6 +2,7 @@
 """The map's name check (.ci/mapnames) on copies of this tree, each with one name in docs/MAP.md
 that the code does not have, and on the tree as it is. A stale name must fail the check and be
 named in what it says."""
+import re
 import shutil
 import subprocess
 import sys
@@ -22,6 +23,21 @@ def mapedit(old, new):
     return put
 
 
+def srcedit(path, pattern, new):
+    """Rewrites the code of a file under src/ (pattern: a regular expression)."""
+    def put(tree):
+        f = tree / "src" / path
+        text, n = re.subn(pattern, new, f.read_text(encoding="utf-8"))
+        if not n:
+            raise SystemExit(f"src/{path} no longer holds {pattern!r}: choose another name to put in")
+        f.write_text(text, encoding="utf-8")
+    return put
+
+
+def both(*faults):
+    return lambda tree: [f(tree) for f in faults]
+
+
 # (what the case is, the fault put in, a text the check must say; None: the check passes)
 cases = [
     ("the tree as it is", lambda tree: None, None),
@@ -36,6 +52,28 @@ cases = [
      "`shell/gui/startwiring`: no such file or folder"),
     ("a schema file that is gone", mapedit("`book.sql`", "`books.sql`"), "`books.sql`: no such file"),
     ("a glossary word no code name holds", mapedit("| `suip` |", "| `suipx` |"), "suipx"),
+    ("a qualified name whose member belongs to another class",
+     mapedit("`main::bookwritten`", "`main::checkfile`"), "main has no member checkfile"),
+    ("a qualified name whose member its namespace does not declare",
+     mapedit("`db::filewords`", "`db::excelsaved`"), "db has no member excelsaved"),
+    # The old name of a renamed function, left behind where no code reads it.
+    ("a name left only in comments",
+     both(mapedit("`wire()`", "`wireold()`"),
+          srcedit("shell/gui/wiring.cpp", r"\Z", "// wireold() sets the links\n/* then wireold\n */\n")),
+     "no wireold in the code"),
+    ("a name left only in string literals",
+     both(mapedit("`wire()`", "`wireold()`"),
+          srcedit("shell/gui/wiring.cpp", r"\Z",
+                  'const char* a = "wireold";\nconst char* b = R"x(" wireold ")x";\n')),
+     "no wireold in the code"),
+    ("a path in a code block that is gone", mapedit("src/mkdata.cpp", "src/makedata.cpp"),
+     "src/makedata.cpp: no such file or folder"),
+    ("a link call written with its arguments that app/links does not have",
+     mapedit("`up().opensearch(this)`", "`up().openfinder(this, 0)`"), "up() has no member openfinder"),
+    # The class renamed; its objectName string and its file keep the old name.
+    ("a window class whose name only its objectName and file still carry",
+     srcedit("ledger/gui/aboutfrm.h", r"\bclass aboutfrm\b", "class aboutwindow"),
+     "`aboutfrm`: no class aboutfrm"),
 ]
 
 failed = 0
