@@ -5,7 +5,10 @@ put in, and on the tree as it is. A fault must fail the check and be named in wh
     layers_test.py [build]     build: a configured build of this tree (default: build/)
 
 The check runs the preprocessor with the build's flags on the files a case names (and what they
-open), not on the whole tree: CI runs it on the whole tree."""
+open), not on the whole tree: CI runs it on the whole tree. Each copy has its own build folder
+holding the build's compile_commands.json and generated headers, with its generated-header folder
+on the include path as the build's is, so that a case can put a header there."""
+import re
 import shutil
 import subprocess
 import sys
@@ -14,7 +17,7 @@ from pathlib import Path
 
 source = Path(__file__).resolve().parent.parent.parent
 check = source / ".ci" / "layers"
-build = Path(sys.argv[1]) if len(sys.argv) > 1 else source / "build"
+build = (Path(sys.argv[1]) if len(sys.argv) > 1 else source / "build").resolve()
 
 
 def append(path, text):
@@ -42,7 +45,10 @@ def both(*faults):
 def mapedit(old, new):
     def put(tree):
         f = tree / "docs/MAP.md"
-        f.write_text(f.read_text(encoding="utf-8").replace(old, new), encoding="utf-8")
+        text = f.read_text(encoding="utf-8")
+        if old not in text:
+            raise SystemExit(f"docs/MAP.md no longer holds {old!r}: choose another text to put in")
+        f.write_text(text.replace(old, new), encoding="utf-8")
     return put
 
 
@@ -87,9 +93,31 @@ cases = [
     ("a header including upward, seen through a file that may include it",
      afterfirstline("src/books/codelist.h", '#include "ledger/mainoptions.h"\n'), ["src/ledger/entry.cpp"],
      ('src/books/codelist.h:2 includes "ledger/mainoptions.h"', "books -> ledger"), "src/ledger/entry.cpp"),
+    # A header outside src/ relays what it includes to the nearest file of src/ that opened it.
+    ("a wrong-way include relayed through a generated header on the include path",
+     both(append("build/generated/relay.h", "#pragma once\n#include <app/md.h>\n"),
+          append("src/platform/money.cpp", '#include "relay.h"\n')),
+     ["src/platform/money.cpp"],
+     ("src/platform/money.cpp", "platform -> app", "through build/generated/relay.h"), None),
+    ("a wrong-way include relayed by two headers outside src/ that a header of src/ opened",
+     both(append("relay/first.h", '#pragma once\n#include "second.h"\n'),
+          append("relay/second.h", '#pragma once\n#include "search/freesearch.h"\n'),
+          afterfirstline("src/books/codelist.h", '#include "../../relay/first.h"\n')),
+     ["src/ledger/entry.cpp"], ("src/books/codelist.h", "books -> search"), "src/ledger/entry.cpp"),
     ("a logic file the map does not name",
      append("src/books/unnamedfile.h", "#pragma once\n"), ["src/books/unnamedfile.h"],
      ("src/books/unnamedfile.h is not named",), None),
+    ("a window file the map does not name",
+     append("src/assets/gui/unnamedpart.h", "#pragma once\n"), ["src/assets/gui/unnamedpart.h"],
+     ("src/assets/gui/unnamedpart.h is not named",), None),
+    ("a file of the program's start the map does not name",
+     append("src/othertool.cpp", "int main() { return 0; }\n"), ["src/othertool.cpp"],
+     ("src/othertool.cpp is not named",), None),
+    # Its name alone, on a line of another folder, names no file.
+    ("a window file named only on a line of another folder",
+     both(append("src/assets/gui/unnamedpart.h", "#pragma once\n"),
+          mapedit("| `assets/` | bank accounts", "| `assets/` | `unnamedpart`, bank accounts")),
+     ["src/assets/gui/unnamedpart.h"], ("src/assets/gui/unnamedpart.h is not named",), None),
     ("a subsystem folder with no line in the order",
      append("src/newsub/thing.h", "#pragma once\n"), ["src/newsub/thing.h"],
      ("src/newsub/ has no line",), None),
@@ -103,9 +131,21 @@ clean = sorted({f for _, _, files, _, _ in cases for f in files if (source / f).
 cases.insert(0, ("the tree as it is", lambda tree: None, clean, None, None))
 
 
+def ownbuild(tree):
+    """A build folder for the copy: the build's commands, with its generated headers the copy's."""
+    own, generated = tree / "build", tree / "build" / "generated"
+    shutil.copytree(build / "generated", generated)
+    commands = (build / "compile_commands.json").read_text(encoding="utf-8")
+    (own / "compile_commands.json").write_text(commands.replace(str(build / "generated"), str(generated)),
+                                               encoding="utf-8")
+    cache = (build / "CMakeCache.txt").read_text(encoding="utf-8")
+    home = re.search(r"^CMAKE_HOME_DIRECTORY:INTERNAL=.*$", cache, re.M)
+    (own / "CMakeCache.txt").write_text(home.group() + "\n", encoding="utf-8")
+
+
 def run(tree, files):
-    r = subprocess.run([sys.executable, str(check), str(tree), "--build", str(build), "--files", *files],
-                       capture_output=True, text=True)
+    r = subprocess.run([sys.executable, str(check), str(tree), "--build", str(tree / "build"), "--files",
+                        *files], capture_output=True, text=True)
     return r.returncode, r.stdout + r.stderr
 
 
@@ -116,6 +156,7 @@ for name, fault, files, expected, blameless in cases:
         shutil.copytree(source / "src", tree / "src")
         (tree / "docs").mkdir()
         shutil.copy(source / "docs" / "MAP.md", tree / "docs" / "MAP.md")
+        ownbuild(tree)
         fault(tree)
         code, said = run(tree, files)
         lines = said.splitlines()
