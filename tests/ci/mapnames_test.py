@@ -70,7 +70,7 @@ cases = [
      "src/makedata.cpp: no such file or folder"),
     ("a link call written with its arguments that app/links does not have",
      mapedit("`up().opensearch(this)`", "`up().openfinder(this, 0)`"), "up() has no member openfinder"),
-    # The class renamed; its objectName string and its file keep the old name.
+    # Only the class head renamed: its objectName string, its file and the code using it keep the name.
     ("a window class whose name only its objectName and file still carry",
      srcedit("ledger/gui/aboutfrm.h", r"\bclass aboutfrm\b", "class aboutwindow"),
      "`aboutfrm`: no class aboutfrm"),
