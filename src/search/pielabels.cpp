@@ -40,8 +40,9 @@ std::vector<pielabel> pielabels(const QPointF& centre, double radius, const std:
         const double y = l.anchor.y() - h * (1 - cy) / 2;
         l.box = QRectF(x, y, w, h);
         const QRectF clear = l.box.adjusted(-gap, -gap, gap, gap);
-        l.shown = room.contains(l.box) && !touchesdisc(l.box, centre, radius + gap) &&
-                  std::none_of(kept.begin(), kept.end(), [&](const QRectF& k) { return k.intersects(clear); });
+        l.shown =
+            room.contains(l.box) && !touchesdisc(l.box, centre, radius + gap) &&
+            std::none_of(kept.begin(), kept.end(), [&](const QRectF& k) { return k.intersects(clear); });
         if (l.shown) kept.push_back(l.box);
     }
     return out;

@@ -565,6 +565,7 @@ class chartfrmtest : public QObject {
         QVERIFY(legend[1].text->text().size() < 300);
         QVERIFY(!legend[1].text->toolTip().isEmpty()); // the whole name where the mouse rests
         QVERIFY(legend[2].text->text().startsWith("(2) Car Car Car"));
+        QCOMPARE(w.Combo1->itemText(3), QString("(2) ") + QString("Car ").repeated(50) + "end");
         if (type == 5) // a cut name keeps its amount whole
             QVERIFY2(legend[1].text->text().endsWith(": 42"), qPrintable(legend[1].text->text()));
     }
