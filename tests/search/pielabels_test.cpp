@@ -22,7 +22,8 @@ void expectclear(const std::vector<search::pielabel>& labels) {
         if (!labels[i].shown) continue;
         EXPECT_TRUE(room.contains(labels[i].box)) << i;
         const QRectF b = labels[i].box;
-        const double x = std::clamp(centre.x(), b.left(), b.right()), y = std::clamp(centre.y(), b.top(), b.bottom());
+        const double x = std::clamp(centre.x(), b.left(), b.right()),
+                     y = std::clamp(centre.y(), b.top(), b.bottom());
         EXPECT_GE(std::hypot(x - centre.x(), y - centre.y()), 150.0) << i;
         for (std::size_t j = i + 1; j < labels.size(); ++j)
             EXPECT_FALSE(labels[j].shown && b.intersects(labels[j].box)) << i << " " << j;
@@ -58,8 +59,8 @@ TEST(pielabels, labels_face_away_from_the_pie) {
     }
     EXPECT_GE(labels[0].box.left(), centre.x()); // upper right
     EXPECT_LE(labels[0].box.bottom(), centre.y());
-    EXPECT_GE(labels[1].box.top(), centre.y()); // lower right
-    EXPECT_LE(labels[2].box.right(), centre.x()); // lower left
+    EXPECT_GE(labels[1].box.top(), centre.y());    // lower right
+    EXPECT_LE(labels[2].box.right(), centre.x());  // lower left
     EXPECT_LE(labels[3].box.bottom(), centre.y()); // upper left
 }
 
