@@ -57,6 +57,37 @@ axisticks niceticks(money lo, money hi, const QString& moneyformat, int most) {
     return t;
 }
 
+axisticks valueticks(money lo, money hi, const QString& moneyformat) {
+    const std::int64_t a = std::min<std::int64_t>(lo.raw(), 0), b = std::max<std::int64_t>(hi.raw(), 0);
+    // Far out at the ends of the range the axis just covers the values.
+    if (b <= 0 || a < INT64_MIN / 4 || b > INT64_MAX / 4) return niceticks(lo, hi, moneyformat);
+    return niceticks(lo, money::fromraw(b + (b - a) / 8), moneyformat);
+}
+
+QString foldlines(const QString& name) {
+    QString out;
+    out.reserve(name.size());
+    bool broken = false; // a break met since the last character kept
+    for (QChar c : name) {
+        const auto cat = c.category();
+        if (cat == QChar::Other_Control || cat == QChar::Separator_Line ||
+            cat == QChar::Separator_Paragraph) {
+            broken = true;
+            continue;
+        }
+        if (broken) {
+            // The blanks on either side of a break go with it.
+            while (out.endsWith(QLatin1Char(' ')))
+                out.chop(1);
+            if (c == QLatin1Char(' ')) continue;
+            out += QLatin1Char(' ');
+            broken = false;
+        }
+        out += c;
+    }
+    return out.trimmed();
+}
+
 std::vector<bool> thinlabels(const std::vector<QRectF>& boxes, double gap) {
     std::vector<bool> keep(boxes.size(), false);
     std::vector<QRectF> kept;
@@ -83,6 +114,24 @@ std::vector<legendplace> legendflow(const std::vector<double>& widths, double ro
         x += widths[i] + gap;
     }
     return at;
+}
+
+legendfitting legendfit(const std::vector<double>& widths, double room, double gap, int maxrows,
+                        double least) {
+    room = std::max(room, 1.0);
+    least = std::clamp(least, 1.0, room);
+    legendfitting f;
+    std::vector<double> capped(widths.size());
+    // k entries as wide as `widest` fill one row exactly.
+    for (int k = 1;; ++k) {
+        const double widest = std::max(least, (room - (k - 1) * gap) / k);
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            capped[i] = std::min(widths[i], widest);
+        f.widest = widest;
+        f.at = legendflow(capped, room, gap);
+        f.rows = f.at.empty() ? 0 : f.at.back().row + 1;
+        if (f.rows <= std::max(maxrows, 1) || widest <= least) return f;
+    }
 }
 
 } // namespace gildfern::search

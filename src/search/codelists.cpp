@@ -1,5 +1,7 @@
 #include "search/codelists.h"
 
+#include "search/chartlabels.h"
+
 #include <map>
 
 namespace gildfern::search {
@@ -22,7 +24,7 @@ std::map<QString, namedcode> firstnamed(db::statement& s) {
 } // namespace
 
 QString chartentry(const namedcode& c) {
-    return QStringLiteral("(") + c.code + QStringLiteral(") ") + c.name;
+    return QStringLiteral("(") + c.code + QStringLiteral(") ") + foldlines(c.name);
 }
 
 QString subentry(const namedcode& c) {

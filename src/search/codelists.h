@@ -17,7 +17,8 @@ struct namedcode {
     QString name;
 };
 
-// "(" + code + ") " + name: an entry of the chart window's lists.
+// "(" + code + ") " + name: an entry of the chart window's lists (and the chart's series name),
+// on one line.
 QString chartentry(const namedcode& c);
 
 // The named groups in code order.

@@ -18,14 +18,19 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGlyphRun>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QRawFont>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QtTest>
 #include <map>
 #include <memory>
@@ -44,6 +49,14 @@ class chartfrmtest : public QObject {
         forms::showmodeless(w);
         [&] { QVERIFY(QTest::qWaitForWindowActive(&w)); }();
         return w;
+    }
+    // Where the chart's title is drawn.
+    static QRectF titlebox(QChart* chart) {
+        for (QGraphicsItem* i : chart->childItems())
+            if (auto* t = dynamic_cast<QGraphicsTextItem*>(i);
+                t && t->isVisible() && !t->toPlainText().isEmpty())
+                return t->mapRectToParent(t->boundingRect());
+        return {};
     }
     static void choose(QComboBox* c, int i) {
         c->setCurrentIndex(i);
@@ -380,11 +393,181 @@ class chartfrmtest : public QObject {
         QVERIFY(images.waitForFinished(-1));
         QVERIFY(QString::fromUtf8(images.readAllStandardOutput()).count('\n') >=
                 3); // header lines + a picture
+    }
 
-        // Without a printer nothing is said.
-        printout::setdialoghook([](QPrinter&) { return false; });
-        w.PrintChart();
-        QCOMPARE(boxes->count(), 0);
+    // With no printer installed Print Chart says so, once, and the window stays as it was.
+    void printwithoutaprinter() {
+        chartfrm& w = open();
+        printout::setdialoghook([](QPrinter&) { return false; }); // the system's printers: none
+        boxes->expect(printout::noprinter);
+        w.findChild<QAction*>("chartprint")->trigger();
+        QCOMPARE(boxes->texts(), QStringList{printout::noprinter});
+        QVERIFY(w.isVisible());
+
+        // The same through the printer system itself, where this machine has no printer.
+        printout::setdialoghook(nullptr);
+        if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("a printer is installed here");
+        boxes->clear();
+        boxes->expect(printout::noprinter);
+        w.findChild<QAction*>("chartprint")->trigger();
+        QCOMPARE(boxes->texts(), QStringList{printout::noprinter});
+    }
+
+    // Thirty groups, one of them most of the year: the pie writes the labels that have room,
+    // none over another, the title or the legend; every slice keeps its name and amount in the
+    // legend.
+    void pielabelsneveroverlap() {
+        md().moneyformat = QStringLiteral("###,###,###,##0");
+        QString groups, items;
+        const QString chars = QStringLiteral("3456789abcdefghijklmnopqrstuvw");
+        for (QChar c : chars) {
+            groups += QStringLiteral(",('%1', 'Group %1 expenses')").arg(c);
+            items += QStringLiteral(",('2024-06-01', 'x', NULL, 10000, '%1a')").arg(c);
+        }
+        md().jangbuconn.script("INSERT INTO codekindtable VALUES " + groups.mid(1) + ";" +
+                               "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES " +
+                               items.mid(1) + ";");
+        chartfrm& w = open();
+        choose(w.Combo3, 5); // pie
+        QCoreApplication::processEvents();
+        QChart* chart = w.chart1->chart();
+        const auto& labels = w.painter().slicelabels();
+        QCOMPARE(int(labels.size()), 33); // income, Food, Car and the thirty
+        const QRectF title = titlebox(chart), plot = chart->plotArea();
+        QVERIFY(!title.isEmpty());
+        std::vector<QRectF> shown;
+        for (const auto& l : labels) {
+            if (!l.text->isVisible()) continue;
+            const QRectF box = l.text->mapRectToParent(l.text->boundingRect());
+            QVERIFY2(plot.contains(box) && !box.intersects(title), qPrintable(l.text->text()));
+            for (const QRectF& other : shown)
+                QVERIFY2(!box.intersects(other), qPrintable(l.text->text()));
+            shown.push_back(box);
+        }
+        QVERIFY(shown.size() > 1);
+        QVERIFY(shown.size() < labels.size()); // the fixture has more slices than room
+        QVERIFY(labels[0].text->isVisible());  // the income, most of the pie
+        QVERIFY(labels[0].text->text().startsWith("(0) Income: 2,500,000"));
+        QCOMPARE(int(w.painter().legend().size()), 33);
+        for (const auto& e : w.painter().legend()) {
+            QVERIFY2(e.text->isVisible() && e.text->text() == e.name, qPrintable(e.name));
+            QVERIFY(e.name.contains(QStringLiteral(": ")));
+        }
+    }
+
+    // By day, with the highest value on a round step of the axis: in every type that writes
+    // values, the highest is written, and no value covers the title.
+    void valuesclearofthetitle_data() {
+        QTest::addColumn<int>("type");
+        for (int i : {0, 1, 2, 3, 4})
+            QTest::newRow(qPrintable(search::graphtypes()[std::size_t(i)].text)) << i;
+    }
+    void valuesclearofthetitle() {
+        QFETCH(int, type);
+        md().moneyformat = QStringLiteral("###,###,###,##0");
+        md().jangbuconn.script(R"(
+            INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES
+              ('2024-03-10', 'bonus', 1200000000, NULL, '0a'),
+              ('2024-03-11', 'rent', NULL, 400000000, '1a');
+        )");
+        chartfrm& w = open();
+        w.ox1->click();
+        w.Command1->click();
+        choose(w.Combo3, type);
+        QCoreApplication::processEvents();
+        QChart* chart = w.chart1->chart();
+        QCOMPARE(chart->title(), QString("Analyze 2024 3"));
+        const QRectF title = titlebox(chart);
+        QVERIFY(!title.isEmpty());
+        bool highest = false;
+        for (QGraphicsItem* i : chart->childItems())
+            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible()) {
+                QVERIFY2(!t->mapRectToParent(t->boundingRect()).intersects(title), qPrintable(t->text()));
+                highest = highest || t->text() == QStringLiteral("120,000");
+            }
+        QVERIFY(highest);
+    }
+
+    // Names in Hangul and in Latin letters: every legend entry (and every slice's label) is drawn
+    // in one face, one weight and one colour, its digits too.
+    void legendinoneface_data() {
+        QTest::addColumn<int>("type");
+        QTest::newRow("lines") << 0;
+        QTest::newRow("pie") << 5;
+    }
+    void legendinoneface() {
+        QFETCH(int, type);
+        md().jangbuconn.script(QString::fromUtf8(R"(
+            UPDATE codekindtable SET "Desc" = '식비 2024' WHERE codekind = '1';
+            UPDATE codekindtable SET "Desc" = 'Car 2024' WHERE codekind = '2';
+        )"));
+        chartfrm& w = open();
+        choose(w.Combo3, type);
+        QCoreApplication::processEvents();
+        std::vector<QGraphicsSimpleTextItem*> texts;
+        for (const auto& e : w.painter().legend())
+            texts.push_back(e.text);
+        for (const auto& l : w.painter().slicelabels())
+            if (l.text->isVisible()) texts.push_back(l.text);
+        QCOMPARE(int(w.painter().legend().size()), 3);
+        QVERIFY(w.painter().legend()[1].text->text().startsWith(QString::fromUtf8("(1) 식비 2024")));
+        std::set<QString> faces;
+        for (QGraphicsSimpleTextItem* t : texts) {
+            QTextLayout layout(t->text(), t->font());
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            for (const QGlyphRun& r : layout.glyphRuns())
+                faces.insert(r.rawFont().familyName() + " " + r.rawFont().styleName());
+            QCOMPARE(t->brush().color(), texts[0]->brush().color());
+            QCOMPARE(t->font().weight(), texts[0]->font().weight());
+        }
+        QVERIFY2(faces.size() == 1, qPrintable(QStringList(faces.begin(), faces.end()).join(", ")));
+    }
+
+    // A name of 300 characters and one of 50 line breaks: the legend keeps each on one line
+    // inside the chart, and the window within the screen (run at 1280x1024 and 1024x768).
+    void longnamesstayinside_data() {
+        QTest::addColumn<int>("type");
+        QTest::newRow("lines") << 0;
+        QTest::newRow("pie") << 5;
+    }
+    void longnamesstayinside() {
+        QFETCH(int, type);
+        md().moneyformat = QStringLiteral("###,###,###,##0");
+        const QString longname =
+            QString::fromUtf8("가계부 ") + QString("Household goods and repairs ").repeated(11);
+        const QString broken = QString("Car\n").repeated(50) + "end";
+        md().jangbuconn.exec("UPDATE codekindtable SET \"Desc\" = ? WHERE codekind = '1'",
+                             longname.left(300));
+        md().jangbuconn.exec("UPDATE codekindtable SET \"Desc\" = ? WHERE codekind = '2'", broken);
+        chartfrm& w = open();
+        choose(w.Combo3, type);
+        QCoreApplication::processEvents();
+        const QRect screen = w.screen()->availableGeometry();
+        QVERIFY2(screen.contains(w.frameGeometry()),
+                 qPrintable(QString("%1x%2").arg(w.width()).arg(w.height())));
+        QVERIFY(w.minimumSizeHint().height() <= screen.height());
+        QVERIFY(w.minimumSizeHint().width() <= screen.width());
+        QChart* chart = w.chart1->chart();
+        const QRectF room = chart->rect();
+        QVERIFY(chart->plotArea().height() > room.height() / 2);
+        const auto& legend = w.painter().legend();
+        QCOMPARE(int(legend.size()), 3);
+        for (const auto& e : legend) {
+            QVERIFY(e.text->isVisible());
+            QVERIFY2(!e.text->text().contains('\n'), qPrintable(e.name));
+            const QRectF box = e.text->mapRectToParent(e.text->boundingRect()) | e.swatch->rect();
+            QVERIFY2(room.contains(box), qPrintable(e.name));
+            QVERIFY(box.height() < 2 * QFontMetricsF(e.text->font()).height());
+        }
+        QVERIFY(legend[1].text->text().startsWith(QString::fromUtf8("(1) 가계부 Household")));
+        QVERIFY(legend[1].text->text().size() < 300);
+        QVERIFY(!legend[1].text->toolTip().isEmpty()); // the whole name where the mouse rests
+        QVERIFY(legend[2].text->text().startsWith("(2) Car Car Car"));
+        QCOMPARE(w.Combo1->itemText(3), QString("(2) ") + QString("Car ").repeated(50) + "end");
+        if (type == 5) // a cut name keeps its amount whole
+            QVERIFY2(legend[1].text->text().endsWith(": 42"), qPrintable(legend[1].text->text()));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/gui/printout.h"
 #include "support/readback.h"
+#include "support/scripted.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -192,6 +193,38 @@ class printout_test : public QObject {
         printdoc doc;
         doc.text(2, "x");
         QVERIFY(!printout::print(doc, nullptr));
+        QVERIFY(!QFile::exists(file));
+    }
+
+    // A print that printed nothing is heard of in one box, whichever way it came to nothing; the
+    // user's own Cancel alone passes in silence.
+    void nothingprintedistold_data() {
+        QTest::addColumn<bool>("direct");
+        QTest::addColumn<bool>("printer");  // the dialog hook's answer: a printer there, or OK
+        QTest::addColumn<bool>("writable"); // the printer takes the printout
+        QTest::addColumn<QString>("told");
+        QTest::newRow("no printer, no dialog") << true << false << true << printout::noprinter;
+        QTest::newRow("printer refuses, no dialog") << true << true << false << printout::notprinted;
+        QTest::newRow("printer refuses, dialog") << false << true << false << printout::notprinted;
+        QTest::newRow("dialog cancelled") << false << false << true << QString();
+    }
+    void nothingprintedistold() {
+        QFETCH(bool, direct);
+        QFETCH(bool, printer);
+        QFETCH(bool, writable);
+        QFETCH(QString, told);
+        const QString file = writable ? pdf("told.pdf") : dir.filePath("no such folder/told.pdf");
+        printout::setdialoghook([&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(file);
+            return printer;
+        });
+        testkit::scriptedresponder boxes;
+        if (!told.isEmpty()) boxes.expect(told);
+        printdoc doc;
+        doc.text(2, "x");
+        QVERIFY(!(direct ? printout::printdirect(doc) : printout::print(doc, nullptr)));
+        QCOMPARE(boxes.texts(), told.isEmpty() ? QStringList() : QStringList{told});
         QVERIFY(!QFile::exists(file));
     }
 

@@ -95,3 +95,70 @@ TEST(chartlabels, legend_entries_wrap_into_rows_and_never_shrink) {
         }
     }
 }
+
+TEST(chartlabels, value_axis_leaves_room_over_the_highest_value) {
+    struct tc {
+        money lo, hi;
+        money last; // the axis top
+    };
+    const tc cases[] = {
+        // 120,000 sits on a round tick: the axis goes a step beyond it.
+        {w(0), w(120000), w(140000)},
+        {w(0), w(105605432), w(120000000)},
+        {w(-3500), w(12000), w(15000)},
+        // Nothing above zero: nothing to write over the top.
+        {w(-3500), w(0), w(0)},
+        {w(0), w(0), w(1)},
+    };
+    for (const tc& c : cases) {
+        const search::axisticks t = search::valueticks(c.lo, c.hi, whole);
+        EXPECT_EQ(t.last(), c.last) << c.hi.raw();
+        EXPECT_LE(t.first, std::min(c.lo, money())) << c.hi.raw();
+        EXPECT_LE(t.steps, 8);
+    }
+    const search::axisticks t = search::valueticks(money::smallest(), money::largest(), whole);
+    EXPECT_GT(t.steps, 0);
+    EXPECT_LE(t.steps, 8);
+}
+
+TEST(chartlabels, names_fold_onto_one_line) {
+    const std::pair<QString, QString> cases[] = {
+        {"Food", "Food"},
+        {"Food\nand drink", "Food and drink"},
+        {"Food \r\n\r\n  and\tdrink ", "Food and drink"},
+        {QString("\n").repeated(50) + "Rent" + QString("\n").repeated(50), "Rent"},
+        {QString::fromUtf8("식비\u2028외식"), QString::fromUtf8("식비 외식")},
+        {"two  spaces kept", "two  spaces kept"},
+        {"\n\n", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(search::foldlines(in), out) << in.toStdString();
+}
+
+TEST(chartlabels, legend_fits_the_room_and_its_rows) {
+    struct tc {
+        std::vector<double> widths;
+        int maxrows;
+        double widest; // the widest an entry may be
+        int rows;
+    };
+    // A room of 900 pixels, entries 16 apart, none narrower than 80.
+    const tc cases[] = {
+        {{100, 200, 300}, 4, 900, 1},          // short names whole, on one row
+        {{3000}, 4, 900, 1},                   // a very long name no wider than the room
+        {{3000, 3000}, 1, (900 - 16) / 2., 1}, // two long names halved onto the one row
+        // 36 names of 400: two to a row would take 18 rows; narrowed, nine share a row.
+        {std::vector<double>(36, 400), 4, (900 - 8 * 16) / 9., 4},
+        // Not even the narrowest fit the rows: as narrow as allowed, on as many rows as needed.
+        {std::vector<double>(36, 400), 1, 80, 4},
+        {{}, 4, 900, 0},
+    };
+    for (const tc& c : cases) {
+        const search::legendfitting f = search::legendfit(c.widths, 900, 16, c.maxrows, 80);
+        EXPECT_DOUBLE_EQ(f.widest, c.widest) << c.widths.size();
+        EXPECT_EQ(f.rows, c.rows) << c.widths.size();
+        ASSERT_EQ(f.at.size(), c.widths.size());
+        for (std::size_t i = 0; i < f.at.size(); ++i)
+            EXPECT_LE(f.at[i].left + std::min(c.widths[i], f.widest), 900.0) << i;
+    }
+}

@@ -1,5 +1,7 @@
 #include "platform/gui/printout.h"
 
+#include "platform/msgbox.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -106,7 +108,7 @@ bool choose(QPrinter& printer, QWidget* parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool render(QPrinter& printer, const printdoc& doc) {
+int render(QPrinter& printer, const printdoc& doc) {
     // Copies are printed here one by one; the printer must not multiply them again.
     const int copies = std::max(printer.copyCount(), 1);
     printer.setCopyCount(1);
@@ -117,38 +119,68 @@ bool render(QPrinter& printer, const printdoc& doc) {
     QPainter painter;
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         // A PDF file is written anew by each job, so its copies share one job.
-        if (!painter.begin(&printer)) return false;
+        if (!painter.begin(&printer)) return 0;
         for (int c = 0; c < copies; ++c) {
             if (c > 0) printer.newPage();
             drawcopy(painter, printer, doc, m, page);
         }
-        return painter.end();
+        return painter.end() ? copies : 0;
     }
     for (int c = 0; c < copies; ++c) {
-        if (!painter.begin(&printer)) return false;
+        if (!painter.begin(&printer)) return c;
         drawcopy(painter, printer, doc, m, page);
-        if (!painter.end()) return false;
+        if (!painter.end()) return c;
     }
-    return true;
+    return copies;
 }
+
+namespace {
+
+// A printer that is none: the system has no printer and none was chosen in its place.
+bool absent(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::NativeFormat && !printer.isValid();
+}
+
+// Prints and tells the user when fewer copies came out than were asked.
+bool printandtell(QPrinter& printer, const printdoc& doc) {
+    const int asked = std::max(printer.copyCount(), 1);
+    const int done = render(printer, doc);
+    if (done == asked) return true;
+    if (done == 0)
+        msgbox::ok(notprinted, QString(), msgbox::icon::warning);
+    else
+        msgbox::ok(QStringLiteral("Only %1 of the %2 copies were printed: the printer refused the others.")
+                       .arg(done)
+                       .arg(asked),
+                   QString(), msgbox::icon::warning);
+    return false;
+}
+
+} // namespace
 
 bool print(const printdoc& doc, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     if (doc.orientation) printer.setPageOrientation(*doc.orientation);
-    if (!choose(printer, parent)) return false;
-    return render(printer, doc);
+    if (!choose(printer, parent)) return false; // the user's Cancel: nothing to say
+    if (absent(printer)) {
+        msgbox::ok(noprinter, QString(), msgbox::icon::warning);
+        return false;
+    }
+    return printandtell(printer, doc);
 }
 
 bool printdirect(const printdoc& doc) {
     QPrinter printer(QPrinter::HighResolution);
     if (doc.orientation) printer.setPageOrientation(*doc.orientation);
-    if (dialoghook()) {
-        if (!dialoghook()(printer)) return false;
-    } else if (printer.outputFormat() != QPrinter::NativeFormat || !printer.isValid()) {
-        return false; // no printer installed
+    // Without a dialog the hook stands for the system's printers: false, there are none.
+    const bool none = dialoghook() ? !dialoghook()(printer)
+                                   : printer.outputFormat() != QPrinter::NativeFormat || !printer.isValid();
+    if (none) {
+        msgbox::ok(noprinter, QString(), msgbox::icon::warning);
+        return false;
     }
     printer.setCopyCount(1);
-    return render(printer, doc);
+    return printandtell(printer, doc);
 }
 
 bool topdf(const printdoc& doc, const QString& path, int copies) {
@@ -158,7 +190,7 @@ bool topdf(const printdoc& doc, const QString& path, int copies) {
     printer.setPageSize(QPageSize(QPageSize::A4));
     if (doc.orientation) printer.setPageOrientation(*doc.orientation);
     printer.setCopyCount(copies);
-    return render(printer, doc);
+    return render(printer, doc) == copies;
 }
 
 QFont font(qreal pointsize) {

@@ -4,6 +4,7 @@
 #include "platform/moneysum.h"
 #include "search/chartcolours.h"
 #include "search/chartlabels.h"
+#include "search/pielabels.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -12,6 +13,9 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QCursor>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
@@ -19,6 +23,8 @@
 #include <QPen>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -37,31 +43,40 @@ double number(money m) {
     return double(m.raw()) / double(money::scale);
 }
 
-// The pie: with one series a slice per row (each row its own colour), else a slice per series
-// holding its sum over the rows, in the series' colour. Slices without a positive amount are
-// left out.
-template <class Named> void drawpie(QChart* chart, const chartview& v, const QString& format, Named named) {
-    auto* pie = new QPieSeries;
-    const auto slice = [&](const QString& label, money m, const QColor& colour) {
-        if (m.raw() <= 0) return;
-        const QString text = label + QStringLiteral(": ") + m.format(format);
-        QPieSlice* s = pie->append(escaped(text), number(m));
-        s->setLabelVisible(true);
-        s->setColor(colour);
-        named(text, colour);
-    };
-    if (v.series.size() == 1) {
-        for (int r = 0; r < v.rowlabels.size() && r < int(v.series[0].values.size()); ++r)
-            slice(v.rowlabels[r], v.series[0].values[std::size_t(r)], chartcolour(r));
-    } else {
-        for (const auto& s : v.series) {
-            moneysum sum; // drawn at the edge of the range when it passes it
-            for (money m : s.values)
-                sum += m;
-            slice(s.label, sum.clamped(), s.colour);
-        }
+// A name cut at its end to the width, the figure after it always whole.
+QString fitted(const QString& name, const QString& figure, double width, const QFontMetricsF& fm) {
+    const QString tail = figure.isEmpty() ? QString() : QStringLiteral(": ") + figure;
+    // A pixel to spare: the drawn text can measure a little wider than its advance.
+    width -= 1;
+    if (fm.horizontalAdvance(name + tail) <= width) return name + tail;
+    return fm.elidedText(name, Qt::ElideRight, std::max(0.0, width - fm.horizontalAdvance(tail))) + tail;
+}
+
+// One face for every name. A text holding characters its font lacks (Hangul in a Latin font) is
+// drawn wholly in a fallback face, digits and all, which is lighter and looks grey beside the
+// others; so when any name needs another face, every name takes the one face that has them all.
+QFont oneface(const QFont& base, const QStringList& texts) {
+    const QString all = texts.join(QLatin1Char(' '));
+    QTextLayout layout(all, base);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun& r : layout.glyphRuns())
+        if (!faces.contains(r.rawFont().familyName())) faces << r.rawFont().familyName();
+    if (faces.size() <= 1) return base;
+    for (const QString& face : faces) {
+        QFont f(base);
+        f.setFamilies({face});
+        const QRawFont raw = QRawFont::fromFont(f);
+        const auto has = [&](char32_t c) {
+            return QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control ||
+                   raw.supportsCharacter(c);
+        };
+        const QList<uint> chars = all.toUcs4();
+        if (std::all_of(chars.begin(), chars.end(), has)) return f;
     }
-    chart->addSeries(pie);
+    return base;
 }
 
 // The value axis at round steps, each written in the money format.
@@ -72,7 +87,7 @@ QCategoryAxis* valueaxis(const chartview& v, const QString& format) {
             lo = std::min(lo, m);
             hi = std::max(hi, m);
         }
-    const axisticks t = niceticks(lo, hi, format);
+    const axisticks t = valueticks(lo, hi, format);
     auto* y = new QCategoryAxis;
     y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     y->setStartValue(number(t.first));
@@ -89,7 +104,10 @@ QCategoryAxis* valueaxis(const chartview& v, const QString& format) {
 chartpainter::chartpainter(QChart* c) : chart(c), margins(c->margins()) {
     // The chart's own legend lays its names out in one row and cuts them to fit.
     chart->legend()->setVisible(false);
-    connect(chart, &QChart::plotAreaChanged, this, [this] { placelabels(); });
+    connect(chart, &QChart::plotAreaChanged, this, [this] {
+        placelabels();
+        placeslices();
+    });
     connect(chart, &QGraphicsWidget::geometryChanged, this, [this] { placelegend(); });
 }
 
@@ -104,6 +122,12 @@ void chartpainter::clear() {
         delete e.text;
     }
     entries.clear();
+    for (slicelabel& l : slices) {
+        delete l.text;
+        delete l.arm;
+    }
+    slices.clear();
+    pie = nullptr;
     chart->removeAllSeries();
     for (QAbstractAxis* a : chart->axes()) {
         chart->removeAxis(a);
@@ -118,15 +142,20 @@ void chartpainter::tell(const QString& series, money value) const {
 void chartpainter::draw(const chartview& v, const graphtype& t, const QString& moneyformat) {
     clear();
     format = moneyformat;
-    chart->setTitle(escaped(v.title));
+    chart->setTitle(escaped(foldlines(v.title)));
     chart->legend()->setVisible(false);
+    QStringList names = v.rowlabels; // a pie of one series names its slices by their rows
+    for (const auto& s : v.series)
+        names << foldlines(s.label);
+    legendface = oneface(chart->legend()->font(), names);
     if (v.series.empty()) {
         placelegend();
         return;
     }
     if (t.family == chartfamily::pie) {
-        drawpie(chart, v, format, [this](const QString& name, const QColor& c) { addlegend(name, c); });
+        drawpie(v);
         placelegend();
+        placeslices();
         return;
     }
 
@@ -142,7 +171,7 @@ void chartpainter::draw(const chartview& v, const graphtype& t, const QString& m
     std::vector<std::pair<QAbstractSeries*, std::size_t>> xys; // series and its view series
     for (std::size_t i = 0; i < v.series.size(); ++i) {
         const auto& s = v.series[i];
-        addlegend(s.label, s.colour);
+        addlegend(s.label, QString(), s.colour);
         const bool asbar =
             t.family == chartfamily::bar || (t.family == chartfamily::combination && i % 2 == 0);
         if (asbar) {
@@ -219,47 +248,118 @@ void chartpainter::draw(const chartview& v, const graphtype& t, const QString& m
     placelabels();
 }
 
-void chartpainter::addlegend(const QString& name, const QColor& colour) {
+// The pie: with one series a slice per row (each row its own colour), else a slice per series
+// holding its sum over the rows, in the series' colour. Slices without a positive amount are
+// left out. The slices' labels are the painter's own, written where they have room.
+void chartpainter::drawpie(const chartview& v) {
+    pie = new QPieSeries;
+    const auto slice = [&](const QString& name, money m, const QColor& colour) {
+        if (m.raw() <= 0) return;
+        const QString figure = m.format(format);
+        QPieSlice* s = pie->append(escaped(name + QStringLiteral(": ") + figure), number(m));
+        s->setLabelVisible(false);
+        s->setColor(colour);
+        auto* text = new QGraphicsSimpleTextItem(chart);
+        auto* arm = new QGraphicsLineItem(chart);
+        arm->setPen(QPen(colour.darker(130)));
+        text->setZValue(100);
+        arm->setZValue(100);
+        text->setBrush(chart->legend()->labelColor());
+        slices.push_back({s, foldlines(name), figure, text, arm});
+        addlegend(name, figure, colour);
+    };
+    if (v.series.size() == 1) {
+        for (int r = 0; r < v.rowlabels.size() && r < int(v.series[0].values.size()); ++r)
+            slice(v.rowlabels[r], v.series[0].values[std::size_t(r)], chartcolour(r));
+    } else {
+        for (const auto& s : v.series) {
+            moneysum sum; // drawn at the edge of the range when it passes it
+            for (money m : s.values)
+                sum += m;
+            slice(s.label, sum.clamped(), s.colour);
+        }
+    }
+    chart->addSeries(pie);
+    for (slicelabel& l : slices)
+        l.text->setFont(legendface);
+}
+
+void chartpainter::placeslices() {
+    if (!pie || slices.empty()) return;
+    // Where the pie lies: centred in the plot, its size a share of the plot's shorter side.
+    const QRectF plot = chart->plotArea();
+    const QPointF centre(plot.left() + plot.width() * pie->horizontalPosition(),
+                         plot.top() + plot.height() * pie->verticalPosition());
+    const double radius = pie->pieSize() * std::min(plot.width(), plot.height()) / 2, arm = 10;
+    // A label beside the pie may take the room between it and the plot's side.
+    const double beside = std::max(40.0, plot.width() / 2 - radius - arm - 4);
+    std::vector<pieslice> at;
+    for (slicelabel& l : slices) {
+        const QFontMetricsF fm(l.text->font());
+        l.text->setText(fitted(l.name, l.figure, beside, fm));
+        at.push_back({l.slice->startAngle(), l.slice->angleSpan(), l.text->boundingRect().size()});
+    }
+    const std::vector<pielabel> placed = pielabels(centre, radius, at, plot, arm, 2);
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+        slices[i].text->setPos(placed[i].box.topLeft());
+        slices[i].text->setVisible(placed[i].shown);
+        slices[i].arm->setLine(QLineF(placed[i].edge, placed[i].anchor));
+        slices[i].arm->setVisible(placed[i].shown);
+    }
+}
+
+void chartpainter::addlegend(const QString& name, const QString& figure, const QColor& colour) {
     // Plain text items: a stored name shows as written.
     auto* swatch = new QGraphicsRectItem(chart);
     swatch->setBrush(colour);
     swatch->setPen(QPen(colour.darker(130)));
-    auto* text = new QGraphicsSimpleTextItem(name, chart);
-    text->setFont(chart->legend()->font());
+    auto* text = new QGraphicsSimpleTextItem(chart);
     text->setBrush(chart->legend()->labelColor());
+    text->setFont(legendface);
     swatch->setZValue(100);
     text->setZValue(100);
-    entries.push_back({name, colour, swatch, text});
+    const QString whole = figure.isEmpty() ? name : name + QStringLiteral(": ") + figure;
+    entries.push_back({whole, foldlines(name), figure, colour, swatch, text});
 }
 
 void chartpainter::placelegend() {
     const double side = 12, gap = 16, pad = 6;
     const QSizeF size = chart->size();
     const double room = std::max(1.0, size.width() - margins.left() - margins.right());
+    const QFontMetricsF fm(legendface);
+    const double line = std::max(side, fm.height());
     std::vector<double> widths;
-    double line = side;
-    for (const legendentry& e : entries) {
-        const QRectF box = e.text->boundingRect();
-        widths.push_back(side + pad + box.width());
-        line = std::max(line, box.height());
-    }
-    const std::vector<legendplace> at = legendflow(widths, room, gap);
-    const int rows = at.empty() ? 0 : at.back().row + 1;
+    for (const legendentry& e : entries)
+        widths.push_back(side + pad + fm.horizontalAdvance(fitted(e.line, e.figure, 1e9, fm)) + 1);
+    // The legend takes at most a quarter of the chart's height, so that however many or long
+    // the names, the plot keeps its room and the chart never grows past the window.
+    const int maxrows = std::max(1, int(size.height() / 4 / (line + pad)));
+    const legendfitting fit = legendfit(widths, room, gap, maxrows, side + pad + fm.averageCharWidth() * 8);
+    const int rows = std::min(fit.rows, maxrows);
     const double height = rows * (line + pad);
     const QMargins want(margins.left(), margins.top(), margins.right(),
                         margins.bottom() + int(std::ceil(height)));
     if (chart->margins() != want) chart->setMargins(want); // lays the chart out again, and this with it
 
     // Each row centred under the plot.
-    std::vector<double> rowwidth(std::size_t(rows), 0);
-    for (std::size_t i = 0; i < at.size(); ++i)
-        rowwidth[std::size_t(at[i].row)] = at[i].left + widths[i];
+    std::vector<double> rowwidth(std::size_t(fit.rows), 0);
+    for (std::size_t i = 0; i < fit.at.size(); ++i)
+        rowwidth[std::size_t(fit.at[i].row)] = fit.at[i].left + std::min(widths[i], fit.widest);
     const double top = size.height() - margins.bottom() - height;
-    for (std::size_t i = 0; i < at.size(); ++i) {
-        const double x = margins.left() + (room - rowwidth[std::size_t(at[i].row)]) / 2 + at[i].left;
-        const double y = top + at[i].row * (line + pad);
-        entries[i].swatch->setRect(x, y + (line - side) / 2, side, side);
-        entries[i].text->setPos(x + side + pad, y);
+    for (std::size_t i = 0; i < fit.at.size(); ++i) {
+        legendentry& e = entries[i];
+        const legendplace& p = fit.at[i];
+        e.text->setText(fitted(e.line, e.figure, std::min(widths[i], fit.widest) - side - pad, fm));
+        // A name cut short reads whole where the mouse rests on it.
+        const bool cut = e.text->text() != fitted(e.line, e.figure, 1e9, fm);
+        e.text->setToolTip(cut ? plaintip(e.name) : QString());
+        const double x = margins.left() + (room - rowwidth[std::size_t(p.row)]) / 2 + p.left;
+        const double y = top + p.row * (line + pad);
+        e.swatch->setRect(x, y + (line - side) / 2, side, side);
+        e.text->setPos(x + side + pad, y);
+        // Only when even the narrowest entries need more rows than the legend's room.
+        e.swatch->setVisible(p.row < rows);
+        e.text->setVisible(p.row < rows);
     }
 }
 
@@ -281,10 +381,11 @@ void chartpainter::placelabels() {
         l.item->setPos(at.x() - box.width() / 2, at.y() - box.height() - 2);
         boxes.push_back(l.item->mapRectToParent(box));
     }
-    // A label that would cover one before it, or run out of the chart, stays hidden: its value
-    // shows when the mouse rests on its point.
+    // A label that would cover one before it, or run out of the chart or above the plot into
+    // the title, stays hidden: its value shows when the mouse rests on its point.
     const std::vector<bool> keep = thinlabels(boxes);
-    const QRectF room = chart->rect();
+    const QRectF plot = chart->plotArea();
+    const QRectF room(0, plot.top(), chart->size().width(), plot.height());
     for (std::size_t i = 0; i < labels.size(); ++i)
         labels[i].item->setVisible(keep[i] && room.contains(boxes[i]));
 }

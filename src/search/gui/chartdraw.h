@@ -1,11 +1,13 @@
 #pragma once
 // Draws a chart view on a Qt chart in one of the chart types: lines, bars, areas, steps, bars
 // mixed with lines, or a pie; the 3D types as their flat counterparts. Values are written in
-// the book's money format at their points where they do not cover one another, and every
-// value shows when the mouse rests on its point.
+// the book's money format at their points where they do not cover one another or the title,
+// and every value shows when the mouse rests on its point. A pie writes the labels of the
+// slices that have room for them; every slice has its name and amount in the legend.
 #include "search/chartseries.h"
 
 #include <QColor>
+#include <QFont>
 #include <QMargins>
 #include <QObject>
 #include <QPointF>
@@ -13,9 +15,12 @@
 #include <vector>
 
 class QChart;
+class QGraphicsLineItem;
 class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QAbstractSeries;
+class QPieSeries;
+class QPieSlice;
 
 namespace gildfern::search {
 
@@ -35,10 +40,23 @@ class chartpainter : public QObject {
     // The texts of the value axis.
     QStringList axislabels() const;
 
-    // The legend: each series' name (a pie's: each slice's) whole, in as many rows below the
-    // plot as the names need; the chart's own legend cuts names to fit one row.
+    // The labels of a pie's slices, and those of them that show.
+    struct slicelabel {
+        QPieSlice* slice;
+        QString name, figure; // the name on one line
+        QGraphicsSimpleTextItem* text;
+        QGraphicsLineItem* arm;
+    };
+    const std::vector<slicelabel>& slicelabels() const { return slices; }
+
+    // The legend: each series' name (a pie's: each slice's, with its amount) on one line, in rows
+    // below the plot; the chart's own legend cuts names to fit one row. A name shows whole where
+    // the chart has room for it, else cut at its end (the amount always whole), and the legend
+    // never takes more than a quarter of the chart's height.
     struct legendentry {
-        QString name;
+        QString name; // as given, with the amount
+        QString line; // the name on one line
+        QString figure;
         QColor colour;
         QGraphicsRectItem* swatch;
         QGraphicsSimpleTextItem* text;
@@ -54,7 +72,9 @@ class chartpainter : public QObject {
     void clear();
     void labelpoints(QAbstractSeries* s, const std::vector<money>& values, const std::vector<double>& xs);
     void placelabels();
-    void addlegend(const QString& name, const QColor& colour);
+    void placeslices();
+    void drawpie(const chartview& v);
+    void addlegend(const QString& name, const QString& figure, const QColor& colour);
     void placelegend();
     void tell(const QString& series, money value) const;
 
@@ -62,6 +82,9 @@ class chartpainter : public QObject {
     QString format;
     std::vector<label> labels;
     std::vector<legendentry> entries;
+    QFont legendface; // the one face of the legend's and the slices' names
+    QPieSeries* pie = nullptr;
+    std::vector<slicelabel> slices;
     QMargins margins; // the chart's own, before the legend's room is added below
 };
 

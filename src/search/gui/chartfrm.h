@@ -47,7 +47,8 @@ class chartfrm : public QDialog, public form {
     void viewsamllgraph();
     void dayviewbiggraph();
     void dayviewsamllgraph();
-    // Prints the chart as a picture on a landscape page of the default printer; quiet on failure.
+    // Prints the chart as a picture on a landscape page of the default printer; with no printer,
+    // or when it prints nothing, the user is told.
     void PrintChart();
 
     // ---- event steps, callable as the events run them

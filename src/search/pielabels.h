@@ -1,0 +1,30 @@
+#pragma once
+// Where a pie writes the labels of its slices: each outside the pie at the middle of its slice,
+// the larger slices first; a label that would cover another, the pie or leave the room is not
+// written (its slice keeps its name and amount in the legend).
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <vector>
+
+namespace gildfern::search {
+
+// A slice: its start and span in degrees, clockwise from twelve o'clock, and its label's size.
+struct pieslice {
+    double start = 0, span = 0;
+    QSizeF label;
+};
+
+// A slice's label: whether it shows, its box, and the short arm from the pie's edge to the box.
+struct pielabel {
+    bool shown = false;
+    QRectF box;
+    QPointF edge, anchor;
+};
+
+// The labels of the slices of a pie at `centre` with `radius`, `arm` pixels out from its edge,
+// each kept `gap` pixels clear of the others and wholly inside `room`.
+std::vector<pielabel> pielabels(const QPointF& centre, double radius, const std::vector<pieslice>& slices,
+                                const QRectF& room, double arm, double gap);
+
+} // namespace gildfern::search
