@@ -113,12 +113,13 @@ int main(int argc, char** argv) {
     if (at != 0 || md().jangbuconn.path() != book.bookfile() || duelists == 0) return 1;
 
     // The parts, each on its own.
-    line("  reopen of the other book with its due check (md().reopenjangbu)", bench::medianms(
-                                                                             [&] {
-                                                                                 md().jangbuindex = 1 - md().jangbuindex;
-                                                                                 md().reopenjangbu();
-                                                                             },
-                                                                             runs));
+    line("  reopen of the other book with its due check (md().reopenjangbu)",
+         bench::medianms(
+             [&] {
+                 md().jangbuindex = 1 - md().jangbuindex;
+                 md().reopenjangbu();
+             },
+             runs));
     line("  key derivation of one file (open, first page)",
          bench::medianms([&] { keyonly(second, book.key()); }, runs));
     int other = 0;
