@@ -3,10 +3,10 @@
 // rules; 1,000,000 items with --million), a byte copy of it is registered as a second book, and
 // the time of a switch to the other book and back (`main::combojangbu_click`, with the due check
 // and the repaint that follows) is printed, first on a book not opened before in the run, then
-// in turn. Beside it, each part on its own: the derivation of a file's key (an open that reads
-// nothing else), the keyed open of a book as the switch makes it (`md().reopenjangbu` without
-// its due check), the due check (`recurring::isautodue`), the month's fill (`main::displaygrid`)
-// and the code list (`main::alldisplaycode`).
+// in turn. Beside it, each part on its own: the reopen of the other book with its due check
+// (`md().reopenjangbu`), the derivation of a file's key (an open that reads nothing else), a fresh
+// keyed open of a book (`md().openjangbu`, no due check), the due check (`recurring::isautodue`), the month's
+// fill (`main::displaygrid`) and the code list (`main::alldisplaycode`).
 #include "app/colours.h"
 #include "app/datafiles.h"
 #include "app/links.h"
@@ -123,13 +123,13 @@ int main(int argc, char** argv) {
     line("  key derivation of one file (open, first page)",
          bench::medianms([&] { keyonly(second, book.key()); }, runs));
     int other = 0;
-    line("  keyed open of a book as the switch makes it (no due check)", bench::medianms(
-                                                                             [&] {
-                                                                                 other = 1 - other;
-                                                                                 md().jangbuindex = other;
-                                                                                 md().openjangbu();
-                                                                             },
-                                                                             runs));
+    line("  fresh keyed open of a book (no due check)", bench::medianms(
+                                                            [&] {
+                                                                other = 1 - other;
+                                                                md().jangbuindex = other;
+                                                                md().openjangbu();
+                                                            },
+                                                            runs));
     md().jangbuindex = 0;
     md().openjangbu();
     line("  due check (200 rules)",
