@@ -47,13 +47,18 @@ outcome fromerror(const db::error& e) {
 
 } // namespace
 
-outcome open(db::connection& c, const QString& path, const QString& key, const QStringList& tables) {
-    c.close();
+namespace {
+
+outcome checkfile(const QString& path) {
     if (!appstate::fileexist(path)) return {fault::missing, {}};
     // An empty file would open as an empty database, and its first write would make it one.
     if (QFileInfo(path).size() == 0) return {fault::empty, {}};
+    return {};
+}
+
+// Reads whether the tables are there; a file another program holds locked fails here too.
+outcome checktables(db::connection& c, const QStringList& tables) {
     try {
-        c.open(path, key);
         db::statement s =
             c.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? "
                                      "COLLATE NOCASE"));
@@ -70,6 +75,33 @@ outcome open(db::connection& c, const QString& path, const QString& key, const Q
         return fromerror(e);
     }
     return {};
+}
+
+} // namespace
+
+outcome open(db::connection& c, const QString& path, const QString& key, const QStringList& tables) {
+    c.close();
+    if (const outcome f = checkfile(path); !f.ok()) return f;
+    try {
+        c.open(path, key);
+    } catch (const db::error& e) {
+        c.close();
+        return fromerror(e);
+    }
+    return checktables(c, tables);
+}
+
+std::optional<outcome> reuse(db::connection& c, const QStringList& tables) {
+    if (!c.isopen()) return std::nullopt;
+    if (!c.stillthere()) {
+        c.close();
+        return std::nullopt;
+    }
+    if (const outcome f = checkfile(c.path()); !f.ok()) {
+        c.close();
+        return f;
+    }
+    return checktables(c, tables);
 }
 
 QString describe(const QString& path, const outcome& o, const config::settings& s) {

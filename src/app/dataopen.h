@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace gildfern::dataopen {
 
@@ -25,6 +26,11 @@ const QStringList& booktables();
 
 // Opens path on c and checks that it holds the tables; on a fault c is left closed.
 outcome open(db::connection& c, const QString& path, const QString& key, const QStringList& tables);
+
+// Checks a connection that stayed open as open() checks a file it opens, without deriving the
+// key again. Nothing (and c closed) when the file under its name is no longer the one it holds:
+// open that one anew. On a fault c is left closed.
+std::optional<outcome> reuse(db::connection& c, const QStringList& tables);
 
 // The file and its cause in one sentence, for example path + " file is empty (0 bytes)."; a file
 // that opens under no key is told with where the run's key came from (s).

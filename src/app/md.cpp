@@ -101,6 +101,7 @@ void appstate::reset() {
     ended.reset();
     runend::resume();
     jangbuconn.close();
+    sparebook.close();
     masterconn.close();
     setupconn.close();
     QString folder = programfolder;
@@ -151,19 +152,31 @@ QString appstate::currentbookfile() const {
 }
 
 QString appstate::openbookat(int position) {
-    jangbuconn.close();
     jangbuindex = position;
+    const QString p = currentbookfile();
+    // The book open now stays open as the spare, and the spare serves again when it holds the
+    // book asked for: switching back and forth derives no key. The spare keeps no page cache.
+    if (jangbuconn.isopen() && jangbuconn.path() != p) {
+        jangbuconn.swap(sparebook);
+        if (sparebook.stillthere())
+            sparebook.releasememory();
+        else
+            sparebook.close(); // a book deleted or replaced is not kept
+        if (jangbuconn.path() != p) jangbuconn.close();
+    }
     const bool named = position >= 0 && position < static_cast<int>(jangbunames.size());
     const QString head = QStringLiteral("The account book [") + (named ? jangbunames[position] : QString()) +
                          QStringLiteral("] could not be opened.\n\n");
-    const QString p = currentbookfile();
     if (p.isEmpty()) {
+        jangbuconn.close();
         const bool listed = position >= 0 && position < static_cast<int>(jangbufiles.size());
         return head + QStringLiteral("Its file name \"") + (listed ? jangbufiles[position] : QString()) +
                QStringLiteral("\" is not the name of a book file.");
     }
-    const dataopen::outcome o = dataopen::open(jangbuconn, p, databasekey(), dataopen::booktables());
-    if (!o.ok()) return head + dataopen::describe(p, o, config::run());
+    // Checked as an open checks the file; a file replaced under the name is opened anew.
+    std::optional<dataopen::outcome> o = dataopen::reuse(jangbuconn, dataopen::booktables());
+    if (!o) o = dataopen::open(jangbuconn, p, databasekey(), dataopen::booktables());
+    if (!o->ok()) return head + dataopen::describe(p, *o, config::run());
     ensurekepttotals();
     return QString();
 }
@@ -238,6 +251,7 @@ void appstate::openjangbu() {
 }
 
 void appstate::closejangbu() {
+    sparebook.close();
     jangbuconn.mustbeopen();
     jangbuconn.close();
 }

@@ -53,6 +53,9 @@ class appstate {
     db::connection jangbuconn{bookwords()};
     db::connection masterconn{masterwords()};
     db::connection setupconn{settingswords()};
+    // The book open before the last switch, kept open so that switching back needs no new key
+    // derivation (tens of milliseconds per open); its page cache is given back.
+    db::connection sparebook{bookwords()};
     int autocodeview = 0;
     int inputorder = 0;
     int codeviewmode = 0;
@@ -82,7 +85,7 @@ class appstate {
     // followed by the caller's sentence then; no book is open and the result is false.
     bool reopenjangbu(const QString& then = QString());
     void openjangbu();  // throws db::error on an open failure; the connection stays closed
-    void closejangbu(); // throws db::notopen when the book connection is not open
+    void closejangbu(); // throws db::notopen when the book connection is not open; closes the spare too
     void closejangbu2();
     // The due check (app/links): shows the due list when pre-registered items are due.
     void autocheck(int mode);

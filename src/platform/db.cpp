@@ -87,6 +87,9 @@ bool identity(const QString& path, std::uint64_t& device, std::uint64_t& inode) 
 std::mutex openlock;
 std::vector<const connection::watched*> openfiles;
 
+// Counts the opens of every connection (connection::openid).
+std::atomic<std::uint64_t> opens{0};
+
 connection::watched watch(const QString& path, const QString& alias, std::shared_ptr<const filewords> words) {
     connection::watched w;
     w.alias = alias;
@@ -401,8 +404,28 @@ void connection::open(const QString& path, const QString& key, bool create) {
         const std::lock_guard<std::mutex> hold(openlock);
         openfiles.push_back(&file_);
     }
-    static std::atomic<std::uint64_t> opens{0};
     openid_ = ++opens;
+}
+
+void connection::swap(connection& other) {
+    if (this == &other) return;
+    const std::lock_guard<std::mutex> hold(openlock);
+    // The files open under the user's words are known by the member that holds them.
+    openfiles.erase(std::remove_if(openfiles.begin(), openfiles.end(),
+                                   [&](const watched* w) { return w == &file_ || w == &other.file_; }),
+                    openfiles.end());
+    std::swap(db_, other.db_);
+    std::swap(path_, other.path_);
+    std::swap(file_, other.file_);
+    std::swap(attached_, other.attached_);
+    for (connection* c : {this, &other}) {
+        if (c->db_ && c->named_) openfiles.push_back(&c->file_);
+        c->openid_ = ++opens;
+    }
+}
+
+void connection::releasememory() {
+    if (db_) sqlite3_db_release_memory(db_);
 }
 
 void connection::close() {
@@ -451,6 +474,10 @@ bool connection::intransaction() const {
 }
 std::string connection::message() const {
     return db_ ? sqlite3_errmsg(db_) : std::string();
+}
+
+bool connection::stillthere() const {
+    return db_ && file_.stillthere();
 }
 
 bool connection::watched::stillthere() const {

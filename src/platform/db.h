@@ -185,7 +185,14 @@ class connection {
     // is wrong or the file is damaged. create = true allows making a new file (build tools).
     void open(const QString& path, const QString& key, bool create = false);
     void close();
+    // Trades the open files (or closedness) of two connections; each keeps its own words. Both
+    // count as opened anew (openid): a statement or a note made on either before is stale.
+    void swap(connection& other);
+    // Gives back the memory of the page cache (pages read are read again when next needed).
+    void releasememory();
     bool isopen() const { return db_ != nullptr; }
+    // Open, and its path still names the file it opened (not removed, moved or replaced).
+    bool stillthere() const;
     const QString& path() const { return path_; }
     const filewords& words() const { return *words_; }
 

@@ -3,6 +3,7 @@
 #include "platform/db.h"
 #include "platform/msgbox.h"
 
+#include <QStringList>
 #include <cstdio>
 #include <new>
 
@@ -10,8 +11,17 @@ namespace gildfern {
 
 namespace {
 
+// The action under way (tellonce) and the reasons told in it; boxes come from the interface
+// thread only.
+int actions = 0;
+QStringList told;
+
 void say(const QString& words, const QString& reason, const char* details) {
     std::fprintf(stderr, "gildfern: %s: %s\n", words.toUtf8().constData(), details);
+    if (actions > 0 && !reason.isEmpty()) {
+        if (told.contains(reason)) return;
+        told << reason;
+    }
     msgbox::ok(reason.isEmpty() ? words : words + QStringLiteral("\n\n") + reason);
 }
 
@@ -27,6 +37,14 @@ QString shortreason(const std::exception& e) {
 
 void tell(const QString& words, const std::exception& e) {
     say(words, shortreason(e), e.what());
+}
+
+tellonce::tellonce() {
+    ++actions;
+}
+
+tellonce::~tellonce() {
+    if (--actions == 0) told.clear();
 }
 
 void tellcurrent(const QString& words) {

@@ -17,4 +17,15 @@ void tell(const QString& words, const std::exception& e);
 // The same for the exception being handled; only inside a catch block. Any kind of exception.
 void tellcurrent(const QString& words);
 
+// One action of the user: while one lives (nested ones join it), a failure whose short reason was
+// told already is not shown again, only written to standard error. A step that reads a file
+// another program holds locked, and the refills after it, then tell the user once.
+class tellonce {
+  public:
+    tellonce();
+    ~tellonce();
+    tellonce(const tellonce&) = delete;
+    tellonce& operator=(const tellonce&) = delete;
+};
+
 } // namespace gildfern

@@ -3,11 +3,15 @@
 #include "app/md.h"
 #include "platform/msgbox.h"
 #include "support/datafolder.h"
+#include "support/lockholder.h"
 #include "support/nowindows.h"
+#include "support/otherprocess.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace gildfern;
 
@@ -213,4 +217,85 @@ TEST(md, fileexistandwaitms) {
     EXPECT_LT(t.elapsed(), 50);
     appstate::waitms(30);
     EXPECT_GE(t.elapsed(), 30);
+}
+
+// The book switched from stays open as the spare and serves the switch back, but only as the
+// file under its name is now: whatever happened to that file meanwhile is what the switch back
+// finds, as a fresh open would.
+TEST(md, theswitchbackreadsthebookasitisnow) {
+    enum class meanwhile { nothing, written, replaced, removed, locked };
+    const struct {
+        meanwhile what;
+        const char* item;  // the item the switch back reads; null: it fails
+        const char* cause; // in the failure's box
+    } cases[] = {
+        {meanwhile::nothing, "bread", nullptr},
+        {meanwhile::written, "milk", nullptr},
+        {meanwhile::replaced, "other", nullptr},
+        {meanwhile::removed, nullptr, " file does not exist."},
+        {meanwhile::locked, nullptr, " file is in use by another program."},
+    };
+    for (const auto& c : cases) {
+        const testkit::shortbusy quick;
+        testkit::datafolder folder;
+        recorder seen;
+        folder.openall();
+        ASSERT_TRUE(QFile::copy(datafiles::templatefile(folder.folder()),
+                                datafiles::bookfile(folder.folder(), "master2")));
+        md().masterconn.exec(
+            "INSERT INTO jangtable (jangname, FileName, bigo) VALUES ('Second', 'master2', 2)");
+        md().jangbunames = {"Sample", "Second"};
+        md().jangbufiles = {"master", "master2"};
+        const QString a = datafiles::bookfile(folder.folder(), "master");
+        md().jangbuconn.exec(
+            "INSERT INTO nayegtable (iday, Item, jichul, code) VALUES ('2000-05-03', 'bread', 1, '1a')");
+        md().jangbuindex = 1;
+        ASSERT_TRUE(md().reopenjangbu());
+        ASSERT_EQ(md().sparebook.path(), a); // kept open
+
+        std::unique_ptr<testkit::lockholder> held;
+        switch (c.what) {
+        case meanwhile::nothing:
+            break;
+        case meanwhile::written:
+            ASSERT_TRUE(testkit::writeinotherprocess(a, folder.key(), "UPDATE nayegtable SET Item = 'milk'"));
+            break;
+        case meanwhile::replaced: {
+            const QString other = folder.data() + "/other.mdb";
+            ASSERT_TRUE(QFile::copy(datafiles::templatefile(folder.folder()), other));
+            {
+                db::connection o;
+                o.open(other, folder.key());
+                o.exec("INSERT INTO nayegtable (iday, Item, jichul, code) VALUES ('2000-05-03', 'other', 1, "
+                       "'1a')");
+            }
+            ASSERT_TRUE(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(a).constData()) ==
+                        0);
+            break;
+        }
+        case meanwhile::removed:
+            ASSERT_TRUE(QFile::remove(a));
+            break;
+        case meanwhile::locked:
+            held = std::make_unique<testkit::lockholder>(a, folder.key(), testkit::lockholder::kind::all);
+            break;
+        }
+        md().jangbuindex = 0;
+        const bool opened = md().reopenjangbu();
+        if (c.item) {
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(seen.seen.size(), 0u);
+            EXPECT_EQ(md().jangbuconn.path(), a);
+            EXPECT_EQ(
+                md().jangbuconn.scalar("SELECT count(*) FROM nayegtable WHERE Item = ?", QString(c.item)), 1)
+                << c.item;
+        } else {
+            EXPECT_FALSE(opened);
+            EXPECT_FALSE(md().jangbuconn.isopen());
+            ASSERT_EQ(seen.seen.size(), 1u);
+            EXPECT_TRUE(seen.seen[0].text.contains(a + c.cause)) << seen.seen[0].text.toStdString();
+        }
+        held.reset();
+        md().reset();
+    }
 }

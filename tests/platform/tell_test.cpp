@@ -108,3 +108,29 @@ TEST(tell, calculatornotfoundnamestheprograms) {
     for (const char* name : {"gnome-calculator", "kcalc", "galculator", "xcalc"})
         EXPECT_TRUE(boxes.lasttext().contains(QLatin1String(name))) << name;
 }
+
+TEST(tell, oneactiontellsonereasononce) {
+    const auto fail = [](const char* words, const char* reason) {
+        guardedalone([&] { throw std::runtime_error(reason); }, QString::fromLatin1(words));
+    };
+    testkit::scriptedresponder boxes;
+    {
+        const tellonce action;
+        boxes.expect("The books could not be changed.");
+        fail("The books could not be changed.", "locked");
+        {
+            const tellonce refill; // a step of the same action
+            fail("The list could not be read.", "locked");
+        }
+        fail("The list could not be read.", "locked");
+        boxes.expect("The totals could not be read.");
+        fail("The totals could not be read.", "gone"); // another reason is told
+        EXPECT_EQ(boxes.texts(), (QStringList{"The books could not be changed.\n\nlocked",
+                                              "The totals could not be read.\n\ngone"}));
+    }
+    boxes.expect("The list could not be read."); // the next action hears it again
+    fail("The list could not be read.", "locked");
+    boxes.expect("The list could not be read."); // and outside an action every failure is told
+    fail("The list could not be read.", "locked");
+    EXPECT_EQ(boxes.count(), 4);
+}

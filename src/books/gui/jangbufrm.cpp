@@ -4,6 +4,7 @@
 #include "app/links.h"
 #include "app/md.h"
 #include "books/accountbooks.h"
+#include "platform/guarded.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
@@ -105,13 +106,21 @@ jangbufrm::jangbufrm() {
         if (r >= 0) janglist_click();
     });
     connect(janglist, &QListWidget::itemClicked, this, [this] { janglist_click(); });
-    connect(jangadd, &QPushButton::clicked, this, [this] { jangadd_click(); });
-    connect(jangcopy, &QPushButton::clicked, this, [this] { jangcopy_click(); });
-    connect(jangdel, &QPushButton::clicked, this, [this] { jangdel_click(); });
-    connect(jangedit, &QPushButton::clicked, this, [this] { jangedit_click(); });
-    connect(janginit, &QPushButton::clicked, this, [this] { janginit_click(); });
-    connect(upcmm, &QToolButton::clicked, this, [this] { upcmm_click(); });
-    connect(downcmm, &QToolButton::clicked, this, [this] { downcmm_click(); });
+    // Each action and the refills after it (this list, the main window's book list and its
+    // book) tell one failure of a file once.
+    auto action = [this](QAbstractButton* b, void (jangbufrm::*step)()) {
+        connect(b, &QAbstractButton::clicked, this, [this, step] {
+            const tellonce once;
+            (this->*step)();
+        });
+    };
+    action(jangadd, &jangbufrm::jangadd_click);
+    action(jangcopy, &jangbufrm::jangcopy_click);
+    action(jangdel, &jangbufrm::jangdel_click);
+    action(jangedit, &jangbufrm::jangedit_click);
+    action(janginit, &jangbufrm::janginit_click);
+    action(upcmm, &jangbufrm::upcmm_click);
+    action(downcmm, &jangbufrm::downcmm_click);
 
     upcmm->setEnabled(false);
     downcmm->setEnabled(false);
@@ -134,12 +143,17 @@ void jangbufrm::activation() {
 }
 
 void jangbufrm::viewjangbu() {
+    // Another program may hold the master file locked: the user is told, and the list stays as
+    // it was shown (each action takes its book's key from it), to be read again by the next one.
+    const auto read = guarded([] { return books::readbooks(md().masterconn); },
+                              QStringLiteral("The list of account books could not be read."));
+    if (!read) return;
     const QSignalBlocker hold(janglist); // a refill is no click
     janglist->clear();
     booknums.clear();
     bookfiles.clear();
     names.clear();
-    for (const books::bookentry& b : books::readbooks(md().masterconn)) {
+    for (const books::bookentry& b : *read) {
         janglist->addItem(b.name);
         booknums.push_back(b.num);
         bookfiles.push_back(b.file);

@@ -95,18 +95,24 @@ void main::jangbuviewcombo2() {
 }
 
 void main::fillcombo(int at) {
-    const std::vector<ledger::bookentry> books = ledger::readbooks(md().masterconn);
+    // While another program holds the master file locked the combo and the book list stay as they
+    // were (they agree with each other), and the book at the position is opened from them all the
+    // same: the combo always names the open book.
+    const auto books = guarded([] { return ledger::readbooks(md().masterconn); },
+                               QStringLiteral("The list of account books could not be read."));
     {
         const QSignalBlocker block(combojangbu);
-        combojangbu->clear();
-        md().jangbunames.clear();
-        md().jangbufiles.clear();
-        md().jangbunums.clear();
-        for (const ledger::bookentry& b : books) {
-            combojangbu->addItem(b.name);
-            md().jangbunames.push_back(b.name);
-            md().jangbufiles.push_back(b.file);
-            md().jangbunums.push_back(b.num);
+        if (books) {
+            combojangbu->clear();
+            md().jangbunames.clear();
+            md().jangbufiles.clear();
+            md().jangbunums.clear();
+            for (const ledger::bookentry& b : *books) {
+                combojangbu->addItem(b.name);
+                md().jangbunames.push_back(b.name);
+                md().jangbufiles.push_back(b.file);
+                md().jangbunums.push_back(b.num);
+            }
         }
         combojangbu->setCurrentIndex(at < 0 ? -1 : at < combojangbu->count() ? at : 0);
     }
@@ -122,6 +128,7 @@ void main::combojangbu_click() {
         return;
     }
     if (combojangbu->currentIndex() < 0) return;
+    const tellonce once; // the grid and the code list meet the same lock: one box
     md().jangbuindex = combojangbu->currentIndex();
     md().jangbuname = combojangbu->currentText();
     for (QLineEdit* t : {Text1, Text2, Text3, Text4})

@@ -3,6 +3,7 @@
 #include "app/links.h"
 #include "app/md.h"
 #include "platform/clock.h"
+#include "platform/guarded.h"
 #include "platform/gui/form.h"
 #include "platform/tell.h"
 #include "recurring/duerule.h"
@@ -34,11 +35,18 @@ class windowlinks final : public links {
     void jangbuviewcombo2() override {
         withmain([](main& m) { m.jangbuviewcombo2(); });
     }
+    // Reads of the book for a window below, after a change of its own: a book locked meanwhile
+    // is told and ends nothing.
     void sbarchang() override {
-        withmain([](main& m) { m.sbarchang(); });
+        withmain([](main& m) {
+            guardedalone([&] { m.sbarchang(); }, QStringLiteral("The totals of the day could not be read."));
+        });
     }
     void alldisplaycode() override {
-        withmain([](main& m) { m.alldisplaycode(); });
+        withmain([](main& m) {
+            guardedalone([&] { m.alldisplaycode(); },
+                         QStringLiteral("The list codes of the account book could not be read."));
+        });
     }
     std::int64_t editfrmnum() override {
         const main* m = mainwindow();
