@@ -99,11 +99,14 @@ std::vector<heldonly> removedunder(const QString& source, const std::vector<db::
     for (db::connection* c : open) {
         if (!c || !c->isopen()) continue;
         for (const db::connection::watched& w : c->files()) {
-            const QString rel = QDir::cleanPath(folder.relativeFilePath(QFileInfo(w.path).absoluteFilePath()));
-            if (rel == QLatin1String("..") || rel.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(rel))
+            const QString rel =
+                QDir::cleanPath(folder.relativeFilePath(QFileInfo(w.path).absoluteFilePath()));
+            if (rel == QLatin1String("..") || rel.startsWith(QLatin1String("../")) ||
+                QDir::isAbsolutePath(rel))
                 continue; // not a file of the data folder
             if (w.stillthere()) continue;
-            if (std::any_of(out.begin(), out.end(), [&](const heldonly& h) { return h.relative == rel; })) continue;
+            if (std::any_of(out.begin(), out.end(), [&](const heldonly& h) { return h.relative == rel; }))
+                continue;
             out.push_back({rel, c, w.alias.isEmpty() ? QStringLiteral("main") : w.alias});
         }
     }
@@ -210,7 +213,8 @@ result copydata(const QString& programfolder, const QString& target, const QStri
     for (const heldonly& h : held) {
         const QString dest = data + QLatin1Char('/') + h.relative;
         const QString folder = QFileInfo(dest).path();
-        const bool placed = (QFileInfo(folder).isDir() || privatefiles::makefolder(folder)) && copyheld(h, dest, key);
+        const bool placed =
+            (QFileInfo(folder).isDir() || privatefiles::makefolder(folder)) && copyheld(h, dest, key);
         (placed ? r.taken : r.lost) << h.relative;
     }
     return r;

@@ -81,7 +81,8 @@ void stopall(bool forgood) {
         std::shared_ptr<const std::function<void()>> stop;
         {
             const std::lock_guard<std::mutex> hold(r.lock);
-            const auto it = std::find_if(r.stops.begin(), r.stops.end(), [id](const entry& e) { return e.id == id; });
+            const auto it =
+                std::find_if(r.stops.begin(), r.stops.end(), [id](const entry& e) { return e.id == id; });
             if (it == r.stops.end()) continue;
             stop = it->stop;
             r.now.push_back({id, it->owner, std::this_thread::get_id()});
@@ -92,7 +93,9 @@ void stopall(bool forgood) {
             ~finished() {
                 {
                     const std::lock_guard<std::mutex> hold(r.lock);
-                    std::erase_if(r.now, [this](const running& n) { return n.id == id && n.by == std::this_thread::get_id(); });
+                    std::erase_if(r.now, [this](const running& n) {
+                        return n.id == id && n.by == std::this_thread::get_id();
+                    });
                 }
                 r.done.notify_all();
             }

@@ -237,8 +237,8 @@ bool removechecked(int fd, const checked& c) {
     const bool move = c.name != gonefile;
     if (move) {
         struct stat before {};
-        if (::fstatat(fd, c.name.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0 || !unchanged(before, c.st, false) ||
-            !moveto(fd, c.name.c_str(), fd, gonefile))
+        if (::fstatat(fd, c.name.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !unchanged(before, c.st, false) || !moveto(fd, c.name.c_str(), fd, gonefile))
             return false;
     }
     bool gone = false;
@@ -259,7 +259,8 @@ bool removechecked(int fd, const checked& c) {
 // An empty folder left aside by a sweep that ended after it emptied the folder and before it
 // removed it: nothing in it to keep. Removing a folder fails on anything that arrived meanwhile.
 bool emptyaside(int basefd, int fd, const std::string& entry, const struct stat& dir, std::time_t settled) {
-    if (!S_ISDIR(dir.st_mode) || dir.st_uid != ::geteuid() || (dir.st_mode & 077) != 0 || dir.st_mtime > settled)
+    if (!S_ISDIR(dir.st_mode) || dir.st_uid != ::geteuid() || (dir.st_mode & 077) != 0 ||
+        dir.st_mtime > settled)
         return false;
     const int listfd = ::dup(fd);
     if (listfd < 0) return false;
@@ -273,7 +274,8 @@ bool emptyaside(int basefd, int fd, const std::string& entry, const struct stat&
     while (const dirent* e = ::readdir(d))
         if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) empty = false;
     ::closedir(d);
-    return empty && stands(basefd, entry.c_str(), dir) && ::unlinkat(basefd, entry.c_str(), AT_REMOVEDIR) == 0;
+    return empty && stands(basefd, entry.c_str(), dir) &&
+           ::unlinkat(basefd, entry.c_str(), AT_REMOVEDIR) == 0;
 }
 
 // Removes the folder found as `entry` in the base folder open at basefd when it is this program's

@@ -7,8 +7,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using namespace gildfern;
@@ -190,7 +190,8 @@ TEST(backupheld, filesremovedorreplacedundertherunaretakenfromitsconnections) {
     struct {
         const char* file;
         bool replaced;
-    } cases[] = {{"Ktempmaster.mdb", false}, {"KVS.mdb", false}, {"Ktempmaster.mdb", true}, {"Kmaster.mdb", true}};
+    } cases[] = {
+        {"Ktempmaster.mdb", false}, {"KVS.mdb", false}, {"Ktempmaster.mdb", true}, {"Kmaster.mdb", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + (c.replaced ? " replaced" : " removed"));
         testkit::datafolder data;
@@ -202,7 +203,8 @@ TEST(backupheld, filesremovedorreplacedundertherunaretakenfromitsconnections) {
         const QString live = data.data() + "/" + c.file;
         if (c.replaced) // another data file put in its place: an empty book
             ASSERT_TRUE(QFile::copy(data.data() + "/Ktemp.mdb", live + ".new") &&
-                        ::rename(QFile::encodeName(live + ".new").constData(), QFile::encodeName(live).constData()) == 0);
+                        ::rename(QFile::encodeName(live + ".new").constData(),
+                                 QFile::encodeName(live).constData()) == 0);
         else
             ASSERT_TRUE(QFile::remove(live));
 
@@ -210,7 +212,8 @@ TEST(backupheld, filesremovedorreplacedundertherunaretakenfromitsconnections) {
         const backup::result r = backup::copyrun(target);
         EXPECT_TRUE(r.ok()) << r.failuretext().toStdString();
         EXPECT_EQ(r.taken, QStringList{c.file});
-        EXPECT_TRUE(backup::completedtext(r, config::run()).contains("the backup holds them as Gildfern has them open:\n" + QString(c.file)));
+        EXPECT_TRUE(backup::completedtext(r, config::run())
+                        .contains("the backup holds them as Gildfern has them open:\n" + QString(c.file)));
         EXPECT_FALSE(QFile::exists(target + "/data/" + c.file + ".part"));
         EXPECT_EQ(mode(target + "/data/" + c.file), 0600u);
         const std::pair<const char*, const char*> rows[] = {
@@ -239,7 +242,8 @@ TEST(backupheld, aremovedfilethatcannotbereadisnamedandthebackupisnotmade) {
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.lost, QStringList{"Ktempmaster.mdb"});
     EXPECT_TRUE(r.taken.isEmpty());
-    EXPECT_TRUE(r.failuretext().contains("could not be copied as Gildfern has them open either:\nKtempmaster.mdb"))
+    EXPECT_TRUE(
+        r.failuretext().contains("could not be copied as Gildfern has them open either:\nKtempmaster.mdb"))
         << r.failuretext().toStdString();
     EXPECT_FALSE(QFile::exists(target + "/data/Ktempmaster.mdb"));
     EXPECT_FALSE(QFile::exists(target + "/data/Ktempmaster.mdb.part"));

@@ -159,8 +159,10 @@ class endbackuptest : public QObject {
         QVERIFY(QFile::remove(o.data.data() + "/" + file));
 
         const QString target = atexit ? o.out.path() + "/" : o.out.path() + "/backup25-01-05";
-        o.boxes.expect("Location: " + target + "\n\nBackup completed!\n\nThese files were removed or replaced "
-                       "while Gildfern was running; the backup holds them as Gildfern has them open:\n" + file);
+        o.boxes.expect("Location: " + target +
+                       "\n\nBackup completed!\n\nThese files were removed or replaced "
+                       "while Gildfern was running; the backup holds them as Gildfern has them open:\n" +
+                       file);
         if (atexit) {
             endbackup& w = forms::get<endbackup>();
             QCOMPARE(w.Text1->text(), target);

@@ -520,7 +520,8 @@ TEST(sheetfolder, awritethroughahandleonthefolderracingthesweepisneverlost) {
             }
             append& w = writes[size_t(r)];
             waituntil(w.start + std::chrono::duration_cast<std::chrono::nanoseconds>(w.wait));
-            const int fd = ::openat(w.dirfd, workbook.mid(1).toUtf8().constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            const int fd =
+                ::openat(w.dirfd, workbook.mid(1).toUtf8().constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
             if (fd >= 0) {
                 w.written = ::write(fd, w.text.constData(), size_t(w.text.size())) == w.text.size();
                 ::close(fd);
