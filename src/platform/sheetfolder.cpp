@@ -248,8 +248,10 @@ bool removechecked(int fd, const checked& c) {
     const fdcloser f{::openat(fd, gonefile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     if (f.fd >= 0 && ::fcntl(f.fd, F_SETLEASE, F_WRLCK) == 0) {
         struct stat now {};
+        // An open that looked the file up before the move and comes now breaks the lease: the file
+        // is kept for it.
         gone = ::fstat(f.fd, &now) == 0 && unchanged(now, c.st, move) && stands(fd, gonefile, now) &&
-               ::unlinkat(fd, gonefile, 0) == 0;
+               ::fcntl(f.fd, F_GETLEASE) == F_WRLCK && ::unlinkat(fd, gonefile, 0) == 0;
         ::fcntl(f.fd, F_SETLEASE, F_UNLCK);
     }
     if (!gone && move) moveto(fd, gonefile, fd, c.name.c_str());
