@@ -2,12 +2,14 @@
 
 #include "app/config.h"
 #include "app/datafiles.h"
+#include "app/md.h"
 #include "app/onecopy.h"
 #include "platform/dbcopy.h"
 #include "platform/privatefiles.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -55,36 +57,77 @@ bool overlap(const QString& a, const QString& b) {
     return within(a, b) || within(b, a);
 }
 
-// A data file goes to a temporary name first and replaces the older copy only when it
-// passed the check, so a failed backup never spoils an earlier good one.
+// A copy goes to a temporary name first and replaces the older one only when it was made whole
+// (a data file: when it passed the check), so a failed backup never spoils an earlier good one.
+template <class F> bool replacewith(const QString& to, F copy) {
+    const QString part = to + QStringLiteral(".part");
+    std::error_code ec;
+    fs::remove(native(part), ec);
+    if (!copy(part)) return false;
+    fs::rename(native(part), native(to), ec);
+    if (ec) fs::remove(native(part), ec);
+    return !ec;
+}
+
 bool copydatafile(const QString& from, const QString& to, const QString& key) {
-    const QString part = to + QStringLiteral(".part");
-    std::error_code ec;
-    fs::remove(native(part), ec);
-    try {
-        db::copyfile(from, part, key);
-    } catch (const db::error&) {
-        return false;
-    }
-    fs::rename(native(part), native(to), ec);
-    if (ec) fs::remove(native(part), ec);
-    return !ec;
+    return replacewith(to, [&](const QString& part) {
+        try {
+            db::copyfile(from, part, key);
+            return true;
+        } catch (const db::error&) {
+            return false;
+        }
+    });
 }
 
-// Any other file: a private copy under a temporary name that replaces the older one.
+// Any other file: a private copy.
 bool copyplain(const QString& from, const QString& to) {
-    const QString part = to + QStringLiteral(".part");
-    std::error_code ec;
-    fs::remove(native(part), ec);
-    if (!privatefiles::copyfile(from, part)) return false;
-    fs::rename(native(part), native(to), ec);
-    if (ec) fs::remove(native(part), ec);
-    return !ec;
+    return replacewith(to, [&](const QString& part) { return privatefiles::copyfile(from, part); });
 }
 
-// live: the data folder itself (resolved), which no copy may write into.
+// A file of the data folder that one of the run's connections holds open although its name no
+// longer leads to it (removed, or replaced by another file).
+struct heldonly {
+    QString relative;
+    db::connection* conn;
+    QString schema;
+};
+
+std::vector<heldonly> removedunder(const QString& source, const std::vector<db::connection*>& open) {
+    std::vector<heldonly> out;
+    const QDir folder(QFileInfo(source).absoluteFilePath());
+    for (db::connection* c : open) {
+        if (!c || !c->isopen()) continue;
+        for (const db::connection::watched& w : c->files()) {
+            const QString rel =
+                QDir::cleanPath(folder.relativeFilePath(QFileInfo(w.path).absoluteFilePath()));
+            if (rel == QLatin1String("..") || rel.startsWith(QLatin1String("../")) ||
+                QDir::isAbsolutePath(rel))
+                continue; // not a file of the data folder
+            if (w.stillthere()) continue;
+            if (std::any_of(out.begin(), out.end(), [&](const heldonly& h) { return h.relative == rel; }))
+                continue;
+            out.push_back({rel, c, w.alias.isEmpty() ? QStringLiteral("main") : w.alias});
+        }
+    }
+    return out;
+}
+
+bool copyheld(const heldonly& h, const QString& to, const QString& key) {
+    return replacewith(to, [&](const QString& part) {
+        try {
+            db::copyopen(*h.conn, h.schema, part, key);
+            return true;
+        } catch (const db::error&) {
+            return false;
+        }
+    });
+}
+
+// live: the data folder itself (resolved), which no copy may write into. skip: the files whose
+// names no longer lead to the file the run holds.
 void copyfolder(const QString& from, const QString& to, const QString& relative, const QString& key,
-                const QString& live, QStringList& failed) {
+                const QString& live, const QStringList& skip, QStringList& failed) {
     const QFileInfoList list = QDir(from).entryInfoList(
         QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& f : list) {
@@ -96,11 +139,13 @@ void copyfolder(const QString& from, const QString& to, const QString& relative,
                 failed << rel;
                 continue;
             }
-            copyfolder(f.filePath(), dest, rel, key, live, failed);
+            copyfolder(f.filePath(), dest, rel, key, live, skip, failed);
         } else if (isjournal(name)) {
             continue; // belongs to its data file; a stale one would roll back the copy
         } else if (relative.isEmpty() && name == onecopy::lockname()) {
             continue; // the running copy's lock: nothing to keep
+        } else if (skip.contains(rel)) {
+            continue; // not the file the run holds under this name: that one is taken from the run
         } else if (isdatafile(name) ? !copydatafile(f.filePath(), dest, key)
                                     : !copyplain(f.filePath(), dest)) {
             failed << rel;
@@ -116,14 +161,30 @@ QString result::failuretext() const {
     if (!failed.isEmpty())
         t += QStringLiteral("\n\nThese files could not be copied or did not pass the check:\n") +
              failed.join(QLatin1Char('\n'));
+    if (!lost.isEmpty())
+        t += QStringLiteral("\n\nThese files were removed or replaced while Gildfern was running, and they "
+                            "could not be copied as Gildfern has them open either:\n") +
+             lost.join(QLatin1Char('\n'));
+    if (!taken.isEmpty()) t += QStringLiteral("\n\n") + takentext();
     return t;
 }
 
-result copydata(const QString& programfolder, const QString& target, const QString& key) {
+QString result::takentext() const {
+    if (taken.isEmpty()) return QString();
+    return QStringLiteral("These files were removed or replaced while Gildfern was running; the backup holds "
+                          "them as Gildfern has them open:\n") +
+           taken.join(QLatin1Char('\n'));
+}
+
+result copydata(const QString& programfolder, const QString& target, const QString& key,
+                const std::vector<db::connection*>& open) {
     result r;
     r.target = target;
     const QString source = datafiles::datafolder(programfolder);
-    if (!QFileInfo(source).isDir()) {
+    // Known before anything is copied: which files the run holds that their names no longer lead to.
+    const std::vector<heldonly> held = removedunder(source, open);
+    const bool walk = QFileInfo(source).isDir();
+    if (!walk && held.empty()) {
         r.folderfault = QStringLiteral("The data folder ") + source + QStringLiteral(" cannot be read.");
         return r;
     }
@@ -145,8 +206,23 @@ result copydata(const QString& programfolder, const QString& target, const QStri
         r.folderfault = QStringLiteral("The folder ") + data + QStringLiteral(" cannot be created.");
         return r;
     }
-    copyfolder(source, data, QString(), key, live, r.failed);
+    QStringList skip;
+    for (const heldonly& h : held)
+        skip << h.relative;
+    if (walk) copyfolder(source, data, QString(), key, live, skip, r.failed);
+    for (const heldonly& h : held) {
+        const QString dest = data + QLatin1Char('/') + h.relative;
+        const QString folder = QFileInfo(dest).path();
+        const bool placed =
+            (QFileInfo(folder).isDir() || privatefiles::makefolder(folder)) && copyheld(h, dest, key);
+        (placed ? r.taken : r.lost) << h.relative;
+    }
     return r;
+}
+
+result copyrun(const QString& target) {
+    return copydata(md().programfolder, target, md().databasekey(),
+                    {&md().masterconn, &md().setupconn, &md().jangbuconn});
 }
 
 QString defaultfolder(const QString& programfolder) {
@@ -201,7 +277,14 @@ QString keynote(const config::settings& s) {
 }
 
 QString completedtext(const QString& target, const config::settings& s) {
-    QString t = QStringLiteral("Location: ") + target + QStringLiteral("\n\nBackup completed!");
+    result r;
+    r.target = target;
+    return completedtext(r, s);
+}
+
+QString completedtext(const result& r, const config::settings& s) {
+    QString t = QStringLiteral("Location: ") + r.target + QStringLiteral("\n\nBackup completed!");
+    if (!r.taken.isEmpty()) t += QStringLiteral("\n\n") + r.takentext();
     if (const QString note = keynote(s); !note.isEmpty()) t += QStringLiteral("\n\n") + note;
     return t;
 }

@@ -1,14 +1,16 @@
 #pragma once
 // Backups of the data folder: each data file is copied page by page through its own keyed
-// connection (a consistent copy even while the program holds it open), every copy is opened
-// with the key and checked, and only a copy that passes replaces a file of the same name in
-// the target. Other files of the target stay.
+// connection (a consistent copy even while the program holds it open), or through the run's own
+// connection when the file it holds was removed or replaced under it; every copy is opened with
+// the key and checked, and only a copy that passes replaces a file of the same name in the
+// target. Other files of the target stay.
 #include "app/config.h"
 #include "platform/db.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace gildfern::backup {
 
@@ -16,9 +18,14 @@ struct result {
     QString target;      // the folder that receives data/
     QString folderfault; // set when the target or its data folder cannot be made or read
     QStringList failed;  // files (relative to the data folder) not copied or not passing the check
-    bool ok() const { return folderfault.isEmpty() && failed.isEmpty(); }
+    // Files the run has open that were removed or replaced under it: copied through the run's
+    // connection (taken), or not copied at all (lost).
+    QStringList taken, lost;
+    bool ok() const { return folderfault.isEmpty() && failed.isEmpty() && lost.isEmpty(); }
     // The message that names what failed.
     QString failuretext() const;
+    // Names the files taken through the run's connections; empty when there are none.
+    QString takentext() const;
 };
 
 // Copies programfolder/data, with its files and sub-folders, into target/data. A target that is,
@@ -27,7 +34,13 @@ struct result {
 // made in it are private (0700), every copy too (0600). Files named *.mdb are data files:
 // copied through the database layer with key and checked with PRAGMA integrity_check; journal
 // files are left out; any other file is copied as it is.
-result copydata(const QString& programfolder, const QString& target, const QString& key);
+// open: the run's connections. A file of the data folder open on one of them that was removed or
+// replaced under it is copied through that connection, as the run holds it, in place of whatever
+// its name leads to now.
+result copydata(const QString& programfolder, const QString& target, const QString& key,
+                const std::vector<db::connection*>& open = {});
+// The backup of the run: its data folder with its key and its three connections.
+result copyrun(const QString& target);
 
 // The exit window's default location: programfolder + "/backup".
 QString defaultfolder(const QString& programfolder);
@@ -45,6 +58,8 @@ QString menutarget(const QString& picked, const QDate& day);
 QString keynote(const config::settings& s);
 // The message after a menu backup that worked (with the key note).
 QString completedtext(const QString& target, const config::settings& s);
+// The same, naming the files taken through the run's connections.
+QString completedtext(const result& r, const config::settings& s);
 // The instructions for restoring a backup by hand (with the key note).
 QString restoretext(const QString& programfolder, const config::settings& s);
 

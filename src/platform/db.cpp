@@ -485,6 +485,14 @@ bool connection::watched::stillthere() const {
     return identity(path, d, i) && d == device && i == inode;
 }
 
+std::vector<connection::watched> connection::files() const {
+    std::vector<watched> out;
+    if (!db_) return out;
+    out.push_back(file_);
+    out.insert(out.end(), attached_.begin(), attached_.end());
+    return out;
+}
+
 error connection::failure(int rc, const std::string& reason, const std::string& sql) const {
     if (db_ && !file_.stillthere()) return error(rc, faultkind::gone, reason, sql, words_->gone);
     for (const watched& f : attached_)

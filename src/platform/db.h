@@ -247,6 +247,9 @@ class connection {
         bool stillthere() const;
     };
 
+    // The files open on the connection as they were opened: its own first, then those attached.
+    std::vector<watched> files() const;
+
   private:
     sqlite3* db_ = nullptr;
     QString path_;

@@ -4,20 +4,18 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <sqlite3.h>
 
 namespace gildfern::db {
 
 namespace {
 
-// Page copy into the empty file `to`.
-void pagecopy(const QString& from, const QString& to, const QString& key) {
-    connection src;
-    src.open(from, key);
-    sqlite3_busy_timeout(src.handle(), 5000); // another process writing: wait for its commit
+// Page copy of the file `schema` of the open connection src into the empty file `to`.
+void pagecopy(sqlite3* src, const QByteArray& schema, const QString& to, const QString& key) {
     connection dst;
     dst.open(to, key, true);
-    sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src.handle(), "main");
+    sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src, schema.constData());
     if (!b) throw dst.failure(sqlite3_extended_errcode(dst.handle()), dst.message(), "backup");
     // All pages in one step: the source stays in one read transaction from the first page to
     // the last.
@@ -34,21 +32,35 @@ bool passescheck(const QString& path, const QString& key) {
     return s.next() && s.text(0) == QLatin1String("ok") && !s.next();
 }
 
-} // namespace
-
-void copyfile(const QString& from, const QString& to, const QString& key) {
+// Makes `to` and fills it with copy; on failure nothing of it is left.
+void intonewfile(const QString& to, const QString& key, const std::function<void()>& copy) {
     const QString journal = to + QStringLiteral("-journal");
     if (QFileInfo::exists(to)) throw classify(SQLITE_CANTOPEN, "the copy's name is taken", {});
     QFile::remove(journal);
     if (!privatefiles::createfile(to)) throw classify(SQLITE_CANTOPEN, "cannot create the copy", {});
     try {
-        pagecopy(from, to, key);
+        copy();
         if (!passescheck(to, key)) throw classify(SQLITE_CORRUPT, "integrity check failed", {});
     } catch (...) {
         QFile::remove(to);
         QFile::remove(journal);
         throw;
     }
+}
+
+} // namespace
+
+void copyfile(const QString& from, const QString& to, const QString& key) {
+    intonewfile(to, key, [&] {
+        connection src;
+        src.open(from, key);
+        sqlite3_busy_timeout(src.handle(), 5000); // another process writing: wait for its commit
+        pagecopy(src.handle(), QByteArrayLiteral("main"), to, key);
+    });
+}
+
+void copyopen(connection& c, const QString& schema, const QString& to, const QString& key) {
+    intonewfile(to, key, [&] { pagecopy(c.handle(), schema.toUtf8(), to, key); });
 }
 
 } // namespace gildfern::db

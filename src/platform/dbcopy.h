@@ -14,4 +14,9 @@ namespace gildfern::db {
 // new copy. Throws db::error; on failure nothing of the copy is left.
 void copyfile(const QString& from, const QString& to, const QString& key);
 
+// The same, read through the open connection c from its file `schema` ("main", or the alias of
+// a file attached to it), keyed with the connection's key: the file as the connection holds it,
+// also when the name it was opened under was removed or now names another file.
+void copyopen(connection& c, const QString& schema, const QString& to, const QString& key);
+
 } // namespace gildfern::db

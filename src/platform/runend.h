@@ -7,7 +7,8 @@
 namespace gildfern::runend {
 
 // `stop` ends the owner's work and joins its threads; it is run on the thread that ends the run.
-// The owner (a key of its own choosing) removes it before it goes away.
+// The owner (a key of its own choosing) removes it before it goes away: once remove() has
+// returned, its stop is not called, and a call of it that another thread had begun has returned.
 void add(const void* owner, std::function<void()> stop);
 void remove(const void* owner);
 

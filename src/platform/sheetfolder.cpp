@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <map>
 #include <optional>
+#include <signal.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -220,13 +221,63 @@ std::optional<std::vector<checked>> ownfiles(int fd, const std::string& name, st
     return files;
 }
 
+// The file as it was checked: the same file, with the same size and last write. Its change time
+// is compared where it was not moved since (a move sets it).
+bool unchanged(const struct stat& now, const struct stat& was, bool movedsince) {
+    return sameentry(now, was) && now.st_nlink == was.st_nlink && now.st_size == was.st_size &&
+           now.st_mtim.tv_sec == was.st_mtim.tv_sec && now.st_mtim.tv_nsec == was.st_mtim.tv_nsec &&
+           (movedsince ||
+            (now.st_ctim.tv_sec == was.st_ctim.tv_sec && now.st_ctim.tv_nsec == was.st_ctim.tv_nsec));
+}
+
 // Removes the file as it was checked: moved to a name no one else writes and removed only when it
-// is the checked file; anything else (a file saved in its place meanwhile) is given back its name.
+// is still the checked file, as it was checked; anything else (a file saved in its place, a write
+// that landed meanwhile) is given back its name.
 bool removechecked(int fd, const checked& c) {
-    if (c.name != gonefile && !moveto(fd, c.name.c_str(), fd, gonefile)) return false;
-    if (stands(fd, gonefile, c.st)) return ::unlinkat(fd, gonefile, 0) == 0;
-    if (c.name != gonefile) moveto(fd, gonefile, fd, c.name.c_str());
-    return false;
+    const bool move = c.name != gonefile;
+    if (move) {
+        struct stat before {};
+        if (::fstatat(fd, c.name.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !unchanged(before, c.st, false) || !moveto(fd, c.name.c_str(), fd, gonefile))
+            return false;
+    }
+    bool gone = false;
+    // Looked at under a write lease, which is granted only while no one else has the file open: a
+    // write begun through a descriptor opened before the move is not cut off, and one that ended
+    // shows in the size and last write read after it.
+    const fdcloser f{::openat(fd, gonefile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (f.fd >= 0 && ::fcntl(f.fd, F_SETLEASE, F_WRLCK) == 0) {
+        struct stat now {};
+        // An open that looked the file up before the move and comes now breaks the lease: the file
+        // is kept for it.
+        gone = ::fstat(f.fd, &now) == 0 && unchanged(now, c.st, move) && stands(fd, gonefile, now) &&
+               ::fcntl(f.fd, F_GETLEASE) == F_WRLCK && ::unlinkat(fd, gonefile, 0) == 0;
+        ::fcntl(f.fd, F_SETLEASE, F_UNLCK);
+    }
+    if (!gone && move) moveto(fd, gonefile, fd, c.name.c_str());
+    return gone;
+}
+
+// An empty folder left aside by a sweep that ended after it emptied the folder and before it
+// removed it: nothing in it to keep. Removing a folder fails on anything that arrived meanwhile.
+bool emptyaside(int basefd, int fd, const std::string& entry, const struct stat& dir, std::time_t settled) {
+    if (!S_ISDIR(dir.st_mode) || dir.st_uid != ::geteuid() || (dir.st_mode & 077) != 0 ||
+        dir.st_mtime > settled)
+        return false;
+    const int listfd = ::dup(fd);
+    if (listfd < 0) return false;
+    DIR* d = ::fdopendir(listfd);
+    if (!d) {
+        ::close(listfd);
+        return false;
+    }
+    ::rewinddir(d);
+    bool empty = true;
+    while (const dirent* e = ::readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) empty = false;
+    ::closedir(d);
+    return empty && stands(basefd, entry.c_str(), dir) &&
+           ::unlinkat(basefd, entry.c_str(), AT_REMOVEDIR) == 0;
 }
 
 // Removes the folder found as `entry` in the base folder open at basefd when it is this program's
@@ -236,12 +287,13 @@ bool sweepfolder(int basefd, const std::string& entry, const std::string& name, 
     const fdcloser fd{::openat(basefd, entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
     struct stat dir {};
     if (fd.fd < 0 || ::fstat(fd.fd, &dir) != 0 || ::flock(fd.fd, LOCK_EX | LOCK_NB) != 0) return false;
+    const std::string aside = name + asidesuffix;
+    if (entry == aside && emptyaside(basefd, fd.fd, entry, dir, settled)) return true;
     // A first look where it stands: a folder that is not the program's is not even moved.
     if (!ownfiles(fd.fd, name, settled)) return false;
 
     // Out of reach by its path while it is checked again and emptied: a save into the folder now
     // fails rather than lands in a folder that is going.
-    const std::string aside = name + asidesuffix;
     if (entry != aside) {
         if (!moveto(basefd, entry.c_str(), basefd, aside.c_str())) return false;
         if (!stands(basefd, aside.c_str(), dir)) { // another folder took its place before the move
@@ -346,7 +398,30 @@ QStringList basefolders() {
     return out;
 }
 
+namespace {
+
+// Someone opening a file while the sweep holds a lease on it breaks the lease, which the kernel
+// tells the holder with SIGIO: left at its default, that would end the program. Ignored while the
+// sweep runs, when no one has asked for it.
+struct sigioignored {
+    struct sigaction was {};
+    bool set = false;
+    sigioignored() {
+        struct sigaction ign {};
+        ign.sa_handler = SIG_IGN;
+        ::sigemptyset(&ign.sa_mask);
+        set = ::sigaction(SIGIO, nullptr, &was) == 0 && was.sa_handler == SIG_DFL &&
+              !(was.sa_flags & SA_SIGINFO) && ::sigaction(SIGIO, &ign, nullptr) == 0;
+    }
+    ~sigioignored() {
+        if (set) ::sigaction(SIGIO, &was, nullptr);
+    }
+};
+
+} // namespace
+
 int sweepfolders(const QStringList& bases, std::chrono::seconds quiet) {
+    const sigioignored quietsigio;
     // A folder's own name, or the name the sweep checks it under (left so by an ended sweep).
     static const QRegularExpression ours(QStringLiteral("^(gildfern-[A-Za-z0-9]{6})(\\.sweep)?$"));
     const std::time_t settled = std::time(nullptr) - std::time_t(quiet.count());

@@ -1,11 +1,13 @@
 #include "app/backup.h"
 #include "app/datafiles.h"
 #include "support/datafolder.h"
+#include "support/heldfiles.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -180,4 +182,70 @@ TEST_F(backupfixture, exitlocationrowandmenutarget) {
               "2. Delete the folder situated at [/opt/gf/data].\n\n"
               "3. Copy data folder inside the backup folder(backupYY-MM-DD) to [/opt/gf].\n\n"
               "Restoring is complete. Now you can execute Gildfern.\n");
+}
+
+// Files removed or replaced under the running program: the connection that holds each is the
+// only way to its rows, so the backup takes it from there, under its own name, and says so.
+TEST(backupheld, filesremovedorreplacedundertherunaretakenfromitsconnections) {
+    struct {
+        const char* file;
+        bool replaced;
+    } cases[] = {
+        {"Ktempmaster.mdb", false}, {"KVS.mdb", false}, {"Ktempmaster.mdb", true}, {"Kmaster.mdb", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.replaced ? " replaced" : " removed"));
+        testkit::datafolder data;
+        data.openall();
+        QTemporaryDir out;
+        md().jangbuconn.exec("INSERT INTO codesub (code, CodeName) VALUES ('zz', 'Held')");
+        md().setupconn.exec("INSERT INTO table2 (num, s9) VALUES (0, 'held')");
+        md().masterconn.exec("UPDATE jangtable SET jangname = 'Held'");
+        const QString live = data.data() + "/" + c.file;
+        if (c.replaced) // another data file put in its place: an empty book
+            ASSERT_TRUE(QFile::copy(data.data() + "/Ktemp.mdb", live + ".new") &&
+                        ::rename(QFile::encodeName(live + ".new").constData(),
+                                 QFile::encodeName(live).constData()) == 0);
+        else
+            ASSERT_TRUE(QFile::remove(live));
+
+        const QString target = out.path() + "/b";
+        const backup::result r = backup::copyrun(target);
+        EXPECT_TRUE(r.ok()) << r.failuretext().toStdString();
+        EXPECT_EQ(r.taken, QStringList{c.file});
+        EXPECT_TRUE(backup::completedtext(r, config::run())
+                        .contains("the backup holds them as Gildfern has them open:\n" + QString(c.file)));
+        EXPECT_FALSE(QFile::exists(target + "/data/" + c.file + ".part"));
+        EXPECT_EQ(mode(target + "/data/" + c.file), 0600u);
+        const std::pair<const char*, const char*> rows[] = {
+            {"Ktempmaster.mdb", "SELECT count(*) FROM codesub WHERE CodeName = 'Held'"},
+            {"KVS.mdb", "SELECT count(*) FROM table2 WHERE s9 = 'held'"},
+            {"Kmaster.mdb", "SELECT count(*) FROM jangtable WHERE jangname = 'Held'"}};
+        for (const auto& [file, count] : rows) {
+            db::connection copy;
+            copy.open(target + "/data/" + file, data.key());
+            EXPECT_EQ(copy.scalar(count), 1) << file;
+        }
+    }
+}
+
+// A removed file that cannot be read through the run's connection either (damaged since): the
+// backup names it and is not made; what could be copied is.
+TEST(backupheld, aremovedfilethatcannotbereadisnamedandthebackupisnotmade) {
+    testkit::datafolder data;
+    data.openall();
+    QTemporaryDir out;
+    const QString live = data.data() + "/Ktempmaster.mdb";
+    ASSERT_TRUE(QFile::remove(live));
+    ASSERT_GT(testkit::damageheld(live), 0);
+    const QString target = out.path() + "/b";
+    const backup::result r = backup::copyrun(target);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.lost, QStringList{"Ktempmaster.mdb"});
+    EXPECT_TRUE(r.taken.isEmpty());
+    EXPECT_TRUE(
+        r.failuretext().contains("could not be copied as Gildfern has them open either:\nKtempmaster.mdb"))
+        << r.failuretext().toStdString();
+    EXPECT_FALSE(QFile::exists(target + "/data/Ktempmaster.mdb"));
+    EXPECT_FALSE(QFile::exists(target + "/data/Ktempmaster.mdb.part"));
+    EXPECT_TRUE(QFile::exists(target + "/data/KVS.mdb"));
 }

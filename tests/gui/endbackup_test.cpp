@@ -1,8 +1,10 @@
+#include "app/backup.h"
 #include "app/datafiles.h"
 #include "app/gui/backupmenu.h"
 #include "app/gui/endbackup.h"
 #include "platform/clock.h"
 #include "support/datafolder.h"
+#include "support/heldfiles.h"
 #include "support/scripted.h"
 #include "support/scripteddialogs.h"
 
@@ -131,6 +133,73 @@ class endbackuptest : public QObject {
         QCOMPARE(o.boxes.count(), 2);
         md().masterconn.exec(
             "INSERT INTO jangtable (FileName, jangname, bigo) VALUES ('master', 'Sample', 1)");
+    }
+
+    // The account book's or the settings file's name removed under the running program: Backup
+    // at exit and the menu's Backup take the file from the run's connection, say so, and the
+    // copy holds its rows.
+    void fileremovedundertherunistakenfromit_data() {
+        QTest::addColumn<bool>("atexit");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("exit, book") << true << "Ktempmaster.mdb";
+        QTest::newRow("exit, settings") << true << "KVS.mdb";
+        QTest::newRow("menu, book") << false << "Ktempmaster.mdb";
+        QTest::newRow("menu, settings") << false << "KVS.mdb";
+    }
+    void fileremovedundertherunistakenfromit() {
+        QFETCH(bool, atexit);
+        QFETCH(QString, file);
+        opened o;
+        o.data.adddefaultbook();
+        QVERIFY(md().openfirstjangbu());
+        clock::settoday(QDate(2025, 1, 5));
+        md().jangbuconn.exec("INSERT INTO codesub (code, CodeName) VALUES ('zz', 'Held')");
+        md().setupconn.exec("INSERT INTO banktable (Memo) VALUES ('held')");
+        backup::storeexitfolder(md().setupconn, o.out.path() + "/");
+        QVERIFY(QFile::remove(o.data.data() + "/" + file));
+
+        const QString target = atexit ? o.out.path() + "/" : o.out.path() + "/backup25-01-05";
+        o.boxes.expect("Location: " + target +
+                       "\n\nBackup completed!\n\nThese files were removed or replaced "
+                       "while Gildfern was running; the backup holds them as Gildfern has them open:\n" +
+                       file);
+        if (atexit) {
+            endbackup& w = forms::get<endbackup>();
+            QCOMPARE(w.Text1->text(), target);
+            QVERIFY(ends([&] { w.bendcmm_Click(); }));
+        } else {
+            o.dialogs.folders = {o.out.path()};
+            QVERIFY(backupmenu_Click(nullptr));
+        }
+        QCOMPARE(o.boxes.count(), 1);
+        QVERIFY(checkedcopy(target, o.data.key()));
+        db::connection book, settings;
+        book.open(target + "/data/Ktempmaster.mdb", o.data.key());
+        settings.open(target + "/data/KVS.mdb", o.data.key());
+        QCOMPARE(book.scalar("SELECT count(*) FROM codesub WHERE CodeName = 'Held'"), 1);
+        QCOMPARE(settings.scalar("SELECT count(*) FROM banktable WHERE Memo = 'held'"), 1);
+    }
+
+    // A removed book that cannot be read through the run's connection either: the backup names
+    // it and is refused; Backup at exit keeps the program open.
+    void fileremovedandunreadableisnamedandrefused() {
+        opened o;
+        o.data.adddefaultbook();
+        QVERIFY(md().openfirstjangbu());
+        backup::storeexitfolder(md().setupconn, o.out.path() + "/");
+        const QString live = o.data.data() + "/Ktempmaster.mdb";
+        QVERIFY(QFile::remove(live));
+        QVERIFY(testkit::damageheld(live) > 0);
+        endbackup& w = forms::get<endbackup>();
+        w.show();
+        o.boxes.expect("could not be copied as Gildfern has them open either:\nKtempmaster.mdb");
+        QVERIFY(!ends([&] { w.bendcmm_Click(); }));
+        QVERIFY(w.isVisible());
+        QVERIFY(o.boxes.lasttext().startsWith("Backup failed!\n\nLocation: " + o.out.path() + "/"));
+        o.dialogs.folders = {o.out.path()};
+        o.boxes.expect("Backup failed!");
+        QVERIFY(!backupmenu_Click(nullptr));
+        QVERIFY(o.boxes.lasttext().contains("either:\nKtempmaster.mdb"));
     }
 
     void menubackup() {

@@ -173,6 +173,24 @@ std::vector<sweepcase> cases() {
              return f;
          },
          true},
+        {"emptied by a sweep that ended before it removed the folder",
+         [](const QString& b, const QString&, holding&) {
+             const QString f = b + "/gildfern-Aside1.sweep";
+             EXPECT_TRUE(QDir().mkdir(f));
+             EXPECT_TRUE(QFile::setPermissions(f, QFile::Permissions(0x7000)));
+             age(f);
+             return f;
+         },
+         true},
+        {"the user's own empty gildfern-Empty1",
+         [](const QString& b, const QString&, holding&) {
+             const QString f = b + "/gildfern-Empty1";
+             EXPECT_TRUE(QDir().mkdir(f));
+             EXPECT_TRUE(QFile::setPermissions(f, QFile::Permissions(0x7000)));
+             age(f);
+             return f;
+         },
+         false},
         {"renamed by the user to keep it: gildfern-budget",
          [](const QString& b, const QString&, holding&) {
              const QString f = endedrun(b);
@@ -471,5 +489,90 @@ TEST(sheetfolder, asavebyrenameracingthesweepisneverlost) {
     saver.join();
     // Both ends of the race were met.
     EXPECT_GT(renamed, 0);
+    EXPECT_GT(removed, 0);
+}
+
+// Raced against the sweep at every point of its work, a write into the workbook through a handle
+// on its folder (a shell or a program whose current folder it is, which reaches the folder under
+// any name) is never removed: a file written after the sweep checked it is given back with its
+// folder.
+TEST(sheetfolder, awritethroughahandleonthefolderracingthesweepisneverlost) {
+    const QString shm = QStringLiteral("/dev/shm");
+    const QString at = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
+    QTemporaryDir base(at + "/gildfern-test-XXXXXX"), beside(at + "/gildfern-test-XXXXXX");
+    ASSERT_TRUE(base.isValid() && beside.isValid());
+    constexpr int rounds = 1000;
+    struct append {
+        int dirfd = -1;
+        QByteArray text;
+        micros wait{};
+        timepoint start;
+        bool written = false;
+    };
+    std::vector<append> writes(rounds);
+    std::atomic<int> started{-1}, ended{-1};
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (int r = 0; r < rounds; ++r) {
+            while (started.load() != r) {
+                if (stop.load()) return;
+                std::this_thread::yield();
+            }
+            append& w = writes[size_t(r)];
+            waituntil(w.start + std::chrono::duration_cast<std::chrono::nanoseconds>(w.wait));
+            const int fd =
+                ::openat(w.dirfd, workbook.mid(1).toUtf8().constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            if (fd >= 0) {
+                w.written = ::write(fd, w.text.constData(), size_t(w.text.size())) == w.text.size();
+                ::close(fd);
+            }
+            ended = r;
+        }
+    });
+    micros sweeptime{150};
+    int written = 0, removed = 0;
+    QString error;
+    for (int r = 0; r < rounds; ++r) {
+        const QString f = sheet::makefolder(base.path(), &error);
+        if (f.isEmpty() || !sheet::newfile(f + workbook)) {
+            ADD_FAILURE() << "no folder of an ended run could be made: " << error.toStdString();
+            stop = true;
+            break;
+        }
+        putprivate(f + workbook, "x");
+        const QString given = sheet::makefolder(beside.path(), &error);
+        ageall(f);
+
+        append& w = writes[size_t(r)];
+        w.dirfd = ::open(QFile::encodeName(f).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(w.dirfd, 0);
+        w.text = " written in round " + QByteArray::number(r);
+        // From a little before the sweep starts to a little after it ends.
+        w.wait = sweeptime * (double((r * 37) % 101) / 100.0 * 1.4);
+        const micros lead = sweeptime * 0.2;
+        w.start = std::chrono::steady_clock::now();
+        started = r;
+        waituntil(w.start + std::chrono::duration_cast<std::chrono::nanoseconds>(lead));
+        const timepoint swept = std::chrono::steady_clock::now();
+        removed += sheet::sweepfolders({base.path()}, std::chrono::minutes(1));
+        sweeptime = sweeptime * 0.9 + micros(std::chrono::steady_clock::now() - swept) * 0.1;
+        while (ended.load() != r)
+            std::this_thread::yield();
+        ::close(w.dirfd);
+
+        if (w.written) {
+            ++written;
+            bool kept = false;
+            for (const QString& d : {f, f + ".sweep"})
+                for (const QString& name : {workbook, QStringLiteral("/.gildfern-export.gone")})
+                    kept = kept || contents(d + name) == "x" + w.text;
+            EXPECT_TRUE(kept) << "round " << r << ": the written file is lost";
+        }
+        for (const QString& d : {f, f + ".sweep", given})
+            QDir(d).removeRecursively();
+    }
+    writer.join();
+    // Both ends of the race were met.
+    EXPECT_GT(written, 0);
     EXPECT_GT(removed, 0);
 }

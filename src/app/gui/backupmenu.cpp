@@ -16,12 +16,12 @@ bool backupmenu_Click(QWidget* parent) {
         dialogs::pickfolder(QDir::homePath(), parent, QStringLiteral("Select the folder you want to backup"));
     if (!picked || picked->isEmpty()) return false;
     const QString target = backup::menutarget(*picked, clock::today());
-    const backup::result r = backup::copydata(md().programfolder, target, md().databasekey());
+    const backup::result r = backup::copyrun(target);
     if (!r.ok()) {
         msgbox::ok(r.failuretext());
         return false;
     }
-    msgbox::ok(backup::completedtext(target, config::run()));
+    msgbox::ok(backup::completedtext(r, config::run()));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/backup.h"
 #include "app/colours.h"
+#include "app/config.h"
 #include "app/gui/paint.h"
 #include "app/md.h"
 #include "platform/gui/controls.h"
@@ -89,9 +90,15 @@ void endbackup::activation() {
 }
 
 bool endbackup::backup() {
-    const backup::result r = backup::copydata(md().programfolder, Text1->text(), md().databasekey());
-    if (!r.ok()) msgbox::ok(r.failuretext());
-    return r.ok();
+    const backup::result r = backup::copyrun(Text1->text());
+    if (!r.ok()) {
+        msgbox::ok(r.failuretext());
+        return false;
+    }
+    // Files taken from the run rather than from the data folder: the user learns that the folder
+    // no longer holds them as the program did, and that the backup does.
+    if (!r.taken.isEmpty()) msgbox::ok(backup::completedtext(r, config::run()));
+    return true;
 }
 
 void endbackup::bendcmm_Click() {

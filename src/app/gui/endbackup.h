@@ -25,7 +25,8 @@ class endbackup : public QDialog, public form {
 
     // The folder copy into the location shown in Text1 (the window's procedure `endbackup`;
     // the class name is taken by the window). True when every file was copied and checked;
-    // otherwise the failure is shown, naming the files.
+    // otherwise the failure is shown, naming the files. Files the run holds that were removed or
+    // replaced under it are copied as the run holds them, and named in a message.
     bool backup();
 
     void bendcmm_Click();
