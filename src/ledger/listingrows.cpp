@@ -58,6 +58,10 @@ bool listing::current(bool askfile, waiting w) const {
     return false;
 }
 
+bool listing::asof(const bookstamp& now) const {
+    return book && !bookmoved && sameconnection() && now == stamp;
+}
+
 bool listing::checkfile() const {
     if (!book) return false;
     if (!bookmoved) current(true, waiting::no);
