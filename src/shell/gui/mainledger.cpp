@@ -134,12 +134,18 @@ void main::startwidths() {
             QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
         },
         [this](bool fitted) {
-            if (fitted)
+            if (fitted) {
                 flex->refitwidths();
-            else
-                // Not found apart (a write interrupted the pass, or the file could not be opened
-                // a second time): the list is read again with its widths, without waiting.
+                return;
+            }
+            // Not found apart. A write interrupted the pass: the list is read again for it, its
+            // widths again apart (a writer that commits often must not cost a pass over every
+            // row here each time). Otherwise (the file could not be opened a second time) the
+            // list is read again with its widths, without waiting.
+            if (keeper.poll(md().jangbuconn, listview()) == ledger::listkeeper::news::none)
                 refresh(false);
+            else
+                bookwritten();
         });
 }
 
