@@ -183,16 +183,16 @@ row listkeeper::chosen(int gridrow) const {
 void listkeeper::startwidths(const db::opening& how, std::function<void(std::function<void()>)> post,
                              std::function<void(bool)> done) {
     const std::uint64_t gen = generation;
-    widths.start(rows.widthpass(), how,
-                 [this, gen, post = std::move(post), done = std::move(done)](std::shared_ptr<listing> work,
-                                                                             bool ok) {
-                     // On the worker's thread: only handed on.
-                     post([this, gen, work, ok, done] {
-                         if (gen != generation || !rows.widthspending()) return;
-                         if (ok) rows.takewidths(*work);
-                         done(!rows.widthspending());
-                     });
-                 });
+    widths.start(
+        rows.widthpass(), how,
+        [this, gen, post = std::move(post), done = std::move(done)](std::shared_ptr<listing> work, bool ok) {
+            // On the worker's thread: only handed on.
+            post([this, gen, work, ok, done] {
+                if (gen != generation || !rows.widthspending()) return;
+                if (ok) rows.takewidths(*work);
+                done(!rows.widthspending());
+            });
+        });
 }
 
 } // namespace gildfern::ledger

@@ -51,7 +51,9 @@ struct listkeeperfixture : ::testing::Test {
         fill(k);
         return screen(k);
     }
-    bool writeoutside(const char* sql) { return testkit::writeinotherprocess(book().path(), data.key(), sql); }
+    bool writeoutside(const char* sql) {
+        return testkit::writeinotherprocess(book().path(), data.key(), sql);
+    }
     std::shared_ptr<testkit::lockholder> lock(testkit::lockholder::kind how) {
         return std::make_shared<testkit::lockholder>(book().path(), data.key(), how);
     }
@@ -73,27 +75,39 @@ TEST_F(listkeeperfixture, staleness) {
         {"nothing written", [](auto&, auto&) { return nullptr; }, {}, news::none, true},
         {"written through its connection",
          [](listkeeperfixture& f, auto&) {
-             f.book().exec("INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-02-01', 'x', 1, '0a')");
+             f.book().exec(
+                 "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-02-01', 'x', 1, '0a')");
              return nullptr;
          },
-         {}, news::refill, false},
+         {},
+         news::refill,
+         false},
         {"written by another process",
          [](listkeeperfixture& f, auto&) {
              EXPECT_TRUE(f.writeoutside("INSERT INTO nayegtable (iday, Item, suip, code) "
                                         "VALUES ('2000-02-01', 'x', 1, '0a');"));
              return nullptr;
          },
-         {}, news::refill, true},
+         {},
+         news::refill,
+         true},
         {"locked by another program",
-         [](listkeeperfixture& f, auto&) { return f.lock(testkit::lockholder::kind::all); }, {}, news::busy, true},
+         [](listkeeperfixture& f, auto&) { return f.lock(testkit::lockholder::kind::all); },
+         {},
+         news::busy,
+         true},
         {"written, then locked by another program",
          [](listkeeperfixture& f, auto&) {
              EXPECT_TRUE(f.writeoutside("DELETE FROM nayegtable WHERE idx = 3;"));
              return f.lock(testkit::lockholder::kind::all);
          },
-         {}, news::busy, true},
+         {},
+         news::busy,
+         true},
         {"held for a write that is not yet committed",
-         [](listkeeperfixture& f, auto&) { return f.lock(testkit::lockholder::kind::writers); }, {}, news::none,
+         [](listkeeperfixture& f, auto&) { return f.lock(testkit::lockholder::kind::writers); },
+         {},
+         news::none,
          true},
         {"shown from another date", [](auto&, auto&) { return nullptr; },
          [](view v) {
@@ -120,19 +134,25 @@ TEST_F(listkeeperfixture, staleness) {
              f.book().open(path, f.data.key());
              return nullptr;
          },
-         {}, news::refill, false},
+         {},
+         news::refill,
+         false},
         {"no book open",
          [](listkeeperfixture& f, auto&) {
              f.book().close();
              return nullptr;
          },
-         {}, news::none, false},
+         {},
+         news::none,
+         false},
         {"nothing listed",
          [](auto&, ledger::listkeeper& k) {
              k.clear();
              return nullptr;
          },
-         {}, news::none, false},
+         {},
+         news::none,
+         false},
     };
     const QString path = book().path();
     for (const auto& c : cases) {
@@ -210,7 +230,8 @@ TEST_F(listkeeperfixture, savedinplace) {
             ASSERT_TRUE(writeoutside("DELETE FROM nayegtable WHERE idx = 9;"));
         }
         const ledger::bookstamp before = ledger::stampof(book());
-        book().exec("INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-06-01', 'saved', 5, '0a')");
+        book().exec(
+            "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-06-01', 'saved', 5, '0a')");
         const std::int64_t key = book().scalar("SELECT max(idx) FROM nayegtable");
         const bool taken = k.saved(book(), before, shown, *ledger::readentry(book(), key),
                                    ledger::readtotals(book(), shown.from).balance());
@@ -233,11 +254,14 @@ TEST_F(listkeeperfixture, deleteasseen) {
         ledger::asseen found;
     } cases[] = {
         {"unchanged", nullptr, ledger::asseen::same},
-        {"another entry added", "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-05-01', 'new', 1, '0a');",
+        {"another entry added",
+         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-05-01', 'new', 1, '0a');",
          ledger::asseen::same},
         {"another entry deleted", "DELETE FROM nayegtable WHERE idx = 1;", ledger::asseen::same},
-        {"its item changed", "UPDATE nayegtable SET Item = 'other' WHERE idx = 100;", ledger::asseen::changed},
-        {"its amount changed", "UPDATE nayegtable SET jichul = 999 WHERE idx = 100;", ledger::asseen::changed},
+        {"its item changed", "UPDATE nayegtable SET Item = 'other' WHERE idx = 100;",
+         ledger::asseen::changed},
+        {"its amount changed", "UPDATE nayegtable SET jichul = 999 WHERE idx = 100;",
+         ledger::asseen::changed},
         {"deleted", "DELETE FROM nayegtable WHERE idx = 100;", ledger::asseen::gone},
     };
     for (const auto& c : cases) {
@@ -256,6 +280,7 @@ TEST_F(listkeeperfixture, deleteasseen) {
         }
         // The next case chooses the entry 100 again.
         book().exec("DELETE FROM nayegtable WHERE idx = 100");
-        book().exec("INSERT INTO nayegtable (idx, iday, Item, jichul, code) VALUES (100, '2000-01-10', 'item 99', 20, '1a')");
+        book().exec("INSERT INTO nayegtable (idx, iday, Item, jichul, code) VALUES (100, '2000-01-10', 'item "
+                    "99', 20, '1a')");
     }
 }
