@@ -115,7 +115,7 @@ listkeeper::news listkeeper::poll(db::connection& book, const view& v) {
         locked = false;
         return news::none; // nothing to list; the switch that closed it said so
     }
-    if (!listready) return owed ? news::refill : news::none;
+    if (!listready) return news::refill; // an open book not listed yet, or whose fill failed
     bookstamp now;
     try {
         const db::nowait atonce(book);

@@ -19,8 +19,8 @@ namespace gildfern::ledger {
 class listkeeper {
   public:
     enum class news {
-        none,   // the list is the book as it is, or nothing is listed
-        refill, // the book was written since the list was read, or a refill is owed
+        none,   // the list is the book as it is, or no book is open
+        refill, // the book was written since the list was read, or it is owed a fill
         busy,   // another program holds the book locked: the list stays as it was
     };
     // How the list shows the book, besides the book itself.

@@ -151,7 +151,7 @@ TEST_F(listkeeperfixture, staleness) {
              return nullptr;
          },
          {},
-         news::none,
+         news::refill,
          false},
     };
     const QString path = book().path();
