@@ -170,6 +170,35 @@ int main(int argc, char** argv) {
         runs * 2);
     line("start date moved one day (later / back)", move);
 
+    // The start date moved from the book's first date to the last month (the later move drops
+    // nearly every row) and back, beside a fresh fill of the month.
+    const QDate lastmonth(last.year(), last.month(), 1);
+    std::vector<double> tomonth, freshmonth, back;
+    for (int i = 0; i < runs; ++i) {
+        setstart(first);
+        w.displaygrid();
+        app.processEvents();
+        w.finishpending();
+        tomonth.push_back(bench::timedms([&] {
+            setstart(lastmonth);
+            w.DTPicker2_change();
+            app.processEvents();
+        }));
+        freshmonth.push_back(bench::timedms([&] {
+            w.displaygrid();
+            app.processEvents();
+        }));
+        back.push_back(bench::timedms([&] {
+            setstart(first);
+            w.DTPicker2_change();
+            app.processEvents();
+        }));
+        w.finishpending();
+    }
+    line("start date moved from the first date to the last month", bench::median(tomonth));
+    line("  a fresh fill of the last month", bench::median(freshmonth));
+    line("start date moved back to the first date", bench::median(back));
+
     int at = 0;
     const actiontimes switched = timedaction(
         app, w,
@@ -190,7 +219,6 @@ int main(int argc, char** argv) {
 
     // The totals strip and the status bar read kept rows: their cost beside the plain read of
     // the last month's rows.
-    const QDate lastmonth(last.year(), last.month(), 1);
     const auto sums = bench::alternatemedians(
         runs * 2, [&] { ledger::readtotals(md().jangbuconn, lastmonth); },
         [&] { ledger::readdaysums(md().jangbuconn, last); },

@@ -42,6 +42,23 @@ std::optional<row> readentry(db::connection& book, std::int64_t idx) {
     return one.front();
 }
 
+asseen checkseen(db::connection& book, const row& seen) {
+    const std::optional<row> now = readentry(book, seen.idx);
+    if (!now) return asseen::gone;
+    const bool same = now->day == seen.day && now->item == seen.item && now->suip == seen.suip &&
+                      now->jichul == seen.jichul && now->codename == seen.codename;
+    return same ? asseen::same : asseen::changed;
+}
+
+asseen deleteasseen(db::connection& book, const row& seen) {
+    db::transaction t(book);
+    const asseen found = checkseen(book, seen);
+    if (found != asseen::same) return found;
+    book.exec(QStringLiteral("DELETE FROM nayegtable WHERE idx = ?"), seen.idx);
+    t.commit();
+    return asseen::same;
+}
+
 void addtolist(std::vector<row>& rows, bool newestfirst, const QDate& from, row entry, moneysum balance) {
     const moneysum step = stepof(entry);
     if (entry.day < dates::ymd(from)) {

@@ -20,6 +20,14 @@ bookstamp stampof(db::connection& book);
 // The entry with key idx as the list shows it (balance and band not yet set).
 std::optional<row> readentry(db::connection& book, std::int64_t idx);
 
+// What became of an entry the user chose from a list, as the list showed it: still the same (its
+// day, item, amounts and sub list name), changed since, or gone.
+enum class asseen { same, changed, gone };
+asseen checkseen(db::connection& book, const row& seen);
+// Deletes the chosen entry only when it is still as the list showed it, in one transaction; else
+// deletes nothing and says what became of it.
+asseen deleteasseen(db::connection& book, const row& seen);
+
 // Puts a newly added entry (the book's largest key) into a list of the entries from `from` on,
 // in the list's order: the entries newer than it change their balance by its amount, it takes
 // its own, and the bands are counted again. An entry dated before `from` only moves the

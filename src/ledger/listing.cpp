@@ -399,29 +399,16 @@ void listing::offerrow(const row& r, int grow) {
     }
 }
 
-// Takes a listed row out of the fitting (false: it was not counted).
-bool listing::droprow(const row& r, int grow) {
-    for (int col = 1; col < gridcols; ++col) {
-        fitcolumn& f = fits[std::size_t(col)];
-        const int len = celllength(r, grow, col, moneyformat);
-        if (len >= int(f.count.size()) || f.count[std::size_t(len)] == 0) return false;
-        --f.count[std::size_t(len)];
-        if (len == 0) continue;
-        std::vector<sampled>& v = f.firsts[std::size_t(len)];
-        const auto at =
-            std::lower_bound(v.begin(), v.end(), grow, [](const sampled& a, int g) { return a.row < g; });
-        if (at != v.end() && at->row == grow) v.erase(at);
+void listing::pagesfromdays() {
+    pagestarts.clear();
+    std::int64_t pagefill = pagerows;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        if (pagefill >= pagerows) {
+            pagestarts.push_back(i);
+            pagefill = 0;
+        }
+        pagefill += days[i].n;
     }
-    return true;
-}
-
-// Every column still knows the first texts of each length.
-bool listing::fitcomplete() const {
-    for (std::size_t col = 1; col < fits.size(); ++col)
-        for (std::size_t len = 1; len < fits[col].count.size(); ++len)
-            if (fits[col].firsts[len].size() < std::size_t(std::min(fits[col].count[len], fitsample)))
-                return false;
-    return true;
 }
 
 void listing::shiftrows(int by) {
@@ -467,26 +454,22 @@ bool listing::movefrom(db::connection& c, const QDate& newfrom, moneysum balance
         while (keep < days.size() && !(days[keep].text < first))
             ++keep;
         if (keep == 0) return false; // nothing would stay listed
-        const std::int64_t stays = keep < days.size() ? days[keep].first : count;
-        if (keep < days.size()) {
-            std::vector<row> gone;
-            if (!readdays(keep, days.size() - 1, gone)) return false;
-            for (std::size_t i = 0; i < gone.size(); ++i)
-                if (!droprow(gone[i], gridrow(stays + std::int64_t(i)))) return false;
-            if (!fitcomplete()) return false;
-            if (!newestfirst) shiftrows(-int(count - stays));
-        }
+        // The days that drop out are not read: the rows that stay are passed over again, which
+        // costs what a fill of the new range costs (or is left for later, as a fill leaves it).
+        count = keep < days.size() ? days[keep].first : count;
         days.resize(keep);
-        count = stays;
-        pagestarts.clear();
-        std::int64_t pagefill = pagerows;
-        for (std::size_t i = 0; i < days.size(); ++i) {
-            if (pagefill >= pagerows) {
-                pagestarts.push_back(i);
-                pagefill = 0;
-            }
-            pagefill += days[i].n;
+        pagesfromdays();
+        pages.clear();
+        listedfrom = newfrom;
+        for (fitcolumn& f : fits)
+            f = {};
+        if (count >= widthslaterfrom) {
+            fitsknown = false;
+            fitfirstpage();
+            return true;
         }
+        readsnapshot snapshot(c);
+        return scan(c, newfrom);
     } else {
         const std::vector<day> before = days;
         const std::int64_t was = count;

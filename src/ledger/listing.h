@@ -61,12 +61,17 @@ class listing : public cellsource {
     // A list read a page at a time follows a save or a move of its start date without reading
     // its rows again, when the book is as it was listed apart from that save (false: fill it
     // again). addnewest: `entry` (the book's newest key) is dated on or after every listed day;
-    // `balance` is the book's balance with it. movefrom: the list from `newfrom` on.
+    // `balance` is the book's balance with it. movefrom: the list from `newfrom` on; a later date
+    // drops days without reading their rows and passes over the rows that stay (or leaves that
+    // pass for later, as a fill does, when they are many).
     bool addnewest(db::connection& book, const row& entry, moneysum balance);
     bool movefrom(db::connection& book, const QDate& newfrom, moneysum balance);
 
     // The book was written since the fill (or since markcurrent), or its connection reopened.
     bool stale() const;
+    // The list is of the book as `now` found it (stampof): on the same connection, nothing written
+    // since the fill or markcurrent. Asks nothing of the file.
+    bool asof(const bookstamp& now) const;
     // The list is that of the book as it is now (after a change the window made in place).
     void markcurrent();
     // Asks the file whether anyone, another process too, wrote the book since the fill; true when
@@ -122,12 +127,11 @@ class listing : public cellsource {
     bool readdays(std::size_t first, std::size_t last, std::vector<row>& out) const;
     void numberfit();
     void offerrow(const row& r, int grow);
-    bool droprow(const row& r, int grow);
-    bool fitcomplete() const;
     void shiftrows(int by);
 
     void fillrows(db::connection& c, const QDate& from, moneysum balance, bool newest,
                   std::int64_t laterfrom);
+    void pagesfromdays();
     void fitfirstpage();
 
     bool paged = false;

@@ -58,6 +58,10 @@ bool listing::current(bool askfile, waiting w) const {
     return false;
 }
 
+bool listing::asof(const bookstamp& now) const {
+    return book && !bookmoved && sameconnection() && now == stamp;
+}
+
 bool listing::checkfile() const {
     if (!book) return false;
     if (!bookmoved) current(true, waiting::no);
@@ -219,7 +223,9 @@ std::vector<row> listing::all() const {
 QString listing::text(int r, int col) const {
     if (r < 1 || std::size_t(r) > size()) return QString();
     if (col == 0) return QString::number(r);
-    if (stale()) return QString();
+    // A cell drawn never waits: a book that cannot be asked now (locked) keeps what it showed.
+    current(false, waiting::no);
+    if (bookmoved) return QString();
     if (!paged) return celltext(held[std::size_t(r) - 1], r, col, moneyformat);
     const row* at = rowat(position(r), waiting::no);
     return at ? celltext(*at, r, col, moneyformat) : QString();
@@ -228,7 +234,8 @@ QString listing::text(int r, int col) const {
 int listing::length(int r, int col) const {
     if (r < 1 || std::size_t(r) > size()) return 0;
     if (col == 0) return decimaldigits(std::uint64_t(r));
-    if (stale()) return 0;
+    current(false, waiting::no);
+    if (bookmoved) return 0;
     if (!paged) return celllength(held[std::size_t(r) - 1], r, col, moneyformat);
     const row* at = rowat(position(r), waiting::no);
     return at ? celllength(*at, r, col, moneyformat) : 0;

@@ -13,6 +13,8 @@
 #include "support/otherprocess.h"
 #include "support/scripted.h"
 
+#include <functional>
+
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -80,6 +82,38 @@ QStringList shown(gildfern::main& m) {
     return l;
 }
 
+// The rows of the grid only (the keys and every cell), without the totals and the status bar.
+QStringList gridrows(gildfern::main& m) {
+    return shown(m).mid(6);
+}
+
+// Before the delete question is answered, runs `meanwhile` and lets the event loop turn for
+// `waitms`, as a box does while the user reads it; every box then goes to the responder below.
+struct slowanswer : msgbox::responder {
+    msgbox::responder* next = msgbox::currentresponder();
+    std::function<void()> meanwhile;
+    int waitms = 0;
+    slowanswer(std::function<void()> m, int ms) : meanwhile(std::move(m)), waitms(ms) {
+        msgbox::setresponder(this);
+    }
+    ~slowanswer() override { msgbox::setresponder(next); }
+    slowanswer(const slowanswer&) = delete;
+    slowanswer& operator=(const slowanswer&) = delete;
+    msgbox::reply respond(const msgbox::request& r) override {
+        if (meanwhile && r.text.contains(QStringLiteral("Are you sure you want to delete?"))) {
+            const auto m = std::move(meanwhile);
+            meanwhile = nullptr;
+            m();
+            if (waitms > 0) QTest::qWait(waitms);
+        }
+        return next->respond(r);
+    }
+};
+
+std::int64_t count(const QString& where = QStringLiteral("1")) {
+    return book().scalar(QStringLiteral("SELECT count(*) FROM nayegtable WHERE ") + where);
+}
+
 // What a fill of the book as it is now shows.
 QStringList fresh(gildfern::main& m) {
     m.displaygrid();
@@ -130,7 +164,8 @@ class otherprocesstest : public QObject {
     }
 
     // The user's place in the list (the current row, which a fill moves to the top) stays while
-    // the book does not change, and nothing waits while another process holds it locked.
+    // the book does not change, and nothing waits while another process holds it locked: only the
+    // status bar says meanwhile that the book is busy, and its day sums come back after.
     void nothingchanged() {
         session s(5);
         gildfern::main& m = s.open();
@@ -146,10 +181,133 @@ class otherprocesstest : public QObject {
             QTest::qWait(1000);
             m.flex->viewport()->repaint();
             QVERIFY2(t.elapsed() < 3000, "a look at the locked book waited for the lock");
-            QCOMPARE(shown(m), before);
+            QStringList busy = before;
+            busy[4] =
+                QStringLiteral("The account book is busy: another program is writing it. The list shows "
+                               "it as it was.");
+            QCOMPARE(shown(m), busy);
         }
         QTest::qWait(500);
         QCOMPARE(shown(m), before);
+        QCOMPARE(s.boxes.count(), 0);
+    }
+
+    // The delete question names the row the user chose, and OK deletes exactly that item, whatever
+    // another process writes while the question is up and whether the list was filled again
+    // meanwhile. When that item itself was changed or deleted, one box says so and nothing is
+    // deleted.
+    void deleteswhatwasseen_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("meanwhile"); // another process's script; empty: none
+        QTest::addColumn<int>("answerms");      // the time the question is up
+        QTest::addColumn<QString>("told");      // the box that follows; empty: none, deleted
+        const QString newer =
+            "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-05-09', 'newer', 1, '0a');";
+        const QString older =
+            "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('1999-12-20', 'older', 1, '0a');";
+        for (const int ms : {0, 700}) {
+            const QByteArray at = ms ? ", answered after the timer ran" : ", answered at once";
+            QTest::newRow("control" + at) << 3 << QString() << ms << QString();
+            QTest::newRow("a newer item added" + at) << 3 << newer << ms << QString();
+            QTest::newRow("an older item added" + at) << 1 << older << ms << QString();
+            QTest::newRow("another item deleted" + at)
+                << 2 << "DELETE FROM nayegtable WHERE Item = 'item 4';" << ms << QString();
+            QTest::newRow("the item deleted" + at)
+                << 3 << "DELETE FROM nayegtable WHERE Item = 'item 2';" << ms
+                << "was deleted by another program meanwhile. Nothing was deleted.";
+            QTest::newRow("the item changed" + at)
+                << 3 << "UPDATE nayegtable SET jichul = 999 WHERE Item = 'item 2';" << ms
+                << "was changed by another program meanwhile. Nothing was deleted.";
+        }
+    }
+    void deleteswhatwasseen() {
+        QFETCH(int, row);
+        QFETCH(QString, meanwhile);
+        QFETCH(int, answerms);
+        QFETCH(QString, told);
+        session s(5);
+        gildfern::main& m = s.open();
+        m.flex->setrow(row);
+        const std::int64_t key = m.mainidx[row];
+        const QString item = m.flex->text(row, 2);
+        std::int64_t between = count(); // the items when the question is answered
+        {
+            const slowanswer slow(
+                [&] {
+                    if (!meanwhile.isEmpty()) QVERIFY(s.writeoutside(meanwhile.toUtf8().constData()));
+                    between = count();
+                },
+                answerms);
+            s.boxes.expect("Item:" + item + "\n\nAre you sure you want to delete?", msgbox::answer::ok);
+            if (!told.isEmpty()) s.boxes.expect(told);
+            QTest::keyClick(m.flex, Qt::Key_Delete);
+        }
+        if (told.isEmpty()) {
+            QCOMPARE(count(QStringLiteral("idx = %1").arg(key)), 0);
+            QVERIFY(s.boxes.lasttext().contains(item));
+        } else {
+            QVERIFY(s.boxes.lasttext().contains("\"" + item + "\""));
+        }
+        QCOMPARE(count(), told.isEmpty() ? between - 1 : between); // nothing else deleted
+        m.finishpending();
+        QCOMPARE(shown(m), fresh(m));
+    }
+
+    // A save, then another program locks the book before the event loop turns: the write notice
+    // that follows neither ends the program nor raises a box, the status bar says the book is
+    // busy, and the list and totals follow once the lock goes.
+    void savethenlocked() {
+        session s(5);
+        gildfern::main& m = s.open();
+        m.Text1->setText("saved");
+        m.Text2->setText("25");
+        m.Text4->setText("0a");
+        QElapsedTimer t;
+        {
+            m.inputsave_click();
+            testkit::lockholder held(book().path(), s.data.key(), testkit::lockholder::kind::all);
+            t.start();
+            QTest::qWait(800);
+            m.flex->viewport()->repaint();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            QVERIFY2(t.elapsed() < 3000, "a check waited for the lock");
+            QVERIFY(m.SBarpanel1->text().contains("busy"));
+            QVERIFY(gridrows(m).join(u'\n').contains("|saved|"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!m.SBarpanel1->text().contains("busy"), 1000);
+        QCOMPARE(shown(m), fresh(m));
+        QCOMPARE(s.boxes.count(), 0);
+    }
+
+    // Another program commits, then holds the book locked longer than a read waits, three times,
+    // while the user does nothing: no box; the list keeps its rows while the lock lasts, and is
+    // the book as it is within a second of the lock going.
+    void committedthenlocked() {
+        const testkit::shortbusy wait(400); // the book's connection waits 400 ms for a lock
+        session s(5);
+        gildfern::main& m = s.open();
+        for (int round = 0; round < 3; ++round) {
+            const QStringList before = gridrows(m);
+            QVERIFY(s.writeoutside(QStringLiteral("INSERT INTO nayegtable (iday, Item, suip, code) "
+                                                  "VALUES ('2000-05-0%1', 'outside %1', 700000, '0a');")
+                                       .arg(round + 1)
+                                       .toUtf8()
+                                       .constData()));
+            if (round == 1) QTest::qWait(400); // this time the timer sees the write before the lock
+            {
+                testkit::lockholder held(book().path(), s.data.key(), testkit::lockholder::kind::all);
+                const QStringList held0 = gridrows(m);
+                QTest::qWait(1000); // longer than a read waits
+                m.flex->viewport()->repaint();
+                QCOMPARE(gridrows(m), held0);
+                if (round != 1) QCOMPARE(held0, before);
+                QVERIFY(m.SBarpanel1->text().contains("busy"));
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(
+                gridrows(m).join(u'\n').contains(QStringLiteral("|outside %1|").arg(round + 1)), 1000);
+            QTest::qWait(100);
+            QCOMPARE(shown(m), fresh(m));
+        }
         QCOMPARE(s.boxes.count(), 0);
     }
 };

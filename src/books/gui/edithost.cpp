@@ -24,9 +24,13 @@ void itemlistkey(flexgrid* g, int key, const std::function<void()>& edit, const 
 }
 
 bool confirmitemdelete(const flexgrid* g, int row) {
-    const QString text = msgbox::lines(
-        {QStringLiteral("Num:") + g->text(row, 0), QStringLiteral("Date:") + g->text(row, 1),
-         QStringLiteral("Item:") + g->text(row, 2), QStringLiteral("Are you sure you want to delete?")});
+    return confirmitemdelete(g->text(row, 0), g->text(row, 1), g->text(row, 2));
+}
+
+bool confirmitemdelete(const QString& num, const QString& date, const QString& item) {
+    const QString text =
+        msgbox::lines({QStringLiteral("Num:") + num, QStringLiteral("Date:") + date,
+                       QStringLiteral("Item:") + item, QStringLiteral("Are you sure you want to delete?")});
     return msgbox::okcancel(text, QStringLiteral("Delete")) == msgbox::answer::ok;
 }
 

@@ -31,5 +31,7 @@ void itemlistkey(flexgrid* g, int key, const std::function<void()>& edit, const 
 // Asks (OK/Cancel, title "Delete") about the item of a grid row whose first three columns are
 // its Num, Date and Item; true when OK was chosen.
 bool confirmitemdelete(const flexgrid* g, int row);
+// The same about an item taken from a list before the question.
+bool confirmitemdelete(const QString& num, const QString& date, const QString& item);
 
 } // namespace gildfern

@@ -53,14 +53,13 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
-#include <atomic>
 
 namespace gildfern {
 
 main::main() {
     // Whatever writes the open book, the list follows here (bookwritten), not in each window.
     db::setcommitnotice(&main::notewrite);
-    rows.moved = [] { notewrite(); };
+    mainidx.list = &keeper.list();
     setObjectName(QStringLiteral("main"));
     setWindowTitle(ledger::defaultprogramname);
     buildcontrols();
@@ -156,11 +155,11 @@ main::main() {
     connectevents();
 
     // Another process may write the open book while it is listed (the user's own script, a sync,
-    // a restore): the list asks the file as the grid draws and four times a second, a look at the
-    // file's header that waits for no lock, and a write found fills it again (bookwritten).
+    // a restore): the keeper asks the file as the grid draws and four times a second, a look at
+    // the file's header that waits for no lock, and a write found fills it again (bookwritten).
     flex->viewport()->installEventFilter(this);
     auto* filetimer = new QTimer(this);
-    connect(filetimer, &QTimer::timeout, this, [this] { rows.checkfile(); });
+    connect(filetimer, &QTimer::timeout, this, [this] { bookwritten(); });
     filetimer->start(250);
 
     auto* clocktimer = new QTimer(this);
@@ -170,28 +169,7 @@ main::main() {
 }
 
 main::~main() {
-    widths.stop(); // no pass reports to a window being taken down, none outlives it
-}
-
-void main::notewrite() {
-    // Many writes in a row make one refill, after them.
-    static std::atomic<bool> queued{false};
-    if (!QCoreApplication::instance() || queued.exchange(true)) return;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [] {
-            queued = false;
-            if (forms::loaded<main>()) forms::get<main>().bookwritten();
-        },
-        Qt::QueuedConnection);
-}
-
-void main::bookwritten() {
-    // A list still of the book as it is stays (the window's own writes change it in place); a
-    // list that was never filled, or whose fill failed, is filled now.
-    if (!md().jangbuconn.isopen()) return;
-    if (listready && !rows.stale() && ledger::stampof(md().jangbuconn) == listedstamp) return;
-    guardedalone([&] { displaygrid(); }, QStringLiteral("The account book could not be listed."));
+    keeper.stopwidths(); // no pass reports to a window being taken down, none outlives it
 }
 
 void main::connectevents() {
@@ -373,7 +351,13 @@ void main::closeEvent(QCloseEvent* e) {
 
 bool main::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label13 && event->type() == QEvent::Resize) fitstrip();
-    if (watched == flex->viewport() && event->type() == QEvent::Paint) rows.checkfile();
+    if (watched == flex->viewport() && event->type() == QEvent::Paint) {
+        // A paint only asks; the refill, or the word that the book is busy, follows after it.
+        const auto found = keeper.poll(md().jangbuconn, listview());
+        if (found == ledger::listkeeper::news::refill ||
+            (found == ledger::listkeeper::news::busy && !busyshown))
+            notewrite();
+    }
     if (watched == Text4 && event->type() == QEvent::FocusIn) {
         // Only a move of the focus inside the window counts, not the window becoming active
         // again after a message box or another program.

@@ -5,7 +5,7 @@
 #include "ledger/ledgergrid.h"
 #include "ledger/ledgerlist.h"
 #include "ledger/listing.h"
-#include "ledger/widthworker.h"
+#include "ledger/listkeeper.h"
 #include "platform/gui/form.h"
 
 #include <QByteArray>
@@ -158,16 +158,16 @@ class main : public QMainWindow, public form {
     std::int64_t editfrmnum = 0; // key handed to the entry editor
     // The key of the entry on each grid row (index = grid row; entry 0 unused), those of the
     // last fill.
-    ledger::rowkeys mainidx{&rows};
+    ledger::rowkeys mainidx;
     std::array<QString, 8> weekname; // 1..7: "Sun".."Sat"
 
     // The rows the last fill listed, in display order (row k is grid row k + 1).
-    const ledger::listing& listed() const { return rows; }
+    const ledger::listing& listed() const { return keeper.list(); }
     // Waits for the column widths of the last fill, which are found in the background, and
     // fits the grid to them (finishpending), or only waits for them to be found (waitwidths:
     // the grid takes them when the event loop next runs).
     void finishpending();
-    void waitwidths() { widths.wait(); }
+    void waitwidths() { keeper.waitwidths(); }
 
     // Opens maximised the first time; hidden (while Search or Chart is open) and shown again, it
     // comes back as it was left. A window manager drops a withdrawn window's maximised state, so
@@ -201,35 +201,32 @@ class main : public QMainWindow, public form {
     QHBoxLayout* strip = nullptr; // the totals strip's layout inside Label13
     QByteArray leftas;            // the geometry and state at the last hide; empty before the first
     void updateclock();
-    // The grid fill in its steps: the totals strip for a start date, the grid from `rows`, and
-    // the note of what the list shows, so that a save or a start-date move can change the list
-    // in place rather than read it again (listsaved, listmoved; false: the list is read again).
+    // The grid fill in its steps: the totals strip for a start date, the grid from the list, and
+    // the changes in place after a save or a start-date move (listsaved, listmoved; false: the
+    // list is read again). The list and what decides that it is stale live in `keeper`.
     ledger::totals showtotals(const QDate& from);
+    void showtotals(const QDate& from, const ledger::totals& t);
     void showlist();
-    void keeplist(const QDate& from);
-    bool listcurrent(const ledger::bookstamp& stamp) const;
+    ledger::listkeeper::view listview() const;
     bool listsaved(std::int64_t key, const ledger::bookstamp& before);
     bool listmoved();
-    // The column widths of a long list are found on a thread of their own (widthworker); a
-    // result of an earlier fill (listgen) is dropped.
     void fill(bool widthslater);
     void startwidths();
-    void widthsdone(std::uint64_t generation, const ledger::listing& done, bool ok);
     // After every committed write of the process (on the committing thread) and when the list
-    // finds its book moved: queues one bookwritten.
+    // finds its book written: queues one bookwritten.
     static void notewrite();
-    // Fills the list again when the open book was written since it was listed.
+    // Asks the keeper whether the list is still the book (the file timer, the paint, a write
+    // notice) and follows without a box: refilled, or the status bar says the book is busy.
     void bookwritten();
-    void dropwidths();
+    // Refills without waiting for a lock; false: the list stays as it was (status bar told).
+    bool refresh(bool widthslater);
+    void tellbusy();
+    // The row the user chose is still as listed; otherwise says so (one box) and refills.
+    bool stillasseen(const ledger::row& seen);
 
-    ledger::listing rows;   // also the grid's texts, made as the grid draws them
-    bool listready = false; // rows is the list of the book as listedstamp found it
-    QDate listedfrom;
-    bool listednewest = true;
-    ledger::bookstamp listedstamp;
-    std::uint64_t listgen = 0; // counts the fills and clears of the list
-    ledger::widthworker widths;
-    QGridLayout* panel = nullptr; // the entry boxes and their labels
+    ledger::listkeeper keeper{&main::notewrite}; // also the grid's texts, made as the grid draws them
+    bool busyshown = false;                      // the status bar says the book is busy
+    QGridLayout* panel = nullptr;                // the entry boxes and their labels
 };
 
 } // namespace gildfern

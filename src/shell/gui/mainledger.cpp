@@ -7,6 +7,7 @@
 #include "ledger/gui/editfrm.h"
 #include "ledger/gui/printledger.h"
 #include "ledger/ledgerexport.h"
+#include "ledger/ledgerlist.h"
 #include "platform/dates.h"
 #include "platform/guarded.h"
 #include "platform/gui/flexgrid.h"
@@ -21,14 +22,14 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <atomic>
 
 namespace gildfern {
 
 void main::clearledger() {
-    dropwidths();
-    listready = false;
+    keeper.clear();
+    busyshown = false;
     flex->setrows(1);
-    rows.clear();
     Label9->clear(); // no month's figures
     for (QLineEdit* t : {yeartext1, yeartext2, yeartext3})
         t->clear();
@@ -40,40 +41,43 @@ void main::displaygrid() {
     fill(true);
 }
 
+ledger::listkeeper::view main::listview() const {
+    return {DTPicker2->date(), Check1->isChecked(), md().moneyformat};
+}
+
 void main::fill(bool widthslater) {
     db::connection& book = md().jangbuconn;
-    dropwidths();
-    listready = false;
     if (!book.isopen()) { // no book could be opened: nothing to list, nothing to say again
         clearledger();
         return;
     }
-    const QDate from = DTPicker2->date();
-    const ledger::totals t = showtotals(from);
-    rows.moneyformat = md().moneyformat;
-    if (widthslater)
-        rows.fillwidthslater(book, from, t.balance(), Check1->isChecked());
-    else
-        rows.fill(book, from, t.balance(), Check1->isChecked());
+    const ledger::listkeeper::view v = listview();
+    const ledger::totals t = showtotals(v.from);
+    keeper.fill(book, v, t.balance(), widthslater);
     showlist();
-    keeplist(from);
-    if (rows.widthspending()) startwidths();
+    if (keeper.widthspending()) startwidths();
     // Also with nothing listed: the day sums must not stay from the last list.
+    busyshown = false;
     sbarchang();
 }
 
 ledger::totals main::showtotals(const QDate& from) {
-    const QString& fmt = md().moneyformat;
     const ledger::totals t = ledger::readtotals(md().jangbuconn, from);
+    showtotals(from, t);
+    return t;
+}
+
+void main::showtotals(const QDate& from, const ledger::totals& t) {
+    const QString& fmt = md().moneyformat;
     Label9->setText(ledger::monthcaption(from));
     yeartext1->setText(t.monthincome.format(fmt));
     yeartext2->setText(t.monthexpense.format(fmt));
     yeartext3->setText(t.balance().format(fmt));
     fitstrip();
-    return t;
 }
 
 void main::showlist() {
+    ledger::listing& rows = keeper.list();
     const int n = static_cast<int>(rows.size());
     flex->setredraw(false);
     flex->clear();
@@ -93,35 +97,17 @@ void main::showlist() {
     flex->setredraw(true);
 }
 
-void main::keeplist(const QDate& from) {
-    listedfrom = from;
-    listednewest = Check1->isChecked();
-    listedstamp = ledger::stampof(md().jangbuconn);
-    rows.markcurrent();
-    listready = true;
-}
-
-bool main::listcurrent(const ledger::bookstamp& stamp) const {
-    return listready && stamp == listedstamp && listednewest == Check1->isChecked() &&
-           rows.moneyformat == md().moneyformat;
-}
-
 bool main::listsaved(std::int64_t key, const ledger::bookstamp& before) {
     // Only the one entry was written since the list was read: it is put into the list.
-    if (!listcurrent(before) || listedfrom != DTPicker2->date()) return false;
-    listready = false;
-    std::optional<ledger::row> entry = ledger::readentry(md().jangbuconn, key);
+    db::connection& book = md().jangbuconn;
+    const ledger::listkeeper::view v = listview();
+    if (!keeper.ready() || !(keeper.listed() == v)) return false;
+    std::optional<ledger::row> entry = ledger::readentry(book, key);
     if (!entry) return false;
-    const ledger::totals t = showtotals(listedfrom);
-    if (!rows.whole()) {
-        // A list read a page at a time takes an entry of its newest day or later in place.
-        if (!rows.addnewest(md().jangbuconn, *entry, t.balance())) return false;
-    } else {
-        ledger::addtolist(rows.rows(), listednewest, listedfrom, std::move(*entry), t.balance());
-    }
-    // The list is of the book as it is now before the grid measures its texts: a list taken
-    // for stale hands the grid no text, and its columns would fit the titles only.
-    keeplist(listedfrom);
+    const ledger::totals t = showtotals(v.from);
+    // The keeper notes the list current before the grid measures its texts: a list taken for
+    // stale hands the grid no text, and its columns would fit the titles only.
+    if (!keeper.saved(book, before, v, *entry, t.balance())) return false;
     showlist();
     sbarchang();
     return true;
@@ -129,49 +115,109 @@ bool main::listsaved(std::int64_t key, const ledger::bookstamp& before) {
 
 bool main::listmoved() {
     // The book is as it was listed: only the entries between the two dates are read or dropped.
-    if (!listready || !md().jangbuconn.isopen() || !listcurrent(ledger::stampof(md().jangbuconn)))
-        return false;
-    listready = false;
-    const QDate from = DTPicker2->date();
-    const ledger::totals t = showtotals(from);
-    if (!rows.whole()) {
-        if (!rows.movefrom(md().jangbuconn, from, t.balance())) return false;
-    } else {
-        // A short list of a book that keeps its sums may grow long: a fill decides how to read it.
-        if (rows.keepssums() && from < listedfrom) return false;
-        ledger::movestart(md().jangbuconn, rows.rows(), listednewest, listedfrom, from, t.balance());
-    }
-    keeplist(from); // before the grid measures, as above
+    db::connection& book = md().jangbuconn;
+    if (!keeper.ready() || !book.isopen()) return false;
+    const ledger::listkeeper::view v = listview();
+    const ledger::totals t = showtotals(v.from);
+    if (!keeper.movedto(book, v, t.balance())) return false;
     showlist();
+    if (keeper.widthspending()) startwidths();
+    busyshown = false;
     sbarchang();
     return true;
 }
 
-void main::dropwidths() {
-    ++listgen;
-    widths.cancel();
-}
-
 void main::startwidths() {
-    const std::uint64_t generation = listgen;
-    widths.start(rows.widthpass(), db::opening{md().jangbuconn.path(), md().databasekey()},
-                 [this, generation](std::shared_ptr<ledger::listing> done, bool ok) {
-                     QMetaObject::invokeMethod(
-                         this, [this, generation, done, ok] { widthsdone(generation, *done, ok); },
-                         Qt::QueuedConnection);
-                 });
+    keeper.startwidths(
+        db::opening{md().jangbuconn.path(), md().databasekey()},
+        [this](std::function<void()> step) {
+            QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
+        },
+        [this](bool fitted) {
+            if (fitted) {
+                flex->refitwidths();
+                return;
+            }
+            // Not found apart. A write interrupted the pass: the list is read again for it, its
+            // widths again apart (a writer that commits often must not cost a pass over every
+            // row here each time). Otherwise (the file could not be opened a second time) the
+            // list is read again with its widths, without waiting.
+            if (keeper.poll(md().jangbuconn, listview()) == ledger::listkeeper::news::none)
+                refresh(false);
+            else
+                bookwritten();
+        });
 }
 
-void main::widthsdone(std::uint64_t generation, const ledger::listing& done, bool ok) {
-    if (generation != listgen || !rows.widthspending()) return;
-    if (ok) rows.takewidths(done);
-    if (rows.widthspending()) {
-        // Not read in the background (a write interrupted it, or the file could not be opened
-        // a second time): the list is filled with its widths at once, as a long list always was.
-        if (!guarded([&] { fill(false); })) clearledger();
+void main::notewrite() {
+    // Many writes in a row make one look, after them.
+    static std::atomic<bool> queued{false};
+    if (!QCoreApplication::instance() || queued.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            queued = false;
+            if (forms::loaded<main>()) forms::get<main>().bookwritten();
+        },
+        Qt::QueuedConnection);
+}
+
+void main::bookwritten() {
+    switch (keeper.poll(md().jangbuconn, listview())) {
+    case ledger::listkeeper::news::none:
+        if (busyshown) {
+            // The lock went and nothing was written meanwhile: the day sums come back.
+            busyshown = false;
+            try {
+                const db::nowait atonce(md().jangbuconn);
+                sbarchang();
+            } catch (...) {
+                tellbusy();
+            }
+        }
+        return;
+    case ledger::listkeeper::news::busy:
+        tellbusy();
+        return;
+    case ledger::listkeeper::news::refill:
+        refresh(true);
         return;
     }
-    flex->refitwidths();
+}
+
+bool main::refresh(bool widthslater) {
+    db::connection& book = md().jangbuconn;
+    const ledger::listkeeper::view v = listview();
+    const QDate day = DTPicker1->date();
+    ledger::totals t;
+    ledger::daysums sums;
+    const bool read = keeper.refresh(
+        book, v,
+        [&] {
+            t = ledger::readtotals(book, v.from);
+            sums = ledger::readdaysums(book, day);
+            return t.balance();
+        },
+        widthslater);
+    if (!read) {
+        tellbusy();
+        return false;
+    }
+    showtotals(v.from, t);
+    showlist();
+    if (keeper.widthspending()) startwidths();
+    busyshown = false;
+    SBarpanel1->setText(ledger::sbartext(day, sums, md().moneyformat));
+    return true;
+}
+
+void main::tellbusy() {
+    busyshown = true;
+    SBarpanel1->setText(keeper.busy()
+                            ? QStringLiteral("The account book is busy: another program is writing it. "
+                                             "The list shows it as it was.")
+                            : QStringLiteral("The account book could not be read just now. The list "
+                                             "shows it as it was."));
 }
 
 void main::finishpending() {
@@ -217,24 +263,52 @@ void main::afterstartchange() {
     if (md().inputorder == 1) Text1->setFocus();
 }
 
+namespace {
+
+// What became of a chosen item, in the user's words.
+QString notasseen(const ledger::row& seen, ledger::asseen found, const QString& outcome) {
+    const QString what =
+        found == ledger::asseen::gone ? QStringLiteral("deleted") : QStringLiteral("changed");
+    return QStringLiteral("The item \"%1\" of %2 was %3 by another program meanwhile. %4")
+        .arg(seen.item, seen.day, what, outcome);
+}
+
+} // namespace
+
 void main::flex_delete() {
     if (!bookopen()) return;
+    // The row as the user chose it, before the question: its event loop lets the list change.
     const int r = flex->row();
-    if (r < 1 || r >= static_cast<int>(mainidx.size())) return;
-    if (!confirmitemdelete(flex, r)) return;
-    const std::int64_t key = mainidx[r];
-    guardedalone([&] {
-        ledger::deleteentry(md().jangbuconn, key);
-        displaygrid();
-    });
+    const ledger::row seen = keeper.chosen(r);
+    if (seen.idx == 0) return;
+    if (!confirmitemdelete(QString::number(r), seen.day, seen.item)) return;
+    const std::optional<ledger::asseen> found =
+        guarded([&] { return ledger::deleteasseen(md().jangbuconn, seen); },
+                QStringLiteral("The item could not be deleted."));
+    if (!found) return;
+    if (*found != ledger::asseen::same)
+        msgbox::ok(notasseen(seen, *found, QStringLiteral("Nothing was deleted.")));
+    guardedalone([&] { displaygrid(); }, QStringLiteral("The account book could not be listed."));
+}
+
+bool main::stillasseen(const ledger::row& seen) {
+    const std::optional<ledger::asseen> found =
+        guarded([&] { return ledger::checkseen(md().jangbuconn, seen); },
+                QStringLiteral("The item could not be read."));
+    if (!found) return false;
+    if (*found == ledger::asseen::same) return true;
+    msgbox::ok(notasseen(seen, *found,
+                         QStringLiteral("It is not opened; the list now shows the account book as it is.")));
+    guardedalone([&] { displaygrid(); }, QStringLiteral("The account book could not be listed."));
+    return false;
 }
 
 void main::flex_edit() {
     if (!bookopen()) return;
-    const int r = flex->row();
-    if (r < 1 || r >= static_cast<int>(mainidx.size())) return;
+    const ledger::row seen = keeper.chosen(flex->row());
+    if (seen.idx == 0 || !stillasseen(seen)) return;
     md().editfrmmode = 1;
-    editfrmnum = mainidx[r];
+    editfrmnum = seen.idx;
     forms::showmodal(forms::get<editfrm>(), this);
 }
 
@@ -269,12 +343,13 @@ void main::cal_shell() {
 }
 
 void main::make_jangbu_excel() {
-    guardedalone([&] { ledger::make_jangbu_excel(rows.all(), DTPicker2->date(), md().moneyformat); });
+    guardedalone(
+        [&] { ledger::make_jangbu_excel(keeper.list().all(), DTPicker2->date(), md().moneyformat); });
 }
 
 void main::printmenu_click() {
     if (!bookopen()) return;
-    guardedalone([&] { ledger::printledger(rows.all(), md().moneyformat, this); });
+    guardedalone([&] { ledger::printledger(keeper.list().all(), md().moneyformat, this); });
 }
 
 } // namespace gildfern

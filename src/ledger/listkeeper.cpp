@@ -1,0 +1,198 @@
+#include "ledger/listkeeper.h"
+
+#include <sqlite3.h>
+
+namespace gildfern::ledger {
+
+namespace {
+
+bool islock(int code) {
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+// The reads of a refresh see one state of the book: the totals and the list agree.
+class oneread {
+  public:
+    explicit oneread(db::connection& c) : c_(c), own_(!c.intransaction()) {
+        if (own_) c_.exec(QStringLiteral("BEGIN"));
+    }
+    oneread(const oneread&) = delete;
+    oneread& operator=(const oneread&) = delete;
+    ~oneread() {
+        if (!own_) return;
+        try {
+            c_.exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+        }
+    }
+
+  private:
+    db::connection& c_;
+    bool own_;
+};
+
+} // namespace
+
+listkeeper::listkeeper(std::function<void()> n) : notice(std::move(n)) {
+    rows.moved = [this] {
+        if (notice) notice();
+    };
+}
+
+listkeeper::~listkeeper() {
+    widths.stop(); // no result reaches a keeper being taken down
+}
+
+void listkeeper::dropwidths() {
+    ++generation;
+    widths.cancel();
+}
+
+void listkeeper::clear() {
+    dropwidths();
+    rows.clear();
+    listready = false;
+    owed = false;
+    locked = false;
+}
+
+void listkeeper::fill(db::connection& book, const view& v, moneysum balance, bool widthslater) {
+    dropwidths();
+    listready = false;
+    owed = false;
+    locked = false;
+    rows.moneyformat = v.moneyformat;
+    try {
+        if (widthslater)
+            rows.fillwidthslater(book, v.from, balance, v.newestfirst);
+        else
+            rows.fill(book, v.from, balance, v.newestfirst);
+    } catch (...) {
+        rows.clear();
+        throw;
+    }
+    // The list keeps the book's stamp from before its read: a write during it shows as stale.
+    shown = v;
+    listready = true;
+}
+
+bool listkeeper::refresh(db::connection& book, const view& v, const std::function<moneysum()>& others,
+                         bool widthslater) {
+    if (!book.isopen()) return false;
+    listing next;
+    next.moved = rows.moved;
+    next.pagedfrom = rows.pagedfrom;
+    next.bandcolour = rows.bandcolour;
+    next.moneyformat = v.moneyformat;
+    try {
+        const db::nowait atonce(book);
+        const oneread read(book);
+        const moneysum balance = others ? others() : moneysum();
+        if (widthslater)
+            next.fillwidthslater(book, v.from, balance, v.newestfirst);
+        else
+            next.fill(book, v.from, balance, v.newestfirst);
+    } catch (const db::error& e) {
+        owed = true;
+        locked = islock(e.code());
+        return false;
+    } catch (...) {
+        owed = true;
+        locked = false;
+        return false;
+    }
+    dropwidths();
+    rows = std::move(next);
+    shown = v;
+    listready = true;
+    owed = false;
+    locked = false;
+    return true;
+}
+
+listkeeper::news listkeeper::poll(db::connection& book, const view& v) {
+    if (!book.isopen()) {
+        locked = false;
+        return news::none; // nothing to list; the switch that closed it said so
+    }
+    if (!listready) return news::refill; // an open book not listed yet, or whose fill failed
+    bookstamp now;
+    try {
+        const db::nowait atonce(book);
+        now = stampof(book);
+    } catch (const db::error& e) {
+        // Not known now: asked again at the next poll. Another failure is told by the user's
+        // next action on the book, not by a check the user did not ask for.
+        locked = islock(e.code());
+        return locked ? news::busy : news::none;
+    } catch (...) {
+        return news::none;
+    }
+    locked = false;
+    return owed || !(shown == v) || !rows.asof(now) ? news::refill : news::none;
+}
+
+bool listkeeper::asof(const bookstamp& stamp) const {
+    return listready && !owed && rows.asof(stamp);
+}
+
+void listkeeper::noted() {
+    rows.markcurrent();
+    listready = true;
+    owed = false;
+}
+
+bool listkeeper::saved(db::connection& book, const bookstamp& before, const view& v, const row& entry,
+                       moneysum balance) {
+    if (!asof(before) || !(shown == v)) return false;
+    // Until the change is whole the list is owed a refill (a failure midway leaves it half done).
+    owed = true;
+    if (!rows.whole()) {
+        // A list read a page at a time takes an entry of its newest day or later in place.
+        if (!rows.addnewest(book, entry, balance)) return false;
+    } else {
+        addtolist(rows.rows(), shown.newestfirst, shown.from, entry, balance);
+    }
+    noted();
+    return true;
+}
+
+bool listkeeper::movedto(db::connection& book, const view& v, moneysum balance) {
+    if (!shown.from.isValid() || shown.newestfirst != v.newestfirst || shown.moneyformat != v.moneyformat ||
+        !asof(stampof(book)))
+        return false;
+    dropwidths(); // a pass over the rows listed before would no longer fit them
+    owed = true;
+    if (!rows.whole()) {
+        if (!rows.movefrom(book, v.from, balance)) return false;
+    } else {
+        // A short list of a book that keeps its sums may grow long: a fill decides how to read it.
+        if (rows.keepssums() && v.from < shown.from) return false;
+        movestart(book, rows.rows(), shown.newestfirst, shown.from, v.from, balance);
+    }
+    shown = v;
+    noted();
+    return true;
+}
+
+row listkeeper::chosen(int gridrow) const {
+    if (gridrow < 1 || std::size_t(gridrow) > rows.size()) return row();
+    return rows[std::size_t(gridrow) - 1];
+}
+
+void listkeeper::startwidths(const db::opening& how, std::function<void(std::function<void()>)> post,
+                             std::function<void(bool)> done) {
+    const std::uint64_t gen = generation;
+    widths.start(
+        rows.widthpass(), how,
+        [this, gen, post = std::move(post), done = std::move(done)](std::shared_ptr<listing> work, bool ok) {
+            // On the worker's thread: only handed on.
+            post([this, gen, work, ok, done] {
+                if (gen != generation || !rows.widthspending()) return;
+                if (ok) rows.takewidths(*work);
+                done(!rows.widthspending());
+            });
+        });
+}
+
+} // namespace gildfern::ledger

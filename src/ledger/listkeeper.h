@@ -1,0 +1,99 @@
+#pragma once
+// The main window's list and its upkeep in one place: the listing of the open book, the thread
+// that finds a long list's column widths, and the one decision whether the list still shows the
+// book as it is (poll). The window draws the list and asks: on a short timer, as the grid draws
+// and on the notice of a write, it polls; it fills through here and tells here what it changed in
+// place. Stale means one thing: the book was written since the list was read (by this program or
+// another), or a refill is still owed.
+//
+// A check the user did not ask for never waits for a lock and never throws: a book another
+// program holds locked is `busy`, the list keeps its last rows, and the refill is done at the
+// first poll that finds the book free (refresh reads it aside and takes it only when read whole).
+#include "ledger/listing.h"
+#include "ledger/widthworker.h"
+
+#include <functional>
+
+namespace gildfern::ledger {
+
+class listkeeper {
+  public:
+    enum class news {
+        none,   // the list is the book as it is, or no book is open
+        refill, // the book was written since the list was read, or it is owed a fill
+        busy,   // another program holds the book locked: the list stays as it was
+    };
+    // How the list shows the book, besides the book itself.
+    struct view {
+        QDate from;
+        bool newestfirst = true;
+        QString moneyformat;
+        bool operator==(const view&) const = default;
+    };
+
+    // notice: called when the list itself finds its book written (as a page is read); it may only
+    // hand the news on, e.g. queue a poll to the window.
+    explicit listkeeper(std::function<void()> notice = {});
+    ~listkeeper();
+    listkeeper(const listkeeper&) = delete;
+    listkeeper& operator=(const listkeeper&) = delete;
+
+    const listing& list() const { return rows; }
+    listing& list() { return rows; }
+    bool ready() const { return listready; }
+    const view& listed() const { return shown; }
+
+    // Lists `book` as `v` shows it (balance: the book's). Throws as the reads do; the list is then
+    // empty. A long list's widths are left to the thread when widthslater (startwidths).
+    void fill(db::connection& book, const view& v, moneysum balance, bool widthslater);
+    // The same without waiting for a lock, the list read aside in one read of the book with what
+    // else the window shows (others, which returns the book's balance): the list is taken only
+    // when everything was read. False when it could not be read now: the list stays as it was, the
+    // refill stays owed (and busy() says whether another program's lock was why). Never throws.
+    bool refresh(db::connection& book, const view& v, const std::function<moneysum()>& others,
+                 bool widthslater = true);
+    void clear();
+
+    // The one decision: whether the list is the book as it is, shown as `v` (what the window now
+    // shows: a fill that failed leaves the list of the earlier view). Asks the file (a look at
+    // its header), waits for no lock and never throws.
+    news poll(db::connection& book, const view& v);
+    // The last poll or refresh found the book locked by another program.
+    bool busy() const { return locked; }
+
+    // A change the window makes in place rather than reading the list again: true when the list
+    // took it; false: fill it again. saved: the window's own entry was written, the list being of
+    // the book as `before` found it; movedto: the start date moved to v.from (balance: the book's).
+    bool saved(db::connection& book, const bookstamp& before, const view& v, const row& entry,
+               moneysum balance);
+    bool movedto(db::connection& book, const view& v, moneysum balance);
+
+    // The row the user chose (grid row from 1) as the list shows it; key 0 when none is shown
+    // there. Taken before any question, whose event loop lets the list change.
+    row chosen(int gridrow) const;
+
+    // A long list's widths, found on the worker's thread. post runs a step on the window's
+    // thread (queued); done(fitted) follows there: true, the widths were taken (refit the
+    // columns); false, they could not be found apart and the list was filled again with them.
+    void startwidths(const db::opening& how, std::function<void(std::function<void()>)> post,
+                     std::function<void(bool fitted)> done);
+    bool widthspending() const { return rows.widthspending(); }
+    void waitwidths() { widths.wait(); }
+    void stopwidths() { widths.stop(); }
+
+  private:
+    void dropwidths();
+    void noted(); // after a change in place: the list is of the book as it is now
+    bool asof(const bookstamp& stamp) const;
+
+    std::function<void()> notice;
+    listing rows;
+    view shown;
+    bool listready = false; // rows is the book as it was when last noted
+    bool owed = false;      // a refill could not be done when asked
+    bool locked = false;
+    std::uint64_t generation = 0; // counts fills and clears: a width result of an earlier one is dropped
+    widthworker widths;
+};
+
+} // namespace gildfern::ledger

@@ -1,0 +1,286 @@
+#include "ledger/ledgerlist.h"
+#include "ledger/listkeeper.h"
+#include "ledger/mainoptions.h"
+#include "support/datafolder.h"
+#include "support/lockholder.h"
+#include "support/otherprocess.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace gildfern;
+using news = ledger::listkeeper::news;
+
+namespace {
+
+struct listkeeperfixture : ::testing::Test {
+    testkit::datafolder data;
+    std::unique_ptr<testkit::shortbusy> quick;
+    db::connection& book() { return md().jangbuconn; }
+    const ledger::listkeeper::view shown{QDate(2000, 1, 1), true, ledger::pointpattern};
+
+    void SetUp() override {
+        data.openall();
+        book().exec("INSERT INTO codesub (code, CodeName) VALUES ('0a', 'Salary'), ('1a', 'Food')");
+        db::transaction t(book());
+        for (int i = 0; i < 2500; ++i) // read a page at a time
+            book().exec("INSERT INTO nayegtable (iday, Item, jichul, code) VALUES (?, ?, ?, '1a')",
+                        QDate(2000, 1, 1).addDays(i % 90), QStringLiteral("item %1").arg(i),
+                        money::fromwhole(1 + i % 40));
+        t.commit();
+        // A poll that waited for a lock would take seconds.
+        quick = std::make_unique<testkit::shortbusy>(3000);
+        const QString path = book().path();
+        book().close();
+        book().open(path, data.key());
+    }
+    void fill(ledger::listkeeper& k) {
+        k.fill(book(), shown, ledger::readtotals(book(), shown.from).balance(), false);
+    }
+    // The first screen as the grid draws it.
+    static QStringList screen(const ledger::listkeeper& k) {
+        QStringList out;
+        for (int r = 1; r <= 40; ++r)
+            for (int c = 0; c < ledger::gridcols; ++c)
+                out << k.list().text(r, c);
+        return out;
+    }
+    QStringList freshscreen() {
+        ledger::listkeeper k;
+        fill(k);
+        return screen(k);
+    }
+    bool writeoutside(const char* sql) {
+        return testkit::writeinotherprocess(book().path(), data.key(), sql);
+    }
+    std::shared_ptr<testkit::lockholder> lock(testkit::lockholder::kind how) {
+        return std::make_shared<testkit::lockholder>(book().path(), data.key(), how);
+    }
+};
+
+} // namespace
+
+// What decides that the list is stale: a write by anyone, another view, another connection; a
+// lock is neither stale nor current but busy. No poll waits for a lock.
+TEST_F(listkeeperfixture, staleness) {
+    using view = ledger::listkeeper::view;
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<void>(listkeeperfixture&, ledger::listkeeper&)> act;
+        std::function<view(view)> asked; // the view the window shows
+        news found;
+        bool rowsstay; // the rows drawn before stay drawn
+    } cases[] = {
+        {"nothing written", [](auto&, auto&) { return nullptr; }, {}, news::none, true},
+        {"written through its connection",
+         [](listkeeperfixture& f, auto&) {
+             f.book().exec(
+                 "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-02-01', 'x', 1, '0a')");
+             return nullptr;
+         },
+         {},
+         news::refill,
+         false},
+        {"written by another process",
+         [](listkeeperfixture& f, auto&) {
+             EXPECT_TRUE(f.writeoutside("INSERT INTO nayegtable (iday, Item, suip, code) "
+                                        "VALUES ('2000-02-01', 'x', 1, '0a');"));
+             return nullptr;
+         },
+         {},
+         news::refill,
+         true},
+        {"locked by another program",
+         [](listkeeperfixture& f, auto&) { return f.lock(testkit::lockholder::kind::all); },
+         {},
+         news::busy,
+         true},
+        {"written, then locked by another program",
+         [](listkeeperfixture& f, auto&) {
+             EXPECT_TRUE(f.writeoutside("DELETE FROM nayegtable WHERE idx = 3;"));
+             return f.lock(testkit::lockholder::kind::all);
+         },
+         {},
+         news::busy,
+         true},
+        {"held for a write that is not yet committed",
+         [](listkeeperfixture& f, auto&) { return f.lock(testkit::lockholder::kind::writers); },
+         {},
+         news::none,
+         true},
+        {"shown from another date", [](auto&, auto&) { return nullptr; },
+         [](view v) {
+             v.from = v.from.addDays(1);
+             return v;
+         },
+         news::refill, true},
+        {"shown in the other order", [](auto&, auto&) { return nullptr; },
+         [](view v) {
+             v.newestfirst = !v.newestfirst;
+             return v;
+         },
+         news::refill, true},
+        {"shown with another pattern", [](auto&, auto&) { return nullptr; },
+         [](view v) {
+             v.moneyformat = ledger::wholepattern;
+             return v;
+         },
+         news::refill, true},
+        {"its connection opened again",
+         [](listkeeperfixture& f, auto&) {
+             const QString path = f.book().path();
+             f.book().close();
+             f.book().open(path, f.data.key());
+             return nullptr;
+         },
+         {},
+         news::refill,
+         false},
+        {"no book open",
+         [](listkeeperfixture& f, auto&) {
+             f.book().close();
+             return nullptr;
+         },
+         {},
+         news::none,
+         false},
+        {"nothing listed",
+         [](auto&, ledger::listkeeper& k) {
+             k.clear();
+             return nullptr;
+         },
+         {},
+         news::refill,
+         false},
+    };
+    const QString path = book().path();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!book().isopen()) book().open(path, data.key());
+        ledger::listkeeper k;
+        fill(k);
+        const QStringList drawn = screen(k);
+        ASSERT_EQ(k.poll(book(), shown), news::none);
+        const std::shared_ptr<void> held = c.act(*this, k);
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(k.poll(book(), c.asked ? c.asked(shown) : shown), c.found);
+        EXPECT_LT(t.elapsed(), 1000);
+        EXPECT_EQ(k.busy(), c.found == news::busy);
+        if (c.rowsstay) {
+            EXPECT_EQ(screen(k), drawn);
+        }
+    }
+}
+
+// A check the user did not ask for keeps the last rows while another program holds the book
+// locked, owes the refill, and does it at the first poll after the lock went.
+TEST_F(listkeeperfixture, refreshafterthelock) {
+    ledger::listkeeper k;
+    fill(k);
+    const QStringList drawn = screen(k);
+    const auto others = [&] { return ledger::readtotals(book(), shown.from).balance(); };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(writeoutside("INSERT INTO nayegtable (iday, Item, suip, code) "
+                                 "VALUES ('2000-04-01', 'outside', 70000, '0a');"));
+        {
+            const auto held = lock(testkit::lockholder::kind::all);
+            QElapsedTimer t;
+            t.start();
+            EXPECT_EQ(k.poll(book(), shown), news::busy);
+            EXPECT_FALSE(k.refresh(book(), shown, others));
+            EXPECT_LT(t.elapsed(), 1000);
+            EXPECT_TRUE(k.busy());
+            if (round == 0) {
+                EXPECT_EQ(screen(k), drawn);
+            }
+        }
+        EXPECT_EQ(k.poll(book(), shown), news::refill);
+        EXPECT_TRUE(k.refresh(book(), shown, others));
+        EXPECT_FALSE(k.busy());
+        EXPECT_EQ(screen(k), freshscreen());
+        EXPECT_EQ(k.poll(book(), shown), news::none);
+    }
+    EXPECT_EQ(k.list().size(), 2503u);
+}
+
+// A refresh that fails leaves the list it had and owes the refill even when nothing else is
+// written afterwards.
+TEST_F(listkeeperfixture, owedrefill) {
+    ledger::listkeeper k;
+    fill(k);
+    ASSERT_TRUE(writeoutside("DELETE FROM nayegtable WHERE idx = 7;"));
+    {
+        const auto held = lock(testkit::lockholder::kind::all);
+        EXPECT_FALSE(k.refresh(book(), shown, [] { return moneysum(); }));
+    }
+    EXPECT_EQ(k.poll(book(), shown), news::refill);
+}
+
+// The window's own save, taken in place, leaves the list current; a save the list did not take
+// (its book written by another process before it) leaves it stale.
+TEST_F(listkeeperfixture, savedinplace) {
+    for (const bool outsidefirst : {false, true}) {
+        SCOPED_TRACE(outsidefirst);
+        ledger::listkeeper k;
+        fill(k);
+        if (outsidefirst) {
+            ASSERT_TRUE(writeoutside("DELETE FROM nayegtable WHERE idx = 9;"));
+        }
+        const ledger::bookstamp before = ledger::stampof(book());
+        book().exec(
+            "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-06-01', 'saved', 5, '0a')");
+        const std::int64_t key = book().scalar("SELECT max(idx) FROM nayegtable");
+        const bool taken = k.saved(book(), before, shown, *ledger::readentry(book(), key),
+                                   ledger::readtotals(book(), shown.from).balance());
+        EXPECT_EQ(taken, !outsidefirst);
+        if (!taken) {
+            EXPECT_EQ(k.poll(book(), shown), news::refill);
+            continue;
+        }
+        EXPECT_EQ(k.poll(book(), shown), news::none);
+        EXPECT_EQ(screen(k), freshscreen());
+    }
+}
+
+// A delete acts on the entry as the user chose it: exactly its key, and only while it is as it
+// was listed.
+TEST_F(listkeeperfixture, deleteasseen) {
+    const struct {
+        const char* name;
+        const char* meanwhile; // another process's script between the choice and the delete
+        ledger::asseen found;
+    } cases[] = {
+        {"unchanged", nullptr, ledger::asseen::same},
+        {"another entry added",
+         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-05-01', 'new', 1, '0a');",
+         ledger::asseen::same},
+        {"another entry deleted", "DELETE FROM nayegtable WHERE idx = 1;", ledger::asseen::same},
+        {"its item changed", "UPDATE nayegtable SET Item = 'other' WHERE idx = 100;",
+         ledger::asseen::changed},
+        {"its amount changed", "UPDATE nayegtable SET jichul = 999 WHERE idx = 100;",
+         ledger::asseen::changed},
+        {"deleted", "DELETE FROM nayegtable WHERE idx = 100;", ledger::asseen::gone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<ledger::row> seen = ledger::readentry(book(), 100);
+        ASSERT_TRUE(seen);
+        if (c.meanwhile) {
+            ASSERT_TRUE(writeoutside(c.meanwhile));
+        }
+        const std::int64_t between = book().scalar("SELECT count(*) FROM nayegtable");
+        EXPECT_EQ(ledger::deleteasseen(book(), *seen), c.found);
+        EXPECT_EQ(book().scalar("SELECT count(*) FROM nayegtable"),
+                  c.found == ledger::asseen::same ? between - 1 : between);
+        if (c.found == ledger::asseen::same) {
+            EXPECT_FALSE(ledger::readentry(book(), 100));
+        }
+        // The next case chooses the entry 100 again.
+        book().exec("DELETE FROM nayegtable WHERE idx = 100");
+        book().exec("INSERT INTO nayegtable (idx, iday, Item, jichul, code) VALUES (100, '2000-01-10', 'item "
+                    "99', 20, '1a')");
+    }
+}
