@@ -60,6 +60,26 @@ void share(const std::vector<int>& which, const std::vector<int>& lo, std::vecto
 
 } // namespace
 
+std::vector<int> leasts(const std::vector<column>& cols, int room) {
+    const int n = int(cols.size());
+    std::vector<int> least(n, 0), whole(n, 0), captions;
+    long long captionlo = 0;
+    for (int c = 0; c < n; ++c) {
+        if (cols[c].set == 0) continue;
+        whole[c] = cols[c].content;
+        least[c] = cols[c].gives ? std::min(cols[c].least, cols[c].content) : cols[c].content;
+        if (cols[c].gives && cols[c].caption) {
+            captions.push_back(c);
+            captionlo += least[c];
+        }
+    }
+    // The captions' floor: their share of half the view, whatever else gives way.
+    share(captions, least, whole, std::max<long long>(room / 2, captionlo));
+    for (const int c : captions)
+        least[c] = whole[c];
+    return least;
+}
+
 std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
     const int n = int(cols.size());
     std::vector<int> shown(n, 0);
@@ -75,33 +95,19 @@ std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
     if (fit) giveupsurplus(cols, shown, total, room);
     if (fit && total > room) {
         const auto gives = [&](int c) { return shown[c] > 0 && cols[c].gives; };
-        std::vector<int> least(n, 0);
-        std::vector<int> naming;
-        long long naminglo = 0;
-        for (int c = 0; c < n; ++c) {
-            least[c] = std::min(shown[c], gives(c) ? cols[c].least : cols[c].content);
-            if (gives(c) && cols[c].when == colfit::naming) {
-                naming.push_back(c);
-                naminglo += least[c];
-            }
-        }
-        // The naming columns' floor: their share of half the view, whatever else gives way.
-        std::vector<int> floor = shown;
-        share(naming, least, floor, std::max<long long>(room / 2, naminglo));
-        for (const int c : naming)
-            least[c] = floor[c];
+        std::vector<int> least = leasts(cols, room);
         long long leasttotal = 0;
-        for (int c = 0; c < n; ++c)
+        for (int c = 0; c < n; ++c) {
+            least[c] = std::min(least[c], shown[c]);
             leasttotal += gives(c) ? least[c] : shown[c];
+        }
         if (leasttotal > room) {
             // Cutting would not spare the scroll: the texts stay whole, no column wider than
-            // half the view, the naming columns at their share.
+            // half the view, the captions at their share.
             for (int c = 0; c < n; ++c)
-                if (gives(c)) shown[c] = std::min(shown[c], std::max(room / 2, least[c]));
-            for (const int c : naming)
-                shown[c] = least[c];
+                if (gives(c)) shown[c] = cols[c].caption ? least[c] : std::min(shown[c], std::max(room / 2, least[c]));
         } else {
-            for (const order o : {sparse, plain, numeric, colfit::naming}) {
+            for (const order o : {sparse, plain, numeric, naming}) {
                 if (total <= room) break;
                 std::vector<int> these;
                 long long others = total;

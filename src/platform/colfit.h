@@ -8,9 +8,9 @@
 // cut. Where the grid must scroll even so, the text columns keep their texts' width, up to half
 // the view.
 //
-// The columns that name the rows keep, between them, up to half the view whether the grid
-// scrolls or not: they are cut to spare a scroll only beyond that share, so a wider view never
-// shows them narrower than a narrower one does.
+// A report's captions keep, between them, up to half the view whether the grid scrolls or not:
+// they are cut to spare a scroll only beyond that share, so a wider view never shows them
+// narrower than a narrower one does.
 #include <QString>
 #include <vector>
 
@@ -25,11 +25,16 @@ struct column {
     int least = 0;      // the least it shows when it gives way (at most content)
     bool gives = false; // a text column: it may show narrower than its texts
     order when = plain;
+    bool caption = false; // a report's caption (naming): whole within its share of half the view
 };
 
 // The shown width of each column in a view `room` pixels wide; without `fit` (or without
 // room) every column shows at its set width or its content's, whichever is wider.
 std::vector<int> widths(const std::vector<column>& columns, int room, bool fit);
+
+// The least width each column takes in a view `room` pixels wide: its own least for a text
+// column, a caption's share of half the view, the content's for any other.
+std::vector<int> leasts(const std::vector<column>& columns, int room);
 
 // The giving order of a text column: the one that names the rows last, one of numbers before
 // it, one with texts in fewer than a quarter of the rows first (unless it holds numbers).

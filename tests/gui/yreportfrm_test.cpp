@@ -153,9 +153,10 @@ class yreportfrm_test : public QObject {
                         i % 2 ? QStringLiteral("재산세 및 지방세 납부") : QStringLiteral("Property tax and council charges"));
             for (int m = 1; m <= 12; ++m)
                 book().exec("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, 'x', NULL, ?, ?)",
-                            QDate(2025, m, 3), money::fromwhole(987'654'321'987), kind + QStringLiteral("x"));
+                            QDate(2025, m, 3), money::fromwhole(1'234'567'890), kind + QStringLiteral("x"));
         }
         yreportfrm& w = open();
+        forms::fit(w, nullptr); // as the program opens it
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         flexgrid* g = w.flex;
         g->settlewidths();

@@ -30,8 +30,8 @@ std::vector<column> addressbook() {
 // figure columns that never give way.
 std::vector<column> yearly(int group, int sub) {
     std::vector<column> cols = {
-        {.set = 100, .content = group, .least = 110, .gives = true, .when = colfit::naming},
-        {.set = 100, .content = sub, .least = 120, .gives = true, .when = colfit::naming},
+        {.set = 100, .content = group, .least = 110, .gives = true, .when = colfit::naming, .caption = true},
+        {.set = 100, .content = sub, .least = 120, .gives = true, .when = colfit::naming, .caption = true},
     };
     for (int m = 0; m < 11; ++m)
         cols.push_back({.set = 80, .content = 90, .least = 90, .gives = false, .when = colfit::plain});
@@ -61,10 +61,8 @@ std::vector<int> yearlywidths(int group, int sub) {
 TEST(colfit, widthsbycase) {
     std::vector<column> longname = addressbook();
     longname[1].content = 260;
-    const std::vector<column> onename = {
-        {.set = 100, .content = 700, .least = 120, .gives = true, .when = colfit::naming},
-        {.set = 90, .content = 85, .least = 85, .gives = false, .when = colfit::plain},
-    };
+    std::vector<column> fewfigures = yearly(700, 220);
+    fewfigures.resize(3);
     const struct {
         const char* what;
         std::vector<column> cols;
@@ -78,9 +76,9 @@ TEST(colfit, widthsbycase) {
          {30, 150, 45, 345, 345, 85}},
         {"the others at their least, the name whole", addressbook(), 490, {30, 150, 45, 90, 90, 85}},
         {"a scroll even so: texts up to half the view", addressbook(), 400, {30, 150, 45, 200, 200, 85}},
-        {"a name within half the view is not cut to spare a scroll", longname, 580, {30, 260, 45, 290, 290, 85}},
-        {"a name past half the view scrolls at its share", longname, 400, {30, 200, 45, 200, 200, 85}},
-        {"a name alone gives way down to what the others leave", onename, 600, {515, 85}},
+        {"a name gives way last, down to its least", longname, 500, {30, 160, 45, 90, 90, 85}},
+        {"a scroll even so: the name up to half the view", longname, 450, {30, 225, 45, 225, 225, 85}},
+        {"captions past their share give way together to what the figures leave", fewfigures, 500, {205, 205, 90}},
         {"captions within half the view stay whole and the report scrolls",
          yearly(210, 220),
          1250,
@@ -97,11 +95,11 @@ TEST(colfit, widthsbycase) {
     EXPECT_EQ(colfit::widths(addressbook(), 400, false), (std::vector<int>{40, 150, 130, 430, 380, 85}));
 }
 
-// From a narrow view to a wide one, pixel by pixel: a naming column never shows narrower in a
-// wider view; it is cut only when everything that gives way before it is at its least, and
-// while it is cut the grid scrolls only with the naming columns holding half the view; figures
-// and dates are never cut; the columns fill the room unless all are whole.
-TEST(colfit, namingcolumnsneverlosewidthasroomgrows) {
+// From a narrow view to a wide one, pixel by pixel: a caption never shows narrower in a wider
+// view; a naming column is cut only when everything that gives way before it is at its least,
+// and a caption while it is cut lets the grid scroll only with the captions holding half the
+// view; figures and dates are never cut; the columns fill the room unless all are whole.
+TEST(colfit, captionsneverlosewidthasroomgrows) {
     std::vector<column> longname = addressbook();
     longname[1].content = 260;
     const std::vector<std::vector<column>> grids = {addressbook(), longname, yearly(210, 220), yearly(700, 220),
@@ -120,7 +118,7 @@ TEST(colfit, namingcolumnsneverlosewidthasroomgrows) {
                 if (k.when == colfit::naming && k.gives) {
                     naming += got[c];
                     namecut = namecut || got[c] < k.content;
-                    if (!before.empty()) {
+                    if (!before.empty() && k.caption) {
                         EXPECT_GE(got[c], before[c]) << gi << ": column " << c << " at " << room;
                     }
                 } else if (k.gives && got[c] > least) {
@@ -129,7 +127,8 @@ TEST(colfit, namingcolumnsneverlosewidthasroomgrows) {
             }
             if (namecut) {
                 EXPECT_TRUE(othersatleast || sum(got) > room) << gi << " at " << room;
-                EXPECT_TRUE(sum(got) <= room || naming >= room / 2 - 2) << gi << " at " << room;
+                EXPECT_TRUE(sum(got) <= room || !cols[0].caption || naming >= room / 2 - 2)
+                    << gi << " at " << room; // a report's captions lead its columns
             }
             // Short of the room only where every column is whole at its widest.
             if (sum(got) < room - int(cols.size())) {

@@ -23,6 +23,9 @@
 
 namespace gildfern {
 
+namespace colfit {
+struct column;
+}
 class cellsource;
 class flexmodel;
 class flexstyle;
@@ -111,9 +114,10 @@ class flexgrid : public QTableView {
     void setnamecol(int col, int keep);
     // A left-aligned column: one that may show narrower than its texts.
     bool givesway(int col) const;
-    // The least width a shown column takes when fitting: its content's, or for a text column
-    // its title and the first `keepchars` characters of its texts (the naming column's own
-    // keep instead). A column of dates keeps its content's.
+    // The least width a shown column takes when fitting in the present view: its content's, or
+    // for a text column its title and the first `keepchars` characters of its texts (the naming
+    // column's own keep instead); a report's caption keeps its share of half the view. A column
+    // of dates keeps its content's.
     int leastwidth(int col) const;
     // The column shows narrower than its texts (a text column that gave way).
     bool cut(int col) const;
@@ -256,6 +260,8 @@ class flexgrid : public QTableView {
     // The naming column's keep, or nullptr for any other column.
     const int* keepof(int col) const;
     int distinctwidth(int col) const;
+    int ownleast(int col) const; // what the column itself keeps, whatever the view
+    std::vector<colfit::column> fitcolumns() const;
     int lengthat(int r, int col) const;
     void remeasure(); // re-fits the widths to the texts once the current event is done
     void movecurrent(int r, int c, bool emitchange);

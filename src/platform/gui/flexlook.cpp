@@ -272,7 +272,7 @@ int flexgrid::distinctwidth(int col) const {
     return need > 0 ? need + margin : 0;
 }
 
-int flexgrid::leastwidth(int col) const {
+int flexgrid::ownleast(int col) const {
     if (col < 0 || col >= int(contentw.size()) || colwidth(col) == 0) return 0;
     const int* keep = keepof(col);
     if (!givesway(col) || dated[col] || (keep && *keep == keepwhole)) return contentw[col];
@@ -300,6 +300,28 @@ bool flexgrid::cut(int col) const {
     return col >= 0 && col < int(contentw.size()) && !isColumnHidden(col) && columnWidth(col) < contentw[col];
 }
 
+std::vector<colfit::column> flexgrid::fitcolumns() const {
+    const int n = std::min({int(columns.size()), m->pcols, int(contentw.size())});
+    std::vector<colfit::column> fits(n);
+    for (int c = 0; c < n; ++c) {
+        colfit::column& f = fits[c];
+        const int* keep = keepof(c);
+        f.set = colwidth(c);
+        f.content = contentw[c];
+        f.least = ownleast(c);
+        f.gives = givesway(c);
+        f.when = colfit::orderof(keep != nullptr, numbers[c], filled[c], m->nrows);
+        f.caption = keep && *keep == keepapart;
+    }
+    return fits;
+}
+
+int flexgrid::leastwidth(int col) const {
+    const std::vector<colfit::column> fits = fitcolumns();
+    if (col < 0 || col >= int(fits.size())) return 0;
+    return colfit::leasts(fits, viewport()->width())[col];
+}
+
 void flexgrid::applywidths(bool measure) {
     const int n = std::min(int(columns.size()), m->pcols);
     if (measure || remeasurequeued || int(contentw.size()) != n) {
@@ -322,16 +344,7 @@ void flexgrid::applywidths(bool measure) {
                 distinct[c] = distinctwidth(c);
         }
     }
-    std::vector<colfit::column> fits(n);
-    for (int c = 0; c < n; ++c) {
-        colfit::column& f = fits[c];
-        f.set = colwidth(c);
-        f.content = contentw[c];
-        f.least = leastwidth(c);
-        f.gives = givesway(c);
-        f.when = colfit::orderof(keepof(c) != nullptr, numbers[c], filled[c], m->nrows);
-    }
-    const std::vector<int> shown = colfit::widths(fits, viewport()->width(), fitwidth);
+    const std::vector<int> shown = colfit::widths(fitcolumns(), viewport()->width(), fitwidth);
     for (int c = 0; c < n; ++c) {
         setColumnHidden(c, colwidth(c) == 0);
         if (shown[c] > 0) setColumnWidth(c, std::max(1, shown[c]));
