@@ -31,7 +31,8 @@ void giveupsurplus(const std::vector<column>& cols, std::vector<int>& shown, lon
 // cap that fits, the pixels left over one each to the first columns that can take them. The
 // total is min(budget, the sum of hi) and never below the sum of lo, and each width grows with
 // the budget, never shrinks.
-void share(const std::vector<int>& which, const std::vector<int>& lo, std::vector<int>& hi, long long budget) {
+void share(const std::vector<int>& which, const std::vector<int>& lo, std::vector<int>& hi,
+           long long budget) {
     const auto at = [&](int c, int cap) { return std::min(hi[c], std::max(lo[c], cap)); };
     const auto sum = [&](int cap) {
         long long s = 0;
@@ -105,7 +106,8 @@ std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
             // Cutting would not spare the scroll: the texts stay whole, no column wider than
             // half the view, the captions at their share.
             for (int c = 0; c < n; ++c)
-                if (gives(c)) shown[c] = cols[c].caption ? least[c] : std::min(shown[c], std::max(room / 2, least[c]));
+                if (gives(c))
+                    shown[c] = cols[c].caption ? least[c] : std::min(shown[c], std::max(room / 2, least[c]));
         } else {
             for (const order o : {sparse, plain, numeric, naming}) {
                 if (total <= room) break;

@@ -290,7 +290,13 @@ class addressfrm_test : public QObject {
         flexgrid* g = w.flex;
         g->settlewidths();
         QCoreApplication::processEvents();
-        QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
+        // Where the columns cannot fit even at their least the list scrolls, its texts whole.
+        int least = 0;
+        for (int c = 0; c < g->cols(); ++c)
+            if (!g->isColumnHidden(c)) least += g->leastwidth(c);
+        const bool large = QGuiApplication::primaryScreen()->size().width() >= 1280;
+        QVERIFY(least <= g->viewport()->width() || !large);
+        if (least <= g->viewport()->width()) QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
         const int margin =
             2 *
             (static_cast<QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
@@ -299,12 +305,12 @@ class addressfrm_test : public QObject {
         for (int c = 2; c <= 5; ++c) // Cell Phone, Phone 1, Phone 2, Fax
             for (int r = 1; r < g->rows(); ++r)
                 phonecut = phonecut || fm.horizontalAdvance(g->text(r, c)) + margin > g->columnWidth(c);
-        for (const int c : {6, 7, 8, 10}) { // E-mail, Homepage, Address, Memo
-            QVERIFY2(g->cut(c), qPrintable(g->text(0, c)));
+        for (const int c : {6, 7, 8, 10}) // E-mail, Homepage, Address, Memo
             if (phonecut) QCOMPARE(g->columnWidth(c), g->leastwidth(c));
-        }
-        QVERIFY2(!phonecut || QGuiApplication::primaryScreen()->size().width() < 1280,
-                 "a phone number cut on the larger screen");
+        QVERIFY2(!phonecut, "a phone number cut");
+        if (large)
+            for (const int c : {6, 7, 8, 10})
+                QVERIFY2(g->cut(c), qPrintable(g->text(0, c)));
         QVERIFY(!g->cut(1));
     }
 

@@ -822,8 +822,7 @@ class layouttest : public QObject {
         // Only the twelve months and the total of a year beside its captions whole may not fit:
         // a report scrolls rather than cut a caption within its share of the view.
         const bool year = window.startsWith(QLatin1String("yreportfrm"));
-        QVERIFY2(!nofit || year,
-                 qPrintable(window + QStringLiteral(": columns cannot fit")));
+        QVERIFY2(!nofit || year, qPrintable(window + QStringLiteral(": columns cannot fit")));
     }
 };
 

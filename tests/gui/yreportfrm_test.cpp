@@ -150,10 +150,12 @@ class yreportfrm_test : public QObject {
             book().exec("INSERT INTO codekindtable (codekind, \"Desc\") VALUES (?, ?)", kind,
                         QString::fromUtf16(groups[i]));
             book().exec("INSERT INTO codesub (code, CodeName) VALUES (?, ?)", kind + QStringLiteral("x"),
-                        i % 2 ? QStringLiteral("재산세 및 지방세 납부") : QStringLiteral("Property tax and council charges"));
+                        i % 2 ? QStringLiteral("재산세 및 지방세 납부")
+                              : QStringLiteral("Property tax and council charges"));
             for (int m = 1; m <= 12; ++m)
-                book().exec("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, 'x', NULL, ?, ?)",
-                            QDate(2025, m, 3), money::fromwhole(1'234'567'890), kind + QStringLiteral("x"));
+                book().exec(
+                    "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, 'x', NULL, ?, ?)",
+                    QDate(2025, m, 3), money::fromwhole(1'234'567'890), kind + QStringLiteral("x"));
         }
         yreportfrm& w = open();
         forms::fit(w, nullptr); // as the program opens it
@@ -176,10 +178,11 @@ class yreportfrm_test : public QObject {
         QVERIFY(captions.contains(QStringLiteral("Groceries and household supplies")));
         for (int c = 1; c < g->cols(); ++c)
             for (int r = 1; r < g->rows(); ++r)
-                QVERIFY2(need(r, c) <= g->columnWidth(c), qPrintable(QStringLiteral("\"%1\" needs %2 px, shows %3")
-                                                                         .arg(g->text(r, c))
-                                                                         .arg(need(r, c))
-                                                                         .arg(g->columnWidth(c))));
+                QVERIFY2(need(r, c) <= g->columnWidth(c),
+                         qPrintable(QStringLiteral("\"%1\" needs %2 px, shows %3")
+                                        .arg(g->text(r, c))
+                                        .arg(need(r, c))
+                                        .arg(g->columnWidth(c))));
         // Narrower and narrower: no caption shows wider than it did in a wider window.
         std::vector<int> before = {g->columnWidth(1), g->columnWidth(2)};
         for (int width = w.width() - 50; width >= 500; width -= 50) {

@@ -78,14 +78,19 @@ TEST(colfit, widthsbycase) {
         {"a scroll even so: texts up to half the view", addressbook(), 400, {30, 150, 45, 200, 200, 85}},
         {"a name gives way last, down to its least", longname, 500, {30, 160, 45, 90, 90, 85}},
         {"a scroll even so: the name up to half the view", longname, 450, {30, 225, 45, 225, 225, 85}},
-        {"captions past their share give way together to what the figures leave", fewfigures, 500, {205, 205, 90}},
-        {"captions within half the view stay whole and the report scrolls",
-         yearly(210, 220),
-         1250,
+        {"captions past their share give way together to what the figures leave",
+         fewfigures,
+         500,
+         {205, 205, 90}},
+        {"captions within half the view stay whole and the report scrolls", yearly(210, 220), 1250,
          yearlywidths(210, 220)},
-        {"a caption past its share of half the view is cut to it", yearly(700, 220), 1250, yearlywidths(405, 220)},
+        {"a caption past its share of half the view is cut to it", yearly(700, 220), 1250,
+         yearlywidths(405, 220)},
         {"captions whole where everything fits", yearly(210, 220), 1420, yearlywidths(210, 220)},
-        {"the e-mail and the memo give way before the phone numbers", phones(), 700, {105, 110, 110, 188, 187}},
+        {"the e-mail and the memo give way before the phone numbers",
+         phones(),
+         700,
+         {105, 110, 110, 188, 187}},
         {"then the phone numbers, the widest first", phones(), 500, {105, 108, 107, 90, 90}},
     };
     for (const auto& k : cases)
@@ -102,8 +107,8 @@ TEST(colfit, widthsbycase) {
 TEST(colfit, captionsneverlosewidthasroomgrows) {
     std::vector<column> longname = addressbook();
     longname[1].content = 260;
-    const std::vector<std::vector<column>> grids = {addressbook(), longname, yearly(210, 220), yearly(700, 220),
-                                                    yearly(130, 420), phones()};
+    const std::vector<std::vector<column>> grids = {addressbook(),    longname,         yearly(210, 220),
+                                                    yearly(700, 220), yearly(130, 420), phones()};
     for (size_t gi = 0; gi < grids.size(); ++gi) {
         const std::vector<column>& cols = grids[gi];
         std::vector<int> before;
@@ -173,9 +178,18 @@ TEST(colfit, isnumber) {
         const char* text;
         bool number;
     } cases[] = {
-        {"+46 70 123 45 67", true}, {"010-1234-5678", true},   {"(02) 123-4567", true}, {"02.123.4567", true},
-        {"12345", true},            {"", false},                {"-", false},            {"+", false},
-        {"ext. 12", false},         {"010-1234-5678 ext", false}, {"SW1A 1AA", false},   {"1,234.00", false},
+        {"+46 70 123 45 67", true},
+        {"010-1234-5678", true},
+        {"(02) 123-4567", true},
+        {"02.123.4567", true},
+        {"12345", true},
+        {"", false},
+        {"-", false},
+        {"+", false},
+        {"ext. 12", false},
+        {"010-1234-5678 ext", false},
+        {"SW1A 1AA", false},
+        {"1,234.00", false},
     };
     for (const auto& k : cases)
         EXPECT_EQ(colfit::isnumber(QString::fromLatin1(k.text)), k.number) << k.text;

@@ -250,8 +250,8 @@ class flexgrid : public QTableView {
     void applypalette();
     int formatwidth(int chars) const;
     struct measured {
-        int width = 0;      // title and texts whole
-        int filled = 0;     // rows holding a text
+        int width = 0;        // title and texts whole
+        int filled = 0;       // rows holding a text
         int kept = 0;         // the first characters of its texts a cut column keeps
         bool dated = false;   // every text measured is a date
         bool numbers = false; // every text measured is a number written as text

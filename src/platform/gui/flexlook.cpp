@@ -277,8 +277,8 @@ int flexgrid::ownleast(int col) const {
     const int* keep = keepof(col);
     if (!givesway(col) || dated[col] || (keep && *keep == keepwhole)) return contentw[col];
     const int title = static_cast<const flexheader*>(horizontalHeader())->titlewidth(col);
-    const int least =
-        std::max({title, keptw[col] > 0 ? keptw[col] : formatwidth(keepchars), keep && *keep == keepapart ? distinct[col] : 0});
+    const int least = std::max({title, keptw[col] > 0 ? keptw[col] : formatwidth(keepchars),
+                                keep && *keep == keepapart ? distinct[col] : 0});
     return std::min(contentw[col], least);
 }
 
