@@ -27,38 +27,59 @@ void giveupsurplus(const std::vector<column>& cols, std::vector<int>& shown, lon
     }
 }
 
-// Cuts the text columns of one order back to a common width, the widest first, never below
-// their least, until the columns fit or the order has given all it can.
-void cutorder(const std::vector<column>& cols, const std::vector<int>& least, std::vector<int>& shown,
-              long long& total, int room, order o) {
-    const int n = int(cols.size());
-    const auto gives = [&](int c) { return shown[c] > 0 && cols[c].gives && cols[c].when == o; };
-    // What capping this order's columns at width w gives back.
-    const auto gain = [&](int w) {
-        long long g = 0;
-        for (int c = 0; c < n; ++c)
-            if (gives(c)) g += std::max(0, shown[c] - std::max(w, least[c]));
-        return g;
+// Shares `budget` pixels among the columns `which`, each between lo and hi: the widest common
+// cap that fits, the pixels left over one each to the first columns that can take them. The
+// total is min(budget, the sum of hi) and never below the sum of lo, and each width grows with
+// the budget, never shrinks.
+void share(const std::vector<int>& which, const std::vector<int>& lo, std::vector<int>& hi,
+           long long budget) {
+    const auto at = [&](int c, int cap) { return std::min(hi[c], std::max(lo[c], cap)); };
+    const auto sum = [&](int cap) {
+        long long s = 0;
+        for (const int c : which)
+            s += at(c, cap);
+        return s;
     };
-    const long long excess = total - room;
-    // The widest cap that gives back enough (0: all of this order to their least).
-    int lo = 0, hi = *std::max_element(shown.begin(), shown.end());
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        if (gain(mid) >= excess)
-            lo = mid;
+    int top = 0;
+    for (const int c : which)
+        top = std::max(top, hi[c]);
+    if (sum(top) <= budget) return;
+    int cap = 0, above = top;
+    while (cap < above) {
+        const int mid = cap + (above - cap + 1) / 2;
+        if (sum(mid) <= budget)
+            cap = mid;
         else
-            hi = mid - 1;
+            above = mid - 1;
     }
-    for (int c = 0; c < n; ++c)
-        if (gives(c)) {
-            const int now = std::min(shown[c], std::max(lo, least[c]));
-            total -= shown[c] - now;
-            shown[c] = now;
-        }
+    long long left = budget - sum(cap);
+    for (const int c : which) {
+        const int w = at(c, cap);
+        hi[c] = left > 0 && at(c, cap + 1) > w ? (--left, w + 1) : w;
+    }
 }
 
 } // namespace
+
+std::vector<int> leasts(const std::vector<column>& cols, int room) {
+    const int n = int(cols.size());
+    std::vector<int> least(n, 0), whole(n, 0), captions;
+    long long captionlo = 0;
+    for (int c = 0; c < n; ++c) {
+        if (cols[c].set == 0) continue;
+        whole[c] = cols[c].content;
+        least[c] = cols[c].gives ? std::min(cols[c].least, cols[c].content) : cols[c].content;
+        if (cols[c].gives && cols[c].caption) {
+            captions.push_back(c);
+            captionlo += least[c];
+        }
+    }
+    // The captions' floor: their share of half the view, whatever else gives way.
+    share(captions, least, whole, std::max<long long>(room / 2, captionlo));
+    for (const int c : captions)
+        least[c] = whole[c];
+    return least;
+}
 
 std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
     const int n = int(cols.size());
@@ -74,21 +95,34 @@ std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
     fit = fit && room > 0;
     if (fit) giveupsurplus(cols, shown, total, room);
     if (fit && total > room) {
-        std::vector<int> least(n, 0);
+        const auto gives = [&](int c) { return shown[c] > 0 && cols[c].gives; };
+        std::vector<int> least = leasts(cols, room);
         long long leasttotal = 0;
         for (int c = 0; c < n; ++c) {
-            least[c] = shown[c] > 0 ? std::min(shown[c], cols[c].gives ? cols[c].least : cols[c].content) : 0;
-            leasttotal += cols[c].gives ? least[c] : shown[c];
+            least[c] = std::min(least[c], shown[c]);
+            leasttotal += gives(c) ? least[c] : shown[c];
         }
         if (leasttotal > room) {
             // Cutting would not spare the scroll: the texts stay whole, no column wider than
-            // half the view.
+            // half the view, the captions at their share.
             for (int c = 0; c < n; ++c)
-                if (cols[c].gives && shown[c] > 0)
-                    shown[c] = std::min(shown[c], std::max(room / 2, least[c]));
+                if (gives(c))
+                    shown[c] = cols[c].caption ? least[c] : std::min(shown[c], std::max(room / 2, least[c]));
         } else {
-            for (const order o : {sparse, plain, naming})
-                if (total > room) cutorder(cols, least, shown, total, room, o);
+            for (const order o : {sparse, plain, numeric, naming}) {
+                if (total <= room) break;
+                std::vector<int> these;
+                long long others = total;
+                for (int c = 0; c < n; ++c)
+                    if (gives(c) && cols[c].when == o) {
+                        these.push_back(c);
+                        others -= shown[c];
+                    }
+                share(these, least, shown, room - others);
+                total = others;
+                for (const int c : these)
+                    total += shown[c];
+            }
         }
         total = 0;
         for (int c = 0; c < n; ++c)
@@ -99,14 +133,20 @@ std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
     return shown;
 }
 
-order orderof(bool names, int filled, int rows) {
+order orderof(bool names, bool numbers, int filled, int rows) {
     if (names) return naming;
+    if (numbers) return numeric;
     return filled * 4 < rows ? sparse : plain;
 }
 
 bool isdate(const QString& text) {
     static const QRegularExpression date(QStringLiteral("^\\d{2,4}[-./]\\d{1,2}[-./]\\d{1,2}(\\D|$)"));
     return date.match(text).hasMatch();
+}
+
+bool isnumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\+?\\(?\\d[\\d ().\\-/]*$"));
+    return number.match(text).hasMatch();
 }
 
 } // namespace gildfern::colfit

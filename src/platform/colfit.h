@@ -2,17 +2,22 @@
 // How a grid's columns share the width of its view. Every column shows its texts whole when
 // there is room; when there is not, first each gives up its width above its texts, then the
 // text columns give way, but only where that spares the grid a sideways scroll: the columns
-// with few or no texts first, then the other text columns, the column that names the rows
-// last; the widest first within each, and none below its least width. A column that does not
-// give way (figures, dates) is never cut. Where the grid must scroll even so, the text columns
-// keep their texts' width, up to half the view.
+// with few or no texts first, then the other text columns, then the columns of numbers written
+// as text (phone numbers), the columns that name the rows last; the widest first within each,
+// and none below its least width. A column that does not give way (figures, dates) is never
+// cut. Where the grid must scroll even so, the text columns keep their texts' width, up to half
+// the view.
+//
+// A report's captions keep, between them, up to half the view whether the grid scrolls or not:
+// they are cut to spare a scroll only beyond that share, so a wider view never shows them
+// narrower than a narrower one does.
 #include <QString>
 #include <vector>
 
 namespace gildfern::colfit {
 
 // When a text column gives way.
-enum order { sparse = 0, plain = 1, naming = 2 };
+enum order { sparse = 0, plain = 1, numeric = 2, naming = 3 };
 
 struct column {
     int set = 0;        // the width set for it; 0: hidden
@@ -20,18 +25,27 @@ struct column {
     int least = 0;      // the least it shows when it gives way (at most content)
     bool gives = false; // a text column: it may show narrower than its texts
     order when = plain;
+    bool caption = false; // a report's caption (naming): whole within its share of half the view
 };
 
 // The shown width of each column in a view `room` pixels wide; without `fit` (or without
 // room) every column shows at its set width or its content's, whichever is wider.
 std::vector<int> widths(const std::vector<column>& columns, int room, bool fit);
 
-// The giving order of a text column: the one that names the rows last, one with texts in fewer
-// than a quarter of the rows first.
-order orderof(bool names, int filled, int rows);
+// The least width each column takes in a view `room` pixels wide: its own least for a text
+// column, a caption's share of half the view, the content's for any other.
+std::vector<int> leasts(const std::vector<column>& columns, int room);
+
+// The giving order of a text column: the one that names the rows last, one of numbers before
+// it, one with texts in fewer than a quarter of the rows first (unless it holds numbers).
+order orderof(bool names, bool numbers, int filled, int rows);
 
 // Whether a cell text is a date ("2026-12-05", "26-12-05", "2026-12-05 10:30" and the like):
 // a column of dates is never cut.
 bool isdate(const QString& text);
+
+// Whether a cell text is a number written as text, such as a phone number ("+46 70 123 45 67",
+// "(02) 123-4567"): digits with blanks and + - ( ) . / between them. Cut, it says nothing.
+bool isnumber(const QString& text);
 
 } // namespace gildfern::colfit

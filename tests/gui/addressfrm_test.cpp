@@ -262,6 +262,58 @@ class addressfrm_test : public QObject {
                          g->text(r, 6));
     }
 
+    // Phone numbers in a few rows beside long e-mails, home pages, addresses and memos in all,
+    // on either screen: those give way first, down to what they keep, and the phone numbers
+    // show whole while that leaves them room, without a sideways scroll.
+    void longphonenumbersstaywhole() {
+        const char* const numbers[][4] = {
+            {"+46 70 123 45 67", "010-1234-5678", "+82 2 1234 5678", "(02) 1234-5678"},
+            {"+44 20 7946 0958", "+1 555 010 9999", "02-3456-7890", "+82 31 123 4567"},
+        };
+        for (int i = 0; i < 10; ++i) {
+            const bool phones = i < 2;
+            master().exec(
+                "INSERT INTO address (Name, hp, tel1, tel2, fax, email, homepage, juso, bigo) VALUES "
+                "(?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                QStringLiteral("Person number %1").arg(i, 2, 10, QLatin1Char('0')),
+                phones ? QString::fromLatin1(numbers[i][0]) : QString(),
+                phones ? QString::fromLatin1(numbers[i][1]) : QString(),
+                phones ? QString::fromLatin1(numbers[i][2]) : QString(),
+                phones ? QString::fromLatin1(numbers[i][3]) : QString(),
+                QStringLiteral("household.member.number.%1@long-domain.example.org").arg(i),
+                QStringLiteral("https://www.whitfield-family-household.example.org/members/%1/").arg(i),
+                QStringLiteral("Riverside Towers, Apartment 12B, 123 Harbour Road, Harbour City %1").arg(i),
+                QStringLiteral("Neighbour from the third floor who keeps the spare key %1").arg(i));
+        }
+        addressfrm& w = book();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        flexgrid* g = w.flex;
+        g->settlewidths();
+        QCoreApplication::processEvents();
+        // Where the columns cannot fit even at their least the list scrolls, its texts whole.
+        int least = 0;
+        for (int c = 0; c < g->cols(); ++c)
+            if (!g->isColumnHidden(c)) least += g->leastwidth(c);
+        const bool large = QGuiApplication::primaryScreen()->size().width() >= 1280;
+        QVERIFY(least <= g->viewport()->width() || !large);
+        if (least <= g->viewport()->width()) QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
+        const int margin =
+            2 *
+            (static_cast<QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        const QFontMetrics fm(g->font());
+        bool phonecut = false;
+        for (int c = 2; c <= 5; ++c) // Cell Phone, Phone 1, Phone 2, Fax
+            for (int r = 1; r < g->rows(); ++r)
+                phonecut = phonecut || fm.horizontalAdvance(g->text(r, c)) + margin > g->columnWidth(c);
+        for (const int c : {6, 7, 8, 10}) // E-mail, Homepage, Address, Memo
+            if (phonecut) QCOMPARE(g->columnWidth(c), g->leastwidth(c));
+        QVERIFY2(!phonecut, "a phone number cut");
+        if (large)
+            for (const int c : {6, 7, 8, 10})
+                QVERIFY2(g->cut(c), qPrintable(g->text(0, c)));
+        QVERIFY(!g->cut(1));
+    }
+
     void listexportreadsback() {
         addressfrm& w = book();
         testkit::recordingopener opener;

@@ -121,7 +121,11 @@ class bigsums_test : public QObject {
     // and the item and the sub list whole too while the grid has room for every column's texts
     // (run at 1024x768 as well); with less room they keep at least what names their rows.
     void largesumsleaveitemswhole() {
-        book().exec("INSERT INTO codesub (code, CodeName) VALUES ('1c', 'Household goods and groceries')");
+        book().exec("INSERT INTO codesub (code, CodeName) VALUES ('1c', 'Household goods and groceries'), "
+                    "('1d', 'Property tax')");
+        book().exec("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES "
+                    "('2024-03-06', 'Council', NULL, ?, '1d')",
+                    money::fromwhole(876'543'219'876));
         for (int i = 0; i < 4; ++i)
             book().exec(
                 "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)",
@@ -135,7 +139,7 @@ class bigsums_test : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&m));
         m.finishpending();
         const flexgrid* g = m.flex;
-        QCOMPARE(g->rows(), 5);
+        QCOMPARE(g->rows(), 6);
         const int margin =
             2 *
             (static_cast<const QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) +
@@ -159,6 +163,13 @@ class bigsums_test : public QObject {
                                         .arg(g->columnWidth(c))));
             else
                 QVERIFY(g->columnWidth(c) >= g->leastwidth(c));
+        }
+        // The sub list keeps twelve characters whatever the room: "Property tax" whole.
+        for (int r = 1; r < g->rows(); ++r) {
+            const QString t = g->text(r, 6);
+            const QString kept = t.size() > 12 ? t.left(12) + QChar(0x2026) : t;
+            QVERIFY2(fm.horizontalAdvance(kept) + margin <= g->columnWidth(6),
+                     qPrintable(QStringLiteral("\"%1\" in %2 px").arg(kept).arg(g->columnWidth(6))));
         }
         QVERIFY(room || QGuiApplication::primaryScreen()->size().width() < 1280);
         QCOMPARE(g->horizontalScrollBar()->maximum(), 0);

@@ -401,7 +401,8 @@ const std::vector<givecase>& givecases() {
             k.scrolls = true;
             v.push_back(k);
         }
-        // A report's captions cut as far as they can go: still one text each.
+        // A report's captions cut as far as they can go, in a view whose half is narrower than
+        // what tells them apart: still one text each, and the figures scroll.
         {
             givecase k;
             k.format = "|<Sub list|>Jan|>Feb|>Mar";
@@ -410,9 +411,10 @@ const std::vector<givecase>& givecases() {
                 k.rows.push_back({QString::fromLatin1(t), "98,765,432.10", "98,765,432.10", "98,765,432.10"});
             k.naming = 1;
             k.keep = flexgrid::keepapart;
-            k.give = [](const flexgrid& g, const std::vector<int>& w) { return w[1] - g.leastwidth(1); };
+            k.give = [](const flexgrid&, const std::vector<int>& w) { return sum(w) - 200; };
             k.whole = {2, 3, 4};
             k.cut = {1};
+            k.scrolls = true;
             v.push_back(k);
         }
         return v;

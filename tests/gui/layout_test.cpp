@@ -819,10 +819,10 @@ class layouttest : public QObject {
         QVERIFY2(looked, qPrintable(window + QStringLiteral(" was not looked at")));
         QVERIFY2(out.isEmpty(),
                  qPrintable(QStringLiteral("at %1 px: ").arg(screen) + out.join(QStringLiteral(", "))));
-        // Only the twelve months and the total of a year cannot fit a 1024-pixel screen.
+        // Only the twelve months and the total of a year beside its captions whole may not fit:
+        // a report scrolls rather than cut a caption within its share of the view.
         const bool year = window.startsWith(QLatin1String("yreportfrm"));
-        QVERIFY2(!nofit || (year && screen < 1280),
-                 qPrintable(window + QStringLiteral(": columns cannot fit")));
+        QVERIFY2(!nofit || year, qPrintable(window + QStringLiteral(": columns cannot fit")));
     }
 };
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QStyle>
 #include <QtTest>
 #include <memory>
 
@@ -129,6 +130,69 @@ class yreportfrm_test : public QObject {
         QCoreApplication::processEvents();
         QCOMPARE(s.opened, n);
         QCOMPARE(w.selectrow, 9);
+    }
+
+    // Twelve expense groups with long English and Korean names and sums of billions: the
+    // report's captions show whole on either screen (the grid scrolls sideways for the
+    // figures rather than cut them), and a narrower window never shows a caption wider.
+    void longcaptionsstaywhole() {
+        const char16_t* const groups[] = {
+            u"Groceries and household supplies",   u"식료품 및 생활용품 구입비",
+            u"Housing, utilities and maintenance", u"주거비 및 관리비와 공과금",
+            u"Transport and car running costs",    u"교통비 및 자동차 유지비",
+            u"Health, pharmacy and insurance",     u"의료비 및 건강보험료 납부",
+            u"Education and children's lessons",   u"교육비 및 자녀 활동비",
+            u"Holidays, travel and celebrations",  u"경조사비 및 여행 휴가비",
+        };
+        const char* const kinds = "23456789abcd";
+        for (int i = 0; i < 12; ++i) {
+            const QString kind(QChar::fromLatin1(kinds[i]));
+            book().exec("INSERT INTO codekindtable (codekind, \"Desc\") VALUES (?, ?)", kind,
+                        QString::fromUtf16(groups[i]));
+            book().exec("INSERT INTO codesub (code, CodeName) VALUES (?, ?)", kind + QStringLiteral("x"),
+                        i % 2 ? QStringLiteral("재산세 및 지방세 납부")
+                              : QStringLiteral("Property tax and council charges"));
+            for (int m = 1; m <= 12; ++m)
+                book().exec(
+                    "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, 'x', NULL, ?, ?)",
+                    QDate(2025, m, 3), money::fromwhole(1'234'567'890), kind + QStringLiteral("x"));
+        }
+        yreportfrm& w = open();
+        forms::fit(w, nullptr); // as the program opens it
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        flexgrid* g = w.flex;
+        g->settlewidths();
+        QCoreApplication::processEvents();
+        const int margin =
+            2 *
+            (static_cast<QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        // What each cell needs to show whole, in the face it is drawn in.
+        const auto need = [&](int r, int c) {
+            QFont f = g->font();
+            f.setBold(g->cellbold(r, c));
+            return QFontMetrics(f).horizontalAdvance(g->text(r, c)) + margin;
+        };
+        QStringList captions;
+        for (int r = 1; r < g->rows(); ++r)
+            captions << g->text(r, 1);
+        QVERIFY(captions.contains(QStringLiteral("Groceries and household supplies")));
+        for (int c = 1; c < g->cols(); ++c)
+            for (int r = 1; r < g->rows(); ++r)
+                QVERIFY2(need(r, c) <= g->columnWidth(c),
+                         qPrintable(QStringLiteral("\"%1\" needs %2 px, shows %3")
+                                        .arg(g->text(r, c))
+                                        .arg(need(r, c))
+                                        .arg(g->columnWidth(c))));
+        // Narrower and narrower: no caption shows wider than it did in a wider window.
+        std::vector<int> before = {g->columnWidth(1), g->columnWidth(2)};
+        for (int width = w.width() - 50; width >= 500; width -= 50) {
+            w.resize(width, w.height());
+            QCoreApplication::processEvents();
+            for (const int c : {1, 2}) {
+                QVERIFY2(g->columnWidth(c) <= before[size_t(c - 1)], qPrintable(QString::number(width)));
+                before[size_t(c - 1)] = g->columnWidth(c);
+            }
+        }
     }
 
     void printandexport() {

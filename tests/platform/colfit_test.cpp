@@ -26,53 +26,138 @@ std::vector<column> addressbook() {
     };
 }
 
-} // namespace
-
-// The room shrinks step by step: the empty width goes first, then the widest text columns are
-// cut back together, and the name not while they have anything to give; the figures and the
-// date never. The columns fill the room whenever cutting can spare the scroll.
-TEST(colfit, namegiveswaylastanddatesnever) {
-    const std::vector<column> cols = addressbook();
-    const std::vector<int> whole = colfit::widths(cols, 4000, true);
-    ASSERT_EQ(whole, (std::vector<int>{40, 150, 130, 430, 380, 90}));
-    const int atleast = 30 + 120 + 45 + 90 + 90 + 85;
-    for (const int room : {1220, 1135, 1130, 1000, 800, 600, atleast + 30, atleast + 15, atleast}) {
-        const std::vector<int> got = colfit::widths(cols, room, true);
-        EXPECT_LE(sum(got), room) << room;
-        EXPECT_GE(sum(got), room - 2) << room;
-        // The name whole while the others have anything to give, then down to its floor.
-        EXPECT_EQ(got[1], std::clamp(150 - (atleast + 30 - room), 120, 150)) << room;
-        EXPECT_GE(got[5], 85) << room; // the date whole
-        if (room <= 1135) {
-            EXPECT_EQ(got[2], 45) << room;
-        }
-        if (room <= 1070) {
-            EXPECT_EQ(got[3], got[4]) << "cut together at " << room;
-        }
-    }
-    EXPECT_EQ(colfit::widths(cols, 1000, true), (std::vector<int>{30, 150, 45, 345, 345, 85}));
+// A yearly report: its two captions (the group and the sub list) name the rows, then eleven
+// figure columns that never give way.
+std::vector<column> yearly(int group, int sub) {
+    std::vector<column> cols = {
+        {.set = 100, .content = group, .least = 110, .gives = true, .when = colfit::naming, .caption = true},
+        {.set = 100, .content = sub, .least = 120, .gives = true, .when = colfit::naming, .caption = true},
+    };
+    for (int m = 0; m < 11; ++m)
+        cols.push_back({.set = 80, .content = 90, .least = 90, .gives = false, .when = colfit::plain});
+    return cols;
 }
 
-// A name with a shorter floor gives way once the other text columns are at their least, and
-// stops at it; below that the grid scrolls and the texts keep what half the view holds.
-TEST(colfit, namestopsatitsfloor) {
-    std::vector<column> cols = addressbook();
-    cols[1].content = 260;
-    cols[1].least = 120;
-    const int atleast = 30 + 120 + 45 + 90 + 90 + 85;
-    std::vector<int> got = colfit::widths(cols, atleast + 40, true);
-    EXPECT_EQ(got, (std::vector<int>{30, 160, 45, 90, 90, 85}));
-    got = colfit::widths(cols, atleast - 10, true);
-    EXPECT_GT(sum(got), atleast - 10);     // scrolls
-    EXPECT_EQ(got[1], (atleast - 10) / 2); // what half the view holds
-    EXPECT_EQ(got[5], 85);
+// A list with two phone columns filled in few rows, an e-mail and a memo.
+std::vector<column> phones() {
+    return {
+        {.set = 100, .content = 105, .least = 105, .gives = true, .when = colfit::naming},
+        {.set = 80, .content = 110, .least = 80, .gives = true, .when = colfit::numeric},
+        {.set = 80, .content = 110, .least = 80, .gives = true, .when = colfit::numeric},
+        {.set = 140, .content = 300, .least = 90, .gives = true, .when = colfit::plain},
+        {.set = 200, .content = 400, .least = 90, .gives = true, .when = colfit::plain},
+    };
+}
+
+std::vector<int> yearlywidths(int group, int sub) {
+    std::vector<int> w = {group, sub};
+    w.resize(13, 90);
+    return w;
+}
+
+} // namespace
+
+// The rule, case by case: what each column shows in a view so wide.
+TEST(colfit, widthsbycase) {
+    std::vector<column> longname = addressbook();
+    longname[1].content = 260;
+    std::vector<column> fewfigures = yearly(700, 220);
+    fewfigures.resize(3);
+    const struct {
+        const char* what;
+        std::vector<column> cols;
+        int room;
+        std::vector<int> want;
+    } cases[] = {
+        {"room for everything", addressbook(), 4000, {40, 150, 130, 430, 380, 90}},
+        {"the empty column's room goes first, then the widest texts together",
+         addressbook(),
+         1000,
+         {30, 150, 45, 345, 345, 85}},
+        {"the others at their least, the name whole", addressbook(), 490, {30, 150, 45, 90, 90, 85}},
+        {"a scroll even so: texts up to half the view", addressbook(), 400, {30, 150, 45, 200, 200, 85}},
+        {"a name gives way last, down to its least", longname, 500, {30, 160, 45, 90, 90, 85}},
+        {"a scroll even so: the name up to half the view", longname, 450, {30, 225, 45, 225, 225, 85}},
+        {"captions past their share give way together to what the figures leave",
+         fewfigures,
+         500,
+         {205, 205, 90}},
+        {"captions within half the view stay whole and the report scrolls", yearly(210, 220), 1250,
+         yearlywidths(210, 220)},
+        {"a caption past its share of half the view is cut to it", yearly(700, 220), 1250,
+         yearlywidths(405, 220)},
+        {"captions whole where everything fits", yearly(210, 220), 1420, yearlywidths(210, 220)},
+        {"the e-mail and the memo give way before the phone numbers",
+         phones(),
+         700,
+         {105, 110, 110, 188, 187}},
+        {"then the phone numbers, the widest first", phones(), 500, {105, 108, 107, 90, 90}},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(colfit::widths(k.cols, k.room, true), k.want) << k.what;
+    // Unfitted, every column at its set width or its texts', whichever is wider, but the last
+    // gives up its width above its texts.
+    EXPECT_EQ(colfit::widths(addressbook(), 400, false), (std::vector<int>{40, 150, 130, 430, 380, 85}));
+}
+
+// From a narrow view to a wide one, pixel by pixel: a caption never shows narrower in a wider
+// view; a naming column is cut only when everything that gives way before it is at its least,
+// and a caption while it is cut lets the grid scroll only with the captions holding half the
+// view; figures and dates are never cut; the columns fill the room unless all are whole.
+TEST(colfit, captionsneverlosewidthasroomgrows) {
+    std::vector<column> longname = addressbook();
+    longname[1].content = 260;
+    const std::vector<std::vector<column>> grids = {addressbook(),    longname,         yearly(210, 220),
+                                                    yearly(700, 220), yearly(130, 420), phones()};
+    for (size_t gi = 0; gi < grids.size(); ++gi) {
+        const std::vector<column>& cols = grids[gi];
+        std::vector<int> before;
+        for (int room = 100; room <= 2500; ++room) {
+            const std::vector<int> got = colfit::widths(cols, room, true);
+            long long naming = 0;
+            bool othersatleast = true, namecut = false;
+            for (size_t c = 0; c < cols.size(); ++c) {
+                const column& k = cols[c];
+                const int least = std::min(k.least, k.content);
+                EXPECT_GE(got[c], k.gives ? least : k.content) << gi << " at " << room;
+                if (k.when == colfit::naming && k.gives) {
+                    naming += got[c];
+                    namecut = namecut || got[c] < k.content;
+                    if (!before.empty() && k.caption) {
+                        EXPECT_GE(got[c], before[c]) << gi << ": column " << c << " at " << room;
+                    }
+                } else if (k.gives && got[c] > least) {
+                    othersatleast = false;
+                }
+            }
+            if (namecut) {
+                EXPECT_TRUE(othersatleast || sum(got) > room) << gi << " at " << room;
+                EXPECT_TRUE(sum(got) <= room || !cols[0].caption || naming >= room / 2 - 2)
+                    << gi << " at " << room; // a report's captions lead its columns
+            }
+            // Short of the room only where every column is whole at its widest.
+            if (sum(got) < room - int(cols.size())) {
+                EXPECT_EQ(got, colfit::widths(cols, 100000, true)) << gi << " at " << room;
+            }
+            before = got;
+        }
+    }
 }
 
 TEST(colfit, orderof) {
-    EXPECT_EQ(colfit::orderof(true, 0, 10), colfit::naming);
-    EXPECT_EQ(colfit::orderof(false, 2, 10), colfit::sparse);
-    EXPECT_EQ(colfit::orderof(false, 3, 10), colfit::plain);
-    EXPECT_EQ(colfit::orderof(false, 0, 0), colfit::plain);
+    const struct {
+        bool names, numbers;
+        int filled, rows;
+        colfit::order want;
+    } cases[] = {
+        {true, false, 0, 10, colfit::naming},  {true, true, 1, 10, colfit::naming},
+        {false, true, 1, 10, colfit::numeric}, {false, true, 10, 10, colfit::numeric},
+        {false, false, 2, 10, colfit::sparse}, {false, false, 3, 10, colfit::plain},
+        {false, false, 0, 0, colfit::plain},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(colfit::orderof(k.names, k.numbers, k.filled, k.rows), k.want)
+            << k.names << k.numbers << k.filled << "/" << k.rows;
 }
 
 TEST(colfit, isdate) {
@@ -86,4 +171,26 @@ TEST(colfit, isdate) {
     };
     for (const auto& k : cases)
         EXPECT_EQ(colfit::isdate(QString::fromLatin1(k.text)), k.date) << k.text;
+}
+
+TEST(colfit, isnumber) {
+    const struct {
+        const char* text;
+        bool number;
+    } cases[] = {
+        {"+46 70 123 45 67", true},
+        {"010-1234-5678", true},
+        {"(02) 123-4567", true},
+        {"02.123.4567", true},
+        {"12345", true},
+        {"", false},
+        {"-", false},
+        {"+", false},
+        {"ext. 12", false},
+        {"010-1234-5678 ext", false},
+        {"SW1A 1AA", false},
+        {"1,234.00", false},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(colfit::isnumber(QString::fromLatin1(k.text)), k.number) << k.text;
 }

@@ -23,6 +23,9 @@
 
 namespace gildfern {
 
+namespace colfit {
+struct column;
+}
 class cellsource;
 class flexmodel;
 class flexstyle;
@@ -111,9 +114,10 @@ class flexgrid : public QTableView {
     void setnamecol(int col, int keep);
     // A left-aligned column: one that may show narrower than its texts.
     bool givesway(int col) const;
-    // The least width a shown column takes when fitting: its content's, or for a text column
-    // its title and a short piece of its text, and what the naming column keeps. A column of
-    // dates keeps its content's.
+    // The least width a shown column takes when fitting in the present view: its content's, or
+    // for a text column its title and the first `keepchars` characters of its texts (the naming
+    // column's own keep instead); a report's caption keeps its share of half the view. A column
+    // of dates keeps its content's.
     int leastwidth(int col) const;
     // The column shows narrower than its texts (a text column that gave way).
     bool cut(int col) const;
@@ -246,15 +250,18 @@ class flexgrid : public QTableView {
     void applypalette();
     int formatwidth(int chars) const;
     struct measured {
-        int width = 0;      // title and texts whole
-        int filled = 0;     // rows holding a text
-        int kept = 0;       // the naming column's first `keep` characters of its texts
-        bool dated = false; // every text measured is a date
+        int width = 0;        // title and texts whole
+        int filled = 0;       // rows holding a text
+        int kept = 0;         // the first characters of its texts a cut column keeps
+        bool dated = false;   // every text measured is a date
+        bool numbers = false; // every text measured is a number written as text
     };
     measured contentwidth(int col) const;
     // The naming column's keep, or nullptr for any other column.
     const int* keepof(int col) const;
     int distinctwidth(int col) const;
+    int ownleast(int col) const; // what the column itself keeps, whatever the view
+    std::vector<colfit::column> fitcolumns() const;
     int lengthat(int r, int col) const;
     void remeasure(); // re-fits the widths to the texts once the current event is done
     void movecurrent(int r, int c, bool emitchange);
@@ -288,8 +295,9 @@ class flexgrid : public QTableView {
     };
     std::vector<naming> namers; // the columns that name the rows, by number
     std::vector<int> distinct;  // per naming column kept apart, the width that keeps its texts apart
-    std::vector<int> keptw;     // per naming column, the width of its kept characters
+    std::vector<int> keptw;     // per column, the width of the characters it keeps when cut
     std::vector<char> dated;    // per column, whether it holds dates
+    std::vector<char> numbers;  // per column, whether it holds numbers written as text
     bool remeasurequeued = false;
     bool usermoved = false; // the current cell last moved by a key or a click, not the program
 };

@@ -169,16 +169,19 @@ flexgrid::measured flexgrid::contentwidth(int col) const {
     QFont boldfont = font();
     boldfont.setBold(true);
     const QFontMetrics bold(boldfont);
+    // What any text column keeps when cut: so many characters and the ellipsis after them.
     const int* named = keepof(col);
-    const int keep = named ? *named : 0;
-    int best = 0, kept = 0, atleast = 0, dates = 0, measuredtexts = 0;
+    const int keep = named && *named > 0 ? *named : keepchars;
+    const QString ellipsis(QChar(0x2026));
+    int best = 0, kept = 0, atleast = 0, dates = 0, numeric = 0, measuredtexts = 0;
     const auto measure = [&](const QString& t, bool isbold) {
         const QFontMetrics& fm = isbold ? bold : plain;
         best = std::max(best, fm.horizontalAdvance(t));
-        if (keep > 0) kept = std::max(kept, fm.horizontalAdvance(t.left(keep)));
+        kept = std::max(kept, fm.horizontalAdvance(t.size() > keep ? t.left(keep) + ellipsis : t));
         if (!t.isEmpty()) {
             ++measuredtexts;
             dates += colfit::isdate(t) ? 1 : 0;
+            numeric += colfit::isnumber(t) ? 1 : 0;
         }
     };
     const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
@@ -186,6 +189,7 @@ flexgrid::measured flexgrid::contentwidth(int col) const {
         out.width = std::max(out.width, best > 0 ? best + margin : 0);
         out.kept = kept > 0 ? kept + margin : 0;
         out.dated = measuredtexts > 0 && dates == measuredtexts;
+        out.numbers = measuredtexts > 0 && numeric == measuredtexts;
         return out;
     };
     if (std::vector<cellsource::sampled> longest; m->source && m->source->longest(col, longest)) {
@@ -268,13 +272,13 @@ int flexgrid::distinctwidth(int col) const {
     return need > 0 ? need + margin : 0;
 }
 
-int flexgrid::leastwidth(int col) const {
+int flexgrid::ownleast(int col) const {
     if (col < 0 || col >= int(contentw.size()) || colwidth(col) == 0) return 0;
     const int* keep = keepof(col);
     if (!givesway(col) || dated[col] || (keep && *keep == keepwhole)) return contentw[col];
     const int title = static_cast<const flexheader*>(horizontalHeader())->titlewidth(col);
-    int least = std::max(title, formatwidth(keepchars));
-    if (keep) least = std::max(least, *keep == keepapart ? distinct[col] : keptw[col]);
+    const int least = std::max({title, keptw[col] > 0 ? keptw[col] : formatwidth(keepchars),
+                                keep && *keep == keepapart ? distinct[col] : 0});
     return std::min(contentw[col], least);
 }
 
@@ -296,6 +300,28 @@ bool flexgrid::cut(int col) const {
     return col >= 0 && col < int(contentw.size()) && !isColumnHidden(col) && columnWidth(col) < contentw[col];
 }
 
+std::vector<colfit::column> flexgrid::fitcolumns() const {
+    const int n = std::min({int(columns.size()), m->pcols, int(contentw.size())});
+    std::vector<colfit::column> fits(n);
+    for (int c = 0; c < n; ++c) {
+        colfit::column& f = fits[c];
+        const int* keep = keepof(c);
+        f.set = colwidth(c);
+        f.content = contentw[c];
+        f.least = ownleast(c);
+        f.gives = givesway(c);
+        f.when = colfit::orderof(keep != nullptr, numbers[c], filled[c], m->nrows);
+        f.caption = keep && *keep == keepapart;
+    }
+    return fits;
+}
+
+int flexgrid::leastwidth(int col) const {
+    const std::vector<colfit::column> fits = fitcolumns();
+    if (col < 0 || col >= int(fits.size())) return 0;
+    return colfit::leasts(fits, viewport()->width())[col];
+}
+
 void flexgrid::applywidths(bool measure) {
     const int n = std::min(int(columns.size()), m->pcols);
     if (measure || remeasurequeued || int(contentw.size()) != n) {
@@ -305,6 +331,7 @@ void flexgrid::applywidths(bool measure) {
         distinct.assign(n, 0);
         keptw.assign(n, 0);
         dated.assign(n, 0);
+        numbers.assign(n, 0);
         for (int c = 0; c < n; ++c) {
             if (colwidth(c) == 0) continue;
             const measured got = contentwidth(c);
@@ -312,20 +339,12 @@ void flexgrid::applywidths(bool measure) {
             filled[c] = got.filled;
             keptw[c] = got.kept;
             dated[c] = got.dated;
+            numbers[c] = got.numbers;
             if (const int* keep = keepof(c); keep && *keep == keepapart && givesway(c))
                 distinct[c] = distinctwidth(c);
         }
     }
-    std::vector<colfit::column> fits(n);
-    for (int c = 0; c < n; ++c) {
-        colfit::column& f = fits[c];
-        f.set = colwidth(c);
-        f.content = contentw[c];
-        f.least = leastwidth(c);
-        f.gives = givesway(c);
-        f.when = colfit::orderof(keepof(c) != nullptr, filled[c], m->nrows);
-    }
-    const std::vector<int> shown = colfit::widths(fits, viewport()->width(), fitwidth);
+    const std::vector<int> shown = colfit::widths(fitcolumns(), viewport()->width(), fitwidth);
     for (int c = 0; c < n; ++c) {
         setColumnHidden(c, colwidth(c) == 0);
         if (shown[c] > 0) setColumnWidth(c, std::max(1, shown[c]));
