@@ -193,7 +193,6 @@ void jangbufrm::jangcopy_click() {
     try {
         const books::makeoutcome out = books::copybook(bookfiles[p], *name);
         if (!out.made) msgbox::ok(out.message);
-        if (out.reopenfailed) msgbox::ok(books::reopenmessage());
     } catch (const std::exception& e) {
         reportfailure(e);
     }
