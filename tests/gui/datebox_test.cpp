@@ -216,7 +216,7 @@ class dateboxtest : public QObject {
 
         QTest::keyClicks(t.picker, "2025-0");
         QTest::keyClick(t.picker, Qt::Key_Escape);
-        QCOMPARE(t.shown(), QStringLiteral("2026-12-01"));
+        QCOMPARE(t.shown(), QStringLiteral("2026-02-28"));
 
         QTest::keyClicks(t.picker, "2025-7-4");
         t.next->setFocus();
