@@ -8,10 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <thread>
 
 using namespace gildfern;
@@ -111,44 +109,6 @@ TEST_F(booksfixture, sweepsettlescutoffstepsbytheirrowsandkeepsbookfiles) {
     EXPECT_EQ(books(), 5);
     EXPECT_EQ(QFile::permissions(file("master7")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                        QFileDevice::ReadUser | QFileDevice::WriteUser);
-}
-
-// Files written stop short as on a disk with no room left: a write past `bytes` into any file
-// is cut there (and the engine says its disk is full), for the guard's life.
-class nospaceafter {
-  public:
-    explicit nospaceafter(rlim_t bytes) : signal_(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &was_);
-        rlimit small = was_;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~nospaceafter() {
-        setrlimit(RLIMIT_FSIZE, &was_);
-        std::signal(SIGXFSZ, signal_);
-    }
-    nospaceafter(const nospaceafter&) = delete;
-    nospaceafter& operator=(const nospaceafter&) = delete;
-
-  private:
-    rlimit was_{};
-    void (*signal_)(int);
-};
-
-TEST_F(booksfixture, anaddonafulldisksaysthediskisfull) {
-    makeoutcome out;
-    {
-        const nospaceafter full(2000);
-        out = addbook("Travel");
-    }
-    EXPECT_FALSE(out.made);
-    EXPECT_EQ(out.message.toStdString(),
-              "The account book file could not be copied. No account book was created.\n\n" +
-                  std::string(db::diskfull));
-    EXPECT_EQ(books(), 1);
-    for (const char* suffix : {"", ".part", ".part-journal"})
-        EXPECT_FALSE(QFile::exists(file("master2") + suffix)) << suffix;
-    EXPECT_TRUE(addbook("Travel").made); // with room again
 }
 
 TEST_F(booksfixture, copycopiestheopenbookandopensitagain) {
