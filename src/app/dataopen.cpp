@@ -29,7 +29,6 @@ namespace {
 outcome fromerror(const db::error& e) {
     switch (e.code()) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
         return {fault::busy, {}};
     case SQLITE_CORRUPT:
         return {fault::damaged, {}};

@@ -134,14 +134,15 @@ void writeassettx(db::connection& setup, family f, const assettx& tx, const std:
         return;
     }
     db::attachment a(setup, book.path, QStringLiteral("jb"), book.key);
-    db::transaction tr(setup);
-    // The ledger column follows the code alone: "0" first is an income code.
-    const bool income = copy->code.startsWith(QLatin1Char('0'));
-    setup.exec("INSERT INTO jb.nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)",
-               copy->iday, orNull(copy->item), income ? std::optional<money>(copy->amount) : std::nullopt,
-               income ? std::nullopt : std::optional<money>(copy->amount), copy->code);
-    insert(setup, f, tx);
-    tr.commit();
+    db::writeacross(setup, [&](db::transaction& tr) {
+        // The ledger column follows the code alone: "0" first is an income code.
+        const bool income = copy->code.startsWith(QLatin1Char('0'));
+        setup.exec("INSERT INTO jb.nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)",
+                   copy->iday, orNull(copy->item), income ? std::optional<money>(copy->amount) : std::nullopt,
+                   income ? std::nullopt : std::optional<money>(copy->amount), copy->code);
+        insert(setup, f, tx);
+        tr.commit();
+    });
 }
 
 void deleteassettx(db::connection& setup, family f, std::int64_t idx) {

@@ -141,8 +141,7 @@ bool writebank(db::connection& setup, const std::vector<banktx>& rows, const std
         return true;
     }
     db::attachment a(setup, book.path, QStringLiteral("jb"), book.key);
-    {
-        db::transaction tr(setup);
+    db::writeacross(setup, [&](db::transaction& tr) {
         const bool income = copy->code.startsWith(QLatin1Char('0'));
         setup.exec("INSERT INTO jb.nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)",
                    copy->iday, orNull(copy->item), income ? std::optional<money>(copy->amount) : std::nullopt,
@@ -150,7 +149,7 @@ bool writebank(db::connection& setup, const std::vector<banktx>& rows, const std
         for (const banktx& t : rows)
             insertbank(setup, t);
         tr.commit();
-    }
+    });
     return true;
 }
 

@@ -188,28 +188,30 @@ settleoutcome postsettlement(db::connection& setup, const std::vector<settlerow>
         if (!r.cells[9].isEmpty()) out.ledger = true;
     std::optional<db::attachment> a;
     if (out.ledger) a.emplace(setup, book.path, QStringLiteral("sb"), book.key);
-    db::transaction tr(setup);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const settlerow& r = rows[i];
-        // The list was read when the window opened: a quota settled (or deleted) since then is
-        // not paid a second time, and nothing of this settlement is written.
-        if (setup.exec("UPDATE cardtable SET ispay = 1 WHERE idx = ? AND ispay = 0", r.cardidx) != 1) {
-            out.ledger = false;
-            out.stale = i;
-            return out; // the guard rolls back
+    return db::writeacross(setup, [&](db::transaction& tr) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const settlerow& r = rows[i];
+            // The list was read when the window opened: a quota settled (or deleted) since then is
+            // not paid a second time, and nothing of this settlement is written.
+            if (setup.exec("UPDATE cardtable SET ispay = 1 WHERE idx = ? AND ispay = 0", r.cardidx) != 1) {
+                out.ledger = false;
+                out.stale = i;
+                return out; // the guard rolls back
+            }
+            const money amount = r.a + r.b;
+            if (!r.cells[8].isEmpty())
+                setup.exec("INSERT INTO banktable (banknum, guraday, Item, inmoney, outmoney, Memo) VALUES "
+                           "(?, ?, ?, "
+                           "NULL, ?, NULL)",
+                           r.bankidx, r.day, r.cells[2], amount);
+            if (!r.cells[9].isEmpty())
+                setup.exec(
+                    "INSERT INTO sb.nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, NULL, ?, ?)",
+                    r.day, r.cells[2], amount, r.cells[9]);
         }
-        const money amount = r.a + r.b;
-        if (!r.cells[8].isEmpty())
-            setup.exec(
-                "INSERT INTO banktable (banknum, guraday, Item, inmoney, outmoney, Memo) VALUES (?, ?, ?, "
-                "NULL, ?, NULL)",
-                r.bankidx, r.day, r.cells[2], amount);
-        if (!r.cells[9].isEmpty())
-            setup.exec("INSERT INTO sb.nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, NULL, ?, ?)",
-                       r.day, r.cells[2], amount, r.cells[9]);
-    }
-    tr.commit();
-    return out;
+        tr.commit();
+        return out;
+    });
 }
 
 QString staletext(const settlerow& row) {

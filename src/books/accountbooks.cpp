@@ -36,6 +36,13 @@ QString copyfailed() {
     return QStringLiteral("The account book file could not be copied. No account book was created.");
 }
 
+// The same with what the copy met when the user can act on it: a full disk, or a file locked by
+// another program (named as the file's connection names it).
+QString copyfailed(const db::error& e) {
+    if (e.kind() != db::faultkind::full && e.kind() != db::faultkind::busy) return copyfailed();
+    return copyfailed() + QStringLiteral("\n\n") + QString::fromStdString(e.words());
+}
+
 bool hasrow(db::connection& m, const QString& filename) {
     return m.scalar(QStringLiteral("SELECT count(*) FROM jangtable WHERE FileName = ?"), filename) != 0;
 }
@@ -89,17 +96,14 @@ makeoutcome makebook(const QString& source, const QString& name) {
     const QString part = target + partsuffix;
     // A page copy read in one read transaction: a book that another connection writes meanwhile
     // is copied as it stood at one commit, never half-written.
-    bool copied = false;
-    try {
-        if (!source.isEmpty()) {
-            db::copyfile(source, part, md().databasekey());
-            copied = true;
-        }
-    } catch (const db::error&) {
-        // said below; nothing of the copy is left
-    }
-    if (!copied) {
+    if (source.isEmpty()) {
         out.message = copyfailed();
+        return out;
+    }
+    try {
+        db::copyfile(source, part, md().databasekey());
+    } catch (const db::error& e) {
+        out.message = copyfailed(e); // nothing of the copy is left
         return out;
     }
     try {
@@ -165,30 +169,9 @@ makeoutcome copybook(const QString& sourcefile, const QString& name) {
         out.message = copyfailed();
         return out;
     }
-    // The file is copied while no connection holds it; a book that was not open (none could be
-    // opened) is not tried again.
-    const bool wasopen = md().jangbuconn.isopen();
-    if (wasopen) md().closejangbu2();
-    makeoutcome out;
-    try {
-        out = makebook(source, name);
-    } catch (...) {
-        try {
-            if (wasopen) md().openjangbu();
-        } catch (const db::error&) {
-        }
-        throw;
-    }
-    try {
-        if (wasopen) md().openjangbu();
-    } catch (const db::error&) {
-        out.reopenfailed = true;
-    }
-    return out;
-}
-
-QString reopenmessage() {
-    return md().currentbookfile() + QStringLiteral(" file could not be opened again.");
+    // The copy reads the book in one read transaction of its own, also while the book is open
+    // here: the open book stays open whatever the copy meets.
+    return makebook(source, name);
 }
 
 deleteresult deletebook(int position, std::int64_t num, const QString& filename) {

@@ -35,9 +35,8 @@ bool isdefaultbook(const QString& filename);
 
 struct makeoutcome {
     bool made = false;
-    std::int64_t num = 0;      // the new book's num when made
-    QString message;           // why nothing was made
-    bool reopenfailed = false; // copy: the open book could not be opened again
+    std::int64_t num = 0; // the new book's num when made
+    QString message;      // why nothing was made
 };
 
 // Finishes or undoes every make or delete that was cut off, by its row (see above). Throws
@@ -47,10 +46,8 @@ void sweepleftovers(db::connection& master);
 // Add: a new row and a new file copied from the template. The row takes the next key whose file
 // name is free.
 makeoutcome addbook(const QString& name);
-// Copy: a new row and a copy of the file named sourcefile. The book connection is closed
-// for the copy and opened again on the book at jangbuindex.
+// Copy: a new row and a copy of the file named sourcefile, made while the open book stays open.
 makeoutcome copybook(const QString& sourcefile, const QString& name);
-QString reopenmessage();
 
 enum class deleteresult { refused, deleted, filefailed };
 // Deletes the book at display position `position` with the given num and file name: its

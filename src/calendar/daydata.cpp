@@ -90,13 +90,14 @@ QString titleline(db::connection& master, const QDate& d) {
 
 void savedaypage(db::connection& master, const QString& settingspath, const QString& key, const pagesave& p) {
     db::attachment settings(master, settingspath, QStringLiteral("st"), key);
-    db::transaction t(master);
-    putreminder(master, QStringLiteral("st.dan1"), p.shown, p.remind, p.daysbefore);
-    if (p.repeat)
-        putmemos(master, p.days, p.text, p.shown);
-    else
-        calendar::writedaymemo(master, p.shown, p.text);
-    t.commit();
+    db::writeacross(master, [&](db::transaction& t) {
+        putreminder(master, QStringLiteral("st.dan1"), p.shown, p.remind, p.daysbefore);
+        if (p.repeat)
+            putmemos(master, p.days, p.text, p.shown);
+        else
+            calendar::writedaymemo(master, p.shown, p.text);
+        t.commit();
+    });
 }
 
 int deletememos(db::connection& master, const QDate& start, const QDate& end) {

@@ -20,8 +20,7 @@ const QString pagestatement = QStringLiteral("SELECT idx, iday, Item, suip, jich
 
 // A copy for printing or export that could not be read.
 db::error unread(int code) {
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-        return db::error(code, "The account book is locked by another program.");
+    if (code == SQLITE_BUSY) return db::error(code, "The account book is locked by another program.");
     return db::error(code, "The listed entries of the account book could not be read.");
 }
 

@@ -57,39 +57,93 @@ bool typedwhole(const QString& text) {
     return n == 8;
 }
 
-QDate fromtyped(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return {};
+namespace {
+
+// A whole date as typed, read into its numbers without asking whether they make a date:
+// "YYYYMMDD", or a four-digit year, a month and a day of one or two digits parted by one mark.
+struct typedparts {
+    int y = 0, m = 0, d = 0;
+};
+
+std::optional<typedparts> readtyped(const QString& t) {
+    if (t.isEmpty()) return std::nullopt;
     if (std::all_of(t.begin(), t.end(), [](QChar c) { return digit(c) >= 0; })) {
         // Eight digits with no marks: four for the year, two for the month, two for the day.
-        if (t.size() != 8) return {};
+        if (t.size() != 8) return std::nullopt;
         const auto num = [&](int from, int n) {
             int v = 0;
             for (int i = from; i < from + n; ++i)
                 v = v * 10 + digit(t[i]);
             return v;
         };
-        if (num(0, 4) < 1) return {};
-        return QDate(num(0, 4), num(4, 2), num(6, 2));
+        return typedparts{num(0, 4), num(4, 2), num(6, 2)};
     }
     std::array<int, 3> v{0, 0, 0};
     std::array<int, 3> len{0, 0, 0};
     int part = 0;
     for (QChar c : t) {
         if (const int d = digit(c); d >= 0) {
-            if (len[part] == (part == 0 ? 4 : 2)) return {};
+            if (len[part] == (part == 0 ? 4 : 2)) return std::nullopt;
             v[part] = v[part] * 10 + d;
             ++len[part];
         } else if (typedchar(c)) {
             // One mark between two numbers.
-            if (part == 2 || len[part] == 0) return {};
+            if (part == 2 || len[part] == 0) return std::nullopt;
             ++part;
         } else {
-            return {};
+            return std::nullopt;
         }
     }
-    if (part != 2 || len[0] != 4 || len[2] == 0 || v[0] < 1) return {};
-    return QDate(v[0], v[1], v[2]);
+    if (part != 2 || len[0] != 4 || len[2] == 0) return std::nullopt;
+    return typedparts{v[0], v[1], v[2]};
+}
+
+int daysin(int y, int m) {
+    return QDate(y, m, 1).daysInMonth();
+}
+
+// Why numbers typed for a year, month and day make no date.
+QString whynot(const QString& t, int y, int m) {
+    if (y < 1) return t + QStringLiteral(" is not a date: a year is 0001 to 9999.");
+    if (m < 1 || m > 12) return t + QStringLiteral(" is not a date: a month is 1 to 12.");
+    return t + QStringLiteral(" is not a date: %1-%2 has %3 days.")
+                   .arg(y, 4, 10, QChar(u'0'))
+                   .arg(m, 2, 10, QChar(u'0'))
+                   .arg(daysin(y, m));
+}
+
+bool alldigits(const QString& t) {
+    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return digit(c) >= 0; });
+}
+
+} // namespace
+
+QDate fromtyped(const QString& text) {
+    const auto p = readtyped(text.trimmed());
+    if (!p || p->y < 1) return {};
+    return QDate(p->y, p->m, p->d);
+}
+
+typedend endtyping(const QString& text, std::optional<datepart> into, const QDate& was, const QDate& first,
+                   const QDate& last) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {was, {}}; // nothing typed: the date stays
+    QDate d = fromtyped(t);
+    if (!d.isValid() && into) d = withpart(was, *into, t);
+    if (d.isValid()) {
+        if (d >= first && d <= last) return {d, {}};
+        return {{},
+                t + QStringLiteral(" is not a date this box takes: it takes %1 to %2.")
+                        .arg(ymd(first), ymd(last))};
+    }
+    if (const auto p = readtyped(t)) return {{}, whynot(t, p->y, p->m)};
+    if (into && alldigits(t) && t.size() <= 2 && was.isValid()) {
+        if (*into == datepart::day) return {{}, whynot(t, was.year(), was.month())};
+        if (*into == datepart::month) return {{}, whynot(t, was.year(), t.toInt())};
+    }
+    if (into == datepart::year && alldigits(t))
+        return {{}, t + QStringLiteral(" is not a date: please type the year with four digits.")};
+    return {{}, t + QStringLiteral(" is not a date. Please type it as YYYY-MM-DD.")};
 }
 
 QDate withpart(const QDate& was, datepart part, const QString& text) {

@@ -2,6 +2,7 @@
 // Date texts and month arithmetic. Texts never depend on the system locale.
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace gildfern::dates {
 
@@ -46,6 +47,17 @@ enum class datepart { year, month, day };
 // 1..9999; 29 February becomes the 28th in a common year). Blanks around are ignored. Invalid when
 // the text is no such number or `was` is invalid.
 QDate withpart(const QDate& was, datepart part, const QString& text);
+
+// What a typing into a date box ends with: the date it gives, or (date invalid) the words that
+// tell the user why it gives none, naming what was typed ("2027-02-29 is not a date: 2027-02 has
+// 28 days."). The text is a whole date, or a number typed into the part `into` of the date `was`;
+// a date outside first..last (the box's range) gives none either. Nothing typed gives `was`.
+struct typedend {
+    QDate date;
+    QString words;
+};
+typedend endtyping(const QString& text, std::optional<datepart> into, const QDate& was, const QDate& first,
+                   const QDate& last);
 
 // Day `day` (>= 1) of the month, or the month's last day when the month is shorter. The month may
 // run past 12 or below 1 and carries into the year: clampday(2024, 13, 31) is 2025-01-31.

@@ -154,7 +154,6 @@ error classify(int rc, const std::string& reason, const std::string& sql, const 
     case SQLITE_FULL:
         return error(rc, faultkind::full, reason, sql, diskfull);
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
         return error(rc, faultkind::busy, reason, sql, file.busy);
     default:
         break;
@@ -500,6 +499,39 @@ error connection::failure(int rc, const std::string& reason, const std::string& 
     return classify(rc, reason, sql, *words_);
 }
 
+filewords wordsof(const QString& path) {
+    std::uint64_t device = 0, inode = 0;
+    const bool there = identity(path, device, inode);
+    const std::lock_guard<std::mutex> hold(openlock);
+    for (const connection::watched* o : openfiles)
+        if (o->path == path || (there && o->device == device && o->inode == inode)) return *o->words;
+    return {};
+}
+
+std::optional<error> connection::lockedfile(const error& e) {
+    if (e.kind() != faultkind::busy || !isopen() || intransaction()) return std::nullopt;
+    // A write that takes the file's write lock and gives it straight back, with no wait: the
+    // lock another connection holds shows at once.
+    const auto locked = [&](const QString& schema) {
+        const nowait quick(*this);
+        try {
+            exec(QStringLiteral("BEGIN"));
+            const std::int64_t v = scalar(QStringLiteral("PRAGMA %1.user_version").arg(schema));
+            exec(QStringLiteral("PRAGMA %1.user_version = %2").arg(schema).arg(v));
+            exec(QStringLiteral("ROLLBACK"));
+            return false;
+        } catch (const error& x) {
+            if (intransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return x.code() == SQLITE_BUSY;
+        }
+    };
+    for (const watched& f : attached_)
+        if (locked(f.alias)) return error(e.code(), faultkind::busy, e.reason(), {}, f.words->busy);
+    if (!attached_.empty() && locked(QStringLiteral("main")))
+        return error(e.code(), faultkind::busy, e.reason(), {}, words_->busy);
+    return std::nullopt;
+}
+
 void connection::attach(const QString& path, const QString& alias, const QString& key) {
     mustbeopen();
     // The alias is an identifier: only our own fixed names are allowed.
@@ -522,9 +554,18 @@ void connection::attach(const QString& path, const QString& alias, const QString
     if (!QFileInfo(path).isFile())
         throw classify(SQLITE_CANTOPEN, "no such file: " + path.toStdString(), {}, *w.words);
     exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias), path, key);
+    const std::shared_ptr<const filewords> words = w.words;
     attached_.push_back(std::move(w));
     try {
         scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(alias));
+    } catch (const error& e) {
+        try {
+            detach(alias);
+        } catch (...) {
+        }
+        // The first read of the attached file: what it meets is that file's, told in its words.
+        if (e.kind() == faultkind::busy) throw classify(e.code(), e.reason(), {}, *words);
+        throw;
     } catch (...) {
         try {
             detach(alias);

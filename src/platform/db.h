@@ -72,6 +72,10 @@ class error : public std::runtime_error {
 // its connection (connection::failure).
 error classify(int rc, const std::string& reason, const std::string& sql, const filewords& file = {});
 
+// The words of the file at path as the open connection of that file was given them, the general
+// words when no connection with words has it open.
+filewords wordsof(const QString& path);
+
 // Thrown by every use of a connection that is not open, before anything reaches the engine. Its
 // reason is the connection's own plain words (what is not open), fit to be shown to the user.
 class notopen : public error {
@@ -220,6 +224,11 @@ class connection {
     // are told in the words of the open connection of the same file, if any.
     void attach(const QString& path, const QString& alias, const QString& key);
     void detach(const QString& alias);
+    // A lock met by a write across this connection's files (its own and those attached), after
+    // its transaction ended: the failure retold in the words of the file another connection holds
+    // locked, or nothing when that is not known (the caller's error stands as it is). The engine
+    // does not say which file it found locked.
+    std::optional<error> lockedfile(const error& e);
 
     // The error of a failure rc (a primary or extended result code) met on this connection, in
     // the user's words: a file of it (its own or an attached one) that is no longer the file it
@@ -287,6 +296,19 @@ class transaction {
     connection& c_;
     bool done_ = false;
 };
+
+// Runs writes(tr) in a transaction tr of c, which writes commits; across c's attached files, a
+// lock met is told in the words of the file that is locked (connection::lockedfile).
+template <class F> auto writeacross(connection& c, F&& writes) {
+    try {
+        transaction tr(c);
+        return writes(tr);
+    } catch (const error& e) {
+        // The transaction has ended here: its locks are gone, another's still stands.
+        if (auto told = c.lockedfile(e)) throw *told;
+        throw;
+    }
+}
 
 // A connection that reads in the background for as long as the guard lives: a write on any
 // other connection that finds the file locked interrupts its statement (which then fails with

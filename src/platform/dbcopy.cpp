@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <functional>
 #include <sqlite3.h>
 
@@ -12,15 +13,20 @@ namespace gildfern::db {
 namespace {
 
 // Page copy of the file `schema` of the open connection src into the empty file `to`.
-void pagecopy(sqlite3* src, const QByteArray& schema, const QString& to, const QString& key) {
+void pagecopy(connection& src, const QByteArray& schema, const QString& to, const QString& key) {
     connection dst;
     dst.open(to, key, true);
-    sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src, schema.constData());
+    sqlite3_backup* b = sqlite3_backup_init(dst.handle(), "main", src.handle(), schema.constData());
     if (!b) throw dst.failure(sqlite3_extended_errcode(dst.handle()), dst.message(), "backup");
     // All pages in one step: the source stays in one read transaction from the first page to
     // the last.
     const int step = sqlite3_backup_step(b, -1);
     const int done = sqlite3_backup_finish(b);
+    if (step == SQLITE_BUSY || step == SQLITE_LOCKED)
+        throw src.failure(step, "backup step: source locked", "backup");
+    // A source locked by another program is told in the source's own words.
+    if (step == SQLITE_BUSY || step == SQLITE_LOCKED)
+        throw src.failure(step, "backup step: source locked", "backup");
     if (step != SQLITE_DONE) throw dst.failure(step, "backup step failed", "backup");
     if (done != SQLITE_OK) throw dst.failure(done, dst.message(), "backup");
 }
@@ -37,7 +43,9 @@ void intonewfile(const QString& to, const QString& key, const std::function<void
     const QString journal = to + QStringLiteral("-journal");
     if (QFileInfo::exists(to)) throw classify(SQLITE_CANTOPEN, "the copy's name is taken", {});
     QFile::remove(journal);
-    if (!privatefiles::createfile(to)) throw classify(SQLITE_CANTOPEN, "cannot create the copy", {});
+    if (!privatefiles::createfile(to))
+        throw classify(errno == ENOSPC || errno == EDQUOT ? SQLITE_FULL : SQLITE_CANTOPEN,
+                       "cannot create the copy", {});
     try {
         copy();
         if (!passescheck(to, key)) throw classify(SQLITE_CORRUPT, "integrity check failed", {});
@@ -52,15 +60,16 @@ void intonewfile(const QString& to, const QString& key, const std::function<void
 
 void copyfile(const QString& from, const QString& to, const QString& key) {
     intonewfile(to, key, [&] {
-        connection src;
+        // A failure of the source (locked by another program) is told in its own words.
+        connection src(wordsof(from));
         src.open(from, key);
-        sqlite3_busy_timeout(src.handle(), 5000); // another process writing: wait for its commit
-        pagecopy(src.handle(), QByteArrayLiteral("main"), to, key);
+        sqlite3_busy_timeout(src.handle(), busytimeout()); // another process writing: wait for its commit
+        pagecopy(src, QByteArrayLiteral("main"), to, key);
     });
 }
 
 void copyopen(connection& c, const QString& schema, const QString& to, const QString& key) {
-    intonewfile(to, key, [&] { pagecopy(c.handle(), schema.toUtf8(), to, key); });
+    intonewfile(to, key, [&] { pagecopy(c, schema.toUtf8(), to, key); });
 }
 
 } // namespace gildfern::db

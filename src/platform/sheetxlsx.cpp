@@ -1,10 +1,28 @@
 // Writes the workbook model as an .xlsx file with libxlsxwriter.
 #include "platform/sheet.h"
 
+#include "platform/db.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cstdint>
+#include <sys/statvfs.h>
 #include <xlsxwriter.h>
 
 namespace gildfern::sheet {
+
+namespace {
+
+// The library tells a full disk only as a failed file operation: the room left where it writes
+// (the workbook's folder, and the temporary folder of its parts) tells it apart.
+bool noroom(const QString& folder) {
+    struct statvfs v {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &v) != 0) return false;
+    return std::uint64_t(v.f_bavail) * v.f_frsize < std::uint64_t(1) << 20;
+}
+
+} // namespace
 
 class writer {
   public:
@@ -226,7 +244,9 @@ bool workbook::save(const QString& path, QString* error) const {
     if (closed != LXW_NO_ERROR) {
         if (error)
             *error = QStringLiteral("The workbook %1 could not be written: %2")
-                         .arg(path, QString::fromUtf8(lxw_strerror(closed)));
+                         .arg(path, noroom(QFileInfo(path).absolutePath()) || noroom(QDir::tempPath())
+                                        ? QString::fromUtf8(db::diskfull)
+                                        : QString::fromUtf8(lxw_strerror(closed)));
         return false;
     }
     return true;

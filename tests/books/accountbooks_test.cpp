@@ -118,7 +118,6 @@ TEST_F(booksfixture, copycopiestheopenbookandopensitagain) {
     md().jangbufiles = {"master"};
     auto out = copybook("master", "Copy");
     ASSERT_TRUE(out.made);
-    EXPECT_FALSE(out.reopenfailed);
     EXPECT_TRUE(md().jangbuconn.isopen());
     EXPECT_EQ(md().jangbuconn.path(), file("master"));
     db::connection c;

@@ -1,10 +1,12 @@
 #include "app/datafiles.h"
+#include "app/md.h"
 #include "books/gui/jangbufrm.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
 #include "shell/gui/main.h"
 #include "shell/gui/wiring.h"
 #include "support/datafolder.h"
+#include "support/lockholder.h"
 #include "support/scripted.h"
 
 #include <QComboBox>
@@ -121,6 +123,29 @@ class jangbufrmtest : public QObject {
         c.open(file("master2"), data->key());
         QCOMPARE(c.scalar("SELECT count(*) FROM codesub"), 1);
         QVERIFY(!w.jangcopy->isEnabled());
+    }
+
+    // Another program locks the open book: the copy says so once, and the book stays open.
+    void copyofalockedbookkeepsitopen() {
+        const testkit::shortbusy quick; // the copy's own connection meets the lock at once
+        main& m = forms::get<main>();
+        jangbufrm& w = open();
+        w.janglist->setCurrentRow(0);
+        auto held = std::make_unique<testkit::lockholder>(file("master"), data->key(),
+                                                          testkit::lockholder::kind::all);
+        const QString locked = QString::fromStdString(bookwords().busy);
+        boxes->expectinput("Enter the name of the account book!", "Copy");
+        boxes->expect("The account book file could not be copied. No account book was created.\n\n" + locked);
+        w.jangcopy->click();
+        QCOMPARE(boxes->count(), 2); // the name, then the one box
+        held.reset();
+        QVERIFY(md().jangbuconn.isopen());
+        QCOMPARE(md().jangbuconn.path(), file("master"));
+        QCOMPARE(m.combojangbu->currentIndex(), 0);
+        QCOMPARE(books(), 1);
+        QCOMPARE(listed(w), QStringList{"Sample"});
+        QVERIFY(!QFile::exists(file("master2")));
+        QVERIFY(!QFile::exists(file("master2") + ".part"));
     }
 
     void deleteprotectsthedefaultbookwhereveritstands() {

@@ -4,9 +4,11 @@
 // and writes nothing, neither the ledger item nor the asset row.
 //
 // Boxes expected: the damaged book's failure at the switch; then at the save either
-// "No account book is open." or the failed check's sentence, and nothing else.
+// "No account book is open." or the failed check's sentence, and nothing else. A save that meets
+// the book locked for writing says once that the account book is locked.
 #include "app/colours.h"
 #include "app/datafiles.h"
+#include "app/md.h"
 #include "assets/gui/assetwindows.h"
 #include "assets/gui/zjasanbank2.h"
 #include "assets/gui/zjasanbank4.h"
@@ -273,6 +275,31 @@ class ledgercopy_test : public QObject {
                 cleanup();
                 init();
             }
+        }
+    }
+
+    // The book locked by another program for writing once the code is checked: the save names
+    // the account book, not the settings file it writes across, and writes nothing.
+    void savewiththebooklocked() {
+        const QString locked = QString::fromStdString(bookwords().busy);
+        for (const registerwindow& w : registers()) {
+            testkit::scriptedresponder boxes;
+            openmain();
+            listcodes::namesub(md().jangbuconn, "1a", "Food");
+            QDialog* d = ready(w);
+            auto held = std::make_unique<testkit::lockholder>(bookfile("master"), md().databasekey(),
+                                                              testkit::lockholder::kind::writers);
+            boxes.expect(locked);
+            save(d);
+            QCOMPARE(boxes.count(), 1);
+            QVERIFY2(boxes.lasttext().endsWith("\n\n" + locked), qPrintable(boxes.lasttext()));
+            held.reset();
+            QVERIFY2(md().setupconn.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(w.table)) == 0,
+                     w.name);
+            QVERIFY2(items() == 0, w.name);
+            QCOMPARE(control<QLineEdit>(d, "Text9")->text(), QStringLiteral("Lunch"));
+            cleanup();
+            init();
         }
     }
 };

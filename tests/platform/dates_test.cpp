@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <optional>
 #include <utility>
 
 namespace dates = gildfern::dates;
@@ -126,6 +127,45 @@ TEST(dates, withpart_changes_the_typed_part_alone) {
     for (const auto& c : cases)
         EXPECT_EQ(dates::withpart(c.was, c.part, QString::fromUtf8(c.text)), c.want)
             << c.was.toString(Qt::ISODate).toStdString() << " " << int(c.part) << " '" << c.text << "'";
+}
+
+// The end of a typing: a date the box takes, or words naming what was typed and why it is no
+// date; never another date in its place.
+TEST(dates, endtyping_gives_the_date_or_says_why_not) {
+    using dp = dates::datepart;
+    const QDate was(2026, 11, 29);
+    const QDate first(1752, 9, 14), last(9999, 12, 31);
+    struct cc {
+        const char* text;
+        std::optional<dp> into;
+        QDate want; // invalid: refused with the words
+        const char* words;
+    };
+    const cc cases[] = {
+        {"2027-02-28", dp::day, QDate(2027, 2, 28), ""},
+        {"20240229", std::nullopt, QDate(2024, 2, 29), ""},
+        {"15", dp::day, QDate(2026, 11, 15), ""},
+        {"", dp::day, was, ""}, // nothing typed: the date stays
+        {"2027-02-29", dp::day, {}, "2027-02-29 is not a date: 2027-02 has 28 days."},
+        {"20270229", dp::year, {}, "20270229 is not a date: 2027-02 has 28 days."},
+        {"2026-04-31", std::nullopt, {}, "2026-04-31 is not a date: 2026-04 has 30 days."},
+        {"2026/4/31", dp::month, {}, "2026/4/31 is not a date: 2026-04 has 30 days."},
+        {"2026-13-01", dp::day, {}, "2026-13-01 is not a date: a month is 1 to 12."},
+        {"0000-01-01", dp::day, {}, "0000-01-01 is not a date: a year is 0001 to 9999."},
+        {"31", dp::day, {}, "31 is not a date: 2026-11 has 30 days."},
+        {"13", dp::month, {}, "13 is not a date: a month is 1 to 12."},
+        {"25", dp::year, {}, "25 is not a date: please type the year with four digits."},
+        {"2025-03", dp::day, {}, "2025-03 is not a date. Please type it as YYYY-MM-DD."},
+        {"1700-01-01",
+         dp::day,
+         {},
+         "1700-01-01 is not a date this box takes: it takes 1752-09-14 to 9999-12-31."},
+    };
+    for (const auto& c : cases) {
+        const dates::typedend e = dates::endtyping(QString::fromUtf8(c.text), c.into, was, first, last);
+        EXPECT_EQ(e.date, c.want) << c.text;
+        EXPECT_EQ(e.words, QString::fromUtf8(c.words)) << c.text;
+    }
 }
 
 TEST(dates, clampday_and_lastday) {

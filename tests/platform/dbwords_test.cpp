@@ -68,7 +68,8 @@ TEST_F(wordsfixture, everyresultcodeistoldinplainwords) {
         EXPECT_EQ(e.code(), rc & 0xff);
         std::string expected = w.failed;
         if ((rc & 0xff) == SQLITE_FULL) expected = db::diskfull;
-        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) expected = w.busy;
+        // A lock inside this run (SQLITE_LOCKED) is no other program's.
+        if ((rc & 0xff) == SQLITE_BUSY) expected = w.busy;
         if (rc == SQLITE_READONLY_DBMOVED) expected = w.gone;
         EXPECT_EQ(e.words(), expected);
         EXPECT_NE(std::string(e.what()).find(engine), std::string::npos); // for standard error

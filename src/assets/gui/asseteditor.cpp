@@ -88,6 +88,8 @@ void asseteditor::activation() {
 }
 
 void asseteditor::inputsave_click() {
+    const auto day = dateof(DTPicker1);
+    if (!day) return;
     assets::assettx tx;
     const assets::refusal no =
         assets::checkassetedit(family_, Text1->text(), Text2->text(), Text3->text(), tx);
@@ -100,7 +102,7 @@ void asseteditor::inputsave_click() {
         return;
     }
     tx.owner = forms::get<zjasanfrm>().keyof(family_);
-    tx.day = DTPicker1->date();
+    tx.day = *day;
     tx.memo = Text4->toPlainText();
     // A row deleted meanwhile: nothing is written, the list is refilled all the same.
     if (!guarded([&] { assets::updateassettx(md().setupconn, family_, registerwindow().thiseditnum, tx); }))

@@ -218,6 +218,8 @@ void assetregister::combojangbu_click() {
 }
 
 void assetregister::inputsave_click() {
+    const auto day = dateof(DTPicker1);
+    if (!day) return;
     assets::assettx tx;
     assets::refusal no = assets::checkassetentry(Text9->text(), Text11->text(), Text12->text(), tx);
     std::optional<assets::ledgercopy> copy;
@@ -225,8 +227,7 @@ void assetregister::inputsave_click() {
         const auto c = checkcopycode(Text13);
         if (!c) return; // the check could not run: told, and nothing is written
         no = c->no;
-        if (!no)
-            copy = assets::ledgercopy{DTPicker1->date(), Text9->text(), tx.in ? *tx.in : *tx.out, c->stored};
+        if (!no) copy = assets::ledgercopy{*day, Text9->text(), tx.in ? *tx.in : *tx.out, c->stored};
     }
     if (no) {
         msgbox::ok(no.message);
@@ -239,7 +240,7 @@ void assetregister::inputsave_click() {
         return;
     }
     tx.owner = forms::get<zjasanfrm>().keyof(family_);
-    tx.day = DTPicker1->date();
+    tx.day = *day;
     tx.memo = Text14->toPlainText();
     if (!guarded([&] {
             assets::writeassettx(md().setupconn, family_, tx, copy,

@@ -214,6 +214,8 @@ void zjasanbank2::combojangbu_click() {
 }
 
 void zjasanbank2::inputsave_click() {
+    const auto day = dateof(DTPicker1);
+    if (!day) return;
     assets::banktx tx;
     assets::refusal no = assets::checkentry(Text9->text(), Text11->text(), Text12->text(), tx);
     std::optional<assets::ledgercopy> copy;
@@ -221,8 +223,7 @@ void zjasanbank2::inputsave_click() {
         const auto c = checkcopycode(Text13);
         if (!c) return; // the check could not run: told, and nothing is written
         no = c->no;
-        if (!no)
-            copy = assets::ledgercopy{DTPicker1->date(), Text9->text(), tx.in ? *tx.in : *tx.out, c->stored};
+        if (!no) copy = assets::ledgercopy{*day, Text9->text(), tx.in ? *tx.in : *tx.out, c->stored};
     }
     if (no) {
         msgbox::ok(no.message);
@@ -235,7 +236,7 @@ void zjasanbank2::inputsave_click() {
         return;
     }
     tx.banknum = forms::get<zjasanfrm>().bankeditnum;
-    tx.day = DTPicker1->date();
+    tx.day = *day;
     tx.memo = Text14->toPlainText();
     const auto big = guarded([&] { return assets::checkbalances(md().setupconn, {tx}); });
     if (!big) return;

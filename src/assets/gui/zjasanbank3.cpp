@@ -89,6 +89,8 @@ void zjasanbank3::activation() {
 }
 
 void zjasanbank3::inputsave_click() {
+    const auto day = dateof(DTPicker1);
+    if (!day) return;
     assets::banktx tx;
     const assets::refusal no = assets::checkedit(Text1->text(), Text2->text(), Text3->text(), tx);
     if (no) {
@@ -99,7 +101,7 @@ void zjasanbank3::inputsave_click() {
             ->setFocus();
         return;
     }
-    tx.day = DTPicker1->date();
+    tx.day = *day;
     tx.memo = Text4->toPlainText();
     bool saved = false, refused = false;
     if (!guarded([&] {

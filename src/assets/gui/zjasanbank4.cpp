@@ -146,8 +146,10 @@ void zjasanbank4::activation() {
 }
 
 void zjasanbank4::inputsave_click() {
+    const auto day = dateof(DTPicker1);
+    if (!day) return;
     assets::transferentry e;
-    e.day = DTPicker1->date();
+    e.day = *day;
     e.payee = Text9->text();
     e.amount = Text11->text();
     e.charge = Text1->text();

@@ -255,6 +255,8 @@ void zjasancard1::Combo8_click() {
 }
 
 void zjasancard1::inputsave_click() {
+    const auto day = dateof(DTPicker1);
+    if (!day) return;
     zjasanfrm& ov = forms::get<zjasanfrm>();
     assets::cardaccount a;
     a.cardoff = Text1->text();
@@ -285,7 +287,7 @@ void zjasancard1::inputsave_click() {
     const auto& keys = md().bankidx;
     const size_t k = size_t(Combo4->currentIndex() + 1);
     a.accountnum = k < keys.size() ? keys[k] : 0;
-    a.balday = DTPicker1->date();
+    a.balday = *day;
     const auto saved = guarded([&] {
         if (ov.cardmode != 0) {
             assets::addcard(md().setupconn, a);

@@ -309,6 +309,10 @@ void zjasancard2::DTPicker2_change() {
 }
 
 void zjasancard2::inputsave_click() {
+    const auto day1 = dateof(DTPicker1);
+    if (!day1) return;
+    const auto day2 = dateof(DTPicker2);
+    if (!day2) return;
     assets::purchase p;
     const assets::purchasecheck no = assets::checkpurchase(Text1->text(), Text2->text(), Text3->text(), p);
     if (no) {
@@ -317,12 +321,12 @@ void zjasancard2::inputsave_click() {
         return;
     }
     p.cardnum = forms::get<zjasanfrm>().cardeditnum;
-    p.cardday = DTPicker1->date();
+    p.cardday = *day1;
     p.halbu = Combo2->currentIndex();
     p.memo = Text4->toPlainText();
     p.dates = payschedule;
-    if (p.dates.empty()) p.dates = {DTPicker2->date()};
-    p.dates[0] = DTPicker2->date();
+    if (p.dates.empty()) p.dates = {*day2};
+    p.dates[0] = *day2;
     if (const auto big = assets::checkshares(p, money::decimalsof(md().moneyformat))) {
         msgbox::ok(big.message);
         (big.box == 2 ? Text2 : Text3)->setFocus();

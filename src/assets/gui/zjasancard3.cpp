@@ -112,8 +112,12 @@ void zjasancard3::activation() {
 }
 
 void zjasancard3::inputsave_click() {
-    const assets::quotaedit e{DTPicker1->date(),
-                              DTPicker2->date(),
+    const auto day1 = dateof(DTPicker1);
+    if (!day1) return;
+    const auto day2 = dateof(DTPicker2);
+    if (!day2) return;
+    const assets::quotaedit e{*day1,
+                              *day2,
                               Text1->text(),
                               Text2->text(),
                               Text3->text(),

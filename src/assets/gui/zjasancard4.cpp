@@ -276,6 +276,8 @@ void zjasancard4::displaycode() {
 }
 
 void zjasancard4::jangok_click() {
+    const auto day = dateof(DTPicker1);
+    if (!day) return;
     const int r = flex->row();
     if (!isdatarow(r)) return;
     QString name, code;
@@ -287,7 +289,7 @@ void zjasancard4::jangok_click() {
         Text4->setFocus();
         return;
     }
-    assets::applycode(tosettle[size_t(r - 1)], code, name, DTPicker1->date());
+    assets::applycode(tosettle[size_t(r - 1)], code, name, *day);
     showlists();
     Text4->clear();
 }
@@ -300,12 +302,14 @@ void zjasancard4::jangcancle_click() {
 }
 
 void zjasancard4::bankok_click() {
+    const auto day = dateof(DTPicker1);
+    if (!day) return;
     const int r = flex->row();
     if (!isdatarow(r)) return;
     const int i = Combo1->currentIndex();
     const auto& keys = md().bankidx;
     const std::int64_t bank = i >= 0 && size_t(i + 1) < keys.size() ? keys[size_t(i + 1)] : 0;
-    assets::applybank(tosettle[size_t(r - 1)], Combo1->currentText(), bank, DTPicker1->date());
+    assets::applybank(tosettle[size_t(r - 1)], Combo1->currentText(), bank, *day);
     showlists();
 }
 

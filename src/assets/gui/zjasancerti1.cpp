@@ -129,8 +129,10 @@ void zjasancerti1::textdisplay() {
 }
 
 void zjasancerti1::inputsave_click() {
+    const auto day = dateof(DTPicker1);
+    if (!day) return;
     assets::stockaccount a;
-    a.phday = DTPicker1->date();
+    a.phday = *day;
     a.certioff = Text1->text();
     a.accountname = Text2->text();
     a.accountnum = Text3->text();

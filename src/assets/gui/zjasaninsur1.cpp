@@ -199,13 +199,17 @@ void zjasaninsur1::textdisplay() {
 }
 
 void zjasaninsur1::inputsave_click() {
+    const auto day1 = dateof(DTPicker1);
+    if (!day1) return;
+    const auto day2 = dateof(DTPicker2);
+    if (!day2) return;
     assets::insurancepolicy p;
     p.isst = Combo1->currentText();
     p.isgubun = Combo2->currentText();
     p.napipkind = Combo3->currentText();
     p.inskind = Combo4->currentText();
-    p.gday = DTPicker1->date();
-    p.mday = DTPicker2->date();
+    p.gday = *day1;
+    p.mday = *day2;
     p.insoffice = Text1->text();
     p.sangname = Text2->text();
     p.jungnum = Text3->text();

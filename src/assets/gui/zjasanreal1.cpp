@@ -142,10 +142,14 @@ void zjasanreal1::textdisplay() {
 }
 
 void zjasanreal1::inputsave_click() {
+    const auto day1 = dateof(DTPicker1);
+    if (!day1) return;
+    const auto day2 = dateof(DTPicker2);
+    if (!day2) return;
     assets::realasset a;
     a.gubun = std::max(0, Combo1->currentIndex());
-    a.chday = DTPicker1->date();
-    a.phday = DTPicker2->date();
+    a.chday = *day1;
+    a.phday = *day2;
     a.jasanname = Text1->text();
     a.souju = Text2->text();
     a.realmoney = Text3->text();

@@ -206,8 +206,12 @@ void jangbufrm::jangcopy_click() {
     if (!name) return;
     try {
         const books::makeoutcome out = books::copybook(bookfiles[p], *name);
-        if (!out.made) msgbox::ok(out.message);
-        if (out.reopenfailed) msgbox::ok(books::reopenmessage());
+        if (!out.made) {
+            // Nothing was made: the list and the open book stay as they are (choosing the book
+            // again would reopen it, and meet the same lock).
+            msgbox::ok(out.message);
+            return;
+        }
     } catch (const std::exception& e) {
         reportfailure(e);
     }

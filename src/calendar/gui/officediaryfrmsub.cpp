@@ -377,7 +377,11 @@ void officediaryfrmsub::cmmcolor_click(int button) {
 }
 
 void officediaryfrmsub::Command1_click() {
-    const QDate start = dayof(delpicker1), end = dayof(delpicker2);
+    const auto from = dateof(delpicker1);
+    if (!from) return;
+    const auto to = dateof(delpicker2);
+    if (!to) return;
+    const QDate start = *from, end = *to;
     if (start > end) {
         msgbox::ok(calendar::endbeforestart(start, end));
         return;
@@ -396,6 +400,8 @@ void officediaryfrmsub::Command1_click() {
 }
 
 void officediaryfrmsub::Image35_click() {
+    if (!dateof(DTPicker1)) return;
+    if (!Option1->isChecked() && !dateof(Picker1)) return;
     calendar::pagesave save;
     save.shown = shown();
     save.remind = Check1->isChecked();

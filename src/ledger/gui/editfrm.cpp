@@ -161,6 +161,8 @@ void editfrm::codechanged() {
 }
 
 void editfrm::save() {
+    const auto day = dateof(DTPicker1);
+    if (!day) return;
     const ledger::entryinput in{Text1->text(), Text2->text(), Text3->text(), Text4->text()};
     // A failed read or write keeps the window open with everything typed, so that the save can be
     // tried again.
@@ -176,7 +178,7 @@ void editfrm::save() {
     }
     books::ledgeritem item;
     item.idx = editidx;
-    item.iday = DTPicker1->date();
+    item.iday = *day;
     item.item = Text1->text();
     item.suip = c.suip;
     item.jichul = c.jichul;

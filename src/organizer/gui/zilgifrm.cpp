@@ -241,11 +241,13 @@ void zilgifrm::searchlist() {
 }
 
 void zilgifrm::insertdate() {
+    const auto day = dateof(DTPicker3);
+    if (!day) return;
     if (txt1->text().isEmpty()) {
         msgbox::ok(QStringLiteral("Please enter the title!"));
         return;
     }
-    const QDate d = DTPicker3->date();
+    const QDate d = *day;
     const auto saved = guarded([&] {
         if (organizer::loaddiary(md().masterconn, d)) {
             const QString q =

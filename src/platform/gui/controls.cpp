@@ -24,3 +24,12 @@ QDateEdit* datepicker(QWidget* parent, const char* name) {
 }
 
 } // namespace gildfern
+
+namespace gildfern {
+
+std::optional<QDate> dateof(QDateEdit* box) {
+    if (auto* b = qobject_cast<datebox*>(box); b && !b->ready()) return std::nullopt;
+    return box->date();
+}
+
+} // namespace gildfern

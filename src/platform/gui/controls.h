@@ -1,8 +1,10 @@
 #pragma once
 // Small makers of the windows' controls: a control under its object name (the name the tests
 // and the windows' members use), and the date picker every window shows.
+#include <QDate>
 #include <QLabel>
 #include <QString>
+#include <optional>
 #include <type_traits>
 
 class QDateEdit;
@@ -29,5 +31,10 @@ QString plaintip(const QString& text);
 // A date box that shows "YYYY-MM-DD", drops a calendar down and takes a date typed whole
 // (see datebox).
 QDateEdit* datepicker(QWidget* parent, const char* name);
+
+// The date of a date box for a step that uses it (a save, a search): what is being typed is
+// taken first; a typed text that gives no date is told, the box takes the focus, and there is
+// no date, so the step does not go on.
+[[nodiscard]] std::optional<QDate> dateof(QDateEdit* box);
 
 } // namespace gildfern

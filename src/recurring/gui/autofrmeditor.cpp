@@ -5,6 +5,7 @@
 #include "books/gui/codeboxes.h"
 #include "books/gui/entrypanel.h"
 #include "platform/clock.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
 #include "platform/tell.h"
@@ -41,15 +42,13 @@ void autofrm::emptyboxes() {
 }
 
 void autofrm::inputsave_click() {
-    const recurring::ruleinput in{Text1->text(),
-                                  Text2->text(),
-                                  Text3->text(),
-                                  Text4->text(),
-                                  Combo1->currentIndex() + 1,
-                                  Picker1->date(),
-                                  Picker2->date(),
-                                  Check1->isChecked(),
-                                  Text5->toPlainText()};
+    const auto day1 = dateof(Picker1);
+    if (!day1) return;
+    const auto day2 = dateof(Picker2);
+    if (!day2) return;
+    const recurring::ruleinput in{
+        Text1->text(), Text2->text(), Text3->text(),       Text4->text(),       Combo1->currentIndex() + 1,
+        *day1,         *day2,         Check1->isChecked(), Text5->toPlainText()};
     try {
         const recurring::rulecheck c = recurring::checkrule(md().jangbuconn, in);
         if (!c.ok) {

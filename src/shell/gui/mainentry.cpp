@@ -8,6 +8,7 @@
 #include "ledger/entry.h"
 #include "ledger/ledgerlist.h"
 #include "platform/guarded.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
 #include "shell/gui/main.h"
@@ -28,6 +29,8 @@ const QString subformat = QStringLiteral("^Code   |<Sub List                    
 
 void main::inputsave_click() {
     if (!bookopen()) return;
+    const auto day = dateof(DTPicker1);
+    if (!day) return;
     const ledger::entryinput in{Text1->text(), Text2->text(), Text3->text(), Text4->text()};
     guardedalone([&] {
         const ledger::entrycheck c = ledger::checkentry(md().jangbuconn, in);
@@ -38,7 +41,7 @@ void main::inputsave_click() {
             return;
         }
         const ledger::bookstamp before = ledger::stampof(md().jangbuconn);
-        const std::int64_t key = ledger::addentry(md().jangbuconn, DTPicker1->date(), in, c);
+        const std::int64_t key = ledger::addentry(md().jangbuconn, *day, in, c);
         for (QLineEdit* t : {Text1, Text2, Text3, Text4})
             t->clear();
         Text1->setFocus();

@@ -62,7 +62,7 @@ int run(const QString& op) {
     if (op == QLatin1String("copy")) {
         say("go\n");
         const books::makeoutcome out = books::copybook(QStringLiteral("master"), QStringLiteral("Copy"));
-        return out.made && !out.reopenfailed ? 1 : 0;
+        return out.made && s.jangbuconn.isopen() ? 1 : 0;
     }
     if (op == QLatin1String("drop")) {
         // Deletes the book at position 1 of the list, whichever it is.

@@ -1,0 +1,168 @@
+// A date that is no date typed into the main window's input date and into the bank register's
+// date: told when the box is left, kept there, and a save meanwhile (F5, which leaves no box) is
+// refused in the same words with the focus on the box. Nothing is saved on another date; once
+// mended, the item is saved on the date typed.
+//
+// Boxes expected: the refusal of the typed text, when the box is left and at the save; nothing else.
+#include "app/colours.h"
+#include "app/datafiles.h"
+#include "assets/gui/assetwindows.h"
+#include "assets/gui/zjasanbank2.h"
+#include "assets/gui/zjasanfrm.h"
+#include "platform/clock.h"
+#include "shell/gui/main.h"
+#include "shell/gui/wiring.h"
+#include "support/datafolder.h"
+#include "support/scripted.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+using namespace gildfern;
+
+namespace {
+
+// The days the saved items stand on, read on a connection of their own.
+QStringList days(const QString& file, const char* sql) {
+    db::connection c;
+    c.open(file, md().databasekey());
+    QStringList l;
+    for (db::statement s = c.query(QString::fromLatin1(sql)); s.next();)
+        l << s.text(0);
+    return l;
+}
+
+QStringList ledgerdays() {
+    return days(datafiles::bookfile(md().programfolder, QStringLiteral("master")),
+                "SELECT iday FROM nayegtable ORDER BY idx");
+}
+
+QStringList bankdays() {
+    return days(datafiles::settingsfile(md().programfolder), "SELECT guraday FROM banktable ORDER BY idx");
+}
+
+// A window with a date box and an entry, as the test drives it.
+struct entrywindow {
+    QWidget* window;
+    QDateEdit* picker;
+    std::function<void()> fill; // types an entry that may be saved
+    std::function<QStringList()> saved;
+};
+
+entrywindow openmain() {
+    gildfern::main& m = forms::get<gildfern::main>();
+    forms::showmodeless(m);
+    return {&m, m.DTPicker1,
+            [&m] {
+                m.Text1->setText("Lunch");
+                m.Text3->setText("50");
+                m.Text4->setText("1a");
+            },
+            ledgerdays};
+}
+
+entrywindow openregister() {
+    forms::get<gildfern::main>(); // the register reaches the main window's book
+    forms::get<zjasanfrm>().bankeditnum = 1;
+    zjasanbank2& r = forms::get<zjasanbank2>();
+    r.show();
+    r.activation();
+    return {&r, r.DTPicker1,
+            [&r] {
+                r.Text9->setText("Lunch");
+                r.Text11->setText("100");
+            },
+            bankdays};
+}
+
+} // namespace
+
+class typeddates_test : public QObject {
+    Q_OBJECT
+    std::unique_ptr<testkit::datafolder> data;
+
+  private slots:
+    void init() {
+        clock::settoday(QDate(2026, 11, 29));
+        wire();
+        data = std::make_unique<testkit::datafolder>();
+        data->openall();
+        colours::fillbasecolor();
+        colours::loadcolorset(colours::colourset::general);
+        md().vernum = "3.6";
+        md().jangbuconn.exec("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('1', 'Living')");
+        md().jangbuconn.exec("INSERT INTO codesub (code, CodeName) VALUES ('1a', 'Food')");
+        md().setupconn.exec("INSERT INTO setupval (s5, s6, s7) VALUES ('Gildfern', 0, 1)");
+        md().setupconn.exec("INSERT INTO bankinfo (num, isuse, bankname, tongname, Name, accountnum) VALUES "
+                            "(1, 0, 'B', 'A', 'K', '1')");
+        installassetwindows();
+    }
+    void cleanup() {
+        forms::unload<zjasanbank2>();
+        forms::unload<zjasanfrm>();
+        forms::unload<gildfern::main>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        data.reset();
+        clock::reset();
+    }
+
+    void nodateisnotsaved_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("mended"); // typed over it, a date
+        const QString feb = "2027-02-29 is not a date: 2027-02 has 28 days.";
+        const QString apr = "2026-04-31 is not a date: 2026-04 has 30 days.";
+        QTest::newRow("input date, 29 February") << "main"
+                                                 << "2027-02-29" << feb << "2027-02-28";
+        QTest::newRow("input date, 31 April") << "main"
+                                              << "2026-04-31" << apr << "2026-04-30";
+        QTest::newRow("register date, 29 February") << "register"
+                                                    << "2027-02-29" << feb << "2027-02-28";
+        QTest::newRow("register date, 31 April") << "register"
+                                                 << "2026-04-31" << apr << "2026-04-30";
+    }
+    void nodateisnotsaved() {
+        QFETCH(QString, window);
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
+        QFETCH(QString, mended);
+        const entrywindow w = window == "main" ? openmain() : openregister();
+        QVERIFY(QTest::qWaitForWindowActive(w.window));
+        QCOMPARE(w.picker->date(), QDate(2026, 11, 29));
+        QLineEdit* text = w.picker->findChild<QLineEdit*>();
+        testkit::scriptedresponder boxes;
+
+        w.picker->setFocus();
+        QTest::keyClicks(w.picker, typed);
+        boxes.expect(told);
+        QTest::keyClick(w.picker, Qt::Key_Tab);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(text->text(), typed); // kept for correction
+        QVERIFY(w.picker->hasFocus());
+        QCOMPARE(w.picker->date(), QDate(2026, 11, 29));
+
+        w.fill();
+        boxes.expect(told);
+        QTest::keyClick(w.picker, Qt::Key_F5);
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.lasttext(), told);
+        QVERIFY(w.picker->hasFocus());
+        QCOMPARE(w.saved(), QStringList());
+
+        // Mended over the typed text: the eight digits in, the date is taken and saved on.
+        QTest::keyClick(w.picker, Qt::Key_Backspace);
+        QTest::keyClick(w.picker, Qt::Key_Backspace);
+        QTest::keyClicks(w.picker, mended.right(2));
+        QCOMPARE(text->text(), mended);
+        QTest::keyClick(w.picker, Qt::Key_F5);
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(w.saved(), QStringList{mended});
+    }
+};
+
+QTEST_MAIN(typeddates_test)
+#include "typeddates_test.moc"
