@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
+#include "platform/money.h"
 #include "platform/sheet.h"
 #include "search/gui/chartfrm.h"
 #include "search/gui/searchfrm.h"
@@ -26,10 +27,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 using namespace gildfern;
 
@@ -219,6 +223,39 @@ class searchfrmtest : public QObject {
         QCOMPARE(w.flex->text(1, 2), QString("Lunch"));
         QTest::keyClick(&w, Qt::Key_F5);
         QCOMPARE(w.flex->text(1, 2), QString("Salary"));
+    }
+
+    // Billion sums and long items: the sub list still keeps twelve characters ("Property tax"
+    // whole), on the smaller screen too.
+    void largesumskeepthesublist() {
+        book().exec("INSERT INTO codesub (code, CodeName) VALUES ('1d', 'Property tax')");
+        for (int i = 0; i < 4; ++i)
+            book().exec(
+                "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)",
+                QDate(2024, 3, 6 + i),
+                QStringLiteral(
+                    "Council tax for the house on the hill above the harbour, second half of the year %1")
+                    .arg(i),
+                i % 2 ? std::optional<money>() : std::optional<money>(money::fromwhole(987'654'321'987)),
+                i % 2 ? std::optional<money>(money::fromwhole(876'543'219'876)) : std::optional<money>(),
+                QStringLiteral("1d"));
+        searchfrm& w = searchmarch();
+        const flexgrid* g = w.flex;
+        QVERIFY(g->rows() > 5);
+        const int margin =
+            2 *
+            (static_cast<const QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) +
+             1);
+        const QFontMetrics fm(g->font());
+        for (int r = 1; r < g->rows(); ++r) {
+            const QString t = g->text(r, 5);
+            const QString kept = t.size() > 12 ? t.left(12) + QChar(0x2026) : t;
+            QVERIFY2(fm.horizontalAdvance(kept) + margin <= g->columnWidth(5),
+                     qPrintable(QStringLiteral("\"%1\" in %2 px").arg(kept).arg(g->columnWidth(5))));
+            for (int c : {3, 4}) // the sums are never cut
+                QVERIFY(fm.horizontalAdvance(g->text(r, c)) + margin <= g->columnWidth(c));
+        }
+        QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
     }
 
     void deleteasksandrefreshes() {
