@@ -10,6 +10,18 @@
 
 namespace gildfern::ledger {
 
+readsnapshot::readsnapshot(db::connection& c) : c_(c), own_(!c.intransaction()) {
+    if (own_) c_.exec(QStringLiteral("BEGIN"));
+}
+
+readsnapshot::~readsnapshot() {
+    if (!own_) return;
+    try {
+        c_.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+    }
+}
+
 namespace {
 
 // Rows read together when a cell is drawn: a page of whole days of about this many rows.
@@ -19,27 +31,6 @@ moneysum halves(db::statement& s, int col) {
     const moneysum::wide high = s.integer(col), low = s.integer(col + 1);
     return moneysum::fromwide(high * (moneysum::wide(1) << 32) + low);
 }
-
-// A read of several statements sees one state of the book.
-class readsnapshot {
-  public:
-    explicit readsnapshot(db::connection& c) : c_(c), own_(!c.intransaction()) {
-        if (own_) c_.exec(QStringLiteral("BEGIN"));
-    }
-    readsnapshot(const readsnapshot&) = delete;
-    readsnapshot& operator=(const readsnapshot&) = delete;
-    ~readsnapshot() {
-        if (!own_) return;
-        try {
-            c_.exec(QStringLiteral("COMMIT"));
-        } catch (...) {
-        }
-    }
-
-  private:
-    db::connection& c_;
-    bool own_;
-};
 
 class rawstatement {
   public:

@@ -27,6 +27,20 @@
 
 namespace gildfern::ledger {
 
+// A read of several statements sees one state of the book: the reads between its making and its
+// end run in one read transaction (unless one is already open).
+class readsnapshot {
+  public:
+    explicit readsnapshot(db::connection& c);
+    readsnapshot(const readsnapshot&) = delete;
+    readsnapshot& operator=(const readsnapshot&) = delete;
+    ~readsnapshot();
+
+  private:
+    db::connection& c_;
+    bool own_;
+};
+
 class listing : public cellsource {
   public:
     // Lists the entries of `book` from `from` on (`balance`: the book's balance) in display order.

@@ -10,27 +10,6 @@ bool islock(int code) {
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
-// The reads of a refresh see one state of the book: the totals and the list agree.
-class oneread {
-  public:
-    explicit oneread(db::connection& c) : c_(c), own_(!c.intransaction()) {
-        if (own_) c_.exec(QStringLiteral("BEGIN"));
-    }
-    oneread(const oneread&) = delete;
-    oneread& operator=(const oneread&) = delete;
-    ~oneread() {
-        if (!own_) return;
-        try {
-            c_.exec(QStringLiteral("COMMIT"));
-        } catch (...) {
-        }
-    }
-
-  private:
-    db::connection& c_;
-    bool own_;
-};
-
 } // namespace
 
 listkeeper::listkeeper(std::function<void()> n) : notice(std::move(n)) {
@@ -86,7 +65,7 @@ bool listkeeper::refresh(db::connection& book, const view& v, const std::functio
     next.moneyformat = v.moneyformat;
     try {
         const db::nowait atonce(book);
-        const oneread read(book);
+        const readsnapshot read(book); // the totals and the list agree
         const moneysum balance = others ? others() : moneysum();
         if (widthslater)
             next.fillwidthslater(book, v.from, balance, v.newestfirst);
