@@ -5,6 +5,7 @@
 #include "platform/db.h"
 
 #include <QDate>
+#include <QFile>
 #include <random>
 #include <stdexcept>
 
@@ -107,6 +108,14 @@ QString generatedbook::bookfile() const {
 }
 QString generatedbook::key() const {
     return config::readatstart(folder_).values.value().databasepassword;
+}
+
+bool generatedbook::addcopy() const {
+    if (!QFile::copy(bookfile(), datafiles::bookfile(folder_, QStringLiteral("master2")))) return false;
+    db::connection m;
+    m.open(datafiles::masterfile(folder_), key());
+    m.exec(QStringLiteral("INSERT INTO jangtable (jangname, FileName, bigo) VALUES ('Copy', 'master2', 2)"));
+    return true;
 }
 
 } // namespace gildfern::bench

@@ -22,6 +22,9 @@ class generatedbook {
     QString bookfile() const;                         // data/Ktempmaster.mdb
     QString key() const;
     const bookshape& shape() const { return shape_; }
+    // A byte copy of the book listed second in the book list as "Copy" (master2): a book to
+    // switch to. False when the copy could not be made.
+    bool addcopy() const;
 
   private:
     QTemporaryDir dir_;

@@ -86,14 +86,8 @@ int main(int argc, char** argv) {
     bench::bookshape shape;
     if (million) shape.items = 1000000;
     bench::generatedbook book(shape);
+    if (!book.addcopy()) return 1;
     const QString second = datafiles::bookfile(book.folder(), QStringLiteral("master2"));
-    if (!QFile::copy(book.bookfile(), second)) return 1;
-    {
-        db::connection m;
-        m.open(datafiles::masterfile(book.folder()), book.key());
-        m.exec(
-            QStringLiteral("INSERT INTO jangtable (jangname, FileName, bigo) VALUES ('Copy', 'master2', 2)"));
-    }
     std::printf("generated two books of %d items in %.1f s\n", shape.items, g.elapsed() / 1000.0);
 
     const QDate first(shape.firstyear, 1, 1);
