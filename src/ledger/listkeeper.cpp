@@ -159,6 +159,12 @@ row listkeeper::chosen(int gridrow) const {
     return rows[std::size_t(gridrow) - 1];
 }
 
+std::optional<std::vector<row>> listkeeper::shownrows(db::connection& book) const {
+    const readsnapshot read(book);
+    if (!asof(stampof(book))) return std::nullopt;
+    return rows.all();
+}
+
 void listkeeper::startwidths(const db::opening& how, std::function<void(std::function<void()>)> post,
                              std::function<void(bool)> done) {
     const std::uint64_t gen = generation;

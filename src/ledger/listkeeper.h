@@ -13,6 +13,8 @@
 #include "ledger/widthworker.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace gildfern::ledger {
 
@@ -71,6 +73,11 @@ class listkeeper {
     // The row the user chose (grid row from 1) as the list shows it; key 0 when none is shown
     // there. Taken before any question, whose event loop lets the list change.
     row chosen(int gridrow) const;
+    // Every row as the list shows them, for printing and export: read in one read of the book
+    // that finds it as listed. Nothing when the book was written since the list was read (fill it
+    // again, so that the user sees what is copied, and ask again). Waits for a lock as a read the
+    // user asked for does, and throws when the book cannot be read.
+    std::optional<std::vector<row>> shownrows(db::connection& book) const;
 
     // A long list's widths, found on the worker's thread. post runs a step on the window's
     // thread (queued); done(fitted) follows there: true, the widths were taken (refit the

@@ -6,11 +6,13 @@
 #include "ledger/listing.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
+#include "platform/gui/printout.h"
 #include "shell/gui/main.h"
 #include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/lockholder.h"
 #include "support/otherprocess.h"
+#include "support/readback.h"
 #include "support/scripted.h"
 
 #include <functional>
@@ -19,6 +21,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace gildfern;
@@ -308,6 +312,29 @@ class otherprocesstest : public QObject {
             QTest::qWait(100);
             QCOMPARE(shown(m), fresh(m));
         }
+        QCOMPARE(s.boxes.count(), 0);
+    }
+
+    // A print asked for right after another program wrote, before the list followed: what is
+    // printed is what the list then shows, the other program's item included.
+    void printswhatisshown() {
+        session s(5);
+        gildfern::main& m = s.open();
+        QTemporaryDir dir;
+        const QString file = dir.filePath("list.pdf");
+        printout::setdialoghook([&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(file);
+            return true;
+        });
+        QVERIFY(s.writeoutside("INSERT INTO nayegtable (iday, Item, suip, code) "
+                               "VALUES ('2000-05-09', 'written outside', 700000, '0a');"));
+        m.printmenu->trigger();
+        printout::setdialoghook(nullptr);
+        QVERIFY(gridrows(m).join(u'\n').contains("|written outside|"));
+        const QString text = testkit::output("pdftotext", {"-layout", file, "-"});
+        QVERIFY(text.contains("written outside"));
+        QCOMPARE(text.count("item "), 5);
         QCOMPARE(s.boxes.count(), 0);
     }
 };

@@ -284,3 +284,37 @@ TEST_F(listkeeperfixture, deleteasseen) {
                     "99', 20, '1a')");
     }
 }
+
+// Printing and export copy the rows the list shows: never those of a book written since the list
+// was read, which is filled again first.
+TEST_F(listkeeperfixture, shownrows) {
+    const auto keys = [](const std::vector<ledger::row>& rows) {
+        std::vector<std::int64_t> out;
+        for (const ledger::row& r : rows)
+            out.push_back(r.idx);
+        return out;
+    };
+    const auto fresh = [&] {
+        return keys(ledger::readrows(book(), shown.from, ledger::readtotals(book(), shown.from).balance(),
+                                     shown.newestfirst));
+    };
+    ledger::listkeeper k;
+    fill(k);
+    const auto same = k.shownrows(book());
+    ASSERT_TRUE(same);
+    EXPECT_EQ(keys(*same), fresh());
+    EXPECT_EQ(same->front().balance, ledger::readtotals(book(), shown.from).balance());
+
+    for (const char* outside :
+         {"DELETE FROM nayegtable WHERE idx = 40;",
+          "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-07-01', 'new', 3, '0a');"}) {
+        SCOPED_TRACE(outside);
+        ASSERT_TRUE(writeoutside(outside));
+        EXPECT_FALSE(k.shownrows(book()));
+        ASSERT_TRUE(
+            k.refresh(book(), shown, [&] { return ledger::readtotals(book(), shown.from).balance(); }));
+        const auto now = k.shownrows(book());
+        ASSERT_TRUE(now);
+        EXPECT_EQ(keys(*now), fresh());
+    }
+}

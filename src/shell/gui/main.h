@@ -183,6 +183,9 @@ class main : public QMainWindow, public form {
     // the action that asked does nothing else: every action of this window that needs the book
     // asks here first.
     bool bookopen();
+    // Every row the list shows, read so that they are the rows on screen; nothing when they
+    // could not be read (told, after `words`).
+    std::optional<std::vector<ledger::row>> rowsshown(const QString& words);
     // Refills the account-book combo and the book list and selects position `at` (the first when
     // beyond the list), which opens the book there; with `at` < 0 no book is chosen or opened.
     void fillcombo(int at);

@@ -342,14 +342,32 @@ void main::cal_shell() {
     launcher::calculatorortell();
 }
 
+std::optional<std::vector<ledger::row>> main::rowsshown(const QString& words) {
+    // What goes out is what the list shows: a book written since the list was read is listed
+    // again first, so that the user sees what is copied.
+    for (int tries = 0; tries < 3; ++tries) {
+        if (keeper.poll(md().jangbuconn, listview()) == ledger::listkeeper::news::refill) refresh(true);
+        const auto rows = guarded([&] { return keeper.shownrows(md().jangbuconn); }, words);
+        if (!rows) return std::nullopt;
+        if (*rows) return std::move(**rows);
+    }
+    msgbox::ok(words + QStringLiteral(" Another program keeps changing the account book; please try again "
+                                      "in a moment."));
+    return std::nullopt;
+}
+
 void main::make_jangbu_excel() {
-    guardedalone(
-        [&] { ledger::make_jangbu_excel(keeper.list().all(), DTPicker2->date(), md().moneyformat); });
+    if (!bookopen()) return;
+    const auto rows = rowsshown(QStringLiteral("The list could not be exported."));
+    if (!rows) return;
+    guardedalone([&] { ledger::make_jangbu_excel(*rows, DTPicker2->date(), md().moneyformat); });
 }
 
 void main::printmenu_click() {
     if (!bookopen()) return;
-    guardedalone([&] { ledger::printledger(keeper.list().all(), md().moneyformat, this); });
+    const auto rows = rowsshown(QStringLiteral("The list could not be printed."));
+    if (!rows) return;
+    guardedalone([&] { ledger::printledger(*rows, md().moneyformat, this); });
 }
 
 } // namespace gildfern
