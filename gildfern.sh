@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 mode=${1:-run}
 
 packages=(g++ cmake ninja-build pkg-config libgtest-dev qt6-base-dev qt6-charts-dev libqt6opengl6-dev
-  libsqlcipher-dev libxlsxwriter-dev libsodium-dev fonts-nanum poppler-utils python3-openpyxl xvfb xauth
+  libsqlcipher-dev libssl-dev libxlsxwriter-dev libsodium-dev fonts-nanum poppler-utils python3-openpyxl xvfb xauth
   openbox x11-utils xdotool)
 missing=()
 for p in "${packages[@]}"; do

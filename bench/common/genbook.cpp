@@ -111,10 +111,13 @@ QString generatedbook::key() const {
 }
 
 bool generatedbook::addcopy() const {
-    if (!QFile::copy(bookfile(), datafiles::bookfile(folder_, QStringLiteral("master2")))) return false;
     db::connection m;
     m.open(datafiles::masterfile(folder_), key());
-    m.exec(QStringLiteral("INSERT INTO jangtable (jangname, FileName, bigo) VALUES ('Copy', 'master2', 2)"));
+    const std::int64_t at = m.scalar(QStringLiteral("SELECT count(*) FROM jangtable")) + 1;
+    const QString name = QStringLiteral("master%1").arg(at);
+    if (!QFile::copy(bookfile(), datafiles::bookfile(folder_, name))) return false;
+    m.exec(QStringLiteral("INSERT INTO jangtable (jangname, FileName, bigo) VALUES ('Copy', ?, ?)"), name,
+           at);
     return true;
 }
 

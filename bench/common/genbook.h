@@ -22,8 +22,9 @@ class generatedbook {
     QString bookfile() const;                         // data/Ktempmaster.mdb
     QString key() const;
     const bookshape& shape() const { return shape_; }
-    // A byte copy of the book listed second in the book list as "Copy" (master2): a book to
-    // switch to. False when the copy could not be made.
+    // A byte copy of the book listed after the others in the book list as "Copy" (master2, then
+    // master3 and on for each further copy): a book to switch to. False when the copy could not be
+    // made.
     bool addcopy() const;
 
   private:

@@ -1,12 +1,16 @@
 // A book switch as the user makes it: the real main window on the offscreen platform lists the
 // month (as it does after the load) of the generated book (100,000 items, 200 pre-registered
-// rules; 1,000,000 items with --million), a byte copy of it is registered as a second book, and
-// the time of a switch to the other book and back (`main::combojangbu_click`, with the due check
-// and the repaint that follows) is printed, first on a book not opened before in the run, then
-// in turn. Beside it, each part on its own: the reopen of the other book with its due check
-// (`md().reopenjangbu`), the derivation of a file's key (an open that reads nothing else), a fresh
-// keyed open of a book (`md().openjangbu`, no due check), the due check (`recurring::isautodue`), the month's
-// fill (`main::displaygrid`) and the code list (`main::alldisplaycode`).
+// rules; 1,000,000 items with --million), two byte copies of it are registered as further books,
+// and the time of a switch to another book and back (`main::combojangbu_click`, with the due check
+// and the repaint that follows) is printed: first to a book not opened before in the run while no
+// key is derived ahead (as before the background derivation has run), then to the other book not
+// opened before once the listed books' keys have been derived in the background, then in turn.
+// Beside it, each part on its own: the reopen of the other book with its due check
+// (`md().reopenjangbu`), the derivation of a file's key (an open that reads nothing else) and the
+// same open with the key derived ahead, the derivation alone (`db::filekeys::derive`, as the
+// background thread runs it), a fresh keyed open of a book (`md().openjangbu`, no due check) without
+// and with its key derived ahead, the due check (`recurring::isautodue`), the month's fill
+// (`main::displaygrid`) and the code list (`main::alldisplaycode`).
 #include "app/colours.h"
 #include "app/datafiles.h"
 #include "app/links.h"
@@ -16,6 +20,7 @@
 #include "common/timing.h"
 #include "ledger/mainoptions.h"
 #include "platform/clock.h"
+#include "platform/filekeys.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/form.h"
 #include "recurring/duerule.h"
@@ -60,9 +65,9 @@ int main(int argc, char** argv) {
     bench::bookshape shape;
     if (million) shape.items = 1000000;
     bench::generatedbook book(shape);
-    if (!book.addcopy()) return 1;
+    if (!book.addcopy() || !book.addcopy()) return 1;
     const QString second = datafiles::bookfile(book.folder(), QStringLiteral("master2"));
-    std::printf("generated two books of %d items in %.1f s\n", shape.items, g.elapsed() / 1000.0);
+    std::printf("generated three books of %d items in %.1f s\n", shape.items, g.elapsed() / 1000.0);
 
     const QDate today(shape.firstyear + shape.years - 1, 12, 15);
     clock::settoday(today);
@@ -87,8 +92,8 @@ int main(int argc, char** argv) {
                 qPrintable(w.DTPicker2->date().toString(Qt::ISODate)));
 
     int at = 0;
-    auto switchonce = [&] {
-        at = 1 - at;
+    auto switchto = [&](int to) {
+        at = to;
         {
             const QSignalBlocker b(w.combojangbu);
             w.combojangbu->setCurrentIndex(at);
@@ -96,9 +101,21 @@ int main(int argc, char** argv) {
         w.combojangbu_click();
         app.processEvents();
     };
-    // The first switch meets a book this run has not opened; back, the one it opened at load.
-    line("switch to a book not opened before in the run", bench::timedms(switchonce));
-    line("  and back", bench::timedms(switchonce));
+    auto switchonce = [&] { switchto(1 - at); };
+    // Before the background derivation: the keys it derived at the load are wiped (the copies
+    // share the book's salt, as the books made from one template file do, so one key serves all).
+    w.waitkeys();
+    db::filekeys::forget();
+    const std::uint64_t served = db::filekeys::opens();
+    line("switch to a book not opened yet, no key derived ahead", bench::timedms([&] { switchto(1); }));
+    line("  and back", bench::timedms([&] { switchto(0); }));
+    // After it: the book list read again starts the derivation of the listed books' keys, which
+    // is waited for; the switch goes to the book no switch has opened yet.
+    w.jangbuviewcombo();
+    w.waitkeys();
+    line("switch to a book not opened yet, its key derived ahead", bench::timedms([&] { switchto(2); }));
+    line("  and back", bench::timedms([&] { switchto(0); }));
+    if (db::filekeys::opens() == served) return 1; // the derived key served no open
     const int runs = million ? 7 : 15;
     std::vector<double> each;
     for (int i = 0; i < runs * 2; ++i)
@@ -116,14 +133,28 @@ int main(int argc, char** argv) {
              runs));
     line("  key derivation of one file (open, first page)",
          bench::medianms([&] { keyonly(second, book.key()); }, runs));
+    {
+        db::filekeys::salt salt{};
+        db::filekeys::keytext raw;
+        if (!db::filekeys::readsalt(second, salt) || !db::filekeys::lookup(book.key().toUtf8(), salt, raw))
+            return 1;
+        const QString rawkey = QString::fromLatin1(raw.text);
+        line("  the same open with the key derived ahead",
+             bench::medianms([&] { keyonly(second, rawkey); }, runs));
+        db::filekeys::rawkey derived{};
+        line("  the derivation alone, as the background thread runs it",
+             bench::medianms([&] { db::filekeys::derive(book.key().toUtf8(), salt, derived); }, runs));
+    }
     int other = 0;
-    line("  fresh keyed open of a book (no due check)", bench::medianms(
-                                                            [&] {
-                                                                other = 1 - other;
-                                                                md().jangbuindex = other;
-                                                                md().openjangbu();
-                                                            },
-                                                            runs));
+    const auto freshopen = [&] {
+        other = 1 - other;
+        md().jangbuindex = other;
+        md().openjangbu();
+    };
+    db::filekeys::forget();
+    line("  fresh keyed open (no due check), no key derived ahead", bench::medianms(freshopen, runs));
+    db::filekeys::prepare(book.bookfile(), book.key());
+    line("  fresh keyed open (no due check), its key derived ahead", bench::medianms(freshopen, runs));
     md().jangbuindex = 0;
     md().openjangbu();
     line("  due check (200 rules)",

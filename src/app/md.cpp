@@ -5,6 +5,7 @@
 #include "app/dataopen.h"
 #include "app/keptsums.h"
 #include "app/links.h"
+#include "platform/filekeys.h"
 #include "platform/msgbox.h"
 #include "platform/runend.h"
 #include "platform/tell.h"
@@ -100,6 +101,7 @@ int endcode() {
 void appstate::reset() {
     ended.reset();
     runend::resume();
+    db::filekeys::forget();
     jangbuconn.close();
     sparebook.close();
     masterconn.close();

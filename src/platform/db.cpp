@@ -1,6 +1,7 @@
 #include "platform/db.h"
 
 #include "platform/dates.h"
+#include "platform/filekeys.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <openssl/crypto.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <vector>
@@ -97,6 +99,29 @@ connection::watched watch(const QString& path, const QString& alias, std::shared
     w.words = std::move(words);
     identity(path, w.device, w.inode);
     return w;
+}
+
+// Opens the file at p and keys it, then reads its schema and sets the connection's pragmas: a
+// wrong key or a damaged file shows on that first read. opened: the file itself was opened (the
+// failure, if any, came with the key or the first read). h is to be closed by the caller.
+int keyedopen(const QByteArray& p, int flags, const char* key, int keylen, const QString& path, sqlite3*& h,
+              bool& opened) {
+    h = nullptr;
+    int rc = sqlite3_open_v2(p.constData(), &h, flags, nullptr);
+    opened = rc == SQLITE_OK;
+    if (!opened) return rc;
+    // A lock held by another process for a moment (its commit) is waited for, not reported.
+    sqlite3_busy_handler(h, waitforlock, reinterpret_cast<void*>(std::intptr_t(busyms.load())));
+    rc = sqlite3_key(h, key, keylen);
+    // Recursive triggers make a REPLACE fire the delete triggers of the rows it removes, which
+    // the kept totals (schema/keptsums.sql) rely on.
+    if (rc == SQLITE_OK) {
+        const QByteArray first = "SELECT count(*) FROM sqlite_master; PRAGMA cache_size=-" +
+                                 QByteArray::number(qint64(cachekib(QFileInfo(path).size()))) +
+                                 "; PRAGMA journal_mode=DELETE; PRAGMA recursive_triggers=ON;";
+        rc = sqlite3_exec(h, first.constData(), nullptr, nullptr, nullptr);
+    }
+    return rc;
 }
 
 // msum(x): the exact sum of money values in 128 bits, so that amounts summing past the range
@@ -363,29 +388,30 @@ void connection::open(const QString& path, const QString& key, bool create) {
     close();
     if (!create && !QFileInfo(path).isFile())
         throw classify(SQLITE_CANTOPEN, "no such file: " + path.toStdString(), {}, *words_);
-    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
-    sqlite3* h = nullptr;
-    QByteArray p = path.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &h, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string m = describe(h, rc);
-        const int code = extended(h, rc);
-        sqlite3_close(h);
-        throw classify(code, m + ": " + path.toStdString(), {}, *words_);
-    }
-    // A lock held by another process for a moment (its commit) is waited for, not reported.
-    sqlite3_busy_handler(h, waitforlock, reinterpret_cast<void*>(std::intptr_t(busyms.load())));
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const QByteArray p = path.toUtf8();
     QByteArray k = key.toUtf8();
-    rc = sqlite3_key(h, k.constData(), k.size());
-    // A wrong key or a damaged file shows on the first read of the schema. Recursive triggers
-    // make a REPLACE fire the delete triggers of the rows it removes, which the kept totals
-    // (schema/keptsums.sql) rely on.
-    if (rc == SQLITE_OK) {
-        const QByteArray first = "SELECT count(*) FROM sqlite_master; PRAGMA cache_size=-" +
-                                 QByteArray::number(qint64(cachekib(QFileInfo(path).size()))) +
-                                 "; PRAGMA journal_mode=DELETE; PRAGMA recursive_triggers=ON;";
-        rc = sqlite3_exec(h, first.constData(), nullptr, nullptr, nullptr);
+    struct wipe {
+        QByteArray& k;
+        ~wipe() { OPENSSL_cleanse(k.data(), std::size_t(k.size())); }
+    } wiped{k};
+    // A key derived ahead for the file's salt (filekeys) is given as the raw key, which spares the
+    // derivation; a file changed since its salt was read fails its first read with it and is
+    // opened with the password as any other.
+    filekeys::salt salt{};
+    filekeys::keytext raw;
+    const bool derived =
+        !create && filekeys::derivable(k) && filekeys::readsalt(path, salt) && filekeys::lookup(k, salt, raw);
+    sqlite3* h = nullptr;
+    int rc = SQLITE_OK;
+    bool opened = false, withpassword = true;
+    if (derived) {
+        rc = keyedopen(p, flags, raw.text, filekeys::keytext::size, path, h, opened);
+        if (rc == SQLITE_OK) filekeys::noteopen();
+        withpassword = opened && (rc & 0xff) == SQLITE_NOTADB;
+        if (withpassword) sqlite3_close(h);
     }
+    if (withpassword) rc = keyedopen(p, flags, k.constData(), int(k.size()), path, h, opened);
     if (rc != SQLITE_OK) {
         const std::string m = describe(h, rc);
         const int code = extended(h, rc);

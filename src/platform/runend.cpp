@@ -1,6 +1,7 @@
 #include "platform/runend.h"
 
 #include "platform/db.h"
+#include "platform/filekeys.h"
 
 #include <algorithm>
 #include <atomic>
@@ -102,6 +103,8 @@ void stopall(bool forgood) {
         } mark{r, id};
         (*stop)();
     }
+    // The keys derived for the run go with it, once no thread derives or uses one.
+    if (forgood) db::filekeys::forget();
 }
 
 bool starting() {

@@ -13,7 +13,8 @@ void add(const void* owner, std::function<void()> stop);
 void remove(const void* owner);
 
 // Interrupts every read in the background and runs every stop. forgood: the run is ending, and
-// no new work may start from here on (starting() is false).
+// no new work may start from here on (starting() is false); the keys derived for the run's files
+// (db::filekeys) are wiped.
 void stopall(bool forgood);
 bool starting();
 // Work may start again: a run begun anew in the same process (the state's reset).

@@ -8,6 +8,7 @@
 #include "ledger/listing.h"
 #include "ledger/mainoptions.h"
 #include "platform/clock.h"
+#include "platform/filekeys.h"
 #include "platform/gui/flexgrid.h"
 #include "shell/gui/main.h"
 #include "shell/gui/wiring.h"
@@ -528,7 +529,11 @@ class maintest : public QObject {
         main& m = s.open();
         QCOMPARE(m.combojangbu->count(), 2);
         m.Text1->setText("half typed");
+        // The listed books' keys were derived in the background: the switch derives none.
+        m.waitkeys();
+        const std::uint64_t served = db::filekeys::opens();
         choosebook(m, 1);
+        QVERIFY(db::filekeys::opens() > served);
         QCOMPARE(md().jangbuindex, 1);
         QCOMPARE(md().jangbuname, QString("Travel"));
         QCOMPARE(m.flex->rows(), 1);

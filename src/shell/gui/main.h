@@ -7,6 +7,7 @@
 #include "ledger/listing.h"
 #include "ledger/listkeeper.h"
 #include "platform/gui/form.h"
+#include "platform/keyderiver.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -168,6 +169,9 @@ class main : public QMainWindow, public form {
     // the grid takes them when the event loop next runs).
     void finishpending();
     void waitwidths() { keeper.waitwidths(); }
+    // Waits for the keys of the listed books to be derived (they are, in the background, each
+    // time the book list is read), so that a switch to any of them derives none.
+    void waitkeys() { bookkeys.wait(); }
 
     // Opens maximised the first time; hidden (while Search or Chart is open) and shown again, it
     // comes back as it was left. A window manager drops a withdrawn window's maximised state, so
@@ -189,6 +193,9 @@ class main : public QMainWindow, public form {
     // Refills the account-book combo and the book list and selects position `at` (the first when
     // beyond the list), which opens the book there; with `at` < 0 no book is chosen or opened.
     void fillcombo(int at);
+    // Derives the keys of the listed books in the background (the open one's too: the width
+    // thread opens its own connection to it).
+    void derivekeys();
     void buildcontrols();
     void buildmenus();
     void buildkeys();
@@ -228,6 +235,7 @@ class main : public QMainWindow, public form {
     bool stillasseen(const ledger::row& seen);
 
     ledger::listkeeper keeper{&main::notewrite}; // also the grid's texts, made as the grid draws them
+    db::keyderiver bookkeys;                     // the listed books' keys, derived ahead
     bool busyshown = false;                      // the status bar says the book is busy
     QGridLayout* panel = nullptr;                // the entry boxes and their labels
 };

@@ -1,4 +1,5 @@
 // The options of the main window, its program name and the account-book switch.
+#include "app/datafiles.h"
 #include "app/md.h"
 #include "ledger/mainoptions.h"
 #include "ledger/mainqueries.h"
@@ -116,10 +117,20 @@ void main::fillcombo(int at) {
         }
         combojangbu->setCurrentIndex(at < 0 ? -1 : at < combojangbu->count() ? at : 0);
     }
+    if (books) derivekeys();
     if (at < 0) return;
     // Selecting a position switches to the book there, also when it is the position it was.
     combojangbu_click();
     md().jangbuindex = combojangbu->currentIndex();
+}
+
+void main::derivekeys() {
+    std::vector<QString> files;
+    for (const QString& f : md().jangbufiles) {
+        const QString p = datafiles::bookfile(md().programfolder, f);
+        if (!p.isEmpty()) files.push_back(p);
+    }
+    bookkeys.start(std::move(files), md().databasekey());
 }
 
 void main::combojangbu_click() {

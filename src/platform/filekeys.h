@@ -1,0 +1,59 @@
+#pragma once
+// The keys of the data files, derived ahead of their opens. The file format derives each file's
+// page key from the database password and the file's salt (its first 16 bytes) with
+// PBKDF2-HMAC-SHA1, 64,000 rounds, 32 bytes: tens of milliseconds per open. Derived here once
+// (on a thread that has the time, db::keyderiver), a key is kept for the run and handed to every
+// later open of a file with that salt as a raw key, which the engine uses without deriving it.
+// The keys are the password's equivalent: kept in memory only, never logged, shown or written,
+// and wiped when forgotten (the end of the run).
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace gildfern::db::filekeys {
+
+using salt = std::array<unsigned char, 16>;
+using rawkey = std::array<unsigned char, 32>;
+
+// The text sqlite3_key takes as a raw key: x'<64 hex digits>' and a closing zero.
+struct keytext {
+    char text[68];
+    static constexpr int size = 67;
+    keytext() = default;
+    keytext(const keytext&) = delete;
+    keytext& operator=(const keytext&) = delete;
+    ~keytext();
+};
+
+// The file's salt, its first 16 bytes; false when it has fewer or cannot be read.
+bool readsalt(const QString& path, salt& out);
+
+// The page key of a file with this salt under password, as the file format derives it. False,
+// with nothing in out, when stop turned true meanwhile (it is looked at every few hundred
+// rounds, so that the end of a run waits for no whole derivation).
+bool derive(const QByteArray& password, const salt& s, rawkey& out, const std::atomic<bool>* stop = nullptr);
+
+// Whether a password is one the file format derives keys from: not empty (an empty one encrypts
+// nothing) and not itself a raw key (x'...').
+bool derivable(const QByteArray& password);
+
+// Keeps key as the one for files with salt s under password.
+void keep(const QByteArray& password, const salt& s, const rawkey& key);
+
+// Derives and keeps the key of the file at path under password, unless one is kept already.
+// False when it has none (the file unreadable, the password not derivable, stopped).
+bool prepare(const QString& path, const QString& password, const std::atomic<bool>* stop = nullptr);
+
+// The kept key for files with salt s under password, as sqlite3_key's raw key text.
+bool lookup(const QByteArray& password, const salt& s, keytext& out);
+
+// Wipes every kept key.
+void forget();
+
+// Counts the opens that a kept key served (connection::open), for the tests and the bench.
+void noteopen();
+std::uint64_t opens();
+
+} // namespace gildfern::db::filekeys

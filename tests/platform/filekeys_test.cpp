@@ -1,0 +1,168 @@
+#include "platform/db.h"
+#include "platform/filekeys.h"
+#include "platform/keyderiver.h"
+#include "platform/runend.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <optional>
+#include <sqlite3.h>
+
+using namespace gildfern;
+namespace fk = db::filekeys;
+
+namespace {
+
+struct filekeysfixture : ::testing::Test {
+    QTemporaryDir dir;
+    QString file(const char* n) { return dir.path() + "/" + n; }
+    void SetUp() override { fk::forget(); }
+    void TearDown() override { fk::forget(); }
+
+    // A file as the data layer writes one, holding one row with item.
+    void make(const QString& path, const QString& key, const char* item) {
+        db::connection c;
+        c.open(path, key, true);
+        c.script("CREATE TABLE t (idx INTEGER PRIMARY KEY, Item TEXT);");
+        c.exec("INSERT INTO t (Item) VALUES (?)", QString(item));
+    }
+    static QString item(db::connection& c) {
+        db::statement s = c.query("SELECT Item FROM t");
+        return s.next() ? s.text("Item") : QString();
+    }
+};
+
+} // namespace
+
+// The loop of our own gives what the library's PBKDF2 gives with the file format's parameters, and
+// gives up when told to stop.
+TEST(filekeys, derivesasthelibrarydoes) {
+    const QByteArray passwords[] = {"6045", "a longer password: ümlaut and 식비"};
+    fk::salt s;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<unsigned char>(i * 37 + 11);
+    for (const QByteArray& p : passwords) {
+        fk::rawkey ours{}, theirs{};
+        ASSERT_TRUE(fk::derive(p, s, ours));
+        ASSERT_EQ(PKCS5_PBKDF2_HMAC_SHA1(p.constData(), int(p.size()), s.data(), int(s.size()), 64000,
+                                         int(theirs.size()), theirs.data()),
+                  1);
+        EXPECT_EQ(ours, theirs) << p.constData();
+    }
+    const std::atomic<bool> stop{true};
+    fk::rawkey stopped{};
+    EXPECT_FALSE(fk::derive("6045", s, stopped, &stop));
+    EXPECT_EQ(stopped, fk::rawkey{});
+}
+
+// A kept key serves an open of its file, which then reads it; whatever else lies under the name
+// (another salt, or a file changed between the salt's read and the open) and a wrong password are
+// opened, or refused, as without a kept key.
+TEST_F(filekeysfixture, akeptkeyservesonlyitsfile) {
+    enum class meanwhile { nothing, replaced, changed, wrongpassword };
+    const struct {
+        meanwhile what;
+        const char* read; // nullptr: the open fails
+        int served;
+    } cases[] = {
+        {meanwhile::nothing, "first", 1},
+        {meanwhile::replaced, "second", 0},
+        {meanwhile::changed, "first", 0},
+        {meanwhile::wrongpassword, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        fk::forget();
+        const QString path = file("book.mdb");
+        QFile::remove(path);
+        make(path, "pw", "first");
+        ASSERT_TRUE(fk::prepare(path, "pw"));
+        QString password = "pw";
+        switch (c.what) {
+        case meanwhile::nothing:
+            break;
+        case meanwhile::replaced:
+            make(file("other.mdb"), "pw", "second");
+            ASSERT_EQ(std::rename(QFile::encodeName(file("other.mdb")).constData(),
+                                  QFile::encodeName(path).constData()),
+                      0);
+            break;
+        case meanwhile::changed: {
+            fk::salt s;
+            ASSERT_TRUE(fk::readsalt(path, s));
+            fk::rawkey stale{};
+            stale.fill(0x5a);
+            fk::keep("pw", s, stale);
+            break;
+        }
+        case meanwhile::wrongpassword:
+            password = "PW";
+            break;
+        }
+        const std::uint64_t before = fk::opens();
+        db::connection conn;
+        if (c.read) {
+            ASSERT_NO_THROW(conn.open(path, password)) << int(c.what);
+            EXPECT_EQ(fk::opens() - before, std::uint64_t(c.served)) << int(c.what);
+            EXPECT_EQ(item(conn), QString(c.read)) << int(c.what);
+            conn.exec("INSERT INTO t (Item) VALUES ('written')"); // the raw key writes as it reads
+            conn.close();
+            conn.open(path, password);
+            EXPECT_EQ(conn.scalar("SELECT count(*) FROM t"), 2);
+            conn.close();
+        } else {
+            std::optional<db::error> kept, none;
+            try {
+                conn.open(path, password);
+            } catch (const db::error& e) {
+                kept = e;
+            }
+            fk::forget();
+            try {
+                conn.open(path, password);
+            } catch (const db::error& e) {
+                none = e;
+            }
+            ASSERT_TRUE(kept && none);
+            EXPECT_EQ(kept->code(), none->code());
+            EXPECT_EQ(kept->words(), none->words());
+            EXPECT_EQ(kept->code(), SQLITE_NOTADB);
+            EXPECT_FALSE(conn.isopen());
+            EXPECT_EQ(fk::opens(), before);
+        }
+    }
+}
+
+// The deriver keeps the key of each listed file; the end of the run stops and joins its thread
+// and wipes every kept key, and starts no new derivation after it.
+TEST_F(filekeysfixture, keyderiverjoinedattheendoftherun) {
+    std::vector<QString> paths;
+    for (const char* n : {"a.mdb", "b.mdb", "c.mdb", "d.mdb"}) {
+        make(file(n), "pw", n);
+        paths.push_back(file(n));
+    }
+    const auto kept = [&] {
+        int n = 0;
+        for (const QString& p : paths) {
+            fk::salt s;
+            fk::keytext t;
+            n += fk::readsalt(p, s) && fk::lookup("pw", s, t) ? 1 : 0;
+        }
+        return n;
+    };
+    db::keyderiver d;
+    d.start(paths, "pw");
+    d.wait();
+    EXPECT_EQ(kept(), 4);
+
+    fk::forget();
+    d.start(paths, "pw");
+    runend::stopall(true); // at once, while it derives
+    EXPECT_EQ(kept(), 0);
+    d.start(paths, "pw"); // the run is ending: nothing starts
+    d.wait();
+    EXPECT_EQ(kept(), 0);
+    runend::resume();
+}
