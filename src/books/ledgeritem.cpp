@@ -23,4 +23,25 @@ bool updateitem(db::connection& c, const ledgeritem& i) {
                   i.iday, item, i.suip, i.jichul, i.code, i.idx) > 0;
 }
 
+asseen updateasseen(db::connection& c, const ledgeritem& loaded, const ledgeritem& item) {
+    db::transaction t(c);
+    const std::optional<ledgeritem> now = loaditem(c, loaded.idx);
+    if (!now) return asseen::gone;
+    // Codes as stored, letter case included: a code another program respelled was changed.
+    const bool same = now->iday == loaded.iday && now->item == loaded.item && now->suip == loaded.suip &&
+                      now->jichul == loaded.jichul && now->code == loaded.code;
+    if (!same) return asseen::changed;
+    ledgeritem write = item;
+    write.idx = loaded.idx;
+    updateitem(c, write);
+    t.commit();
+    return asseen::same;
+}
+
+QString notasseen(const QString& item, const QString& day, asseen found, const QString& outcome) {
+    const QString what = found == asseen::gone ? QStringLiteral("deleted") : QStringLiteral("changed");
+    return QStringLiteral("The item \"%1\" of %2 was %3 by another program meanwhile. %4")
+        .arg(item, day, what, outcome);
+}
+
 } // namespace gildfern::books

@@ -3,6 +3,7 @@
 // whole list again: the result is the list a fresh read gives (same rows, order, balances and
 // bands). A list may only be changed this way while the book is as it was when the list was
 // read (bookstamp), apart from the one write being applied.
+#include "books/ledgeritem.h"
 #include "ledger/ledgergrid.h"
 
 #include <optional>
@@ -21,8 +22,9 @@ bookstamp stampof(db::connection& book);
 std::optional<row> readentry(db::connection& book, std::int64_t idx);
 
 // What became of an entry the user chose from a list, as the list showed it: still the same (its
-// day, item, amounts and sub list name), changed since, or gone.
-enum class asseen { same, changed, gone };
+// day, item, amounts and sub list name), changed since, or gone; the entry editor's save tells
+// the same (books::updateasseen).
+using asseen = books::asseen;
 asseen checkseen(db::connection& book, const row& seen);
 // Deletes the chosen entry only when it is still as the list showed it, in one transaction; else
 // deletes nothing and says what became of it.

@@ -6,6 +6,7 @@
 #include "shell/gui/main.h"
 #include "shell/gui/wiring.h"
 #include "support/datafolder.h"
+#include "support/otherprocess.h"
 #include "support/scripted.h"
 
 #include <QDateEdit>
@@ -201,6 +202,67 @@ class editfrmtest : public QObject {
         QCOMPARE(shown.back(), false);
         QCOMPARE(search, 0);
         QVERIFY(!forms::loaded<editfrm>());
+    }
+    // Another program writes the item while the editor is open (mode 1 from the main window,
+    // mode 2 from a search list): F5 writes nothing, one box says what became of the item, the
+    // editor closes and the list it came from shows the book as the other program left it.
+    void saveleavesanotherprogramswrite_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("after"); // the item's fields afterwards; empty: gone
+        const QString changed = "UPDATE nayegtable SET jichul = 31000, code = '1b' WHERE Item = 'milk';";
+        const QString deleted = "DELETE FROM nayegtable WHERE Item = 'milk';";
+        const QString waschanged =
+            "The item \"milk\" of 2024-01-05 was changed by another program meanwhile. Nothing was saved.";
+        const QString wasdeleted =
+            "The item \"milk\" of 2024-01-05 was deleted by another program meanwhile. Nothing was saved.";
+        QTest::newRow("changed, from the main window") << 1 << changed << waschanged << "milk|31000|1b";
+        QTest::newRow("deleted, from the main window") << 1 << deleted << wasdeleted << QString();
+        QTest::newRow("changed, from a search list") << 2 << changed << waschanged << "milk|31000|1b";
+        QTest::newRow("deleted, from a search list") << 2 << deleted << wasdeleted << QString();
+    }
+    void saveleavesanotherprogramswrite() {
+        QFETCH(int, mode);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, told);
+        QFETCH(QString, after);
+        main& m = forms::get<main>();
+        m.editfrmnum = milk;
+        flexgrid grid;
+        int search = 0;
+        searchhost host;
+        host.editfrmnum = [this] { return milk; };
+        host.flex2 = &grid;
+        host.displaygrid = [&] { ++search; };
+        setsearchhost(host);
+        md().searchfrmmode = 0;
+        QTRY_COMPARE(m.flex->text(1, 2), QString("milk"));
+
+        editfrm& w = open(mode);
+        retype(w.Text1, "cheese");
+        retype(w.Text4, "0a");
+        retype(w.Text3, "");
+        retype(w.Text2, "7");
+        QVERIFY(testkit::writeinotherprocess(book().path(), data->key(), meanwhile));
+        boxes->expect(told);
+        QTest::keyClick(&w, Qt::Key_F5);
+
+        QCOMPARE(boxes->texts(), QStringList{told});
+        QVERIFY(!forms::loaded<editfrm>());
+        QCOMPARE(book().scalar("SELECT count(*) FROM nayegtable WHERE Item = 'cheese'"), 0);
+        db::statement s = book().query(
+            "SELECT Item || '|' || jichul || '|' || code AS r FROM nayegtable WHERE idx = ?", milk);
+        QCOMPARE(s.next() ? s.text("r") : QString(), after);
+        if (mode == 2) {
+            QCOMPARE(search, 1); // the search list is filled again
+        } else {
+            // The main window follows the other program's write by itself.
+            if (after.isEmpty())
+                QTRY_COMPARE(m.flex->rows(), 1);
+            else
+                QTRY_COMPARE(m.flex->text(1, 6), QString("Bread"));
+        }
     }
 };
 

@@ -337,6 +337,74 @@ class otherprocesstest : public QObject {
         QCOMPARE(text.count("item "), 5);
         QCOMPARE(s.boxes.count(), 0);
     }
+
+    // The user types two entries into the main window's boxes and saves each with F5 while
+    // another process adds an item every 200 ms: every key arrives, no box comes up, and within a
+    // second of the writer's end the list is the book, the typed entries in it.
+    void typingwhileanotherprogramwrites() {
+        session s(5);
+        gildfern::main& m = s.open();
+        md().autocodeview = 0; // the code box opens no picker as it takes the focus
+        testkit::steadywriter writer(book().path(), s.data.key(),
+                                     "INSERT INTO nayegtable (iday, Item, suip, code) "
+                                     "VALUES ('2000-05-10', 'outside %1', 10000, '0a');",
+                                     200);
+        const struct {
+            const char* item;
+            QLineEdit* gildfern::main::*amountbox;
+            const char* amount;
+            const char* code;
+        } entries[] = {{"bread and milk", &gildfern::main::Text3, "1234", "1a"},
+                       {"weekly salary", &gildfern::main::Text2, "98765", "0a"}};
+        for (const auto& e : entries) {
+            const int keydelayms = 40; // the event loop turns before each key, as between keystrokes
+            QTest::keyClicks(m.Text1, e.item, Qt::NoModifier, keydelayms);
+            QTest::keyClicks(m.*e.amountbox, e.amount, Qt::NoModifier, keydelayms);
+            QTest::keyClicks(m.Text4, e.code, Qt::NoModifier, keydelayms);
+            QCOMPARE(m.Text1->text(), QString(e.item));
+            QCOMPARE(QString((m.*e.amountbox)->text()).remove(u','), QString(e.amount));
+            QCOMPARE(m.Text4->text(), QString(e.code));
+            QTest::keyClick(m.Text1, Qt::Key_F5, Qt::NoModifier, keydelayms);
+            QCOMPARE(m.Text1->text(), QString()); // saved: the boxes are empty again
+        }
+        // A few seconds of the writer in all, however fast the typing went.
+        QTRY_VERIFY_WITH_TIMEOUT(count("Item LIKE 'outside %'") >= 15, 20000);
+        const int commits = writer.stop();
+        QVERIFY(commits >= 15);
+        QCOMPARE(count("Item LIKE 'outside %'"), commits);
+        QCOMPARE(count("Item = 'bread and milk' AND jichul = 12340000 AND code = '1a'"), 1);
+        QCOMPARE(count("Item = 'weekly salary' AND suip = 987650000 AND code = '0a'"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m.flex->rows() - 1, int(count()), 1000);
+        const QString rows = gridrows(m).join(u'\n');
+        QVERIFY(rows.contains("|bread and milk|"));
+        QVERIFY(rows.contains("|weekly salary|"));
+        QVERIFY(rows.contains(QStringLiteral("|outside %1|").arg(commits)));
+        m.finishpending();
+        QCOMPARE(shown(m), fresh(m));
+        QCOMPARE(s.boxes.count(), 0);
+    }
+    // A code typed while another program holds the book locked: the key does not wait for the
+    // lock (which would end in a box), the code list stays as it was meanwhile and follows the
+    // code box once the lock goes.
+    void codelistfollowsoncethelockgoes() {
+        session s(5);
+        gildfern::main& m = s.open();
+        md().autocodeview = 0; // the code box opens no picker as it takes the focus
+        const QString groups = m.flex2->text(0, 1);
+        {
+            testkit::lockholder held(book().path(), s.data.key(), testkit::lockholder::kind::all);
+            QElapsedTimer t;
+            t.start();
+            QTest::keyClicks(m.Text4, "1");
+            QVERIFY2(t.elapsed() < 3000, "a typed key waited for the lock");
+            QCOMPARE(m.Text4->text(), QString("1"));
+            QCOMPARE(m.flex2->text(0, 1), groups);
+            QTest::qWait(200);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m.flex2->text(1, 1), QString("Food"), 1000);
+        QCOMPARE(m.flex2->text(1, 0), QString("1a"));
+        QCOMPARE(s.boxes.count(), 0);
+    }
 };
 
 QTEST_MAIN(otherprocesstest)

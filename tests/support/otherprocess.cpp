@@ -1,32 +1,50 @@
 #include "support/otherprocess.h"
 
-#include "platform/db.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace gildfern::testkit {
 
-bool writeinotherprocess(const QString& path, const QString& key, const QString& script) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        int code = 1;
-        try {
-            db::setcommitnotice(nullptr); // the parent's windows are not this process's
-            db::connection c;
-            c.open(path, key);
-            db::transaction t(c);
-            c.script(script);
-            t.commit();
-            code = 0;
-        } catch (...) {
-        }
-        ::_exit(code);
+namespace {
+
+QStringList arguments(const QString& path, const QString& key, int everyms, const QString& script) {
+    return {path, key, QString::number(everyms), script};
+}
+
+// The count the writer printed as it ended; -1 when it failed.
+int commitsof(QProcess& p) {
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
     }
-    if (child < 0) return false;
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    bool ok = false;
+    const int n = p.readAllStandardOutput().trimmed().toInt(&ok);
+    return ok ? n : -1;
+}
+
+} // namespace
+
+bool writeinotherprocess(const QString& path, const QString& key, const QString& script) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral(GILDFERN_OTHER_WRITER), arguments(path, key, 0, script));
+    return p.waitForStarted() && commitsof(p) == 1;
+}
+
+steadywriter::steadywriter(const QString& path, const QString& key, const QString& script, int everyms) {
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    writer.start(QStringLiteral(GILDFERN_OTHER_WRITER), arguments(path, key, everyms, script));
+}
+
+steadywriter::~steadywriter() {
+    stop();
+}
+
+int steadywriter::stop() {
+    if (stopped) return result;
+    stopped = true;
+    if (!writer.waitForStarted()) return result;
+    writer.closeWriteChannel(); // the writer stops at the end of its input
+    result = commitsof(writer);
+    return result;
 }
 
 } // namespace gildfern::testkit

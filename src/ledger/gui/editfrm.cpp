@@ -10,6 +10,7 @@
 #include "books/gui/entrypanel.h"
 #include "books/ledgeritem.h"
 #include "ledger/entry.h"
+#include "platform/dates.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/figurebox.h"
@@ -127,7 +128,8 @@ void editfrm::vieweditc() {
         editidx = host.editfrmnum ? host.editfrmnum() : 0;
         if (host.showcodelist) host.showcodelist(true);
     }
-    const std::optional<books::ledgeritem> row = books::loaditem(md().jangbuconn, editidx);
+    loaded = books::loaditem(md().jangbuconn, editidx);
+    const std::optional<books::ledgeritem>& row = loaded;
     if (!row) return;
     DTPicker1->setDate(row->iday);
     Text1->setText(row->item);
@@ -183,18 +185,33 @@ void editfrm::save() {
     item.suip = c.suip;
     item.jichul = c.jichul;
     item.code = c.code;
-    bool found = false;
-    if (!guarded([&] { found = books::updateitem(md().jangbuconn, item); },
-                 QStringLiteral("The entry could not be saved; the account book keeps it as it was.")))
-        return;
-    if (!found) {
+    if (!loaded) {
+        // Gone before this window could load it.
         msgbox::ok(QStringLiteral("This item is no longer in the account book; nothing was saved."));
+        showlistagain(QStringLiteral("The list could not be shown again."));
         reject();
         return;
     }
+    const std::optional<books::asseen> found =
+        guarded([&] { return books::updateasseen(md().jangbuconn, *loaded, item); },
+                QStringLiteral("The entry could not be saved; the account book keeps it as it was."));
+    if (!found) return;
+    if (*found != books::asseen::same)
+        msgbox::ok(books::notasseen(loaded->item, dates::ymd(loaded->iday), *found,
+                                    QStringLiteral("Nothing was saved.")));
+    const bool saved = *found == books::asseen::same;
+    showlistagain(saved ? QStringLiteral("The entry was saved, but the list could not be shown again.")
+                        : QStringLiteral("The list could not be shown again."));
+    if (saved)
+        accept();
+    else
+        reject();
+}
+
+void editfrm::showlistagain(const QString& failed) {
     guardedalone(
         [&] {
-            // The main window follows the write by itself; a search list is shown again here.
+            // The main window follows the book by itself; a search list is shown again here.
             if (md().editfrmmode == 2) {
                 searchhost& host = currentsearchhost();
                 if (md().searchfrmmode != 0) {
@@ -205,8 +222,7 @@ void editfrm::save() {
                 }
             }
         },
-        QStringLiteral("The entry was saved, but the list could not be shown again."));
-    accept();
+        failed);
 }
 
 void editfrm::opencodeview() {

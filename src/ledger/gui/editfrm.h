@@ -2,10 +2,12 @@
 // The entry editor: changes one ledger item of the open book (date, item, income or expense,
 // sub code) with the checks of the main window's entry panel, refreshes the window that opened
 // it (editfrmmode 1 the main window, 2 the search window) and closes.
+#include "books/ledgeritem.h"
 #include "platform/gui/form.h"
 
 #include <QDialog>
 #include <cstdint>
+#include <optional>
 
 class QDateEdit;
 class QLabel;
@@ -51,7 +53,11 @@ class editfrm : public QDialog, public form {
 
   private:
     void codechanged();
+    void showlistagain(const QString& failed);
     std::int64_t editidx = 0;
+    // The item as it was loaded: the save writes only over that (another program may write the
+    // book while this window is open).
+    std::optional<books::ledgeritem> loaded;
     int codeready = 0;
 };
 

@@ -206,6 +206,11 @@ class main : public QMainWindow, public form {
     void afterstartchange(); // the focus step that follows a change of the start date
     void enterkey(QLineEdit* box);
     void Text4_gotfocus();
+    // The code list follows the code box without waiting for another program's commit: a locked
+    // book leaves it as it is and it follows a moment later (codelistowed).
+    void followcode();
+    bool codelistowed = false;
+    bool codelistqueued = false;
     void openpicker();
     bool endrun();                // the exit window; false when the run goes on
     QHBoxLayout* strip = nullptr; // the totals strip's layout inside Label13

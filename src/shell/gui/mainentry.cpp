@@ -16,6 +16,8 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <optional>
 
 namespace gildfern {
 
@@ -68,11 +70,35 @@ void main::enterkey(QLineEdit* box) {
 }
 
 void main::Text4_change() {
+    codelistowed = true;
+    followcode();
+}
+
+void main::followcode() {
+    if (!codelistowed) return;
+    codelistowed = false;
+    bool locked = false;
     guardedalone([&] {
-        if (Text4->text().isEmpty())
-            alldisplaycode();
-        else
-            displaycode();
+        try {
+            // A key typed must not wait for another program's commit.
+            std::optional<db::nowait> quick;
+            if (md().jangbuconn.isopen()) quick.emplace(md().jangbuconn);
+            if (Text4->text().isEmpty())
+                alldisplaycode();
+            else
+                displaycode();
+        } catch (const db::error& e) {
+            if (e.kind() != db::faultkind::busy) throw;
+            locked = true;
+        }
+    });
+    if (!locked) return;
+    codelistowed = true;
+    if (codelistqueued) return;
+    codelistqueued = true;
+    QTimer::singleShot(50, this, [this] {
+        codelistqueued = false;
+        followcode();
     });
 }
 

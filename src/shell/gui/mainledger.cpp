@@ -3,6 +3,7 @@
 #include "app/md.h"
 #include "books/gui/edithost.h"
 #include "books/gui/entrypanel.h"
+#include "books/ledgeritem.h"
 #include "ledger/entry.h"
 #include "ledger/gui/editfrm.h"
 #include "ledger/gui/printledger.h"
@@ -263,18 +264,6 @@ void main::afterstartchange() {
     if (md().inputorder == 1) Text1->setFocus();
 }
 
-namespace {
-
-// What became of a chosen item, in the user's words.
-QString notasseen(const ledger::row& seen, ledger::asseen found, const QString& outcome) {
-    const QString what =
-        found == ledger::asseen::gone ? QStringLiteral("deleted") : QStringLiteral("changed");
-    return QStringLiteral("The item \"%1\" of %2 was %3 by another program meanwhile. %4")
-        .arg(seen.item, seen.day, what, outcome);
-}
-
-} // namespace
-
 void main::flex_delete() {
     if (!bookopen()) return;
     // The row as the user chose it, before the question: its event loop lets the list change.
@@ -287,7 +276,7 @@ void main::flex_delete() {
                 QStringLiteral("The item could not be deleted."));
     if (!found) return;
     if (*found != ledger::asseen::same)
-        msgbox::ok(notasseen(seen, *found, QStringLiteral("Nothing was deleted.")));
+        msgbox::ok(books::notasseen(seen.item, seen.day, *found, QStringLiteral("Nothing was deleted.")));
     guardedalone([&] { displaygrid(); }, QStringLiteral("The account book could not be listed."));
 }
 
@@ -297,7 +286,8 @@ bool main::stillasseen(const ledger::row& seen) {
                 QStringLiteral("The item could not be read."));
     if (!found) return false;
     if (*found == ledger::asseen::same) return true;
-    msgbox::ok(notasseen(seen, *found,
+    msgbox::ok(
+        books::notasseen(seen.item, seen.day, *found,
                          QStringLiteral("It is not opened; the list now shows the account book as it is.")));
     guardedalone([&] { displaygrid(); }, QStringLiteral("The account book could not be listed."));
     return false;

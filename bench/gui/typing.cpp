@@ -1,0 +1,243 @@
+// Typing into the main window while another program writes the book: the real main window on the
+// offscreen platform lists the generated book (100,000 items; 1,000,000 with --million), first
+// the month of "today" (as after the load), then from the book's first date. For each list, the
+// user types entries (an item, an expense and a code, a key every 50 ms, F5 after each) once with
+// the book left alone and once while another process adds an item every 200 ms. Printed: the
+// longest stall of the user interface thread (how late a 10 ms timer ran), how many stalls passed
+// 100 ms, the 99th percentile of the timer's lateness, and the longest time one key (and one F5)
+// took on that thread. A key that did not arrive, or a list that is not the book within a second
+// after the writer stops, ends the program with an error.
+#include "app/colours.h"
+#include "app/links.h"
+#include "app/login.h"
+#include "app/md.h"
+#include "common/genbook.h"
+#include "common/timing.h"
+#include "ledger/mainoptions.h"
+#include "platform/clock.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/gui/form.h"
+#include "platform/msgbox.h"
+#include "shell/gui/main.h"
+#include "support/otherprocess.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+using namespace gildfern;
+
+namespace {
+
+constexpr int tickms = 10;   // the timer whose lateness is the stall
+constexpr int keyms = 50;    // a key every 50 ms: a quick typist
+constexpr int writems = 200; // the other program's commit interval
+constexpr int entries = 8;   // entries typed per run
+
+struct stalls {
+    double longest = 0, p99 = 0, longestkey = 0, longestf5 = 0;
+    double longestaside = 0; // the longest stall less the keys handled in it: polls, refills, paints
+    int over100 = 0, keys = 0, writes = 0, boxes = 0;
+};
+
+// One key on the box, through QTest as a person's key arrives (shortcuts included).
+void press(QWidget* box, Qt::Key k, char c = 0) {
+    if (c)
+        QTest::keyClick(box, c);
+    else
+        QTest::keyClick(box, k);
+}
+
+// Types `entries` entries into the window, a key every keyms, and measures the interface thread
+// meanwhile; with `writer`, another process adds an item every writems while it types. False
+// when a key went missing or the list did not follow the book.
+bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& book, bool writer, stalls& out) {
+    struct step {
+        QLineEdit* box;
+        char c; // 0: F5
+        int entry;
+    };
+    std::vector<step> script;
+    for (int e = 0; e < entries; ++e) {
+        const QString item = QStringLiteral("typed %1").arg(e);
+        const QString amount = QStringLiteral("%1").arg(1000 + e);
+        const QString code = bench::subcode(8 + e % 5);
+        for (const auto& [box, text] : {std::pair{w.Text1, item}, {w.Text3, amount}, {w.Text4, code}})
+            for (QChar ch : text)
+                script.push_back({box, char(ch.toLatin1()), e});
+        script.push_back({w.Text1, 0, e});
+    }
+
+    std::vector<double> lateness;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lasttick = clock.nsecsElapsed();
+    double inkeys = 0; // the time the keys took since the last tick
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        lateness.push_back(std::max(0.0, (now - lasttick) / 1e6 - tickms));
+        out.longestaside = std::max(out.longestaside, lateness.back() - inkeys);
+        inkeys = 0;
+        lasttick = now;
+    });
+
+    std::unique_ptr<testkit::steadywriter> other;
+    if (writer)
+        other = std::make_unique<testkit::steadywriter>(
+            book.bookfile(), book.key(),
+            QStringLiteral("INSERT INTO nayegtable (iday, Item, jichul, code) "
+                           "VALUES ('%1', 'outside %2', 10000, '%3');")
+                .arg(clock::today().toString(Qt::ISODate), QStringLiteral("%1"), bench::subcode(7)),
+            writems);
+
+    // A box would stop the typing: it is counted and answered at once.
+    struct counted : msgbox::responder {
+        int seen = 0;
+        msgbox::responder* before = msgbox::currentresponder();
+        counted() { msgbox::setresponder(this); }
+        ~counted() override { msgbox::setresponder(before); }
+        counted(const counted&) = delete;
+        counted& operator=(const counted&) = delete;
+        msgbox::reply respond(const msgbox::request& r) override {
+            ++seen;
+            std::printf("  box: %s\n", qPrintable(r.text));
+            return {};
+        }
+    } boxes;
+
+    bool whole = true;
+    std::size_t at = 0;
+    QEventLoop loop;
+    QTimer typist;
+    typist.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        if (at == script.size()) {
+            loop.quit();
+            return;
+        }
+        const step s = script[at++];
+        if (s.c == 0) {
+            // Every key of the entry is in its box before the save.
+            const int e = s.entry;
+            whole = whole && w.Text1->text() == QStringLiteral("typed %1").arg(e) &&
+                    QString(w.Text3->text()).remove(u',') == QStringLiteral("%1").arg(1000 + e) &&
+                    w.Text4->text() == bench::subcode(8 + e % 5);
+            const double ms = bench::timedms([&] { press(s.box, Qt::Key_F5); });
+            out.longestf5 = std::max(out.longestf5, ms);
+            inkeys += ms;
+            whole = whole && w.Text1->text().isEmpty();
+        } else {
+            const double ms = bench::timedms([&] { press(s.box, Qt::Key_unknown, s.c); });
+            out.longestkey = std::max(out.longestkey, ms);
+            inkeys += ms;
+            ++out.keys;
+        }
+    });
+    ticker.start(tickms);
+    typist.start(keyms);
+    loop.exec();
+    typist.stop();
+    ticker.stop();
+    if (other) out.writes = other->stop();
+
+    // Within a second after the writer stops, the list is the book.
+    const std::int64_t items = md().jangbuconn.scalar(
+        QStringLiteral("SELECT count(*) FROM nayegtable WHERE iday >= ?"), w.DTPicker2->date());
+    QElapsedTimer settle;
+    settle.start();
+    while (w.flex->rows() - 1 != items && settle.elapsed() < 1000)
+        app.processEvents(QEventLoop::AllEvents, 20);
+    whole = whole && w.flex->rows() - 1 == items && out.writes != -1 && boxes.seen == 0;
+    out.boxes = boxes.seen;
+
+    std::sort(lateness.begin(), lateness.end());
+    if (!lateness.empty()) {
+        out.longest = lateness.back();
+        out.p99 = lateness[lateness.size() * 99 / 100];
+        out.over100 = int(std::count_if(lateness.begin(), lateness.end(), [](double l) { return l > 100; }));
+    }
+    return whole;
+}
+
+void lines(const char* what, const stalls& s) {
+    std::printf("%s\n", what);
+    std::printf("  %-58s %10.2f ms\n", "longest stall of the interface thread (10 ms timer late)", s.longest);
+    std::printf("  %-58s %10.2f ms\n", "  of it the longest not spent in a key (checks, refills)",
+                s.longestaside);
+    std::printf("  %-58s %10.2f ms\n", "99th percentile of the timer's lateness", s.p99);
+    std::printf("  %-58s %10d\n", "stalls over 100 ms", s.over100);
+    std::printf("  %-58s %10.2f ms\n", "longest key on the interface thread", s.longestkey);
+    std::printf("  %-58s %10.2f ms\n", "longest F5 (save) on the interface thread", s.longestf5);
+    std::printf("  %-58s %10d\n", "keys typed", s.keys);
+    if (s.boxes > 0) std::printf("  %-58s %10d\n", "message boxes (none expected)", s.boxes);
+    if (s.writes > 0) std::printf("  %-58s %10d\n", "items the other program added", s.writes);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QElapsedTimer g;
+    g.start();
+    bench::bookshape shape;
+    if (million) shape.items = 1000000;
+    bench::generatedbook book(shape);
+    std::printf("generated a book of %d items in %.1f s\n", shape.items, g.elapsed() / 1000.0);
+
+    const QDate first(shape.firstyear, 1, 1);
+    const QDate today(shape.firstyear + shape.years - 1, 12, 15);
+    clock::settoday(today);
+    md().programfolder = book.folder();
+    struct nodue : unsetlinks {
+        bool isautodue() override { return false; } // the due list is not part of the typing
+    } benchlinks;
+    setlinks(&benchlinks);
+    md().moneyformat = ledger::wholepattern;
+    md().openmasterdb();
+    login::repairbooklist(md().masterconn);
+    md().opensetupdb();
+    colours::fillbasecolor();
+    gildfern::main& w = forms::get<gildfern::main>();
+    forms::showmodeless(w);
+    app.processEvents();
+    md().autocodeview = 0; // the code box opens no picker as it takes the focus
+
+    bool ok = true;
+    for (const bool fromfirst : {false, true}) {
+        if (fromfirst) {
+            w.DTPicker2->setDate(first);
+            w.DTPicker2_change();
+            w.finishpending();
+            app.processEvents();
+        }
+        std::printf("rows listed: %d (from %s)\n", w.flex->rows() - 1,
+                    qPrintable(w.DTPicker2->date().toString(Qt::ISODate)));
+        for (const bool writer : {false, true}) {
+            stalls s;
+            const bool whole = typed(app, w, book, writer, s);
+            const QByteArray what =
+                QByteArray(fromfirst ? "list from the first date" : "list of the month") +
+                (writer ? ", another program adding an item every 200 ms" : ", the book left alone");
+            lines(what.constData(), s);
+            if (!whole) {
+                std::printf("  a key went missing or the list did not follow the book\n");
+                ok = false;
+            }
+        }
+    }
+    forms::unload<gildfern::main>();
+    md().reset();
+    return ok ? 0 : 1;
+}
