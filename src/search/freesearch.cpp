@@ -202,4 +202,23 @@ bool deleteitem(db::connection& book, std::int64_t idx) {
     return book.exec(QStringLiteral("DELETE FROM nayegtable WHERE idx = ?"), idx) > 0;
 }
 
+books::asseen deleteasseen(db::connection& book, const founditem& seen) {
+    db::transaction t(book);
+    if (book.scalar(QStringLiteral("SELECT count(*) FROM nayegtable WHERE idx = ?"), seen.idx) == 0)
+        return books::asseen::gone;
+    // Read as the search lists it: with the name of each sub list its code joins.
+    db::statement s = book.query(QStringLiteral("SELECT A.iday, A.Item, A.suip, A.jichul, B.CodeName "
+                                                "FROM nayegtable AS A, codesub AS B "
+                                                "WHERE A.code = B.code AND A.idx = ?"),
+                                 seen.idx);
+    bool same = false;
+    while (!same && s.next())
+        same = dates::fromymd(s.text(0)) == seen.iday && s.text(1) == seen.item &&
+               s.optamount(2) == seen.suip && s.optamount(3) == seen.jichul && s.text(4) == seen.codename;
+    if (!same) return books::asseen::changed;
+    deleteitem(book, seen.idx);
+    t.commit();
+    return books::asseen::same;
+}
+
 } // namespace gildfern::search

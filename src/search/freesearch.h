@@ -3,6 +3,7 @@
 // group or sub list, and an amount condition, any of them combined. Every typed value is bound,
 // never part of the statement: quotes, "%" and "_" in the item text are searched for as they
 // stand. The result rows carry their keys and stored amounts; the totals are exact sums.
+#include "books/ledgeritem.h"
 #include "platform/db.h"
 #include "platform/money.h"
 
@@ -95,5 +96,9 @@ std::vector<QStringList> gridrows(const std::vector<founditem>& rows, const QStr
 
 // Deletes one ledger item by its key; true when it was there.
 bool deleteitem(db::connection& book, std::int64_t idx);
+// Deletes the item the user chose only when the book still holds it as the list showed it (its
+// day, item text, amounts and sub list name), the check and the delete in one transaction; else
+// deletes nothing and says what became of it.
+books::asseen deleteasseen(db::connection& book, const founditem& seen);
 
 } // namespace gildfern::search

@@ -296,6 +296,40 @@ class searchfrmtest : public QObject {
         QVERIFY(!forms::loaded<editfrm>());
     }
 
+    // The list is what the search found; an item another program changed or deleted since is
+    // not deleted: one box says so and the list shows the book as it is. Boxes: the confirmation
+    // and that box.
+    void deletesonlywhatwasseen_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("changed")
+            << "UPDATE nayegtable SET jichul = 990000 WHERE Item = 'Dinner'"
+            << "The item \"Dinner\" of 2024-03-02 was changed by another program meanwhile. "
+               "Nothing was deleted."
+            << QStringList({"Salary", "Dinner", "Lunch", "Total amount"});
+        QTest::newRow("deleted")
+            << "DELETE FROM nayegtable WHERE Item = 'Dinner'"
+            << "The item \"Dinner\" of 2024-03-02 was deleted by another program meanwhile. "
+               "Nothing was deleted."
+            << QStringList({"Salary", "Lunch", "Total amount"});
+    }
+    void deletesonlywhatwasseen() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, told);
+        QFETCH(QStringList, after);
+        searchfrm& w = searchmarch();
+        w.flex->setrow(2); // Dinner
+        book().exec(meanwhile);
+        const std::int64_t before = book().scalar("SELECT count(*) FROM nayegtable");
+        boxes->expect("Are you sure you want to delete?", msgbox::answer::ok);
+        boxes->expect(told);
+        QTest::keyClick(w.flex, Qt::Key_Delete);
+        QCOMPARE(boxes->lasttext(), told);
+        QCOMPARE(book().scalar("SELECT count(*) FROM nayegtable"), before);
+        QCOMPARE(column(w.flex, 2), after);
+    }
+
     // Options made invalid after the search (the dates reversed, every option cleared): the
     // refresh after a delete shows the window's own refusal once, after the confirmation, and
     // the list still loses the deleted item, with totals and count to match. Boxes: the delete

@@ -17,6 +17,9 @@ struct searchfixture : ::testing::Test {
 
     void SetUp() override {
         data.openall();
+        fill();
+    }
+    void fill() {
         book().exec("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('0', 'Income'), ('1', 'Food'), "
                     "('2', 'Car'), ('3', NULL)");
         book().exec("INSERT INTO codesub (code, CodeName) VALUES ('0a', 'Salary'), ('0b', 'Bonus'), "
@@ -188,6 +191,47 @@ TEST_F(searchfixture, deletebykey) {
     EXPECT_FALSE(search::deleteitem(book(), r.rows[0].idx));
     EXPECT_TRUE(items(item("Lunch")).isEmpty());
     EXPECT_EQ(book().scalar("SELECT count(*) FROM nayegtable"), 8);
+}
+
+// A delete from the list acts on the item as the list showed it: exactly its key, and only while
+// the book holds it as it was listed.
+TEST_F(searchfixture, deleteasseen) {
+    const struct {
+        const char* name;
+        const char* meanwhile; // written between the search and the delete
+        books::asseen found;
+    } cases[] = {
+        {"unchanged", nullptr, books::asseen::same},
+        {"another item changed", "UPDATE nayegtable SET Item = 'x' WHERE Item = 'Bonus'",
+         books::asseen::same},
+        {"its day", "UPDATE nayegtable SET iday = '2024-01-11' WHERE Item = 'Lunch'", books::asseen::changed},
+        {"its item text", "UPDATE nayegtable SET Item = 'Brunch' WHERE Item = 'Lunch'",
+         books::asseen::changed},
+        {"its expense", "UPDATE nayegtable SET jichul = 130000 WHERE Item = 'Lunch'", books::asseen::changed},
+        {"its income added", "UPDATE nayegtable SET suip = 1 WHERE Item = 'Lunch'", books::asseen::changed},
+        {"its sub list", "UPDATE nayegtable SET code = '1b' WHERE Item = 'Lunch'", books::asseen::changed},
+        {"its sub list renamed", "UPDATE codesub SET CodeName = 'Meal' WHERE code = '1a'",
+         books::asseen::changed},
+        {"its code without a sub list", "UPDATE nayegtable SET code = '9z' WHERE Item = 'Lunch'",
+         books::asseen::changed},
+        {"deleted", "DELETE FROM nayegtable WHERE Item = 'Lunch'", books::asseen::gone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"nayegtable", "codesub", "codekindtable"})
+            book().exec(QStringLiteral("DELETE FROM ") + table);
+        fill();
+        const search::result r = search::runsearch(book(), dates("2024-01-10", "2024-01-10"), true);
+        ASSERT_EQ(r.rows.size(), 1u);
+        const search::founditem seen = r.rows[0];
+        if (c.meanwhile) book().exec(c.meanwhile);
+        const std::int64_t before = book().scalar("SELECT count(*) FROM nayegtable");
+        EXPECT_EQ(search::deleteasseen(book(), seen), c.found);
+        const bool deleted = c.found == books::asseen::same;
+        EXPECT_EQ(book().scalar("SELECT count(*) FROM nayegtable"), deleted ? before - 1 : before);
+        EXPECT_EQ(book().scalar("SELECT count(*) FROM nayegtable WHERE idx = ?", seen.idx),
+                  deleted || c.found == books::asseen::gone ? 0 : 1);
+    }
 }
 
 TEST_F(searchfixture, listsofgroupsandsublists) {

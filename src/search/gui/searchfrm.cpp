@@ -6,8 +6,10 @@
 #include "app/md.h"
 #include "books/gui/edithost.h"
 #include "books/gui/gridcolours.h"
+#include "books/ledgeritem.h"
 #include "ledger/gui/editfrm.h"
 #include "platform/clock.h"
+#include "platform/dates.h"
 #include "platform/guarded.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
@@ -221,12 +223,19 @@ void searchfrm::flex_edit() {
 void searchfrm::flex_delete() {
     const int r = flex->row();
     if (!itemrow(r)) return;
+    // The item as the list shows it, taken before the question.
+    if (std::size_t(r) > listed.rows().size()) return;
+    const search::founditem seen = listed.rows()[std::size_t(r) - 1];
     if (!confirmitemdelete(flex, r)) return;
-    const std::int64_t idx = searchidx[std::size_t(r)];
-    guardedalone([&] {
-        search::deleteitem(md().jangbuconn, idx);
-        refreshafterdelete(idx);
-    });
+    const std::optional<books::asseen> found =
+        guarded([&] { return search::deleteasseen(md().jangbuconn, seen); },
+                QStringLiteral("The item could not be deleted."));
+    if (!found) return;
+    if (*found != books::asseen::same)
+        msgbox::ok(books::notasseen(seen.item, dates::ymd(seen.iday), *found,
+                                    QStringLiteral("Nothing was deleted.")));
+    // A list refused a refresh drops only what was deleted.
+    guardedalone([&] { refreshafterdelete(*found == books::asseen::same ? seen.idx : 0); });
 }
 
 void searchfrm::refreshafterdelete(std::int64_t idx) {
