@@ -24,14 +24,15 @@ std::vector<std::pair<std::int64_t, std::int64_t>> listing::splitkeys(db::connec
         QStringLiteral("SELECT (SELECT min(idx) FROM nayegtable), (SELECT max(idx) FROM nayegtable)"));
     if (!s.next() || s.isnull(0) || s.isnull(1)) return {};
     const std::int64_t lo = s.integer(0), hi = s.integer(1);
-    const std::uint64_t span = std::uint64_t(hi) - std::uint64_t(lo) + 1; // the keys from lo to hi
+    std::uint64_t span = std::uint64_t(hi) - std::uint64_t(lo) + 1; // the keys from lo to hi
+    if (span == 0) span = UINT64_MAX;                               // every key there is
     const std::uint64_t n = std::min<std::uint64_t>(std::uint64_t(std::max(parts, 1)), span);
     std::vector<std::pair<std::int64_t, std::int64_t>> out;
     std::int64_t first = INT64_MIN; // a key added below the first still falls in a span
     for (std::uint64_t i = 1; i <= n; ++i) {
         const std::int64_t last = i == n ? INT64_MAX : std::int64_t(std::uint64_t(lo) + span / n * i - 1);
         out.emplace_back(first, last);
-        first = last + 1;
+        if (i < n) first = last + 1;
     }
     return out;
 }
