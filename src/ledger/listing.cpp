@@ -1,6 +1,7 @@
 #include "ledger/listing.h"
 
 #include "app/keptsums.h"
+#include "ledger/rawrows.h"
 #include "platform/dates.h"
 #include "platform/dayspan.h"
 #include "platform/digits.h"
@@ -30,55 +31,6 @@ constexpr std::int64_t pagerows = 256;
 moneysum halves(db::statement& s, int col) {
     const moneysum::wide high = s.integer(col), low = s.integer(col + 1);
     return moneysum::fromwide(high * (moneysum::wide(1) << 32) + low);
-}
-
-class rawstatement {
-  public:
-    rawstatement(sqlite3* h, const char* sql) {
-        if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) st = nullptr;
-    }
-    rawstatement(const rawstatement&) = delete;
-    rawstatement& operator=(const rawstatement&) = delete;
-    ~rawstatement() { sqlite3_finalize(st); }
-    sqlite3_stmt* st = nullptr;
-};
-
-// An amount column as db::statement reads it.
-std::optional<money> rawamount(sqlite3_stmt* st, int col) {
-    switch (sqlite3_column_type(st, col)) {
-    case SQLITE_NULL:
-        return std::nullopt;
-    case SQLITE_FLOAT:
-        return money::fromraw(static_cast<std::int64_t>(sqlite3_column_double(st, col)));
-    default:
-        return money::fromraw(sqlite3_column_int64(st, col));
-    }
-}
-
-// The length of a text as the program reads it (UTF-16 units of its UTF-8 bytes).
-int textlength(const unsigned char* t, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        if (t[i] >= 0x80) return int(QString::fromUtf8(reinterpret_cast<const char*>(t), bytes).size());
-    return bytes;
-}
-
-QString rawtext(const unsigned char* t, int bytes) {
-    return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), bytes) : QString();
-}
-
-// The day number of a text written "YYYY-MM-DD" as a valid date (one text per date), else nothing.
-std::optional<std::int64_t> julian(const unsigned char* t, int bytes) {
-    if (bytes != 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
-    int v[3] = {0, 0, 0};
-    const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
-    for (int k = 0; k < 3; ++k)
-        for (int i = from[k]; i < from[k] + len[k]; ++i) {
-            if (t[i] < '0' || t[i] > '9') return std::nullopt;
-            v[k] = v[k] * 10 + (t[i] - '0');
-        }
-    const QDate d(v[0], v[1], v[2]);
-    if (!d.isValid()) return std::nullopt;
-    return d.toJulianDay();
 }
 
 } // namespace
@@ -198,45 +150,11 @@ bool listing::scan(db::connection& c, const QDate& from) {
     const QByteArray first = dates::ymd(from).toUtf8();
     sqlite3_bind_text(st, 1, first.constData(), int(first.size()), SQLITE_STATIC);
 
-    // Days are found by their date where they are written as one, else by their text.
-    QHash<QByteArray, std::size_t> dayindex;
-    std::vector<std::int32_t> bydate;
-    std::int64_t firstdate = 0;
-    {
-        std::int64_t lo = INT64_MAX, hi = INT64_MIN;
-        std::vector<std::int64_t> dates(days.size(), -1);
-        for (std::size_t i = 0; i < days.size(); ++i) {
-            const QByteArray key = days[i].text.toUtf8();
-            if (const auto jd =
-                    julian(reinterpret_cast<const unsigned char*>(key.constData()), int(key.size()))) {
-                dates[i] = *jd;
-                lo = std::min(lo, *jd);
-                hi = std::max(hi, *jd);
-            } else {
-                dayindex.insert(key, i);
-            }
-        }
-        if (lo <= hi && hi - lo < 400000) {
-            firstdate = lo;
-            bydate.assign(std::size_t(hi - lo + 1), -1);
-        }
-        for (std::size_t i = 0; i < days.size(); ++i)
-            if (dates[i] >= 0) {
-                if (bydate.empty())
-                    dayindex.insert(days[i].text.toUtf8(), i);
-                else
-                    bydate[std::size_t(dates[i] - firstdate)] = std::int32_t(i);
-            }
-    }
-    auto finddayof = [&](const unsigned char* t, int bytes) -> std::int64_t {
-        if (!bydate.empty())
-            if (const auto jd = julian(t, bytes)) {
-                const std::int64_t at = *jd - firstdate;
-                return at >= 0 && at < std::int64_t(bydate.size()) ? bydate[std::size_t(at)] : -1;
-            }
-        const auto at = dayindex.constFind(QByteArray::fromRawData(reinterpret_cast<const char*>(t), bytes));
-        return at == dayindex.cend() ? -1 : std::int64_t(at.value());
-    };
+    std::vector<QString> texts;
+    texts.reserve(days.size());
+    for (const day& d : days)
+        texts.push_back(d.text);
+    const dayfinder finder(texts);
     const amountpattern pattern{money::decimalsof(moneyformat), moneyformat.contains(QLatin1Char(','))};
     struct progress {
         std::int64_t k = 0;
@@ -246,23 +164,7 @@ bool listing::scan(db::connection& c, const QDate& from) {
     QHash<QByteArray, QString> codenames;
 
     auto offer = [&](int col, int len, int grow, auto maketext) {
-        fitcolumn& f = fits[std::size_t(col)];
-        if (len >= int(f.count.size())) {
-            f.count.resize(std::size_t(len) + 1, 0);
-            f.firsts.resize(std::size_t(len) + 1);
-        }
-        ++f.count[std::size_t(len)];
-        if (len == 0) return;
-        std::vector<sampled>& v = f.firsts[std::size_t(len)];
-        const auto later = [](const sampled& a, const sampled& b) { return a.row < b.row; };
-        if (v.size() < std::size_t(fitsample)) {
-            v.push_back({grow, maketext()});
-            std::push_heap(v.begin(), v.end(), later);
-        } else if (grow < v.front().row) {
-            std::pop_heap(v.begin(), v.end(), later);
-            v.back() = {grow, maketext()};
-            std::push_heap(v.begin(), v.end(), later);
-        }
+        fits[std::size_t(col)].offer(len, grow, maketext);
     };
 
     std::int64_t scanned = 0;
@@ -270,7 +172,7 @@ bool listing::scan(db::connection& c, const QDate& from) {
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const unsigned char* dt = sqlite3_column_text(st, 0);
         const int dn = sqlite3_column_bytes(st, 0);
-        const std::int64_t found = dt ? finddayof(dt, dn) : -1;
+        const std::int64_t found = dt ? finder.find(dt, dn) : -1;
         if (found < 0) return false;
         const std::size_t di = std::size_t(found);
         const day& d = days[di];
@@ -307,8 +209,7 @@ bool listing::scan(db::connection& c, const QDate& from) {
     }
     if (rc != SQLITE_DONE || scanned != count) return false;
     for (fitcolumn& f : fits)
-        for (std::vector<sampled>& v : f.firsts)
-            std::sort(v.begin(), v.end(), [](const sampled& a, const sampled& b) { return a.row < b.row; });
+        f.sort();
     numberfit();
     return true;
 }
@@ -334,6 +235,8 @@ listing listing::widthpass() const {
     work.names = names;
     work.moneyformat = moneyformat;
     work.opened = opened;
+    work.splitfrom = splitfrom;
+    work.splitinto = splitinto;
     return work;
 }
 

@@ -14,6 +14,7 @@
 // the window asks the file (checkfile: on a short timer and as the grid draws). A cell drawn never
 // waits for a lock another process holds on the book: its page stays empty and is read again
 // when next drawn. all() waits for it as every read does.
+#include "ledger/fitcolumn.h"
 #include "ledger/ledgergrid.h"
 #include "ledger/ledgerlist.h"
 #include "platform/ownconnection.h"
@@ -61,6 +62,34 @@ class listing : public cellsource {
     listing widthpass() const;
     bool scanwidths(db::ownconnection& own);
     void takewidths(const listing& done);
+    // A long pass is split by key over several threads, each on a connection of its own
+    // (widthworker): from `splitfrom` listed entries on, into `splitinto` parts (0: one per core,
+    // at most maxparts). Below that a second connection's key costs more than it saves. Tests
+    // lower them to split small books.
+    static constexpr std::int64_t splitlist = 100000;
+    static constexpr int maxparts = 4;
+    std::int64_t splitfrom = splitlist;
+    int splitinto = 0;
+    // How many parts the pass of this list is split into (1: it is not).
+    int widthparts() const;
+    // What the pass over one span of keys finds: the fits of the columns that need no other
+    // span (item, amounts, sub list name), on rows counted as if the span's entries were all of
+    // their days; and, in key order, each entry's day and what it changes the balance by, for
+    // the date and balance columns, which follow the entries of every span before it.
+    struct widthpart {
+        std::array<fitcolumn, gridcols> fits;
+        std::vector<std::int64_t> perday; // the span's entries of each day
+        std::vector<std::int32_t> dayof;
+        std::vector<moneysum> change;
+    };
+    // The spans of keys of `parts` parts (first and last key of each, in key order), empty when
+    // the keys cannot be read. Every key falls in one span.
+    std::vector<std::pair<std::int64_t, std::int64_t>> splitkeys(db::connection& c, int parts) const;
+    // Passes over the listed entries whose keys lie in [lo, hi]; false: it could not read them,
+    // or they are not those listed.
+    bool scanpart(db::connection& c, std::int64_t lo, std::int64_t hi, widthpart& out) const;
+    // Puts the parts (in key order) together into the fits a single pass finds; false as scan.
+    bool mergeparts(std::vector<widthpart>& parts);
     // A list of fewer entries is read whole even when the book keeps its sums: one statement
     // costs less there than the days, the pass and a page (tests lower it to read small books a
     // page at a time).
@@ -172,12 +201,7 @@ class listing : public cellsource {
     subnames names;
     mutable std::vector<page> pages; // the pages read last
     mutable std::uint64_t uses = 0;
-    // For each column, the count of texts of each length and the first texts (in row order) of
-    // each length, at most fitsample of them.
-    struct fitcolumn {
-        std::vector<int> count;
-        std::vector<std::vector<sampled>> firsts;
-    };
+    // For each column, the texts it is fitted to.
     std::array<fitcolumn, gridcols> fits;
 };
 

@@ -6,17 +6,21 @@
 // (its read is interrupted) and its `done` is never called after they return; stop() and the
 // destructor also join every thread, as does the end of the run (runend), so no thread of the
 // worker outlives it. Only those wait for the threads, so that a fill never waits for the key of
-// a connection it no longer needs. `done` is called on the worker's thread, outside the worker's
+// a connection it no longer needs. A long pass is split by key over several threads, each with a
+// connection of its own (listing::widthparts); the job's thread joins them before it ends, and a
+// stop interrupts every one of their reads. `done` is called on the worker's thread, outside the worker's
 // lock: it may only hand the result on (e.g. queue it to the window), never wait for the thread
 // that cancels.
 #include "ledger/listing.h"
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -48,8 +52,13 @@ class widthworker {
     struct job {
         std::mutex lock;
         std::condition_variable idle;
-        sqlite3* running = nullptr; // the pass's connection while it is open and may read
+        std::vector<sqlite3*> running; // the pass's connections while they are open and may read
         bool stop = false;
+        // The spans of keys of a split pass, read on its first connection: the other parts wait
+        // for them (spansknown; none: the pass cannot go on).
+        using span = std::pair<std::int64_t, std::int64_t>;
+        std::vector<span> spans;
+        bool spansknown = false;
         bool calling = false; // `done` runs
         std::atomic<bool> ended{false};
         std::thread thread;
@@ -57,6 +66,12 @@ class widthworker {
         // The thread's whole work: the pass on a connection of its own, then `done` unless
         // cancelled.
         void run(const std::shared_ptr<listing>& work, const db::opening& how, const finished& done);
+        // The pass on one connection, or split into `parts` (one on this thread); false as scanwidths.
+        bool single(listing& work, const db::opening& how);
+        bool split(listing& work, const db::opening& how, int parts);
+        // Part i (from 1) of a split pass, on a thread of its own.
+        bool part(const listing& work, const db::opening& how, std::size_t i, listing::widthpart& out);
+        void publish(std::vector<span> found);
     };
     class reader;
     static void cancel(job& j);

@@ -388,6 +388,11 @@ void connection::open(const QString& path, const QString& key, bool create) {
     close();
     if (!create && !QFileInfo(path).isFile())
         throw classify(SQLITE_CANTOPEN, "no such file: " + path.toStdString(), {}, *words_);
+    // SQLite counts every allocation under one lock of the whole process unless told not to;
+    // the program reads none of those counts, and readers on several threads (a long list's
+    // width pass) would queue on that lock. Said before the first open, which sets SQLite up.
+    static const bool uncounted = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    (void)uncounted;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray p = path.toUtf8();
     QByteArray k = key.toUtf8();

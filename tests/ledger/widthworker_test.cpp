@@ -28,16 +28,38 @@ struct widthworker : ::testing::Test {
                         money::fromwhole(1 + i * 37 % 900000));
         t.commit();
     }
-    // A list whose widths are left for later, as the main window fills a long one.
-    ledger::listing pending() {
+    // A list whose widths are left for later, as the main window fills a long one; its pass is
+    // split into `parts` (0: as the machine's cores and the list's length say).
+    ledger::listing pending(int parts = 0, const QDate& first = QDate(), bool newestfirst = true) {
+        const QDate listed = first.isValid() ? first : from;
         ledger::listing l;
         l.pagedfrom = 0;
         l.moneyformat = ledger::pointpattern;
-        l.fillwidthslater(book(), from, ledger::readtotals(book(), from).balance(), true, 0);
+        if (parts > 0) {
+            l.splitfrom = 0;
+            l.splitinto = parts;
+        }
+        l.fillwidthslater(book(), listed, ledger::readtotals(book(), listed).balance(), newestfirst, 0);
         EXPECT_TRUE(l.widthspending());
+        EXPECT_EQ(l.widthparts(), parts > 0 ? parts : 1);
         return l;
     }
+    // The texts each column is fitted to, with their rows.
+    static QStringList fitted(const ledger::listing& l) {
+        QStringList out;
+        for (int c = 0; c < ledger::gridcols; ++c) {
+            std::vector<cellsource::sampled> v;
+            QString line = QString::number(c) + (l.longest(c, v) ? QString() : QStringLiteral(" none"));
+            for (const cellsource::sampled& x : v)
+                line += u' ' + QString::number(x.row) + u'=' + x.text;
+            out << line;
+        }
+        return out;
+    }
     db::opening how() { return {book().path(), md().databasekey()}; }
+    // The pass of a pending list run on the worker: whether it found the widths, and the list that
+    // took them.
+    bool pass(ledger::listing& l);
 
     // What `done` was called with, and how often.
     struct results {
@@ -59,6 +81,20 @@ struct widthworker : ::testing::Test {
         }
     };
 };
+
+bool widthworker::pass(ledger::listing& l) {
+    results r;
+    {
+        ledger::widthworker w;
+        w.start(l.widthpass(), how(), r.done());
+        w.wait();
+        EXPECT_EQ(ledger::widthworker::unjoined(), 0);
+    }
+    EXPECT_EQ(r.count(), 1);
+    if (r.count() != 1 || !r.ok) return false;
+    l.takewidths(*r.last);
+    return !l.widthspending();
+}
 
 } // namespace
 
@@ -90,7 +126,8 @@ TEST_F(widthworker, findsthewidthsafillfinds) {
     }
 }
 
-// However a pass is stopped, early or late in its read, its `done` is not called once the stop
+// However a pass is stopped, early or late in its read (a split pass too, while its parts open
+// their connections, wait for their keys or read), its `done` is not called once the stop
 // has returned, and the ways that join leave no thread behind. The end of the run starts nothing
 // new.
 TEST_F(widthworker, stoppedpassesendandarejoined) {
@@ -100,45 +137,113 @@ TEST_F(widthworker, stoppedpassesendandarejoined) {
                                                 {way::stop, "stop"},
                                                 {way::destructor, "the destructor"},
                                                 {way::endofrun, "the end of the run"}};
-    for (const auto& [how_, name] : ways)
-        for (const int delayms : {0, 1, 5}) {
-            SCOPED_TRACE(std::string(name) + " after " + std::to_string(delayms) + " ms");
-            const ledger::listing l = pending();
-            results first, second;
-            int seen = 0;
-            {
-                ledger::widthworker w;
-                w.start(l.widthpass(), how(), first.done());
-                std::this_thread::sleep_for(std::chrono::milliseconds(delayms));
-                switch (how_) {
-                case way::cancel:
-                    w.cancel();
-                    break;
-                case way::newpass:
-                    w.start(l.widthpass(), how(), second.done());
-                    break;
-                case way::stop:
-                    w.stop();
-                    break;
-                case way::destructor:
-                    break;
-                case way::endofrun:
-                    runend::stopall(true);
-                    break;
+    for (const int parts : {1, 3})
+        for (const auto& [how_, name] : ways)
+            for (const int delayms : {0, 1, 5, 40}) {
+                SCOPED_TRACE(std::string(name) + " after " + std::to_string(delayms) + " ms, in " +
+                             std::to_string(parts) + " parts");
+                const ledger::listing l = pending(parts);
+                results first, second;
+                int seen = 0;
+                {
+                    ledger::widthworker w;
+                    w.start(l.widthpass(), how(), first.done());
+                    std::this_thread::sleep_for(std::chrono::milliseconds(delayms));
+                    switch (how_) {
+                    case way::cancel:
+                        w.cancel();
+                        break;
+                    case way::newpass:
+                        w.start(l.widthpass(), how(), second.done());
+                        break;
+                    case way::stop:
+                        w.stop();
+                        break;
+                    case way::destructor:
+                        break;
+                    case way::endofrun:
+                        runend::stopall(true);
+                        break;
+                    }
+                    seen = first.count();
+                    if (how_ == way::stop || how_ == way::endofrun) {
+                        EXPECT_EQ(ledger::widthworker::unjoined(), 0);
+                        w.start(l.widthpass(), how(), second.done()); // nothing once the run ends
+                    }
+                    if (how_ == way::newpass || how_ == way::stop) w.wait();
                 }
-                seen = first.count();
-                if (how_ == way::stop || how_ == way::endofrun) {
-                    EXPECT_EQ(ledger::widthworker::unjoined(), 0);
-                    w.start(l.widthpass(), how(), second.done()); // nothing once the run ends
+                runend::resume();
+                EXPECT_EQ(ledger::widthworker::unjoined(), 0);
+                if (how_ != way::destructor) {
+                    EXPECT_EQ(first.count(), seen);
                 }
-                if (how_ == way::newpass || how_ == way::stop) w.wait();
+                EXPECT_LE(first.count(), 1);
+                EXPECT_EQ(second.count(), how_ == way::newpass || how_ == way::stop ? 1 : 0);
             }
-            runend::resume();
-            EXPECT_EQ(ledger::widthworker::unjoined(), 0);
-            if (how_ != way::destructor) {
-                EXPECT_EQ(first.count(), seen);
-            }
-            EXPECT_LE(first.count(), 1);
-            EXPECT_EQ(second.count(), how_ == way::newpass || how_ == way::stop ? 1 : 0);
+}
+
+// A pass split by key finds exactly the texts a single pass finds: every day has entries in every
+// span (its rows are counted over the spans before), the entries of a length far outnumber the
+// texts kept of it and lie in every span, amounts, items and codes are missing here and there; in
+// both orders, and from a date where most of the book is read in storage order and from one where
+// it is read through the date index.
+TEST_F(widthworker, asplitpassfindswhatasinglepassfinds) {
+    {
+        db::transaction t(book());
+        book().exec("INSERT INTO codesub (code, CodeName) VALUES ('0a', 'Salary'), ('1b', 'Ünïcode 🍎')");
+        for (int i = 0; i < 900; ++i)
+            book().exec("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)",
+                        from.addDays(i * 7 % 400), i % 4 ? QStringLiteral("extra %1").arg(i) : QString(),
+                        i % 3 ? std::optional<money>(money::fromwhole(i * 1013 % 70000)) : std::nullopt,
+                        i % 2 ? std::nullopt : std::optional<money>(money::fromraw(i * 77)),
+                        i % 5 == 0   ? QString()
+                        : i % 5 == 1 ? QStringLiteral("0a")
+                                     : QStringLiteral("1B"));
+        t.commit();
+    }
+    struct pass_ {
+        bool newestfirst;
+        int daysin; // the first listed day, after the book's first
+        int parts;
+    };
+    const pass_ cases[] = {{true, 0, 2},   {false, 0, 3},   {true, 0, 4},  {false, 0, 7},
+                           {true, 370, 3}, {false, 370, 2}, {true, 399, 4}};
+    for (const pass_& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 first, from day %2, %3 parts")
+                         .arg(c.newestfirst ? "newest" : "oldest")
+                         .arg(c.daysin)
+                         .arg(c.parts)
+                         .toStdString());
+        const QDate first = from.addDays(c.daysin);
+        ledger::listing whole;
+        whole.pagedfrom = 0;
+        whole.moneyformat = ledger::pointpattern;
+        whole.fill(book(), first, ledger::readtotals(book(), first).balance(), c.newestfirst);
+        ASSERT_FALSE(whole.whole());
+        ledger::listing split = pending(c.parts, first, c.newestfirst),
+                        single = pending(1, first, c.newestfirst);
+        ASSERT_TRUE(pass(split));
+        ASSERT_TRUE(pass(single));
+        EXPECT_EQ(fitted(split), fitted(whole));
+        EXPECT_EQ(fitted(single), fitted(whole));
+    }
+}
+
+// A split pass over a book that no longer holds the listed entries finds no widths, also when
+// each span alone could hold them: an entry added to a day after the fill, in the last span.
+TEST_F(widthworker, asplitpasschecksthedaysoverallspans) {
+    for (const int parts : {1, 3}) {
+        SCOPED_TRACE(parts);
+        ledger::listing l = pending(parts);
+        book().exec("INSERT INTO nayegtable (iday, Item, jichul) VALUES (?, 'late', 5)", from);
+        results r;
+        {
+            ledger::widthworker w;
+            w.start(l.widthpass(), how(), r.done());
+            w.wait();
         }
+        ASSERT_EQ(r.count(), 1);
+        EXPECT_FALSE(r.ok);
+        book().exec("DELETE FROM nayegtable WHERE Item = 'late'");
+    }
 }

@@ -1,0 +1,94 @@
+#include "ledger/rawrows.h"
+
+#include <QDate>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace gildfern::ledger {
+
+namespace {
+
+// The day number of a text written "YYYY-MM-DD" as a valid date (one text per date), else nothing.
+std::optional<std::int64_t> julian(const unsigned char* t, int bytes) {
+    if (bytes != 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
+    int v[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+    for (int k = 0; k < 3; ++k)
+        for (int i = from[k]; i < from[k] + len[k]; ++i) {
+            if (t[i] < '0' || t[i] > '9') return std::nullopt;
+            v[k] = v[k] * 10 + (t[i] - '0');
+        }
+    const QDate d(v[0], v[1], v[2]);
+    if (!d.isValid()) return std::nullopt;
+    return d.toJulianDay();
+}
+
+} // namespace
+
+rawstatement::rawstatement(sqlite3* h, const char* sql) {
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) st = nullptr;
+}
+
+rawstatement::~rawstatement() {
+    sqlite3_finalize(st);
+}
+
+std::optional<money> rawamount(sqlite3_stmt* st, int col) {
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_NULL:
+        return std::nullopt;
+    case SQLITE_FLOAT:
+        return money::fromraw(static_cast<std::int64_t>(sqlite3_column_double(st, col)));
+    default:
+        return money::fromraw(sqlite3_column_int64(st, col));
+    }
+}
+
+int textlength(const unsigned char* t, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        if (t[i] >= 0x80) return int(QString::fromUtf8(reinterpret_cast<const char*>(t), bytes).size());
+    return bytes;
+}
+
+QString rawtext(const unsigned char* t, int bytes) {
+    return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), bytes) : QString();
+}
+
+dayfinder::dayfinder(const std::vector<QString>& daytexts) {
+    std::int64_t lo = INT64_MAX, hi = INT64_MIN;
+    std::vector<std::int64_t> dates(daytexts.size(), -1);
+    for (std::size_t i = 0; i < daytexts.size(); ++i) {
+        const QByteArray key = daytexts[i].toUtf8();
+        if (const auto jd =
+                julian(reinterpret_cast<const unsigned char*>(key.constData()), int(key.size()))) {
+            dates[i] = *jd;
+            lo = std::min(lo, *jd);
+            hi = std::max(hi, *jd);
+        } else {
+            dayindex.insert(key, i);
+        }
+    }
+    if (lo <= hi && hi - lo < 400000) {
+        firstdate = lo;
+        bydate.assign(std::size_t(hi - lo + 1), -1);
+    }
+    for (std::size_t i = 0; i < daytexts.size(); ++i)
+        if (dates[i] >= 0) {
+            if (bydate.empty())
+                dayindex.insert(daytexts[i].toUtf8(), i);
+            else
+                bydate[std::size_t(dates[i] - firstdate)] = std::int32_t(i);
+        }
+}
+
+std::int64_t dayfinder::find(const unsigned char* t, int bytes) const {
+    if (!bydate.empty())
+        if (const auto jd = julian(t, bytes)) {
+            const std::int64_t at = *jd - firstdate;
+            return at >= 0 && at < std::int64_t(bydate.size()) ? bydate[std::size_t(at)] : -1;
+        }
+    const auto at = dayindex.constFind(QByteArray::fromRawData(reinterpret_cast<const char*>(t), bytes));
+    return at == dayindex.cend() ? -1 : std::int64_t(at.value());
+}
+
+} // namespace gildfern::ledger
