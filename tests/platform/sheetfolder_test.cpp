@@ -411,12 +411,14 @@ TEST(sheetfolder, asavebyrenameracingthesweepisneverlost) {
     const QString at = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
     QTemporaryDir base(at + "/gildfern-test-XXXXXX"), beside(at + "/gildfern-test-XXXXXX");
     ASSERT_TRUE(base.isValid() && beside.isValid());
-    constexpr int rounds = 1000;
-    std::vector<save> saves(rounds);
+    // A machine busy with other work can miss one end of the race for many rounds: the rounds go
+    // on past the thousand until both ends were met.
+    constexpr int rounds = 1000, mostrounds = 20000;
+    std::vector<save> saves(mostrounds);
     std::atomic<int> started{-1}, ended{-1};
     std::atomic<bool> stop{false};
     std::thread saver([&] {
-        for (int r = 0; r < rounds; ++r) {
+        for (int r = 0; r < mostrounds; ++r) {
             while (started.load() != r) {
                 if (stop.load()) return;
                 std::this_thread::yield();
@@ -438,7 +440,7 @@ TEST(sheetfolder, asavebyrenameracingthesweepisneverlost) {
     micros sweeptime{150}, readytime{50};
     int renamed = 0, removed = 0;
     QString error;
-    for (int r = 0; r < rounds; ++r) {
+    for (int r = 0; r < mostrounds && (r < rounds || renamed == 0 || removed == 0); ++r) {
         // A folder an ended run left: made, its workbook noted and written, then given up.
         const QString f = sheet::makefolder(base.path(), &error);
         if (f.isEmpty() || !sheet::newfile(f + workbook)) {
@@ -486,6 +488,7 @@ TEST(sheetfolder, asavebyrenameracingthesweepisneverlost) {
             QDir(d).removeRecursively();
         QFile::remove(QFile::decodeName(s.temp));
     }
+    stop = true;
     saver.join();
     // Both ends of the race were met.
     EXPECT_GT(renamed, 0);
@@ -501,7 +504,7 @@ TEST(sheetfolder, awritethroughahandleonthefolderracingthesweepisneverlost) {
     const QString at = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
     QTemporaryDir base(at + "/gildfern-test-XXXXXX"), beside(at + "/gildfern-test-XXXXXX");
     ASSERT_TRUE(base.isValid() && beside.isValid());
-    constexpr int rounds = 1000;
+    constexpr int rounds = 1000, mostrounds = 20000; // as above
     struct append {
         int dirfd = -1;
         QByteArray text;
@@ -509,11 +512,11 @@ TEST(sheetfolder, awritethroughahandleonthefolderracingthesweepisneverlost) {
         timepoint start;
         bool written = false;
     };
-    std::vector<append> writes(rounds);
+    std::vector<append> writes(mostrounds);
     std::atomic<int> started{-1}, ended{-1};
     std::atomic<bool> stop{false};
     std::thread writer([&] {
-        for (int r = 0; r < rounds; ++r) {
+        for (int r = 0; r < mostrounds; ++r) {
             while (started.load() != r) {
                 if (stop.load()) return;
                 std::this_thread::yield();
@@ -532,7 +535,7 @@ TEST(sheetfolder, awritethroughahandleonthefolderracingthesweepisneverlost) {
     micros sweeptime{150};
     int written = 0, removed = 0;
     QString error;
-    for (int r = 0; r < rounds; ++r) {
+    for (int r = 0; r < mostrounds && (r < rounds || written == 0 || removed == 0); ++r) {
         const QString f = sheet::makefolder(base.path(), &error);
         if (f.isEmpty() || !sheet::newfile(f + workbook)) {
             ADD_FAILURE() << "no folder of an ended run could be made: " << error.toStdString();
@@ -571,6 +574,7 @@ TEST(sheetfolder, awritethroughahandleonthefolderracingthesweepisneverlost) {
         for (const QString& d : {f, f + ".sweep", given})
             QDir(d).removeRecursively();
     }
+    stop = true;
     writer.join();
     // Both ends of the race were met.
     EXPECT_GT(written, 0);
