@@ -14,6 +14,7 @@
 #include "common/bare.h"
 #include "common/genbook.h"
 #include "common/timing.h"
+#include "gui/common/mainwindow.h"
 #include "ledger/ledgergrid.h"
 #include "ledger/mainoptions.h"
 #include "platform/clock.h"
@@ -92,20 +93,7 @@ int main(int argc, char** argv) {
 
     const QDate first(shape.firstyear, 1, 1);
     const QDate last(shape.firstyear + shape.years - 1, 12, 31);
-    clock::settoday(last);
-    md().programfolder = book.folder();
-    struct nodue : unsetlinks {
-        bool isautodue() override { return false; } // the due list is not part of these actions
-    } benchlinks;
-    setlinks(&benchlinks);
-    md().moneyformat = ledger::wholepattern;
-    md().openmasterdb();
-    login::repairbooklist(md().masterconn);
-    md().opensetupdb();
-    colours::fillbasecolor();
-    gildfern::main& w = forms::get<gildfern::main>();
-    forms::showmodeless(w);
-    app.processEvents();
+    gildfern::main& w = bench::openmain(app, book, last);
 
     const long month = residentkb();
     auto setstart = [&](const QDate& d) {

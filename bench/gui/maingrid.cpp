@@ -12,6 +12,7 @@
 #include "common/bare.h"
 #include "common/genbook.h"
 #include "common/timing.h"
+#include "gui/common/mainwindow.h"
 #include "ledger/mainoptions.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
@@ -52,20 +53,7 @@ int main(int argc, char** argv) {
 
     const QDate first(book.shape().firstyear, 1, 1);
     const QDate last(book.shape().firstyear + book.shape().years - 1, 12, 31);
-    clock::settoday(last);
-    md().programfolder = book.folder();
-    struct nodue : unsetlinks {
-        bool isautodue() override { return false; } // the due list is not part of the fill
-    } benchlinks;
-    setlinks(&benchlinks);
-    md().moneyformat = ledger::wholepattern;
-    md().openmasterdb();
-    login::repairbooklist(md().masterconn);
-    md().opensetupdb();
-    colours::fillbasecolor();
-    gildfern::main& w = forms::get<gildfern::main>();
-    forms::showmodeless(w);
-    app.processEvents();
+    gildfern::main& w = bench::openmain(app, book, last);
 
     // Resident memory with the window listing its first month, then filled from the first date.
     {

@@ -13,6 +13,7 @@
 #include "app/md.h"
 #include "common/genbook.h"
 #include "common/timing.h"
+#include "gui/common/mainwindow.h"
 #include "ledger/mainoptions.h"
 #include "platform/clock.h"
 #include "platform/gui/flexgrid.h"
@@ -198,20 +199,7 @@ int main(int argc, char** argv) {
 
     const QDate first(shape.firstyear, 1, 1);
     const QDate today(shape.firstyear + shape.years - 1, 12, 15);
-    clock::settoday(today);
-    md().programfolder = book.folder();
-    struct nodue : unsetlinks {
-        bool isautodue() override { return false; } // the due list is not part of the typing
-    } benchlinks;
-    setlinks(&benchlinks);
-    md().moneyformat = ledger::wholepattern;
-    md().openmasterdb();
-    login::repairbooklist(md().masterconn);
-    md().opensetupdb();
-    colours::fillbasecolor();
-    gildfern::main& w = forms::get<gildfern::main>();
-    forms::showmodeless(w);
-    app.processEvents();
+    gildfern::main& w = bench::openmain(app, book, today);
     md().autocodeview = 0; // the code box opens no picker as it takes the focus
 
     bool ok = true;

@@ -161,7 +161,7 @@ bool listing::scan(db::connection& c, const QDate& from) {
         moneysum sum;
     };
     std::vector<progress> seen(days.size());
-    QHash<QByteArray, QString> codenames;
+    entrytexts alone(names, moneyformat);
 
     auto offer = [&](int col, int len, int grow, auto maketext) {
         fits[std::size_t(col)].offer(len, grow, maketext);
@@ -185,27 +185,8 @@ bool listing::scan(db::connection& c, const QDate& from) {
         const int grow = gridrow(d.first + (d.n - p.k));
 
         offer(1, int(d.text.size()), grow, [&] { return d.text; });
-        const unsigned char* it = sqlite3_column_text(st, 1);
-        const int in = sqlite3_column_bytes(st, 1);
-        offer(2, it ? textlength(it, in) : 0, grow, [&] { return rawtext(it, in); });
-        offer(3, suip ? amountlength(*suip, pattern) : 0, grow, [&] { return suip->format(moneyformat); });
-        offer(4, jichul ? amountlength(*jichul, pattern) : 0, grow,
-              [&] { return jichul->format(moneyformat); });
+        alone.offer(st, suip, jichul, grow, fits);
         offer(5, amountlength(balance, pattern), grow, [&] { return balance.format(moneyformat); });
-        int namelength = 0;
-        QString name;
-        if (sqlite3_column_type(st, 4) != SQLITE_NULL) {
-            const unsigned char* ct = sqlite3_column_text(st, 4);
-            const QByteArray code =
-                QByteArray::fromRawData(reinterpret_cast<const char*>(ct), sqlite3_column_bytes(st, 4));
-            auto known = codenames.constFind(code);
-            if (known == codenames.cend())
-                known = codenames.insert(QByteArray(code.constData(), code.size()),
-                                         names.name(QString::fromUtf8(code)));
-            name = known.value();
-            namelength = int(name.size());
-        }
-        offer(6, namelength, grow, [&] { return name; });
     }
     if (rc != SQLITE_DONE || scanned != count) return false;
     for (fitcolumn& f : fits)

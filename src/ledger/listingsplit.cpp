@@ -59,8 +59,7 @@ bool listing::scanpart(db::connection& c, std::int64_t lo, std::int64_t hi, widt
     for (const day& d : days)
         texts.push_back(d.text);
     const dayfinder finder(texts);
-    const amountpattern pattern{money::decimalsof(moneyformat), moneyformat.contains(QLatin1Char(','))};
-    QHash<QByteArray, QString> codenames;
+    entrytexts alone(names, moneyformat);
     out = {};
     out.perday.assign(days.size(), 0);
 
@@ -80,27 +79,7 @@ bool listing::scanpart(db::connection& c, std::int64_t lo, std::int64_t hi, widt
         // own, in which the span's entries keep their order whatever the other spans hold.
         const int grow = gridrow(d.first + (d.n - k));
 
-        const unsigned char* it = sqlite3_column_text(st, 1);
-        const int in = sqlite3_column_bytes(st, 1);
-        out.fits[2].offer(it ? textlength(it, in) : 0, grow, [&] { return rawtext(it, in); });
-        out.fits[3].offer(suip ? amountlength(*suip, pattern) : 0, grow,
-                          [&] { return suip->format(moneyformat); });
-        out.fits[4].offer(jichul ? amountlength(*jichul, pattern) : 0, grow,
-                          [&] { return jichul->format(moneyformat); });
-        int namelength = 0;
-        QString name;
-        if (sqlite3_column_type(st, 4) != SQLITE_NULL) {
-            const unsigned char* ct = sqlite3_column_text(st, 4);
-            const QByteArray code =
-                QByteArray::fromRawData(reinterpret_cast<const char*>(ct), sqlite3_column_bytes(st, 4));
-            auto known = codenames.constFind(code);
-            if (known == codenames.cend())
-                known = codenames.insert(QByteArray(code.constData(), code.size()),
-                                         names.name(QString::fromUtf8(code)));
-            name = known.value();
-            namelength = int(name.size());
-        }
-        out.fits[6].offer(namelength, grow, [&] { return name; });
+        alone.offer(st, suip, jichul, grow, out.fits);
     }
     return rc == SQLITE_DONE;
 }

@@ -91,4 +91,31 @@ std::int64_t dayfinder::find(const unsigned char* t, int bytes) const {
     return at == dayindex.cend() ? -1 : std::int64_t(at.value());
 }
 
+entrytexts::entrytexts(const subnames& n, const QString& format)
+    : names(n), moneyformat(format), pattern{money::decimalsof(format), format.contains(QLatin1Char(','))} {}
+
+void entrytexts::offer(sqlite3_stmt* st, const std::optional<money>& suip, const std::optional<money>& jichul,
+                       int grow, std::array<fitcolumn, gridcols>& fits) {
+    const unsigned char* it = sqlite3_column_text(st, 1);
+    const int in = sqlite3_column_bytes(st, 1);
+    fits[2].offer(it ? textlength(it, in) : 0, grow, [&] { return rawtext(it, in); });
+    fits[3].offer(suip ? amountlength(*suip, pattern) : 0, grow, [&] { return suip->format(moneyformat); });
+    fits[4].offer(jichul ? amountlength(*jichul, pattern) : 0, grow,
+                  [&] { return jichul->format(moneyformat); });
+    int namelength = 0;
+    QString name;
+    if (sqlite3_column_type(st, 4) != SQLITE_NULL) {
+        const unsigned char* ct = sqlite3_column_text(st, 4);
+        const QByteArray code =
+            QByteArray::fromRawData(reinterpret_cast<const char*>(ct), sqlite3_column_bytes(st, 4));
+        auto known = codenames.constFind(code);
+        if (known == codenames.cend())
+            known = codenames.insert(QByteArray(code.constData(), code.size()),
+                                     names.name(QString::fromUtf8(code)));
+        name = known.value();
+        namelength = int(name.size());
+    }
+    fits[6].offer(namelength, grow, [&] { return name; });
+}
+
 } // namespace gildfern::ledger

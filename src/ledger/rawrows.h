@@ -1,11 +1,14 @@
 #pragma once
 // Reading the listed entries straight from SQLite's statements, for the passes over every entry
 // (listing::scan and its parts), where the per-row cost of db::statement would show.
+#include "ledger/fitcolumn.h"
+#include "ledger/ledgergrid.h"
 #include "platform/money.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -42,6 +45,22 @@ class dayfinder {
     QHash<QByteArray, std::size_t> dayindex;
     std::vector<std::int32_t> bydate;
     std::int64_t firstdate = 0;
+};
+
+// The texts of an entry that follow from its own columns alone (the item, the amounts and the
+// sub list name: grid columns 2, 3, 4 and 6), offered to the fits at its grid row. The statement's
+// columns are those of the passes: iday, Item, suip, jichul, code.
+class entrytexts {
+  public:
+    entrytexts(const subnames& names, const QString& moneyformat);
+    void offer(sqlite3_stmt* st, const std::optional<money>& suip, const std::optional<money>& jichul,
+               int grow, std::array<fitcolumn, gridcols>& fits);
+
+  private:
+    const subnames& names;
+    const QString& moneyformat;
+    amountpattern pattern;
+    QHash<QByteArray, QString> codenames; // the sub list name of each code met
 };
 
 } // namespace gildfern::ledger

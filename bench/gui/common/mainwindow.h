@@ -1,0 +1,19 @@
+#pragma once
+// The real main window on a generated book, as the program's start leaves it, for the benches
+// that time its actions.
+#include "common/genbook.h"
+
+#include <QApplication>
+#include <QDate>
+
+namespace gildfern {
+class main;
+}
+
+namespace gildfern::bench {
+
+// Opens the book's folder with `today` as the date, the money pattern of whole amounts and the
+// due list left out of what is timed (it is never shown), and shows the main window.
+main& openmain(QApplication& app, const generatedbook& book, const QDate& today);
+
+} // namespace gildfern::bench
