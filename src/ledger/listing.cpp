@@ -17,9 +17,16 @@ readsnapshot::readsnapshot(db::connection& c) : c_(c), own_(!c.intransaction()) 
 
 readsnapshot::~readsnapshot() {
     if (!own_) return;
+    // A read left open would keep every other program from writing the book: ended either way.
     try {
         c_.exec(QStringLiteral("COMMIT"));
+        return;
     } catch (...) {
+    }
+    try {
+        if (c_.intransaction()) c_.exec(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+        // Nothing more can end it here; the connection's next statement reports what is wrong.
     }
 }
 
