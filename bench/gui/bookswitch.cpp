@@ -21,6 +21,7 @@
 #include "ledger/mainoptions.h"
 #include "platform/clock.h"
 #include "platform/filekeys.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/form.h"
 #include "recurring/duerule.h"
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
     forms::showmodeless(w);
     app.processEvents();
     std::printf("rows listed: %d (the month from %s)\n", w.flex->rows() - 1,
-                qPrintable(w.DTPicker2->date().toString(Qt::ISODate)));
+                qPrintable(w.DTPicker2->taken().toString(Qt::ISODate)));
 
     int at = 0;
     auto switchto = [&](int to) {

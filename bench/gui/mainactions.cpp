@@ -18,6 +18,7 @@
 #include "ledger/ledgergrid.h"
 #include "ledger/mainoptions.h"
 #include "platform/clock.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/form.h"
 #include "shell/gui/main.h"

@@ -15,6 +15,7 @@
 #include "gui/common/mainwindow.h"
 #include "ledger/mainoptions.h"
 #include "platform/clock.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/form.h"
 #include "shell/gui/main.h"
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
                 w.displaygrid();
                 app.processEvents(); // the repaint of the filled grid
             },
-            [&] { bench::bare::grid(h, s.from, w.DTPicker1->date(), rows); },
+            [&] { bench::bare::grid(h, s.from, w.DTPicker1->taken(), rows); },
             [&] { bench::bare::orderedrows(h, s.from, rows); });
         if (w.flex->rows() != int(rows.size()) + 1 || rows.empty()) return 1;
         std::printf("  rows listed: %zu\n", rows.size());

@@ -16,6 +16,7 @@
 #include "gui/common/mainwindow.h"
 #include "ledger/mainoptions.h"
 #include "platform/clock.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/form.h"
 #include "platform/msgbox.h"
@@ -152,7 +153,7 @@ bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& boo
 
     // Within a second after the writer stops, the list is the book.
     const std::int64_t items = md().jangbuconn.scalar(
-        QStringLiteral("SELECT count(*) FROM nayegtable WHERE iday >= ?"), w.DTPicker2->date());
+        QStringLiteral("SELECT count(*) FROM nayegtable WHERE iday >= ?"), w.DTPicker2->taken());
     QElapsedTimer settle;
     settle.start();
     while (w.flex->rows() - 1 != items && settle.elapsed() < 1000)
@@ -211,7 +212,7 @@ int main(int argc, char** argv) {
             app.processEvents();
         }
         std::printf("rows listed: %d (from %s)\n", w.flex->rows() - 1,
-                    qPrintable(w.DTPicker2->date().toString(Qt::ISODate)));
+                    qPrintable(w.DTPicker2->taken().toString(Qt::ISODate)));
         for (const bool writer : {false, true}) {
             stalls s;
             const bool whole = typed(app, w, book, writer, s);

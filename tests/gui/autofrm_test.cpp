@@ -2,6 +2,7 @@
 #include "books/gui/codeviewfrm.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/sheet.h"
 #include "recurring/gui/autofrm.h"
@@ -102,7 +103,7 @@ class autofrm_test : public QObject {
         QCOMPARE(w.Frame1->title(), QString("Add Pre-registered"));
         QCOMPARE(w.inputsave->text(), QString("Add(F5)"));
         QCOMPARE(w.Combo1->currentText(), QString("10 day"));
-        QCOMPARE(w.Picker1->date(), d("2024-04-10"));
+        QCOMPARE(w.Picker1->taken(), d("2024-04-10"));
         QVERIFY(w.Check1->isChecked());
         QVERIFY(!w.Picker2->isEnabled());
         QCOMPARE(w.flex->rows(), 1);
@@ -194,7 +195,7 @@ class autofrm_test : public QObject {
         QCOMPARE(w.Text4->text(), QString("1a"));
         QVERIFY(w.Text5->toPlainText().isEmpty());
         QCOMPARE(w.Combo1->currentText(), QString("31 day"));
-        QCOMPARE(w.Picker1->date(), d("2024-01-15"));
+        QCOMPARE(w.Picker1->taken(), d("2024-01-15"));
 
         type(w.Text3, "450000");
         w.Check1->click(); // an end date now

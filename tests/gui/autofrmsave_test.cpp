@@ -2,6 +2,7 @@
 #include "app/links.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "recurring/gui/autofrmsave.h"
 #include "shell/gui/wiring.h"
@@ -182,7 +183,7 @@ class autofrmsave_test : public QObject {
             QCOMPARE(w.palette().color(QPalette::Window), qc(colours::rgb(254, 185, 108)));
             QCOMPARE(w.inputsave->text(), QString("Close"));
             QVERIFY(w.Picker1->isEnabled());
-            QCOMPARE(w.Picker1->date(), d("2024-04-10"));
+            QCOMPARE(w.Picker1->taken(), d("2024-04-10"));
             QCOMPARE(w.Label7->text(), QString("2024 Apr, Data that will be added"));
             QCOMPARE(w.Label1->text(), QString("2024 Apr, Data that will be added this month"));
             QCOMPARE(w.flex->rows(), 1); // nothing generated in April

@@ -4,6 +4,7 @@
 // start-up or on a reopened book shows in the main window at once, in the book's money format.
 #include "ledger/mainoptions.h"
 #include "organizer/gui/zmemofrm.h"
+#include "platform/gui/datebox.h"
 #include "platform/moneysum.h"
 #include "recurring/gui/autofrmsave.h"
 #include "reports/gui/mreportfrm.h"

@@ -6,24 +6,103 @@
 #include "platform/gui/datebox.h"
 #include "support/scripted.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
 using namespace gildfern;
+
+namespace {
+
+// The ways a text comes into a box other than typing.
+enum class pasteway { ctrlv, shiftinsert, menu, drop };
+
+// Chooses the text menu's Paste once the menu is up; false when no menu with a Paste came.
+void pastefrommenu(QDateEdit* box, bool& chosen) {
+    chosen = false;
+    QTimer::singleShot(0, [&chosen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        const QString paste = QLineEdit::tr("&Paste");
+        for (QAction* a : menu->actions())
+            if (a->text() == paste || a->text().startsWith(paste + '\t')) {
+                chosen = true;
+                a->trigger();
+            }
+        menu->close();
+    });
+    // As a right click brings it: to the text, which leaves its menu to the box.
+    QLineEdit* text = box->findChild<QLineEdit*>();
+    const QPoint at = text->rect().center();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, text->mapToGlobal(at));
+    QApplication::sendEvent(text, &e);
+    // The offscreen platform gives the window no activation back once the menu closed.
+    box->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(box->window()));
+    QVERIFY(box->hasFocus());
+}
+
+void paste(QDateEdit* box, pasteway how, const QString& text) {
+    switch (how) {
+    case pasteway::ctrlv:
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        return;
+    case pasteway::shiftinsert:
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        return;
+    case pasteway::menu: {
+        QGuiApplication::clipboard()->setText(text);
+        bool chosen = false;
+        pastefrommenu(box, chosen);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(chosen, "no text menu with a Paste came up");
+        return;
+    }
+    case pasteway::drop: {
+        // Dropped onto the box: its text takes no drop of its own.
+        QVERIFY(box->acceptDrops());
+        QVERIFY(!box->findChild<QLineEdit*>()->acceptDrops());
+        QMimeData mime;
+        mime.setText(text);
+        const QPoint at = box->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+        QVERIFY(drop.isAccepted());
+        return;
+    }
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(pasteway)
 
 class dateboxtest : public QObject {
     Q_OBJECT
 
     struct window {
         QWidget w;
-        QDateEdit* picker;
+        datebox* box;      // read as a step reads it
+        QDateEdit* picker; // the same box, its date read as the box holds it
         QLineEdit* next;
         window() {
             auto* l = new QVBoxLayout(&w);
-            picker = datepicker(&w, "DTPicker1");
+            box = datepicker(&w, "DTPicker1");
+            picker = box;
             next = new QLineEdit(&w);
             l->addWidget(picker);
             l->addWidget(next);
@@ -135,11 +214,11 @@ class dateboxtest : public QObject {
         QVERIFY(t.picker->hasFocus());
         // A step that uses the date is refused in the same words, the box keeping the focus.
         boxes.expect(told);
-        t.next->setFocus(); // told again as the box is left
+        QTest::mouseClick(t.next, Qt::LeftButton); // told again as the user leaves the box
         QCOMPARE(boxes.count(), 2);
         QVERIFY(t.picker->hasFocus());
         boxes.expect(told);
-        QVERIFY(!dateof(t.picker));
+        QVERIFY(!dateof(t.box));
         QCOMPARE(boxes.count(), 3);
         QCOMPARE(boxes.lasttext(), told);
         QVERIFY(t.picker->hasFocus());
@@ -147,8 +226,152 @@ class dateboxtest : public QObject {
         // Esc gives the date back as it was: the user's choice, no word.
         QTest::keyClick(t.picker, Qt::Key_Escape);
         QCOMPARE(t.shown(), QStringLiteral("2026-12-13"));
-        QVERIFY(dateof(t.picker) == std::optional<QDate>(want));
+        QVERIFY(dateof(t.box) == std::optional<QDate>(want));
         QCOMPARE(boxes.count(), 3);
+    }
+
+    // A text pasted or dropped is read as if typed, whole or into the part the cursor stands in:
+    // a date is taken; a text that gives no date shows as it came, is told when the box is left
+    // and stays, selected; the box's date is never another one made of it.
+    void pasted_data() {
+        QTest::addColumn<QDateTimeEdit::Section>("section");
+        QTest::addColumn<pasteway>("how");
+        QTest::addColumn<QDate>("was");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("want");
+        QTest::addColumn<QString>("told"); // the box the text is refused with, or empty
+        const auto day = QDateTimeEdit::DaySection;
+        const auto month = QDateTimeEdit::MonthSection;
+        const auto year = QDateTimeEdit::YearSection;
+        const QDate dec(2026, 12, 13), apr(2026, 4, 13);
+        const QString feb30 = "2026-02-30 is not a date: 2026-02 has 28 days.";
+        const QString apr31 = "31 is not a date: 2026-04 has 30 days.";
+        QTest::newRow("whole date, Ctrl+V")
+            << year << pasteway::ctrlv << dec << "2026-02-28" << QDate(2026, 2, 28) << QString();
+        QTest::newRow("30 February, Ctrl+V") << day << pasteway::ctrlv << dec << "2026-02-30" << dec << feb30;
+        QTest::newRow("30 February, menu") << year << pasteway::menu << dec << "2026-02-30" << dec << feb30;
+        QTest::newRow("29 February 2027, Shift+Insert")
+            << month << pasteway::shiftinsert << dec << "2027-02-29" << dec
+            << "2027-02-29 is not a date: 2027-02 has 28 days.";
+        QTest::newRow("31 April, menu") << year << pasteway::menu << dec << "2026-04-31" << dec
+                                        << "2026-04-31 is not a date: 2026-04 has 30 days.";
+        QTest::newRow("month 13, Ctrl+V") << year << pasteway::ctrlv << dec << "2026-13-01" << dec
+                                          << "2026-13-01 is not a date: a month is 1 to 12.";
+        QTest::newRow("month 13, dropped") << day << pasteway::drop << dec << "2026-13-01" << dec
+                                           << "2026-13-01 is not a date: a month is 1 to 12.";
+        QTest::newRow("31 into April's day, Ctrl+V") << day << pasteway::ctrlv << apr << "31" << apr << apr31;
+        QTest::newRow("31 into April's day, menu") << day << pasteway::menu << apr << "31" << apr << apr31;
+        QTest::newRow("31 into April's day, dropped") << day << pasteway::drop << apr << "31" << apr << apr31;
+        QTest::newRow("13 into the month, Shift+Insert") << month << pasteway::shiftinsert << apr << "13"
+                                                         << apr << "13 is not a date: a month is 1 to 12.";
+        QTest::newRow("30 into April's day, Shift+Insert")
+            << day << pasteway::shiftinsert << apr << "30" << QDate(2026, 4, 30) << QString();
+        QTest::newRow("2 into the month, dropped")
+            << month << pasteway::drop << apr << "2" << QDate(2026, 2, 13) << QString();
+        QTest::newRow("a year into the year, menu")
+            << year << pasteway::menu << apr << "2025" << QDate(2025, 4, 13) << QString();
+        QTest::newRow("a date with a line break, dropped") << year << pasteway::drop << dec << "2026-02-28\n"
+                                                           << QDate(2026, 2, 28) << QString();
+        QTest::newRow("words, Ctrl+V") << year << pasteway::ctrlv << dec << "Feb 30" << dec
+                                       << "Feb 30 is not a date. Please type it as YYYY-MM-DD.";
+    }
+    void pasted() {
+        QFETCH(QDateTimeEdit::Section, section);
+        QFETCH(pasteway, how);
+        QFETCH(QDate, was);
+        QFETCH(QString, text);
+        QFETCH(QDate, want);
+        QFETCH(QString, told);
+        window t;
+        testkit::scriptedresponder boxes;
+        t.picker->setDate(was);
+        t.picker->setCurrentSection(section);
+        paste(t.picker, how, text);
+        if (QTest::currentTestFailed()) return;
+        if (!told.isEmpty()) {
+            QCOMPARE(t.shown(), text); // as it came, not made into a date
+            QCOMPARE(t.picker->date(), was);
+            boxes.expect(told);
+        }
+        QTest::mouseClick(t.next, Qt::LeftButton); // the user leaves the box
+        QCOMPARE(t.picker->date(), want);
+        if (told.isEmpty()) {
+            QCOMPARE(boxes.count(), 0);
+            QCOMPARE(t.shown(), want.toString(QStringLiteral("yyyy-MM-dd")));
+            QVERIFY(t.next->hasFocus());
+            return;
+        }
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.lasttext(), told);
+        QVERIFY(t.picker->hasFocus());
+        QCOMPARE(t.shown(), text);
+        QCOMPARE(t.picker->findChild<QLineEdit*>()->selectedText(), text);
+        // A step that reads the box is refused in the same words.
+        boxes.expect(told);
+        QVERIFY(!dateof(t.box));
+        QCOMPARE(t.picker->date(), was);
+    }
+
+    // A text refused is mended as in a text box: told, it stands selected and typing or a paste
+    // replaces it; Ctrl+A selects a typing whole.
+    void refusedtextisreplaced() {
+        window t;
+        testkit::scriptedresponder boxes;
+        QLineEdit* text = t.picker->findChild<QLineEdit*>();
+        QTest::keyClicks(t.picker, "2027-02-29");
+        boxes.expect("2027-02-29 is not a date: 2027-02 has 28 days.");
+        QTest::keyClick(t.picker, Qt::Key_Return);
+        QCOMPARE(text->selectedText(), QString("2027-02-29"));
+        QTest::keyClicks(t.picker, "2027-02-28");
+        QCOMPARE(t.picker->date(), QDate(2027, 2, 28));
+        QCOMPARE(t.shown(), QString("2027-02-28"));
+
+        QTest::keyClicks(t.picker, "2026-04-31");
+        boxes.expect("2026-04-31 is not a date: 2026-04 has 30 days.");
+        QTest::keyClick(t.picker, Qt::Key_Tab);
+        QGuiApplication::clipboard()->setText("2026-04-30");
+        QTest::keyClick(t.picker, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(t.picker->date(), QDate(2026, 4, 30));
+        QCOMPARE(t.shown(), QString("2026-04-30"));
+
+        // Not yet told: Ctrl+A, then the keys typed take its place.
+        QTest::keyClicks(t.picker, "2026-06-31");
+        QTest::keyClick(t.picker, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(text->selectedText(), QString("2026-06-31"));
+        QTest::keyClicks(t.picker, "2026-6-30");
+        QCOMPARE(t.shown(), QString("2026-6-30"));
+        QTest::keyClick(t.picker, Qt::Key_Tab);
+        QCOMPARE(t.picker->date(), QDate(2026, 6, 30));
+        QCOMPARE(boxes.count(), 2);
+    }
+
+    // Once told, a text that gives no date is told again when the user leaves the box or a step
+    // reads it, not when the program moves the focus (a key that selects another box).
+    void programfocustellsnothingagain() {
+        window t;
+        testkit::scriptedresponder boxes;
+        const QString told = "2027-02-29 is not a date: 2027-02 has 28 days.";
+        QTest::keyClicks(t.picker, "2027-02-29");
+        boxes.expect(told);
+        QTest::keyClick(t.picker, Qt::Key_Tab);
+        QCOMPARE(boxes.count(), 1);
+        t.next->setFocus();
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY(t.next->hasFocus());
+        QCOMPARE(t.shown(), QString("2027-02-29")); // still there for correction
+        QCOMPARE(t.picker->date(), QDate(2026, 12, 13));
+        boxes.expect(told);
+        QVERIFY(!dateof(t.box));
+        QCOMPARE(boxes.count(), 2);
+        QVERIFY(t.picker->hasFocus());
+        t.next->setFocus();
+        QCOMPARE(boxes.count(), 2);
+        // The user comes back and leaves: told.
+        t.picker->setFocus(Qt::MouseFocusReason);
+        boxes.expect(told);
+        QTest::mouseClick(t.next, Qt::LeftButton);
+        QCOMPARE(boxes.count(), 3);
+        QVERIFY(t.picker->hasFocus());
     }
 
     // Part after part: the arrow keys and a click move from a typed part to the next, each
@@ -207,6 +430,7 @@ class dateboxtest : public QObject {
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(t.picker->date(), QDate(2026, 12, 1));
         QCOMPARE(t.shown(), QStringLiteral("2026-02-30"));
+        QTest::keyClick(t.picker, Qt::Key_End); // the text told stands selected
         QTest::keyClick(t.picker, Qt::Key_Backspace);
         QTest::keyClick(t.picker, Qt::Key_Backspace);
         QTest::keyClicks(t.picker, "28");
@@ -230,7 +454,7 @@ class dateboxtest : public QObject {
         window t;
         QTest::keyClicks(t.picker, "2027-3-5");
         QCOMPARE(t.picker->date(), QDate(2026, 12, 13));
-        QVERIFY(dateof(t.picker) == std::optional<QDate>(QDate(2027, 3, 5)));
+        QVERIFY(dateof(t.box) == std::optional<QDate>(QDate(2027, 3, 5)));
         QCOMPARE(t.shown(), QStringLiteral("2027-03-05"));
     }
 

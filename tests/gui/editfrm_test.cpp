@@ -2,6 +2,7 @@
 #include "books/gui/edithost.h"
 #include "ledger/gui/editfrm.h"
 #include "platform/clock.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "shell/gui/main.h"
 #include "shell/gui/wiring.h"
@@ -67,7 +68,7 @@ class editfrmtest : public QObject {
         main& m = forms::get<main>();
         m.editfrmnum = milk;
         editfrm& w = open(1);
-        QCOMPARE(w.DTPicker1->date(), QDate(2024, 1, 5));
+        QCOMPARE(w.DTPicker1->taken(), QDate(2024, 1, 5));
         QCOMPARE(w.Text1->text(), QString("milk"));
         QVERIFY(w.Text2->text().isEmpty());
         QCOMPARE(w.Text3->text(), QString("2.5"));

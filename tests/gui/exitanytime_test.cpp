@@ -7,6 +7,7 @@
 #include "app/md.h"
 #include "ledger/listing.h"
 #include "ledger/widthworker.h"
+#include "platform/gui/datebox.h"
 #include "shell/gui/main.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"

@@ -9,6 +9,7 @@
 #include "ledger/mainoptions.h"
 #include "platform/clock.h"
 #include "platform/filekeys.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "shell/gui/main.h"
 #include "shell/gui/wiring.h"
@@ -270,7 +271,7 @@ class maintest : public QObject {
             for (bool point : {false, true}) {
                 if (m.Check1->isChecked() != newestfirst) QTest::mouseClick(m.Check1, Qt::LeftButton);
                 if (m.Check2->isChecked() != point) QTest::mouseClick(m.Check2, Qt::LeftButton);
-                const QDate from = m.DTPicker2->date();
+                const QDate from = m.DTPicker2->taken();
                 const auto rows = ledger::readrows(
                     session::book(), from, ledger::readtotals(session::book(), from).balance(), newestfirst);
                 QCOMPARE(int(rows.size()), 5);
@@ -572,8 +573,8 @@ class maintest : public QObject {
         auto fitted = [&] {
             ledger::listing fresh;
             fresh.moneyformat = md().moneyformat;
-            fresh.fill(md().jangbuconn, m.DTPicker2->date(),
-                       ledger::readtotals(md().jangbuconn, m.DTPicker2->date()).balance(),
+            fresh.fill(md().jangbuconn, m.DTPicker2->taken(),
+                       ledger::readtotals(md().jangbuconn, m.DTPicker2->taken()).balance(),
                        m.Check1->isChecked());
             QStringList out;
             for (int c = 0; c < ledger::gridcols; ++c) {
@@ -772,7 +773,7 @@ class maintest : public QObject {
         QCOMPARE(m.flex->rows(), 3001);
         (void)shown(m); // every page drawn
         auto fresh = [&] {
-            const QDate from = m.DTPicker2->date();
+            const QDate from = m.DTPicker2->taken();
             return ledger::readrows(session::book(), from,
                                     ledger::readtotals(session::book(), from).balance(),
                                     m.Check1->isChecked());
@@ -795,7 +796,7 @@ class maintest : public QObject {
             QCOMPARE(column(m.flex, 2), want);
             QCOMPARE(
                 m.yeartext3->text(),
-                ledger::readtotals(session::book(), m.DTPicker2->date()).balance().format(md().moneyformat));
+                ledger::readtotals(session::book(), m.DTPicker2->taken()).balance().format(md().moneyformat));
             const std::vector<ledger::row> copy = m.listed().all();
             QCOMPARE(copy.size(), now.size());
             for (std::size_t i = 0; i < now.size(); ++i)

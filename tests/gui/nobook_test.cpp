@@ -18,6 +18,7 @@
 #include "organizer/gui/zilgifrm.h"
 #include "organizer/gui/zmemofrm.h"
 #include "platform/clock.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/launcher.h"
 #include "shell/gui/main.h"
@@ -172,10 +173,10 @@ std::vector<action> actions() {
                          (m.*box)->click();
                          (m.*box)->click();
                      }});
-    a.push_back({"input date", [](main& m) { m.DTPicker1->setDate(m.DTPicker1->date().addDays(-3)); }});
+    a.push_back({"input date", [](main& m) { m.DTPicker1->setDate(m.DTPicker1->taken().addDays(-3)); }});
     a.push_back({"start-date move", [](main& m) {
-                     m.DTPicker2->setDate(m.DTPicker2->date().addMonths(-2));
-                     m.DTPicker2->setDate(m.DTPicker2->date().addMonths(2));
+                     m.DTPicker2->setDate(m.DTPicker2->taken().addMonths(-2));
+                     m.DTPicker2->setDate(m.DTPicker2->taken().addMonths(2));
                  }});
     a.push_back({"typing and Enter in the entry boxes", [](main& m) {
                      for (QLineEdit* t : {m.Text1, m.Text2, m.Text3, m.Text4}) {

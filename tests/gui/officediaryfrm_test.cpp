@@ -3,6 +3,7 @@
 #include "calendar/gui/officediaryfrmsub.h"
 #include "calendar/gui/officediaryfrmsub2.h"
 #include "platform/clock.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "support/datafolder.h"
 #include "support/readback.h"
@@ -68,7 +69,7 @@ class officediaryfrm_test : public QObject {
         officediaryfrm& w = forms::get<officediaryfrm>();
         w.activation();
         QCOMPARE(w.windowTitle(), QString("Calendar"));
-        QCOMPARE(w.DTPicker3->date(), d("2015-02-10"));
+        QCOMPARE(w.DTPicker3->taken(), d("2015-02-10"));
         QCOMPARE(w.flex->rows(), 7);
         QCOMPARE(w.flex->text(0, 1), QString("SUN"));
         // February 2015 begins on a Sunday and fills rows 1-4 exactly.
@@ -98,16 +99,16 @@ class officediaryfrm_test : public QObject {
         w.DTPicker3->setDate(d("2015-01-31"));
         QCOMPARE(w.celldate[1][1], d("2014-12-28")); // another month: redrawn
         w.Toolbar1_click(4);
-        QCOMPARE(w.DTPicker3->date(), d("2015-02-28"));
+        QCOMPARE(w.DTPicker3->taken(), d("2015-02-28"));
         QCOMPARE(w.usernowseldate, d("2015-02-28"));
         QCOMPARE(w.celldate[1][1], d("2015-02-01"));
         w.Toolbar1_click(5);
-        QCOMPARE(w.DTPicker3->date(), d("2016-02-28"));
+        QCOMPARE(w.DTPicker3->taken(), d("2016-02-28"));
         w.Toolbar1_click(1);
         w.Toolbar1_click(2);
-        QCOMPARE(w.DTPicker3->date(), d("2015-01-28"));
+        QCOMPARE(w.DTPicker3->taken(), d("2015-01-28"));
         w.Toolbar1_click(3);
-        QCOMPARE(w.DTPicker3->date(), d("2015-02-10"));
+        QCOMPARE(w.DTPicker3->taken(), d("2015-02-10"));
 
         // Another day of the month drawn redraws nothing.
         w.flex->settext(1, 1, "marker");
@@ -120,7 +121,7 @@ class officediaryfrm_test : public QObject {
         officediaryfrm& w = forms::get<officediaryfrm>();
         w.activation();
         QDate opened;
-        whenshown<officediaryfrmsub>([&](officediaryfrmsub& p) { opened = p.DTPicker1->date(); });
+        whenshown<officediaryfrmsub>([&](officediaryfrmsub& p) { opened = p.DTPicker1->taken(); });
         w.flex->setcurrent(5, 3); // a March day outside the shown month
         w.flex_click();
         QCOMPARE(w.flexseld, d("2015-03-03"));
@@ -129,7 +130,7 @@ class officediaryfrm_test : public QObject {
 
         // The header row opens nothing.
         opened = QDate();
-        whenshown<officediaryfrmsub>([&](officediaryfrmsub& p) { opened = p.DTPicker1->date(); });
+        whenshown<officediaryfrmsub>([&](officediaryfrmsub& p) { opened = p.DTPicker1->taken(); });
         w.flex->setcurrent(0, 3);
         w.flex_click();
         QCoreApplication::processEvents();
@@ -168,13 +169,13 @@ class officediaryfrm_test : public QObject {
         bool shown = false;
         whenshown<officediaryfrm>([&](officediaryfrm& c) {
             shown = true;
-            QCOMPARE(c.DTPicker3->date(), d("2020-06-01")); // drawn before, not loaded again
+            QCOMPARE(c.DTPicker3->taken(), d("2020-06-01")); // drawn before, not loaded again
             QTest::keyClick(&c, Qt::Key_Escape);
         });
         officediaryfrm::showfrom(nullptr);
         QVERIFY(shown);
         QVERIFY(!forms::loaded<officediaryfrm>());
-        QCOMPARE(forms::get<officediaryfrm>().DTPicker3->date(), d("2015-02-10"));
+        QCOMPARE(forms::get<officediaryfrm>().DTPicker3->taken(), d("2015-02-10"));
     }
 };
 

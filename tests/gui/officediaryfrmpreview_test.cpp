@@ -4,6 +4,7 @@
 #include "calendar/gui/officediaryfrmpreview.h"
 #include "calendar/gui/officediaryfrmsub.h"
 #include "platform/clock.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "support/datafolder.h"
 
@@ -77,7 +78,7 @@ class officediaryfrmpreview_test : public QObject {
             whenshown<officediaryfrmsub>([&](officediaryfrmsub& p) {
                 paged = true;
                 QCOMPARE(md().daypagemode, 1);
-                QCOMPARE(p.DTPicker1->date(), d("2024-05-10"));
+                QCOMPARE(p.DTPicker1->taken(), d("2024-05-10"));
                 QVERIFY(p.Check1->isChecked());
                 QTest::mouseClick(p.Check1, Qt::LeftButton);
                 p.Image35_click(); // save: no calendar refresh in this mode
@@ -97,7 +98,7 @@ class officediaryfrmpreview_test : public QObject {
         // Afterwards the calendar's cell click opens its own date.
         officediaryfrm& cal = forms::get<officediaryfrm>();
         QDate opened;
-        whenshown<officediaryfrmsub>([&](officediaryfrmsub& p) { opened = p.DTPicker1->date(); });
+        whenshown<officediaryfrmsub>([&](officediaryfrmsub& p) { opened = p.DTPicker1->taken(); });
         cal.flex->setcurrent(3, 4);
         cal.flex_click();
         QCOMPARE(opened, cal.celldate[3][4]);
@@ -110,7 +111,7 @@ class officediaryfrmpreview_test : public QObject {
         md().daypagemode = 1;
         officediaryfrmsub& p = forms::get<officediaryfrmsub>();
         p.activation();
-        QCOMPARE(p.DTPicker1->date(), d("2024-05-01"));
+        QCOMPARE(p.DTPicker1->taken(), d("2024-05-01"));
         p.cmmcolor_click(2);
         QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM dan2 WHERE ilsi = '2024-05-01'"), 1);
         QVERIFY(!forms::loaded<officediaryfrm>()); // not made out of sight

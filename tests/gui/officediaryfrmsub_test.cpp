@@ -2,6 +2,7 @@
 #include "calendar/gui/officediaryfrm.h"
 #include "calendar/gui/officediaryfrmsub.h"
 #include "platform/clock.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
@@ -75,9 +76,9 @@ class officediaryfrmsub_test : public QObject {
         setup().exec("INSERT INTO dan1 (ilsi, num1, num2) VALUES ('2024-04-30', 1, 5)");
         officediaryfrmsub& p = open("2024-04-30");
         QCOMPARE(p.windowTitle(), QString("Calendar Memo"));
-        QCOMPARE(p.DTPicker1->date(), d("2024-04-30"));
-        QCOMPARE(p.Picker1->date(), d("2024-04-30"));
-        QCOMPARE(p.delpicker2->date(), d("2024-04-30"));
+        QCOMPARE(p.DTPicker1->taken(), d("2024-04-30"));
+        QCOMPARE(p.Picker1->taken(), d("2024-04-30"));
+        QCOMPARE(p.delpicker2->taken(), d("2024-04-30"));
         QVERIFY(p.txt1->text().endsWith("   B,A"));
         QCOMPARE(p.txt2->toPlainText(), QString("hello\nworld"));
         QVERIFY(p.Check1->isChecked());

@@ -5,6 +5,7 @@
 #include "app/colours.h"
 #include "ledger/listing.h"
 #include "platform/clock.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
 #include "shell/gui/main.h"

@@ -1,6 +1,7 @@
 #include "app/colours.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
 #include "platform/numbercheck.h"

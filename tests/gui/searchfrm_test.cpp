@@ -2,6 +2,7 @@
 #include "books/gui/edithost.h"
 #include "ledger/gui/editfrm.h"
 #include "platform/clock.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
 #include "platform/money.h"
@@ -122,8 +123,8 @@ class searchfrmtest : public QObject {
         QCOMPARE(md().searchflexformat, search::gridformat);
         QCOMPARE(w.Label7->text(), QString("search result"));
         QVERIFY(!w.chdate->isChecked() && !w.chcode->isChecked() && w.SOp2->isChecked());
-        QCOMPARE(w.Picker1->date(), QDate(2024, 3, 1));
-        QCOMPARE(w.Picker2->date(), QDate(2024, 3, 15));
+        QCOMPARE(w.Picker1->taken(), QDate(2024, 3, 1));
+        QCOMPARE(w.Picker2->taken(), QDate(2024, 3, 15));
         QCOMPARE(w.Combo1->count(), 36);
         QCOMPARE(w.Combo1->itemText(1), QString("1 Food"));
         QCOMPARE(w.Combo2->count(), 2); // "Select all Sub list" and group 0's Salary
@@ -212,6 +213,31 @@ class searchfrmtest : public QObject {
         w.Command1->click();
         QCOMPARE(w.flex->rows(), 1);
         QCOMPARE(w.Label7->text(), QString("Search result  (found :0)"));
+    }
+
+    // F5 searches from the starting date the box shows: a date typed and not yet ended is the
+    // one searched from; a text that gives no date is told and nothing is searched.
+    // Boxes expected: the refusal of the typed text.
+    void searchesfromthedateshown() {
+        searchfrm& w = searchmarch();
+        QLineEdit* text = w.Picker1->findChild<QLineEdit*>();
+        w.Picker1->setFocus();
+        QTest::keyClicks(w.Picker1, "2024-02-30");
+        boxes->expect("2024-02-30 is not a date: 2024-02 has 29 days.");
+        QTest::keyClick(w.Picker1, Qt::Key_F5);
+        QCOMPARE(boxes->count(), 1);
+        QCOMPARE(text->text(), QString("2024-02-30"));
+        QVERIFY(w.Picker1->hasFocus());
+        QCOMPARE(w.Picker1->taken(), QDate(2024, 3, 1));
+        QCOMPARE(column(w.flex, 2), QStringList({"Salary", "Dinner", "Lunch", "Total amount"}));
+
+        QTest::keyClick(w.Picker1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.Picker1, "2024-3-2");
+        QTest::keyClick(w.Picker1, Qt::Key_F5);
+        QCOMPARE(boxes->count(), 1);
+        QCOMPARE(w.Picker1->taken(), QDate(2024, 3, 2));
+        QCOMPARE(text->text(), QString("2024-03-02"));
+        QCOMPARE(column(w.flex, 2), QStringList({"Salary", "Dinner", "Total amount"}));
     }
 
     void sortfollowsthemainwindow() {

@@ -1,7 +1,8 @@
 // A date that is no date typed into the main window's input date and into the bank register's
 // date: told when the box is left, kept there, and a save meanwhile (F5, which leaves no box) is
-// refused in the same words with the focus on the box. Nothing is saved on another date; once
-// mended, the item is saved on the date typed.
+// refused in the same words with the focus on the box; a key that moves the focus to another box
+// (F1) tells nothing again. Nothing is saved on another date; once typed over, the item is saved
+// on the date typed.
 //
 // Boxes expected: the refusal of the typed text, when the box is left and at the save; nothing else.
 #include "app/colours.h"
@@ -10,11 +11,13 @@
 #include "assets/gui/zjasanbank2.h"
 #include "assets/gui/zjasanfrm.h"
 #include "platform/clock.h"
+#include "platform/gui/datebox.h"
 #include "shell/gui/main.h"
 #include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QtTest>
@@ -152,14 +155,27 @@ class typeddates_test : public QObject {
         QCOMPARE(boxes.lasttext(), told);
         QVERIFY(w.picker->hasFocus());
         QCOMPARE(w.saved(), QStringList());
+        int told2 = 2;
+        if (window == "main") {
+            // F1 moves the focus to the item box: no leaving by the user, nothing told again.
+            // The save still reads the box.
+            QTest::keyClick(w.picker, Qt::Key_F1);
+            QCOMPARE(boxes.count(), 2);
+            QVERIFY(!w.picker->hasFocus());
+            QCOMPARE(text->text(), typed);
+            boxes.expect(told);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+            QCOMPARE(boxes.count(), ++told2);
+            QVERIFY(w.picker->hasFocus());
+            QCOMPARE(w.saved(), QStringList());
+        }
 
-        // Mended over the typed text: the eight digits in, the date is taken and saved on.
-        QTest::keyClick(w.picker, Qt::Key_Backspace);
-        QTest::keyClick(w.picker, Qt::Key_Backspace);
-        QTest::keyClicks(w.picker, mended.right(2));
+        // Typed over the text told, which stands selected: the eight digits in, the date is
+        // taken and saved on.
+        QTest::keyClicks(w.picker, mended);
         QCOMPARE(text->text(), mended);
         QTest::keyClick(w.picker, Qt::Key_F5);
-        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(boxes.count(), told2);
         QCOMPARE(w.saved(), QStringList{mended});
     }
 };

@@ -8,6 +8,7 @@
 #include "app/links.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "recurring/gui/autofrmsave.h"
 #include "reports/gui/mreportfrm.h"

@@ -3,6 +3,7 @@
 #include "organizerwindows.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/launcher.h"
 #include "platform/sheet.h"
@@ -60,7 +61,7 @@ class zilgifrm_test : public QObject {
     void opensontodaywithitsmonth() {
         zilgifrm& w = window();
         QCOMPARE(w.windowTitle(), QString("Diary"));
-        QCOMPARE(w.DTPicker3->date(), d("2002-04-05"));
+        QCOMPARE(w.DTPicker3->taken(), d("2002-04-05"));
         QCOMPARE(w.txt1->text(), QString());
         QCOMPARE(w.ImageCombo1->currentText(), QString(" Clear"));
         QCOMPARE(w.ImageCombo1->count(), 9);
@@ -107,7 +108,7 @@ class zilgifrm_test : public QObject {
     void stepsanddateclicks() {
         zilgifrm& w = window();
         w.Toolbar1_click(2); // previous day: still April
-        QCOMPARE(w.DTPicker3->date(), d("2002-04-04"));
+        QCOMPARE(w.DTPicker3->taken(), d("2002-04-04"));
         QCOMPARE(w.Label2->text(), QString("2002 Apr's diary list"));
         w.DTPicker3->setDate(d("2002-04-03")); // as the user changes it
         QCOMPARE(w.txt1->text(), QString("Rainy"));
@@ -115,18 +116,18 @@ class zilgifrm_test : public QObject {
         QCOMPARE(w.ImageCombo1->currentIndex(), 4);
         QCOMPARE(w.inputsave->text(), QString("Edit(F5)"));
         w.Toolbar1_click(1); // previous month
-        QCOMPARE(w.DTPicker3->date(), d("2002-03-03"));
+        QCOMPARE(w.DTPicker3->taken(), d("2002-03-03"));
         QCOMPARE(w.Label2->text(), QString("2002 Mar's diary list"));
         QCOMPARE(column(w.flex, 3), QStringList({"March"}));
         QCOMPARE(w.inputsave->text(), QString("Save(F5)"));
 
         w.flex->setrow(1); // a row of the list: its day and entry, no date-change steps
-        QCOMPARE(w.DTPicker3->date(), d("2002-03-31"));
+        QCOMPARE(w.DTPicker3->taken(), d("2002-03-31"));
         QCOMPARE(w.txt1->text(), QString("March"));
         QCOMPARE(w.ImageCombo1->currentIndex(), 3);
         QCOMPARE(w.inputsave->text(), QString("Save(F5)"));
         w.Toolbar1_click(3);
-        QCOMPARE(w.DTPicker3->date(), d("2002-04-05"));
+        QCOMPARE(w.DTPicker3->taken(), d("2002-04-05"));
         QCOMPARE(w.Label2->text(), QString("2002 Apr's diary list"));
     }
 
@@ -164,7 +165,7 @@ class zilgifrm_test : public QObject {
         boxes.expect("Are you sure you want to delete?", msgbox::answer::ok);
         w.Toolbar2_click(1);
         QCOMPARE(organizer::loaddiary(master(), d("2002-04-03")).has_value(), false);
-        QCOMPARE(w.DTPicker3->date(), d("2002-04-03"));
+        QCOMPARE(w.DTPicker3->taken(), d("2002-04-03"));
         QCOMPARE(w.txt1->text(), QString());
         QCOMPARE(w.txt2->toPlainText(), QString());
         QCOMPARE(w.ImageCombo1->currentIndex(), 0);

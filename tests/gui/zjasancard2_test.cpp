@@ -5,6 +5,7 @@
 #include "assets/overview.h"
 #include "books/listcodes.h"
 #include "platform/clock.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "shell/gui/wiring.h"
 #include "support/datafolder.h"
@@ -66,7 +67,7 @@ class zjasancard2_test : public QObject {
         zjasancard2& w = forms::get<zjasancard2>();
         w.activation();
         QCOMPARE(w.Combo1->currentText(), QStringLiteral("Visa"));
-        QCOMPARE(w.DTPicker2->date(), QDate(2024, 4, 14));
+        QCOMPARE(w.DTPicker2->taken(), QDate(2024, 4, 14));
         QCOMPARE(w.Combo4->currentText(), QStringLiteral("2024 Apr "));
         QCOMPARE(w.flex->rows(), 1);
 

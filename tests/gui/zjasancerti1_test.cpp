@@ -3,6 +3,7 @@
 #include "assets/gui/zjasaninsur1.h"
 #include "assets/gui/zjasanreal1.h"
 #include "platform/clock.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
@@ -110,7 +111,7 @@ class zjasancerti1_test : public QObject {
         zjasancerti1& w = open<zjasancerti1>();
         QCOMPARE(w.windowTitle(), QStringLiteral("Edit stock"));
         QCOMPARE(w.Text1->text(), QStringLiteral("It's"));
-        QCOMPARE(w.DTPicker1->date(), QDate(2020, 2, 2));
+        QCOMPARE(w.DTPicker1->taken(), QDate(2020, 2, 2));
         w.Text4->clear();
         w.inputsave_click();
         QCOMPARE(

@@ -7,6 +7,7 @@
 #include "assets/gui/zjasanreal3.h"
 #include "books/listcodes.h"
 #include "platform/clock.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "shell/gui/main.h"
 #include "shell/gui/wiring.h"
@@ -128,7 +129,7 @@ class zjasancerti2_test : public QObject {
                  1);
         QCOMPARE(r.flex->rows(), 3);
         QVERIFY(r.Text9->text().isEmpty());
-        QCOMPARE(r.DTPicker1->date(), QDate(2024, 5, 6));
+        QCOMPARE(r.DTPicker1->taken(), QDate(2024, 5, 6));
     }
 
     void saveboxiskeptperfamily() {

@@ -7,7 +7,6 @@
 
 #include <QDialog>
 
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -15,6 +14,7 @@ class QPushButton;
 namespace gildfern {
 
 class assetregister;
+class datebox;
 
 class asseteditor : public QDialog, public form {
     Q_OBJECT
@@ -22,7 +22,7 @@ class asseteditor : public QDialog, public form {
     void activation() override; // paints, empties the boxes and loads the row
     void inputsave_click();     // also F5
 
-    QDateEdit* DTPicker1;
+    datebox* DTPicker1;
     QLineEdit *Text1, *Text2, *Text3;
     QPlainTextEdit* Text4;
     QPushButton* inputsave;

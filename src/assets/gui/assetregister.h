@@ -13,7 +13,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +22,7 @@ class QToolBar;
 
 namespace gildfern {
 
+class datebox;
 class flexgrid;
 
 class assetregister : public QDialog, public form {
@@ -53,7 +53,7 @@ class assetregister : public QDialog, public form {
     QToolBar* Toolbar2;
     flexgrid* flex;
     QGroupBox* Frame2;
-    QDateEdit* DTPicker1;
+    datebox* DTPicker1;
     QLineEdit *Text9, *Text11, *Text12;
     QPlainTextEdit* Text14;
     QGroupBox* Frame1;

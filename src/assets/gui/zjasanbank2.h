@@ -11,7 +11,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -21,6 +20,7 @@ class QToolBar;
 
 namespace gildfern {
 
+class datebox;
 class flexgrid;
 
 class zjasanbank2 : public QDialog, public form {
@@ -53,7 +53,7 @@ class zjasanbank2 : public QDialog, public form {
     flexgrid* flex;
     QLabel* Label1;
     QGroupBox* Frame2;
-    QDateEdit* DTPicker1;
+    datebox* DTPicker1;
     QLineEdit *Text9, *Text11, *Text12;
     QPlainTextEdit* Text14;
     QGroupBox* Frame1;

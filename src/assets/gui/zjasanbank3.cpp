@@ -8,11 +8,11 @@
 #include "assets/gui/zjasanbank5.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/figurebox.h"
 #include "platform/gui/textlimit.h"
 #include "platform/msgbox.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -6,12 +6,13 @@
 #include <QDialog>
 #include <cstdint>
 
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace gildfern {
+
+class datebox;
 
 class zjasanbank3 : public QDialog, public form {
     Q_OBJECT
@@ -22,7 +23,7 @@ class zjasanbank3 : public QDialog, public form {
     void inputsave_click();     // also F5
     void done(int r) override;
 
-    QDateEdit* DTPicker1;
+    datebox* DTPicker1;
     QLineEdit *Text1, *Text2, *Text3;
     QPlainTextEdit* Text4;
     QPushButton* inputsave;

@@ -8,13 +8,14 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace gildfern {
+
+class datebox;
 
 class zjasanbank4 : public QDialog, public form {
     Q_OBJECT
@@ -27,7 +28,7 @@ class zjasanbank4 : public QDialog, public form {
     void opencodeview();    // F7
     void done(int r) override;
 
-    QDateEdit* DTPicker1;
+    datebox* DTPicker1;
     QLineEdit* Text9;
     QComboBox *Combo1, *Combo2;
     QLineEdit *Text11, *Text1;

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/launcher.h"
@@ -22,7 +23,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -185,10 +185,15 @@ void zjasanbank5::activation() {
 }
 
 void zjasanbank5::displaygrid() {
+    // Read first: a date typed and taken here ticks "use dates" as any change of a date does.
+    const auto from = dateof(Picker1);
+    if (!from) return;
+    const auto to = dateof(Picker2);
+    if (!to) return;
     assets::searchcriteria c;
     c.usedates = chdate->isChecked();
-    c.from = Picker1->date();
-    c.to = Picker2->date();
+    c.from = *from;
+    c.to = *to;
     if (chcode->isChecked()) {
         const int i = Combo1->currentIndex();
         const auto& keys = md().bankidx;

@@ -9,7 +9,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,6 +17,7 @@ class QToolBar;
 
 namespace gildfern {
 
+class datebox;
 class flexgrid;
 
 class zjasanbank5 : public QDialog, public form {
@@ -36,7 +36,7 @@ class zjasanbank5 : public QDialog, public form {
     std::vector<std::int64_t> banksearchidx; // key of grid row r at r
 
     QCheckBox* chdate;
-    QDateEdit *Picker1, *Picker2;
+    datebox *Picker1, *Picker2;
     QLineEdit* searchtxt;
     QCheckBox* chcode;
     QComboBox* Combo1;

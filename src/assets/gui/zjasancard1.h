@@ -7,13 +7,14 @@
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace gildfern {
+
+class datebox;
 
 class zjasancard1 : public QDialog, public form {
     Q_OBJECT
@@ -33,7 +34,7 @@ class zjasancard1 : public QDialog, public form {
     QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5, *Text6, *Text7, *Text8;
     QPlainTextEdit* Text9;
     QComboBox *Combo1, *Combo2, *Combo3, *Combo4, *Combo5, *Combo6, *Combo7, *Combo8;
-    QDateEdit* DTPicker1;
+    datebox* DTPicker1;
     QPushButton* inputsave;
 
   private:

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/textlimit.h"
@@ -21,7 +22,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -286,7 +286,7 @@ void zjasancard2::detail_card() {
 }
 
 void zjasancard2::savepayday() {
-    payddd = assets::settlingdate(DTPicker1->date(), settling);
+    payddd = assets::settlingdate(DTPicker1->taken(), settling);
     {
         const QSignalBlocker b(DTPicker2);
         DTPicker2->setDate(payddd);
@@ -305,7 +305,7 @@ void zjasancard2::DTPicker2_change() {
     if (paydaymode == 0)
         payschedule = assets::schedule(payddd, settling.S);
     else
-        payschedule = assets::schedule(DTPicker2->date(), DTPicker2->date().day());
+        payschedule = assets::schedule(DTPicker2->taken(), DTPicker2->taken().day());
 }
 
 void zjasancard2::inputsave_click() {

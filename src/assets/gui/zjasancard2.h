@@ -13,7 +13,6 @@
 #include <vector>
 
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +22,7 @@ class QToolBar;
 
 namespace gildfern {
 
+class datebox;
 class flexgrid;
 
 class zjasancard2 : public QDialog, public form {
@@ -58,11 +58,11 @@ class zjasancard2 : public QDialog, public form {
     QToolBar* Toolbar2;
     flexgrid* flex;
     QGroupBox* Frame2;
-    QDateEdit* DTPicker1;
+    datebox* DTPicker1;
     QLineEdit *Text1, *Text2, *Text3;
     QComboBox* Combo2; // division
     QPlainTextEdit* Text4;
-    QDateEdit* DTPicker2;
+    datebox* DTPicker2;
     QPushButton* inputsave;
     QLabel* Label12;
     QToolBar* Toolbar1;

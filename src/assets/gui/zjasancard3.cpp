@@ -6,13 +6,13 @@
 #include "assets/gui/zjasancard2.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/textlimit.h"
 #include "platform/msgbox.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>

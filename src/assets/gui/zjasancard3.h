@@ -9,12 +9,13 @@
 #include <optional>
 
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace gildfern {
+
+class datebox;
 
 class zjasancard3 : public QDialog, public form {
     Q_OBJECT
@@ -24,7 +25,7 @@ class zjasancard3 : public QDialog, public form {
     void activation() override; // empties the boxes and loads the quota
     void inputsave_click();     // also F5
 
-    QDateEdit *DTPicker2, *DTPicker1;
+    datebox *DTPicker2, *DTPicker1;
     QLineEdit *Text1, *Text2, *Text3;
     QPlainTextEdit* Text4;
     QCheckBox* Check1;

@@ -14,13 +14,13 @@
 #include "platform/dates.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>

@@ -10,7 +10,6 @@
 #include <vector>
 
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -20,6 +19,7 @@ class QToolButton;
 
 namespace gildfern {
 
+class datebox;
 class flexgrid;
 
 class zjasancard4 : public QDialog, public form {
@@ -48,7 +48,7 @@ class zjasancard4 : public QDialog, public form {
     flexgrid *flex, *flex3, *flex2;
     QLabel *Label1, *Label2, *Label3, *Label4, *Label7, *Label8, *Label9;
     QGroupBox* Frame1;
-    QDateEdit* DTPicker1;
+    datebox* DTPicker1;
     QComboBox* combojangbu;
     QLineEdit* Text4;
     QPushButton *jangok, *jangcancle, *bankok, *bankcancle, *inputsave;

@@ -5,13 +5,14 @@
 
 #include <QDialog>
 
-class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace gildfern {
+
+class datebox;
 
 class zjasancerti1 : public QDialog, public form {
     Q_OBJECT
@@ -27,7 +28,7 @@ class zjasancerti1 : public QDialog, public form {
 
     QGroupBox* Frame1;
     QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5, *Text6;
-    QDateEdit* DTPicker1;
+    datebox* DTPicker1;
     QPlainTextEdit* Text7;
     QPushButton* inputsave;
 

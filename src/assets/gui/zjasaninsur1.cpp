@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/numberbox.h"
@@ -15,7 +16,6 @@
 #include "platform/msgbox.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>

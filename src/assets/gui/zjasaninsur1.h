@@ -6,13 +6,14 @@
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace gildfern {
+
+class datebox;
 
 class zjasaninsur1 : public QDialog, public form {
     Q_OBJECT
@@ -30,7 +31,7 @@ class zjasaninsur1 : public QDialog, public form {
     QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5, *Text6, *Text7, *Text8, *Text9;
     QPlainTextEdit* Text10;
     QComboBox *Combo1, *Combo2, *Combo3, *Combo4;
-    QDateEdit *DTPicker1, *DTPicker2;
+    datebox *DTPicker1, *DTPicker2;
     QPushButton* inputsave;
 
   private:

@@ -6,13 +6,14 @@
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace gildfern {
+
+class datebox;
 
 class zjasanreal1 : public QDialog, public form {
     Q_OBJECT
@@ -29,7 +30,7 @@ class zjasanreal1 : public QDialog, public form {
     QGroupBox* Frame1;
     QComboBox* Combo1; // "Type:"
     QLineEdit *Text1, *Text2, *Text3, *Text4;
-    QDateEdit *DTPicker1, *DTPicker2;
+    datebox *DTPicker1, *DTPicker2;
     QPlainTextEdit* Text5;
     QPushButton* inputsave;
 

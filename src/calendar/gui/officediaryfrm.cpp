@@ -7,12 +7,12 @@
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
 #include "platform/tell.h"
 
 #include <QAction>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -209,7 +209,9 @@ void officediaryfrm::redrawgrid() {
 }
 
 void officediaryfrm::Toolbar1_click(int button) {
-    const QDate to = calendar::movedate(DTPicker3->date(), calendar::calmove(button));
+    const auto from = dateof(DTPicker3);
+    if (!from) return;
+    const QDate to = calendar::movedate(*from, calendar::calmove(button));
     {
         const QSignalBlocker hold(DTPicker3);
         DTPicker3->setDate(to);
@@ -218,7 +220,7 @@ void officediaryfrm::Toolbar1_click(int button) {
 }
 
 void officediaryfrm::DTPicker3_change() {
-    const QDate picked = DTPicker3->date();
+    const QDate picked = DTPicker3->taken();
     const bool same = calendar::samemonth(picked, usernowseldate);
     usernowseldate = picked;
     if (!same) displaywolview();
@@ -236,10 +238,13 @@ void officediaryfrm::Image35_click() {
 }
 
 void officediaryfrm::make_calendar_excel() {
+    // A date typed and taken here shows its month first: the sheet holds what the window shows.
+    const auto shownday = dateof(DTPicker3);
+    if (!shownday) return;
     std::array<QString, 42> cells;
     for (int i = 0; i < 42; ++i)
         cells[i] = flex->text(calendar::cellrow(i), calendar::cellcol(i));
-    calendar::make_calendar_excel(calendar::calendartitle(DTPicker3->date()), cells);
+    calendar::make_calendar_excel(calendar::calendartitle(*shownday), cells);
 }
 
 void officediaryfrm::done(int r) {

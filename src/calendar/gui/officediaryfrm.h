@@ -13,7 +13,6 @@
 #include <array>
 
 class QAction;
-class QDateEdit;
 class QLabel;
 class QMenuBar;
 class QToolBar;
@@ -21,6 +20,7 @@ class QToolButton;
 
 namespace gildfern {
 
+class datebox;
 class flexgrid;
 
 class officediaryfrm : public QDialog, public form {
@@ -30,7 +30,7 @@ class officediaryfrm : public QDialog, public form {
 
     QToolBar* Toolbar1; // "Previous Year", "Previous Month", "Today", "Next Month", "Next Year"
     QLabel* Label2;     // "Date:"
-    QDateEdit* DTPicker3;
+    datebox* DTPicker3;
     QToolButton* Image35; // opens the celebration days
     flexgrid* flex;
     QMenuBar* menubar;

@@ -9,6 +9,7 @@
 #include "calendar/gui/officediaryfrmpreview.h"
 #include "platform/dates.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/dialogs.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -64,9 +64,9 @@ QToolButton* picture(QWidget* parent, const char* name, const QString& text) {
     return b;
 }
 
-// The date a picker shows, without anything beyond the day.
-QDate dayof(const QDateEdit* p) {
-    return p->date();
+// The date a picker took last, without anything beyond the day.
+QDate dayof(const datebox* p) {
+    return p->taken();
 }
 
 void setdate(QDateEdit* p, const QDate& d) {
@@ -249,7 +249,7 @@ void officediaryfrmsub::activation() {
     } else if (forms::loaded<officediaryfrm>()) {
         d = forms::get<officediaryfrm>().flexseld;
     }
-    if (!d.isValid()) d = DTPicker1->date();
+    if (!d.isValid()) d = DTPicker1->taken();
     for (QDateEdit* p : {DTPicker1, Picker1, delpicker1, delpicker2})
         setdate(p, d);
     view();
@@ -359,6 +359,8 @@ void officediaryfrmsub::redrawcalendar() {
 }
 
 void officediaryfrmsub::cmmcolor_click(int button) {
+    const auto day = dateof(DTPicker1);
+    if (!day) return;
     const bool pick = button == 1 || button == 3;
     std::optional<colour> c;
     if (pick) {
@@ -368,7 +370,7 @@ void officediaryfrmsub::cmmcolor_click(int button) {
     }
     const calendar::colourfield f = button <= 2 ? calendar::colourfield::back : calendar::colourfield::fore;
     try {
-        calendar::setdaycolour(md().setupconn, shown(), f, c);
+        calendar::setdaycolour(md().setupconn, *day, f, c);
     } catch (const std::exception& e) {
         failed(e);
         return;
@@ -400,16 +402,21 @@ void officediaryfrmsub::Command1_click() {
 }
 
 void officediaryfrmsub::Image35_click() {
-    if (!dateof(DTPicker1)) return;
-    if (!Option1->isChecked() && !dateof(Picker1)) return;
+    const auto day = dateof(DTPicker1);
+    if (!day) return;
+    QDate E;
+    if (!Option1->isChecked()) {
+        const auto ending = dateof(Picker1);
+        if (!ending) return;
+        E = *ending;
+    }
     calendar::pagesave save;
-    save.shown = shown();
+    save.shown = *day;
     save.remind = Check1->isChecked();
     save.daysbefore = Combo6->currentIndex() + 1;
     save.repeat = !Option1->isChecked();
     save.text = txt2->toPlainText();
     if (save.repeat) {
-        const QDate E = dayof(Picker1);
         if (save.shown > E) {
             // The reminder is stored as the box stands; the memos wait for a valid ending date.
             try {

@@ -10,7 +10,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -21,6 +20,7 @@ class QToolButton;
 
 namespace gildfern {
 
+class datebox;
 class officediaryfrm;
 
 class officediaryfrmsub : public QDialog, public form {
@@ -29,7 +29,7 @@ class officediaryfrmsub : public QDialog, public form {
     officediaryfrmsub(); // the load
 
     QLabel* Label2;
-    QDateEdit* DTPicker1; // the shown date
+    datebox* DTPicker1;   // the shown date
     QCheckBox* Check1;    // "Remind before"
     QComboBox* Combo6;    // "1 day" .. "31 day"
     QLineEdit* txt1;      // date and celebration titles (read-only)
@@ -40,15 +40,15 @@ class officediaryfrmsub : public QDialog, public form {
     QRadioButton *Option1, *Option2, *Option3;
     QComboBox *Combo1, *Combo2, *Combo3, *Combo4, *Combo5;
     QLabel *Label1, *Label3, *Label4, *Label5;
-    QDateEdit* Picker1; // the ending date
-    QLineEdit* Text1;   // the preview
+    datebox* Picker1; // the ending date
+    QLineEdit* Text1; // the preview
 
     QToolButton* Image35; // SAVE
     QToolButton* Image36; // CLOSE
 
     QGroupBox* Frame2; // the period delete
     QLabel *Label9, *Label8, *Label6;
-    QDateEdit *delpicker1, *delpicker2;
+    datebox *delpicker1, *delpicker2;
     QPushButton* Command1; // "Delete all"
 
     void activation() override;

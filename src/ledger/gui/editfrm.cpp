@@ -13,12 +13,12 @@
 #include "platform/dates.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/textlimit.h"
 #include "platform/msgbox.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>

@@ -9,12 +9,13 @@
 #include <cstdint>
 #include <optional>
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace gildfern {
+
+class datebox;
 
 class editfrm : public QDialog, public form {
     Q_OBJECT
@@ -22,7 +23,7 @@ class editfrm : public QDialog, public form {
     editfrm();
 
     QLabel* Label1;
-    QDateEdit* DTPicker1;
+    datebox* DTPicker1;
     QLabel* Label2;
     QLineEdit* Text1; // item
     QLabel* Label3;

@@ -11,6 +11,7 @@
 #include "platform/dates.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/launcher.h"
 #include "platform/lineends.h"
@@ -19,7 +20,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -174,7 +174,7 @@ void zilgifrm::setpicker(const QDate& d) {
 
 void zilgifrm::loadday() {
     ImageCombo1->setCurrentIndex(0);
-    const QDate d = DTPicker3->date();
+    const QDate d = DTPicker3->taken();
     guardedalone([this, d] {
         const bool has = organizer::loaddiary(md().masterconn, d).has_value();
         inputsave->setText(has ? QStringLiteral("Edit(F5)") : QStringLiteral("Save(F5)"));
@@ -184,7 +184,7 @@ void zilgifrm::loadday() {
 
 void zilgifrm::datechange() {
     loadday();
-    const QDate d = DTPicker3->date();
+    const QDate d = DTPicker3->taken();
     const bool samemonth =
         d >= organizer::monthfirst(userseldateilgi) && d <= organizer::monthlast(userseldateilgi);
     userseldateilgi = d;
@@ -195,7 +195,7 @@ void zilgifrm::viewilgi() {
     txt1->clear();
     txt2->clear();
     guardedalone([this] {
-        const auto e = organizer::loaddiary(md().masterconn, DTPicker3->date());
+        const auto e = organizer::loaddiary(md().masterconn, DTPicker3->taken());
         if (!e) return;
         txt1->setText(e->subname.value_or(QString()));
         txt2->setPlainText(lineends::boxed(e->memo.value_or(QString())));
@@ -220,7 +220,7 @@ void zilgifrm::fill(const std::vector<organizer::diaryentry>& rows, bool withyea
 }
 
 void zilgifrm::listilgi() {
-    const QDate d = DTPicker3->date();
+    const QDate d = DTPicker3->taken();
     Label2->setText(organizer::diarylisttitle(d));
     guardedalone([this, d] { fill(organizer::diarymonth(md().masterconn, d), false); });
 }
@@ -233,7 +233,7 @@ void zilgifrm::searchlist() {
     const int kind = Combo2->currentIndex();
     if (kind <= 0) {
         // "Monthly diary" has no search condition: it shows the month.
-        listilgi();
+        if (dateof(DTPicker3)) listilgi();
         return;
     }
     Label2->setText(organizer::diarysearchtitle);
@@ -280,8 +280,10 @@ void zilgifrm::cal_shell() {
 }
 
 void zilgifrm::Toolbar1_click(int button) {
+    const auto from = dateof(DTPicker3);
+    if (!from) return;
     ImageCombo1->setCurrentIndex(0);
-    setpicker(organizer::diarystep(DTPicker3->date(), button, clock::today()));
+    setpicker(organizer::diarystep(*from, button, clock::today()));
     datechange();
 }
 

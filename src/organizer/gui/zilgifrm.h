@@ -10,7 +10,6 @@
 #include <vector>
 
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -20,6 +19,7 @@ class QToolBar;
 
 namespace gildfern {
 
+class datebox;
 class flexgrid;
 
 class zilgifrm : public QDialog, public form {
@@ -51,7 +51,7 @@ class zilgifrm : public QDialog, public form {
     // ---- controls
     QToolBar* Toolbar1;
     QLabel* Label3; // "Date:"
-    QDateEdit* DTPicker3;
+    datebox* DTPicker3;
     QComboBox* ImageCombo1; // the nine weathers
     QLabel* Label4;         // "Title:"
     QLineEdit* txt1;

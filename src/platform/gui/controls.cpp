@@ -19,7 +19,7 @@ QString plaintip(const QString& text) {
            QStringLiteral("</p>");
 }
 
-QDateEdit* datepicker(QWidget* parent, const char* name) {
+datebox* datepicker(QWidget* parent, const char* name) {
     return named(new datebox(parent), name);
 }
 
@@ -27,9 +27,9 @@ QDateEdit* datepicker(QWidget* parent, const char* name) {
 
 namespace gildfern {
 
-std::optional<QDate> dateof(QDateEdit* box) {
-    if (auto* b = qobject_cast<datebox*>(box); b && !b->ready()) return std::nullopt;
-    return box->date();
+std::optional<QDate> dateof(datebox* box) {
+    if (!box->ready()) return std::nullopt;
+    return box->taken();
 }
 
 } // namespace gildfern

@@ -7,10 +7,11 @@
 #include <optional>
 #include <type_traits>
 
-class QDateEdit;
 class QWidget;
 
 namespace gildfern {
+
+class datebox;
 
 // Gives w its object name and hands it back. A label shows its text as plain text: labels show
 // what the user stored (names, titles, memos), which Qt would otherwise render as markup when it
@@ -30,11 +31,12 @@ QString plaintip(const QString& text);
 
 // A date box that shows "YYYY-MM-DD", drops a calendar down and takes a date typed whole
 // (see datebox).
-QDateEdit* datepicker(QWidget* parent, const char* name);
+datebox* datepicker(QWidget* parent, const char* name);
 
-// The date of a date box for a step that uses it (a save, a search): what is being typed is
-// taken first; a typed text that gives no date is told, the box takes the focus, and there is
-// no date, so the step does not go on.
-[[nodiscard]] std::optional<QDate> dateof(QDateEdit* box);
+// The date of a date box for a step that uses it (a save, a search, a report, a move): what is
+// being typed is taken first; a typed text that gives no date is told, the box takes the focus,
+// and there is no date, so the step does not go on. The one way a step reads a date box: the
+// box's own date is not offered (see datebox::taken for what follows a change of the date).
+[[nodiscard]] std::optional<QDate> dateof(datebox* box);
 
 } // namespace gildfern

@@ -3,9 +3,15 @@
 #include "platform/dates.h"
 #include "platform/msgbox.h"
 
+#include <QAction>
+#include <QChildEvent>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalBlocker>
 
 #include <optional>
@@ -52,12 +58,47 @@ bool editkey(int key) {
     }
 }
 
+bool pastekey(const QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    return e->matches(QKeySequence::Paste) || (e->key() == Qt::Key_Insert && mods == Qt::ShiftModifier);
+}
+
+// A text pasted or dropped as it is typed: line breaks and tabs stand as blanks, so that the box
+// shows the whole text on its one line.
+QString pastable(const QString& text) {
+    QString t = text;
+    for (QChar& c : t)
+        if (c.isSpace()) c = u' ';
+    return t;
+}
+
+QString clipboardtext(QClipboard::Mode mode = QClipboard::Clipboard) {
+    const QClipboard* c = QGuiApplication::clipboard();
+    return c ? pastable(c->text(mode)) : QString();
+}
+
+// Whether a of a text box's menu is the one named: by its object name where Qt gives one, else by
+// its caption, as the text box writes it (with the key behind a tab).
+bool standardaction(const QAction* a, const char* name, const char* caption) {
+    if (a->objectName() == QLatin1String(name)) return true;
+    const QString c = QLineEdit::tr(caption);
+    const QString t = a->text();
+    return t == c || t.startsWith(c + QLatin1Char('\t'));
+}
+
+// The action now does `edit` instead of what the text box made it do.
+template <class F> void reroute(QAction* a, QObject* context, F edit) {
+    QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(a, &QAction::triggered, context, edit);
+}
+
 } // namespace
 
 datebox::datebox(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     setCalendarPopup(true);
     lineEdit()->installEventFilter(this);
+    setAcceptDrops(true); // a text dropped is typed (see dropEvent), never read by the text box
 }
 
 void datebox::showtext(const QString& t) {
@@ -80,7 +121,7 @@ void datebox::fixup(QString& input) const {
 bool datebox::settle() {
     if (!intyping) return true;
     const auto part = partof(typedinto);
-    const dates::typedend end = dates::endtyping(typed, part, date(), minimumDate(), maximumDate());
+    const dates::typedend end = dates::endtyping(typed, part, taken(), minimumDate(), maximumDate());
     if (!end.date.isValid()) {
         wrong = end.words;
         return false;
@@ -89,6 +130,7 @@ bool datebox::settle() {
     // as they would have before the typing.
     const bool intopart = part && !dates::fromtyped(typed).isValid();
     intyping = false;
+    told = false;
     typed.clear();
     wrong.clear();
     setDate(end.date);
@@ -108,8 +150,57 @@ void datebox::tellwrong() {
     telling = true;
     msgbox::ok(wrong);
     telling = false;
+    told = true;
     setFocus(Qt::OtherFocusReason);
+    // Selected, so that typing replaces it as in any text box.
     showtext(typed);
+    lineEdit()->selectAll();
+}
+
+void datebox::typein(const QString& t, bool pasted) {
+    if (t.isEmpty()) return;
+    if (!intyping) {
+        intyping = true;
+        typed.clear();
+        typedinto = currentSection();
+    } else {
+        dropselection();
+    }
+    // Keys stop at the length of a whole date; a text pasted is kept whole, to be told as it is.
+    if (pasted || typed.size() < longest) typed += t;
+    told = false;
+    showtext(typed);
+    if (dates::typedwhole(typed) && dates::fromtyped(typed).isValid()) settle();
+}
+
+bool datebox::dropselection() {
+    // While a date is typed the text shows the typing as it is.
+    const QLineEdit* l = lineEdit();
+    if (!intyping || !l->hasSelectedText()) return false;
+    const int from = l->selectionStart();
+    if (from < 0 || from > typed.size()) return false;
+    typed.remove(from, l->selectionLength());
+    told = false;
+    return true;
+}
+
+void datebox::copyselection() const {
+    QClipboard* c = QGuiApplication::clipboard();
+    if (c && lineEdit()->hasSelectedText()) c->setText(lineEdit()->selectedText());
+}
+
+void datebox::ownedits(QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+        const bool cut = standardaction(a, "edit-cut", "Cu&t");
+        if (standardaction(a, "edit-paste", "&Paste")) {
+            reroute(a, this, [this] { typein(clipboardtext(), true); });
+        } else if (intyping && (cut || standardaction(a, "edit-delete", "Delete"))) {
+            reroute(a, this, [this, cut] {
+                if (cut) copyselection();
+                if (dropselection()) showtext(typed);
+            });
+        }
+    }
 }
 
 bool datebox::ready() {
@@ -119,24 +210,47 @@ bool datebox::ready() {
 }
 
 void datebox::keyPressEvent(QKeyEvent* e) {
+    if (pastekey(e)) {
+        typein(clipboardtext(), true);
+        e->accept();
+        return;
+    }
     const QString t = e->text();
     const Qt::KeyboardModifiers mods = e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (mods == Qt::NoModifier && t.size() == 1 && dates::typedchar(t[0]) && (intyping || t[0] != u' ')) {
-        if (!intyping) {
-            intyping = true;
-            typed.clear();
-            typedinto = currentSection();
-        }
-        if (typed.size() < longest) typed += t;
-        showtext(typed);
-        if (dates::typedwhole(typed) && dates::fromtyped(typed).isValid()) settle();
+        typein(t, false);
         e->accept();
         return;
     }
     if (intyping) {
+        // The typing is edited as in a text box: selected whole, copied, cut.
+        if (e->matches(QKeySequence::SelectAll)) {
+            lineEdit()->selectAll();
+            e->accept();
+            return;
+        }
+        if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut)) {
+            copyselection();
+            if (e->matches(QKeySequence::Cut) && dropselection()) showtext(typed);
+            e->accept();
+            return;
+        }
+        if (e->key() == Qt::Key_Delete && dropselection()) {
+            showtext(typed);
+            e->accept();
+            return;
+        }
+        // End (or Right) puts the cursor behind the selection, where typing goes on.
+        if ((e->key() == Qt::Key_End || e->key() == Qt::Key_Right) && mods == Qt::NoModifier &&
+            !(e->modifiers() & Qt::ShiftModifier) && lineEdit()->hasSelectedText()) {
+            showtext(typed);
+            e->accept();
+            return;
+        }
         switch (e->key()) {
         case Qt::Key_Backspace:
-            typed.chop(1);
+            if (!dropselection()) typed.chop(1);
+            told = false;
             showtext(typed);
             e->accept();
             return;
@@ -172,8 +286,12 @@ void datebox::focusInEvent(QFocusEvent* e) {
 void datebox::focusOutEvent(QFocusEvent* e) {
     if (intyping && !telling && !settle()) {
         // Another window or a menu taking the focus is no leaving: the text waits for the user.
+        // Nor is a focus the program moves once the text was told: it is told again when the
+        // user leaves the box or a step reads it.
         const Qt::FocusReason r = e->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
+        const bool waits = r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason ||
+                           (told && r == Qt::OtherFocusReason);
+        if (!waits) {
             tellwrong();
             return;
         }
@@ -196,10 +314,65 @@ bool datebox::focusNextPrevChild(bool next) {
 }
 
 bool datebox::eventFilter(QObject* watched, QEvent* e) {
-    // Before the text takes the click, so that the click then puts the cursor in the part hit. A
-    // text that gives no date keeps the click out: it stays as typed, to be mended with the keys.
-    if (watched == lineEdit() && e->type() == QEvent::MouseButtonPress && !settle()) return true;
+    if (watched != lineEdit()) return QDateEdit::eventFilter(watched, e);
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        // Before the text takes the click, so that the click then puts the cursor in the part
+        // hit. A text that gives no date keeps the click out: it stays as typed, to be mended
+        // with the keys.
+        if (!settle()) return true;
+        break;
+    case QEvent::MouseButtonRelease:
+        // The middle button pastes the text selected elsewhere: typed, as any paste.
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton) {
+            const QClipboard* c = QGuiApplication::clipboard();
+            if (c && c->supportsSelection()) {
+                typein(clipboardtext(QClipboard::Selection), true);
+                return true;
+            }
+        }
+        break;
+    case QEvent::ChildPolished:
+        // The text's menu, made afresh for each opening, before it shows.
+        if (auto* menu = qobject_cast<QMenu*>(static_cast<QChildEvent*>(e)->child())) ownedits(menu);
+        break;
+    default:
+        break;
+    }
     return QDateEdit::eventFilter(watched, e);
+}
+
+void datebox::stepBy(int steps) {
+    // A step from a text that gives no date would drop it without a word.
+    if (!settle()) {
+        tellwrong();
+        return;
+    }
+    QDateEdit::stepBy(steps);
+}
+
+void datebox::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasText())
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void datebox::dragMoveEvent(QDragMoveEvent* e) {
+    if (e->mimeData()->hasText())
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void datebox::dropEvent(QDropEvent* e) {
+    if (!e->mimeData()->hasText()) {
+        e->ignore();
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    typein(pastable(e->mimeData()->text()), true);
+    e->acceptProposedAction();
 }
 
 void datebox::mousePressEvent(QMouseEvent* e) {

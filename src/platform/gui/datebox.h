@@ -4,11 +4,15 @@
 // cursor stands, or a day, month or year typed into its own part. What is typed shows as it is
 // typed; a whole date is taken when its eight digits are in ("2026-12-28" or "20261228"), and
 // any typing on Return, Tab, an arrow key, a click or leaving the box. Esc gives the date back as
-// it was. A text that gives no date (2027-02-29, 2026-04-31) is told when the box is left and
-// stays in the box for correction: the box keeps the focus and its date is not replaced by another.
+// it was. A text pasted or dropped into the box is typed: it is read the same way, into the part
+// it was pasted into. A text that gives no date (2027-02-29, 2026-04-31) is told when the user
+// leaves the box or a step reads it, and stays in the box, selected, for correction: typing
+// replaces it; the box keeps the focus and its date is not replaced by another.
 #include <QDateEdit>
 
 #include <optional>
+
+class QMenu;
 
 namespace gildfern {
 
@@ -21,22 +25,38 @@ class datebox : public QDateEdit {
     // Whether the box holds a date a step may use: a typing not yet ended is taken first; a text
     // that gives no date is told, the box takes the focus, and the answer is no.
     bool ready();
+    // The date the box took last, whatever is being typed: for what follows a change of the date
+    // (a list made from it, a caption). A step the user starts reads the box through dateof.
+    QDate taken() const { return QDateEdit::date(); }
+    // Read as taken() or through dateof, never as the spin box's date: a step reading that would
+    // act on a date other than the one the box shows while a date is typed.
+    QDate date() const = delete;
 
   protected:
     // While a date is typed, its text is the box's to keep as it is: nothing reads it a part at
     // a time or mends it.
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
+    void stepBy(int steps) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     bool focusNextPrevChild(bool next) override;            // Tab moves on from the date taken
     bool eventFilter(QObject* watched, QEvent* e) override; // a click into the text ends typing
 
   private:
     void showtext(const QString& t);
+    // Types t (a key or a text pasted): a typing begins in the part under the cursor, or the text
+    // selected in it gives way to t.
+    void typein(const QString& t, bool pasted);
+    bool dropselection(); // the selected part of a typing removed; false when none is selected
+    void copyselection() const;
+    void ownedits(QMenu* menu); // the text menu's paste, cut and delete edit the typing
     // Ends typing with the typed date (or, nothing typed, the date as it was); false, typing kept,
     // when the text gives no date.
     bool settle();
@@ -47,6 +67,7 @@ class datebox : public QDateEdit {
     QString wrong; // why the typed text gives no date, once a typing ended on one
     bool intyping = false;
     bool telling = false;
+    bool told = false;             // the typing as it stands was told to give no date
     Section typedinto = NoSection; // the part under the cursor when the typing began
 };
 

@@ -10,6 +10,7 @@
 #include "platform/cellnames.h"
 #include "platform/clock.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/textlimit.h"
@@ -21,7 +22,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -11,7 +11,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -21,6 +20,7 @@ class QToolBar;
 
 namespace gildfern {
 
+class datebox;
 class flexgrid;
 
 class autofrm : public QDialog, public form {
@@ -70,8 +70,8 @@ class autofrm : public QDialog, public form {
     QLineEdit* Text3;      // expense
     QLineEdit* Text4;      // list code
     QComboBox* Combo1;     // "1 day" .. "31 day"
-    QDateEdit* Picker1;    // starting date
-    QDateEdit* Picker2;    // ending date
+    datebox* Picker1;      // starting date
+    datebox* Picker2;      // ending date
     QCheckBox* Check1;     // "No End Date"
     QPlainTextEdit* Text5; // memo
     QPushButton* inputsave;

@@ -6,6 +6,7 @@
 #include "books/gui/entrypanel.h"
 #include "platform/clock.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
 #include "platform/tell.h"
@@ -14,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>

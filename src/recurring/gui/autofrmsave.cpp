@@ -6,12 +6,12 @@
 #include "books/gui/gridcolours.h"
 #include "platform/clock.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
 #include "platform/tell.h"
 #include "recurring/posting.h"
 
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -152,11 +152,11 @@ void autofrmsave::displaygrid() {
 
 void autofrmsave::displaygrid2() {
     const QDate today = clock::today();
-    Label7->setText(recurring::monthcaption(Picker1->date(), QStringLiteral(", ") + addedcaption));
+    Label7->setText(recurring::monthcaption(Picker1->taken(), QStringLiteral(", ") + addedcaption));
     Label1->setText(recurring::monthcaption(today, QStringLiteral(", ") + thismonthcaption));
     std::vector<recurring::listentry> month, later;
     try {
-        month = recurring::monthentries(md().jangbuconn, Picker1->date());
+        month = recurring::monthentries(md().jangbuconn, Picker1->taken());
         later = recurring::laterthismonth(md().jangbuconn, today);
     } catch (const std::exception& e) {
         failed(e);

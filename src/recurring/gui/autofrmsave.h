@@ -8,12 +8,12 @@
 
 #include <QDialog>
 
-class QDateEdit;
 class QLabel;
 class QPushButton;
 
 namespace gildfern {
 
+class datebox;
 class flexgrid;
 
 class autofrmsave : public QDialog, public form {
@@ -22,7 +22,7 @@ class autofrmsave : public QDialog, public form {
     autofrmsave(); // the load
 
     QLabel* Label2;         // "Date:"
-    QDateEdit* Picker1;     // the month of the view
+    datebox* Picker1;       // the month of the view
     QLabel* Label7;         // heading of flex
     flexgrid* flex;         // add mode: the due entries; view mode: the month's generated entries
     QLabel* Label1;         // heading of flex2

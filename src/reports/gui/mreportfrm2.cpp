@@ -5,6 +5,7 @@
 #include "app/md.h"
 #include "platform/clock.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
 #include "platform/launcher.h"
@@ -16,7 +17,6 @@
 #include "reports/settlingperiod.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,8 +42,8 @@ mreportfrm2::mreportfrm2() {
     const QDate today = clock::today();
     DTPicker1->setDate(QDate(today.year(), today.month(), 1));
     DTPicker2->setDate(today);
-    builtstart = DTPicker1->date();
-    builtend = DTPicker2->date();
+    builtstart = DTPicker1->taken();
+    builtend = DTPicker2->taken();
     viewflexformat(0);
 }
 
@@ -100,20 +100,23 @@ void mreportfrm2::activation() {
     paintcolours();
     if (md().reportrefresh != 1) return;
     md().reportrefresh = 0;
-    inputsave_click();
+    reportmm(DTPicker1->taken(), DTPicker2->taken()); // the dates the report was asked for
 }
 
 void mreportfrm2::viewflexformat(int building) {
-    reportview::showempty(flex, reports::customformat(DTPicker1->date(), DTPicker2->date()), 6);
+    reportview::showempty(flex, reports::customformat(DTPicker1->taken(), DTPicker2->taken()), 6);
     Q_UNUSED(building);
 }
 
 void mreportfrm2::inputsave_click() {
-    reportmm();
+    const auto s = dateof(DTPicker1);
+    if (!s) return;
+    const auto e = dateof(DTPicker2);
+    if (!e) return;
+    reportmm(*s, *e);
 }
 
-void mreportfrm2::reportmm() {
-    const QDate s = DTPicker1->date(), e = DTPicker2->date();
+void mreportfrm2::reportmm(const QDate& s, const QDate& e) {
     if (s.daysTo(e) < 0) {
         msgbox::ok(reports::startafterend);
         return;

@@ -8,7 +8,6 @@
 
 class QAction;
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -16,6 +15,7 @@ class QToolBar;
 
 namespace gildfern {
 
+class datebox;
 class flexgrid;
 
 class mreportfrm2 : public QDialog, public form {
@@ -26,7 +26,7 @@ class mreportfrm2 : public QDialog, public form {
 
     void activation() override;
     void viewflexformat(int building);
-    void reportmm();
+    void reportmm(const QDate& s, const QDate& e);
     void make_report_excel();
     void firstcell() {}
 
@@ -40,10 +40,10 @@ class mreportfrm2 : public QDialog, public form {
     QCheckBox* Check1;
     QToolBar* Toolbar1;
     QLabel* Label1;
-    QDateEdit* DTPicker1;
+    datebox* DTPicker1;
     QLabel* Label4;
     QLabel* Label2;
-    QDateEdit* DTPicker2;
+    datebox* DTPicker2;
     QPushButton* inputsave;
     flexgrid* flex;
     QProgressBar* ProgressBar1;

@@ -5,6 +5,7 @@
 #include "app/md.h"
 #include "platform/clock.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
@@ -14,7 +15,6 @@
 #include "reports/settlingperiod.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -86,18 +86,17 @@ void yreportfrm3::activation() {
     if (md().reportrefresh != 1) return;
     md().reportrefresh = 0;
     paintcolours();
-    inputsave_click();
+    reportMMDD(DTPicker1->taken()); // the date the report was asked for
 }
 
 void yreportfrm3::inputsave_click() {
-    reportMMDD();
+    if (const auto day = dateof(DTPicker1)) reportMMDD(*day);
 }
 
-void yreportfrm3::reportMMDD() {
+void yreportfrm3::reportMMDD(const QDate& day) {
     ProgressBar1->show();
     try {
-        const reports::dailyreport r =
-            reports::reportMMDD(md().jangbuconn, DTPicker1->date(), md().moneyformat);
+        const reports::dailyreport r = reports::reportMMDD(md().jangbuconn, day, md().moneyformat);
         md().detailfromdate = r.first;
         md().detailtodate = r.first;
         daycount = r.daycount;

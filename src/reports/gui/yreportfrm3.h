@@ -7,7 +7,6 @@
 
 class QAction;
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -15,6 +14,7 @@ class QToolBar;
 
 namespace gildfern {
 
+class datebox;
 class flexgrid;
 
 class yreportfrm3 : public QDialog, public form {
@@ -24,7 +24,7 @@ class yreportfrm3 : public QDialog, public form {
     static void showfrom(form* opener);
 
     void activation() override;
-    void reportMMDD();
+    void reportMMDD(const QDate& day);
     void make_report_excel();
     void firstcell() {}
 
@@ -37,7 +37,7 @@ class yreportfrm3 : public QDialog, public form {
     QCheckBox* Check1;
     QToolBar* Toolbar1;
     QLabel* Label1;
-    QDateEdit* DTPicker1;
+    datebox* DTPicker1;
     QPushButton* inputsave;
     flexgrid* flex;
     QProgressBar* ProgressBar1;

@@ -1,6 +1,7 @@
 // The controls of the search window and their arrangement: the list on the left, the four
 // option frames and the search button on the right.
 #include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
 #include "search/freesearch.h"
@@ -10,7 +11,6 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -11,6 +11,8 @@
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "platform/guarded.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
 #include "platform/launcher.h"
@@ -21,7 +23,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -117,11 +118,15 @@ void searchfrm::paintcolours() {
     paint::back(Command1, u[6]);
 }
 
-search::options searchfrm::readoptions() const {
+std::optional<search::options> searchfrm::readoptions() const {
+    const auto from = dateof(Picker1);
+    if (!from) return std::nullopt;
+    const auto to = dateof(Picker2);
+    if (!to) return std::nullopt;
     search::options o;
     o.usedate = chdate->isChecked();
-    o.from = Picker1->date();
-    o.to = Picker2->date();
+    o.from = *from;
+    o.to = *to;
     o.usecode = chcode->isChecked();
     const int g = std::max(Combo1->currentIndex(), 0);
     o.group = search::codealphabet.mid(g, 1);
@@ -161,9 +166,10 @@ void searchfrm::Command1_click() {
 }
 
 void searchfrm::displaygrid() {
+    const std::optional<search::options> o = readoptions();
+    if (!o) return;
     guardedalone([&] {
-        search::result r =
-            search::runsearch(md().jangbuconn, readoptions(), up().sortrecent().value_or(true));
+        search::result r = search::runsearch(md().jangbuconn, *o, up().sortrecent().value_or(true));
         if (r.refused != search::refusal::none) {
             tellrefusal(r.refused);
             return;
@@ -245,11 +251,13 @@ void searchfrm::refreshafterdelete(std::int64_t idx) {
         return;
     }
     // The list follows the options as they are set now. When they no longer make a search, the
-    // window says why, as a search would, and the deleted item still leaves the list and its
-    // totals, so that no row on screen stands for an item that is gone.
-    search::result r = search::runsearch(md().jangbuconn, readoptions(), up().sortrecent().value_or(true));
+    // window says why, as a search would (a date box tells its own), and the deleted item still
+    // leaves the list and its totals, so that no row on screen stands for an item that is gone.
+    const std::optional<search::options> o = readoptions();
+    search::result r;
+    if (o) r = search::runsearch(md().jangbuconn, *o, up().sortrecent().value_or(true));
     std::vector<search::founditem> rows;
-    if (r.refused == search::refusal::none) {
+    if (o && r.refused == search::refusal::none) {
         rows = std::move(r.rows);
     } else {
         rows = listed.rows();
@@ -257,7 +265,7 @@ void searchfrm::refreshafterdelete(std::int64_t idx) {
     }
     const QString heading = search::heading(rows.size());
     showlist(std::move(rows), heading);
-    if (r.refused != search::refusal::none) tellrefusal(r.refused);
+    if (o && r.refused != search::refusal::none) tellrefusal(r.refused);
 }
 
 void searchfrm::Toolbar2_click(int button) {

@@ -14,7 +14,6 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -24,6 +23,7 @@ class QToolBar;
 
 namespace gildfern {
 
+class datebox;
 class flexgrid;
 
 class searchfrm : public QDialog, public form {
@@ -69,9 +69,9 @@ class searchfrm : public QDialog, public form {
     QGroupBox* Frame1;
     QCheckBox* chdate;
     QLabel* Label1;
-    QDateEdit* Picker1;
+    datebox* Picker1;
     QLabel* Label2;
-    QDateEdit* Picker2;
+    datebox* Picker2;
     QGroupBox* Frame2;
     QLabel* Label3;
     QLineEdit* searchtxt; // item text
@@ -96,7 +96,8 @@ class searchfrm : public QDialog, public form {
     QAction* printmenu;
 
     // The options as set in the boxes.
-    search::options readoptions() const;
+    // The options as set; none when a date box holds a text that gives no date (it was told).
+    std::optional<search::options> readoptions() const;
 
   public slots:
     void done(int r) override;

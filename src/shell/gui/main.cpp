@@ -30,6 +30,7 @@
 #include "platform/clock.h"
 #include "platform/dates.h"
 #include "platform/guarded.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/figurebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
@@ -46,7 +47,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>

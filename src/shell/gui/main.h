@@ -19,7 +19,6 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGridLayout;
 class QHBoxLayout;
 class QGroupBox;
@@ -33,6 +32,7 @@ class QToolButton;
 namespace gildfern {
 
 class calbox;
+class datebox;
 class flexgrid;
 
 class main : public QMainWindow, public form {
@@ -109,11 +109,11 @@ class main : public QMainWindow, public form {
     QGroupBox* Frame3; // "Select Account Book"
     QComboBox* combojangbu;
     QLabel* Label8;
-    QDateEdit* DTPicker1; // the input date
+    datebox* DTPicker1; // the input date
     QLabel* Label1;
     QLabel* Label7;
-    QDateEdit* DTPicker2; // the start date of the ledger grid
-    flexgrid* flex;       // the ledger grid
+    datebox* DTPicker2; // the start date of the ledger grid
+    flexgrid* flex;     // the ledger grid
     QToolBar* Toolbar2;
     QLabel* Label13; // the totals strip's background
     QLabel* Label9;  // "This Month(Apr 2000) "

@@ -4,6 +4,7 @@
 #include "ledger/gui/calbox.h"
 #include "ledger/ledgergrid.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/textlimit.h"
 #include "shell/gui/main.h"
@@ -11,7 +12,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>

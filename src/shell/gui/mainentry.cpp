@@ -9,11 +9,11 @@
 #include "ledger/ledgerlist.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
 #include "shell/gui/main.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -32,7 +32,7 @@ const QString subformat = QStringLiteral("^Code   |<Sub List                    
 void main::inputsave_click() {
     if (!bookopen()) return;
     const auto day = dateof(DTPicker1);
-    if (!day) return;
+    if (!day || !dateof(DTPicker2)) return; // the list the entry goes into starts at the start date
     const ledger::entryinput in{Text1->text(), Text2->text(), Text3->text(), Text4->text()};
     guardedalone([&] {
         const ledger::entrycheck c = ledger::checkentry(md().jangbuconn, in);

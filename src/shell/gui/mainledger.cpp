@@ -11,6 +11,8 @@
 #include "ledger/ledgerlist.h"
 #include "platform/dates.h"
 #include "platform/guarded.h"
+#include "platform/gui/controls.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/launcher.h"
 #include "platform/msgbox.h"
@@ -20,7 +22,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <atomic>
@@ -43,7 +44,7 @@ void main::displaygrid() {
 }
 
 ledger::listkeeper::view main::listview() const {
-    return {DTPicker2->date(), Check1->isChecked(), md().moneyformat};
+    return {DTPicker2->taken(), Check1->isChecked(), md().moneyformat};
 }
 
 void main::fill(bool widthslater) {
@@ -189,7 +190,7 @@ void main::bookwritten() {
 bool main::refresh(bool widthslater) {
     db::connection& book = md().jangbuconn;
     const ledger::listkeeper::view v = listview();
-    const QDate day = DTPicker1->date();
+    const QDate day = DTPicker1->taken();
     ledger::totals t;
     ledger::daysums sums;
     const bool read = keeper.refresh(
@@ -232,7 +233,7 @@ void main::sbarchang() {
         SBarpanel1->clear();
         return;
     }
-    const QDate d = DTPicker1->date();
+    const QDate d = DTPicker1->taken();
     SBarpanel1->setText(ledger::sbartext(d, ledger::readdaysums(md().jangbuconn, d), md().moneyformat));
 }
 
@@ -348,13 +349,15 @@ std::optional<std::vector<ledger::row>> main::rowsshown(const QString& words) {
 
 void main::make_jangbu_excel() {
     if (!bookopen()) return;
+    const auto from = dateof(DTPicker2); // a start date typed moves the list first
+    if (!from) return;
     const auto rows = rowsshown(QStringLiteral("The list could not be exported."));
     if (!rows) return;
-    guardedalone([&] { ledger::make_jangbu_excel(*rows, DTPicker2->date(), md().moneyformat); });
+    guardedalone([&] { ledger::make_jangbu_excel(*rows, *from, md().moneyformat); });
 }
 
 void main::printmenu_click() {
-    if (!bookopen()) return;
+    if (!bookopen() || !dateof(DTPicker2)) return;
     const auto rows = rowsshown(QStringLiteral("The list could not be printed."));
     if (!rows) return;
     guardedalone([&] { ledger::printledger(*rows, md().moneyformat, this); });
