@@ -244,6 +244,31 @@ bool appstate::reopenjangbu(const QString& then) {
     return true;
 }
 
+bool appstate::switchjangbu(int position, const QString& then) {
+    const QString before = jangbuconn.isopen() ? jangbuconn.path() : QString();
+    const QString why = openbookat(position);
+    if (why.isEmpty()) {
+        autocheck(0);
+        return true;
+    }
+    // The book switched from waits as the spare: it is the open one again, while still listed.
+    int back = -1;
+    if (!before.isEmpty() && sparebook.isopen() && sparebook.path() == before)
+        for (int k = 0; k < static_cast<int>(jangbufiles.size()) && back < 0; ++k)
+            if (datafiles::bookfile(programfolder, jangbufiles[k]) == before) back = k;
+    if (back < 0) {
+        msgbox::ok(then.isEmpty() ? why : why + QStringLiteral("\n\n") + then, QStringLiteral("DB ERROR"));
+        return false;
+    }
+    jangbuconn.close();
+    jangbuconn.swap(sparebook);
+    jangbuindex = back;
+    msgbox::ok(why + QStringLiteral("\n\nThe account book [") + jangbunames[back] +
+                   QStringLiteral("] stays open."),
+               QStringLiteral("DB ERROR"));
+    return false;
+}
+
 void appstate::openjangbu() {
     const QString p = currentbookfile();
     if (p.isEmpty()) throw db::error(0, "bad book file name");

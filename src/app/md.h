@@ -31,6 +31,9 @@ class appstate {
     // --- hand-over values, options and signals (declaration order of the original module)
     int daypagemode = 0;
     int exitcancel = 0;
+    // The user chose in the exit window to end the run: nothing more is read, so that no lock
+    // another program holds delays the end.
+    bool exiting = false;
     int bankeditfrom = 0;
     QString searchflexformat;
     QString moneyformat;
@@ -84,6 +87,11 @@ class appstate {
     // Opens the book at jangbuindex. When it cannot be opened the message names it and its cause,
     // followed by the caller's sentence then; no book is open and the result is false.
     bool reopenjangbu(const QString& then = QString());
+    // Switches to the book at position. When it cannot be opened the message names it and its
+    // cause, and the result is false; the book open before stays the open one (jangbuindex back at
+    // its place in the list), or, when there was none or it is no longer listed, the caller's
+    // sentence then follows and no book is open.
+    bool switchjangbu(int position, const QString& then);
     void openjangbu();  // throws db::error on an open failure; the connection stays closed
     void closejangbu(); // throws db::notopen when the book connection is not open; closes the spare too
     void closejangbu2();

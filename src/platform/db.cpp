@@ -101,18 +101,30 @@ connection::watched watch(const QString& path, const QString& alias, std::shared
     return w;
 }
 
-// Opens the file at p and keys it, then reads its schema and sets the connection's pragmas: a
-// wrong key or a damaged file shows on that first read. opened: the file itself was opened (the
-// failure, if any, came with the key or the first read). h is to be closed by the caller.
-int keyedopen(const QByteArray& p, int flags, const char* key, int keylen, const QString& path, sqlite3*& h,
-              bool& opened) {
+// Opens the file at p. salt: the file's first bytes, read through the engine's own handle of the
+// file it opened (the path may name another file by now). A file that must hold a database (not
+// create) and is too short to begin with a salt is refused as none: keyed, an empty file would
+// become a new empty database where a data file was expected. h is to be closed by the caller.
+int openfile(const QByteArray& p, int flags, bool create, sqlite3*& h, filekeys::salt& salt) {
     h = nullptr;
-    int rc = sqlite3_open_v2(p.constData(), &h, flags, nullptr);
-    opened = rc == SQLITE_OK;
-    if (!opened) return rc;
+    const int rc = sqlite3_open_v2(p.constData(), &h, flags, nullptr);
+    if (rc != SQLITE_OK) return rc;
     // A lock held by another process for a moment (its commit) is waited for, not reported.
     sqlite3_busy_handler(h, waitforlock, reinterpret_cast<void*>(std::intptr_t(busyms.load())));
-    rc = sqlite3_key(h, key, keylen);
+    if (create) return SQLITE_OK;
+    sqlite3_file* f = nullptr;
+    const bool read = sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f &&
+                      f->pMethods && f->pMethods->xRead(f, salt.data(), int(salt.size()), 0) == SQLITE_OK;
+    if (read) return SQLITE_OK;
+    sqlite3_close(h);
+    h = nullptr;
+    return SQLITE_NOTADB;
+}
+
+// Keys the connection, then reads its schema and sets its pragmas: a wrong key or a damaged file
+// shows on that first read.
+int keyandread(sqlite3* h, const char* key, int keylen, const QString& path) {
+    int rc = sqlite3_key(h, key, keylen);
     // Recursive triggers make a REPLACE fire the delete triggers of the rows it removes, which
     // the kept totals (schema/keptsums.sql) rely on.
     if (rc == SQLITE_OK) {
@@ -401,22 +413,24 @@ void connection::open(const QString& path, const QString& key, bool create) {
         ~wipe() { OPENSSL_cleanse(k.data(), std::size_t(k.size())); }
     } wiped{k};
     // A key derived ahead for the file's salt (filekeys) is given as the raw key, which spares the
-    // derivation; a file changed since its salt was read fails its first read with it and is
-    // opened with the password as any other.
+    // derivation. The salt is read from the file the engine opened, so the key is that file's;
+    // should it still not fit (a key kept wrong), the file is opened with the password as any other.
     filekeys::salt salt{};
     filekeys::keytext raw;
-    const bool derived =
-        !create && filekeys::derivable(k) && filekeys::readsalt(path, salt) && filekeys::lookup(k, salt, raw);
     sqlite3* h = nullptr;
-    int rc = SQLITE_OK;
-    bool opened = false, withpassword = true;
-    if (derived) {
-        rc = keyedopen(p, flags, raw.text, filekeys::keytext::size, path, h, opened);
+    int rc = openfile(p, flags, create, h, salt);
+    bool withpassword = rc == SQLITE_OK;
+    if (rc == SQLITE_OK && !create && filekeys::derivable(k) && filekeys::lookup(k, salt, raw)) {
+        rc = keyandread(h, raw.text, filekeys::keytext::size, path);
         if (rc == SQLITE_OK) filekeys::noteopen();
-        withpassword = opened && (rc & 0xff) == SQLITE_NOTADB;
-        if (withpassword) sqlite3_close(h);
+        withpassword = (rc & 0xff) == SQLITE_NOTADB;
+        if (withpassword) {
+            sqlite3_close(h);
+            rc = openfile(p, flags, create, h, salt);
+            withpassword = rc == SQLITE_OK;
+        }
     }
-    if (withpassword) rc = keyedopen(p, flags, k.constData(), int(k.size()), path, h, opened);
+    if (withpassword) rc = keyandread(h, k.constData(), int(k.size()), path);
     if (rc != SQLITE_OK) {
         const std::string m = describe(h, rc);
         const int code = extended(h, rc);

@@ -2,12 +2,16 @@
 
 #include <QFile>
 #include <algorithm>
-#include <deque>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/params.h>
+#include <sodium.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace gildfern::db::filekeys {
 
@@ -20,26 +24,73 @@ constexpr int stopevery = 1024; // rounds between looks at the stop flag: under 
 // The password is known to the cache by its digest only, not by a copy of it.
 using fingerprint = std::array<unsigned char, 32>;
 
+// A secret held by a function while it runs: wiped however the function ends, so that no copy
+// stays behind on the stack of the thread that ran it.
+template <class T> struct onstack {
+    T v{};
+    onstack() = default;
+    onstack(const onstack&) = delete;
+    onstack& operator=(const onstack&) = delete;
+    ~onstack() { sodium_memzero(&v, sizeof v); }
+};
+
 struct kept {
     fingerprint password;
     salt s;
     rawkey key;
 };
 
+// Pages of their own for the kept keys: locked, so that they are never swapped out, and left out
+// of core dumps; wiped before they are given back. Memory that cannot be locked is not used.
+class lockedpages {
+  public:
+    explicit lockedpages(std::size_t count) {
+        const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+        bytes_ = (count * sizeof(kept) + page - 1) / page * page;
+        void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return;
+        if (madvise(p, bytes_, MADV_DONTDUMP) != 0 || mlock(p, bytes_) != 0) {
+            munmap(p, bytes_);
+            return;
+        }
+        base_ = static_cast<kept*>(p);
+    }
+    lockedpages(const lockedpages&) = delete;
+    lockedpages& operator=(const lockedpages&) = delete;
+    ~lockedpages() {
+        if (!base_) return;
+        sodium_memzero(base_, bytes_);
+        munlock(base_, bytes_);
+        munmap(base_, bytes_);
+    }
+    bool ok() const { return base_ != nullptr; }
+    kept* entries() const { return base_; }
+    std::size_t capacity() const { return bytes_ / sizeof(kept); }
+
+  private:
+    kept* base_ = nullptr;
+    std::size_t bytes_ = 0;
+};
+
 std::mutex lock;
-// A deque: a key kept is never moved (a move would leave a copy behind in the memory it left).
-std::deque<kept> keys;
+std::unique_ptr<lockedpages> store; // the kept keys, the first `count` slots of it
+std::size_t count = 0;
 std::atomic<std::uint64_t> served{0};
 
-fingerprint digest(const QByteArray& password) {
-    fingerprint f{};
+void digest(const QByteArray& password, fingerprint& f) {
     unsigned int n = 0;
     EVP_Digest(password.constData(), std::size_t(password.size()), f.data(), &n, EVP_sha256(), nullptr);
-    return f;
 }
 
-void wipe(kept& k) {
-    OPENSSL_cleanse(&k, sizeof k);
+// A free slot for one more key, under lock: the store grows into new locked pages and the old
+// ones are wiped. nullptr when no locked memory can be had.
+kept* freeslot() {
+    if (store && count < store->capacity()) return store->entries() + count;
+    auto bigger = std::make_unique<lockedpages>(store ? store->capacity() * 2 : 1);
+    if (!bigger->ok()) return nullptr;
+    if (count > 0) std::memcpy(static_cast<void*>(bigger->entries()), store->entries(), count * sizeof(kept));
+    store = std::move(bigger);
+    return store->entries() + count;
 }
 
 // HMAC-SHA1 under one key, computed again and again (the rounds of PBKDF2).
@@ -78,7 +129,7 @@ class hmac {
 } // namespace
 
 keytext::~keytext() {
-    OPENSSL_cleanse(text, sizeof text);
+    sodium_memzero(text, sizeof text);
 }
 
 bool readsalt(const QString& path, salt& out) {
@@ -98,47 +149,55 @@ bool derive(const QByteArray& password, const salt& s, rawkey& out, const std::a
     if (!h.ok()) return false;
     bool done = true;
     std::size_t filled = 0;
+    onstack<unsigned char[20]> u, t;
     for (std::uint32_t block = 1; filled < out.size() && done; ++block) {
         const unsigned char index[4] = {
             static_cast<unsigned char>(block >> 24), static_cast<unsigned char>(block >> 16),
             static_cast<unsigned char>(block >> 8), static_cast<unsigned char>(block)};
-        unsigned char u[20], t[20];
-        if (!h.run(s.data(), s.size(), index, sizeof index, u)) {
+        if (!h.run(s.data(), s.size(), index, sizeof index, u.v)) {
             done = false;
             break;
         }
-        std::copy(std::begin(u), std::end(u), std::begin(t));
+        std::copy(std::begin(u.v), std::end(u.v), std::begin(t.v));
         for (int r = 1; r < rounds; ++r) {
             if (r % stopevery == 0 && stop && stop->load(std::memory_order_relaxed)) {
                 done = false;
                 break;
             }
-            if (!h.run(u, sizeof u, nullptr, 0, u)) {
+            if (!h.run(u.v, sizeof u.v, nullptr, 0, u.v)) {
                 done = false;
                 break;
             }
-            for (std::size_t i = 0; i < sizeof t; ++i)
-                t[i] ^= u[i];
+            for (std::size_t i = 0; i < sizeof t.v; ++i)
+                t.v[i] ^= u.v[i];
         }
-        const std::size_t n = std::min(sizeof t, out.size() - filled);
-        if (done) std::copy(t, t + n, out.begin() + std::ptrdiff_t(filled));
+        const std::size_t n = std::min(sizeof t.v, out.size() - filled);
+        if (done) std::copy(t.v, t.v + n, out.begin() + std::ptrdiff_t(filled));
         filled += n;
-        OPENSSL_cleanse(u, sizeof u);
-        OPENSSL_cleanse(t, sizeof t);
     }
-    if (!done) OPENSSL_cleanse(out.data(), out.size());
+    if (!done) sodium_memzero(out.data(), out.size());
     return done;
 }
 
-void keep(const QByteArray& password, const salt& s, const rawkey& key) {
-    const fingerprint f = digest(password);
+bool keep(const QByteArray& password, const salt& s, const rawkey& key) {
+    onstack<fingerprint> f;
+    digest(password, f.v);
     const std::lock_guard<std::mutex> hold(lock);
-    for (kept& k : keys)
-        if (k.password == f && k.s == s) {
+    for (std::size_t i = 0; store && i < count; ++i) {
+        kept& k = store->entries()[i];
+        if (k.password == f.v && k.s == s) {
             k.key = key;
-            return;
+            return true;
         }
-    keys.push_back({f, s, key});
+    }
+    // Written in place: a kept entry built aside would leave a copy of the key where it was built.
+    kept* slot = freeslot();
+    if (!slot) return false;
+    slot->password = f.v;
+    slot->s = s;
+    slot->key = key;
+    ++count;
+    return true;
 }
 
 bool prepare(const QString& path, const QString& password, const std::atomic<bool>* stop) {
@@ -148,29 +207,27 @@ bool prepare(const QString& path, const QString& password, const std::atomic<boo
     keytext already;
     if (derivable(p) && readsalt(path, s)) {
         ok = lookup(p, s, already);
-        rawkey key{};
-        if (!ok && derive(p, s, key, stop)) {
-            keep(p, s, key);
-            ok = true;
-        }
-        OPENSSL_cleanse(key.data(), key.size());
+        onstack<rawkey> key;
+        if (!ok && derive(p, s, key.v, stop)) ok = keep(p, s, key.v);
     }
-    OPENSSL_cleanse(p.data(), std::size_t(p.size()));
+    sodium_memzero(p.data(), std::size_t(p.size()));
     return ok;
 }
 
 bool lookup(const QByteArray& password, const salt& s, keytext& out) {
     if (!derivable(password)) return false;
-    const fingerprint f = digest(password);
+    onstack<fingerprint> f;
+    digest(password, f.v);
     const std::lock_guard<std::mutex> hold(lock);
-    for (const kept& k : keys) {
-        if (!(k.s == s) || CRYPTO_memcmp(k.password.data(), f.data(), f.size()) != 0) continue;
+    for (std::size_t i = 0; store && i < count; ++i) {
+        const kept& k = store->entries()[i];
+        if (!(k.s == s) || CRYPTO_memcmp(k.password.data(), f.v.data(), f.v.size()) != 0) continue;
         static constexpr char hex[] = "0123456789abcdef";
         out.text[0] = 'x';
         out.text[1] = '\'';
-        for (std::size_t i = 0; i < k.key.size(); ++i) {
-            out.text[2 + 2 * i] = hex[k.key[i] >> 4];
-            out.text[3 + 2 * i] = hex[k.key[i] & 15];
+        for (std::size_t j = 0; j < k.key.size(); ++j) {
+            out.text[2 + 2 * j] = hex[k.key[j] >> 4];
+            out.text[3 + 2 * j] = hex[k.key[j] & 15];
         }
         out.text[66] = '\'';
         out.text[67] = 0;
@@ -181,10 +238,13 @@ bool lookup(const QByteArray& password, const salt& s, keytext& out) {
 
 void forget() {
     const std::lock_guard<std::mutex> hold(lock);
-    for (kept& k : keys)
-        wipe(k);
-    keys.clear();
-    keys.shrink_to_fit();
+    store.reset(); // wipes the pages before it gives them back
+    count = 0;
+}
+
+const void* keptmemory() {
+    const std::lock_guard<std::mutex> hold(lock);
+    return store && count > 0 ? static_cast<const void*>(store->entries()) : nullptr;
 }
 
 void noteopen() {

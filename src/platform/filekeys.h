@@ -4,8 +4,10 @@
 // PBKDF2-HMAC-SHA1, 64,000 rounds, 32 bytes: tens of milliseconds per open. Derived here once
 // (on a thread that has the time, db::keyderiver), a key is kept for the run and handed to every
 // later open of a file with that salt as a raw key, which the engine uses without deriving it.
-// The keys are the password's equivalent: kept in memory only, never logged, shown or written,
-// and wiped when forgotten (the end of the run).
+// The keys are the password's equivalent: kept in memory only, in pages locked in memory and left
+// out of core dumps, never logged, shown or written, and wiped when forgotten (the end of the run).
+// Every copy a function makes on its way (a key derived, the password's digest) is wiped before
+// it returns; a key that no locked memory can hold is not kept.
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -39,8 +41,9 @@ bool derive(const QByteArray& password, const salt& s, rawkey& out, const std::a
 // nothing) and not itself a raw key (x'...').
 bool derivable(const QByteArray& password);
 
-// Keeps key as the one for files with salt s under password.
-void keep(const QByteArray& password, const salt& s, const rawkey& key);
+// Keeps key as the one for files with salt s under password; false when no locked memory could
+// hold it (it is then not kept).
+bool keep(const QByteArray& password, const salt& s, const rawkey& key);
 
 // Derives and keeps the key of the file at path under password, unless one is kept already.
 // False when it has none (the file unreadable, the password not derivable, stopped).
@@ -51,6 +54,9 @@ bool lookup(const QByteArray& password, const salt& s, keytext& out);
 
 // Wipes every kept key.
 void forget();
+
+// Where the kept keys lie, for the tests: nullptr when none is kept.
+const void* keptmemory();
 
 // Counts the opens that a kept key served (connection::open), for the tests and the bench.
 void noteopen();

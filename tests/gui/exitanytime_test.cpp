@@ -10,10 +10,12 @@
 #include "platform/gui/datebox.h"
 #include "shell/gui/main.h"
 #include "support/datafolder.h"
+#include "support/lockholder.h"
 #include "support/scripted.h"
 #include "whenmodal.h"
 
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -110,6 +112,35 @@ class exitanytimetest : public QObject {
         }
         // Not every run may have come before the pass ended, but most do.
         QVERIFY(underway > 0);
+        md().reset();
+    }
+
+    // Exit chosen while another program holds the book locked ends at once: after the choice
+    // nothing is read, so nothing waits for the lock (a connection waits seconds for one).
+    void exitwhilethebookislocked() {
+        prepare();
+        testkit::scriptedresponder boxes;
+        main& m = forms::get<main>();
+        forms::showmodeless(m);
+        QVERIFY(QTest::qWaitForWindowActive(&m));
+        m.finishpending(); // the list's own reads are over: the lock meets only what Exit does
+        const testkit::lockholder held(md().jangbuconn.path(), data->key(), testkit::lockholder::kind::all);
+        QElapsedTimer since;
+        QTimer::singleShot(0, [&] {
+            whenmodal<endbackup>([&](endbackup& w) {
+                since.start();
+                QTest::mouseClick(w.endcmm, Qt::LeftButton);
+            });
+            m.exit->trigger();
+        });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(since.isValid());
+        QVERIFY2(since.elapsed() < 1000, qPrintable(QString::number(since.elapsed())));
+        QVERIFY(programending());
+        QCOMPARE(boxes.count(), 0);
+        forms::unload<endbackup>();
+        forms::unload<main>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         md().reset();
     }
 };

@@ -14,6 +14,7 @@
 #include "shell/gui/main.h"
 #include "shell/gui/wiring.h"
 #include "support/datafolder.h"
+#include "support/lockholder.h"
 #include "support/scripted.h"
 #include "whenmodal.h"
 
@@ -545,6 +546,48 @@ class maintest : public QObject {
         m.jangbuviewcombo2();
         QCOMPARE(m.combojangbu->currentIndex(), 0);
         QCOMPARE(m.flex->text(1, 2), QString("in sample"));
+    }
+
+    // A switch to a book another program holds locked says so and leaves the user in the book
+    // they were in: the combo names it again, its rows and totals as before, the typed text kept.
+    // Once the lock is gone the switch goes through.
+    void switchtoalockedbookstays() {
+        session s;
+        session::add("2000-05-10", "in sample", 0, 5, "1a");
+        session::add("2000-05-09", "wage", 70, 0, "0a");
+        const QString travel = datafiles::bookfile(s.data.folder(), "master2");
+        QVERIFY(QFile::copy(datafiles::templatefile(s.data.folder()), travel));
+        md().masterconn.exec(
+            "INSERT INTO jangtable (jangname, FileName, bigo) VALUES ('Travel', 'master2', 2)");
+        main& m = s.open();
+        m.DTPicker2->setDate(QDate(2000, 1, 1));
+        m.finishpending();
+        m.Text1->setText("half typed");
+        const QStringList before = shown(m);
+        QCOMPARE(m.flex->rows(), 3);
+        {
+            const testkit::shortbusy quick;
+            const testkit::lockholder held(travel, s.data.key(), testkit::lockholder::kind::all);
+            s.boxes.expect("The account book [Travel] could not be opened.");
+            choosebook(m, 1);
+            QCOMPARE(s.boxes.count(), 1);
+            QVERIFY(s.boxes.texts().constFirst().contains("The account book [Sample] stays open."));
+            QVERIFY(md().jangbuconn.isopen());
+            QCOMPARE(QFileInfo(md().jangbuconn.path()).fileName(),
+                     QFileInfo(datafiles::bookfile(s.data.folder(), "master")).fileName());
+            QCOMPARE(md().jangbuindex, 0);
+            QCOMPARE(md().jangbuname, QString("Sample"));
+            QCOMPARE(m.combojangbu->currentIndex(), 0);
+            m.finishpending();
+            QCOMPARE(shown(m), before);
+            QCOMPARE(m.Text1->text(), QString("half typed"));
+            QCOMPARE(m.flex2->rows() > 1, true); // the book's code list is still there
+        }
+        choosebook(m, 1);
+        QCOMPARE(s.boxes.count(), 1);
+        QCOMPARE(md().jangbuindex, 1);
+        QCOMPARE(md().jangbuname, QString("Travel"));
+        QCOMPARE(m.flex->rows(), 1);
     }
 
     // A long list's column widths are found in the background: once they are in, a book's

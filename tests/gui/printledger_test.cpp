@@ -78,6 +78,19 @@ class printledger_test : public QObject {
             QVERIFY2(qAbs((first(t).left - rule.left) / column - offset) < 0.1, qPrintable(t));
     }
 
+    // The print dialog accepted on a machine with no printer: the user hears that there is none,
+    // not that a printer refused.
+    void noprinterinstalledsaysso() {
+        printout::setdialoghook([](QPrinter& p) {
+            p.setPrinterName(QString()); // what the dialog leaves when the system has no printer
+            return true;
+        });
+        testkit::scriptedresponder boxes;
+        boxes.expect(printout::noprinter);
+        QVERIFY(!ledger::printledger(tworows(), "###,###,###,##0", nullptr));
+        QCOMPARE(boxes.texts(), QStringList{printout::noprinter});
+    }
+
     void nothinglistedsaysso() {
         bool opened = false;
         printout::setdialoghook([&](QPrinter&) {

@@ -200,23 +200,33 @@ class printout_test : public QObject {
     // user's own Cancel alone passes in silence.
     void nothingprintedistold_data() {
         QTest::addColumn<bool>("direct");
-        QTest::addColumn<bool>("printer");  // the dialog hook's answer: a printer there, or OK
-        QTest::addColumn<bool>("writable"); // the printer takes the printout
+        QTest::addColumn<bool>("printer");   // the dialog hook's answer: a printer there, or OK
+        QTest::addColumn<bool>("installed"); // the printer goes somewhere
+        QTest::addColumn<bool>("writable");  // the printer takes the printout
         QTest::addColumn<QString>("told");
-        QTest::newRow("no printer, no dialog") << true << false << true << printout::noprinter;
-        QTest::newRow("printer refuses, no dialog") << true << true << false << printout::notprinted;
-        QTest::newRow("printer refuses, dialog") << false << true << false << printout::notprinted;
-        QTest::newRow("dialog cancelled") << false << false << true << QString();
+        QTest::newRow("no printer, no dialog") << true << false << true << true << printout::noprinter;
+        QTest::newRow("printer refuses, no dialog") << true << true << true << false << printout::notprinted;
+        QTest::newRow("printer refuses, dialog") << false << true << true << false << printout::notprinted;
+        QTest::newRow("dialog cancelled") << false << false << true << true << QString();
+        // With no printer installed the dialog can still be accepted: the printer it leaves
+        // writes PDF to no file.
+        QTest::newRow("no printer, dialog accepted") << false << true << false << true << printout::noprinter;
+        QTest::newRow("no printer, no dialog, hook says one")
+            << true << true << false << true << printout::noprinter;
+        QTest::newRow("no printer, dialog cancelled") << false << false << false << true << QString();
     }
     void nothingprintedistold() {
         QFETCH(bool, direct);
         QFETCH(bool, printer);
+        QFETCH(bool, installed);
         QFETCH(bool, writable);
         QFETCH(QString, told);
         const QString file = writable ? pdf("told.pdf") : dir.filePath("no such folder/told.pdf");
         printout::setdialoghook([&](QPrinter& p) {
+            // An empty printer name is what Qt gives when no printer is installed.
+            p.setPrinterName(QString());
             p.setOutputFormat(QPrinter::PdfFormat);
-            p.setOutputFileName(file);
+            p.setOutputFileName(installed ? file : QString());
             return printer;
         });
         testkit::scriptedresponder boxes;

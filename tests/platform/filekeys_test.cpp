@@ -4,7 +4,9 @@
 #include "platform/runend.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -35,7 +37,99 @@ struct filekeysfixture : ::testing::Test {
     }
 };
 
+// The flags the kernel shows for the mapping that holds address (VmFlags in /proc/self/smaps).
+QStringList vmflags(const void* address) {
+    QFile f("/proc/self/smaps");
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const auto at = reinterpret_cast<quintptr>(address);
+    bool inside = false;
+    QTextStream in(&f);
+    for (QString line = in.readLine(); !line.isNull(); line = in.readLine()) {
+        const int dash = line.indexOf('-'), space = line.indexOf(' ');
+        bool first = false, last = false;
+        if (dash > 0 && space > dash) {
+            const quintptr from = line.left(dash).toULongLong(&first, 16);
+            const quintptr to = line.mid(dash + 1, space - dash - 1).toULongLong(&last, 16);
+            if (first && last) {
+                inside = from <= at && at < to;
+                continue;
+            }
+        }
+        if (inside && line.startsWith("VmFlags:")) return line.mid(8).split(' ', Qt::SkipEmptyParts);
+    }
+    return {};
+}
+
 } // namespace
+
+// The kept keys lie in pages that are locked in memory and left out of core dumps, as the kernel
+// reports them; more keys than one page holds are all kept and served as kept; forget() gives
+// the pages back and no key is served after it.
+TEST_F(filekeysfixture, keptkeysinlockedpages) {
+    const int many = 120;
+    const auto saltof = [](int i) {
+        fk::salt s{};
+        s[0] = static_cast<unsigned char>(i);
+        s[15] = 0x77;
+        return s;
+    };
+    for (int i = 0; i < many; ++i) {
+        fk::rawkey k{};
+        k.fill(static_cast<unsigned char>(i));
+        ASSERT_TRUE(fk::keep("pw", saltof(i), k));
+    }
+    for (int i = 0; i < many; ++i) {
+        fk::keytext t;
+        ASSERT_TRUE(fk::lookup("pw", saltof(i), t));
+        const QByteArray hex = QByteArray(1, char(i)).toHex();
+        EXPECT_EQ(QByteArray(t.text, fk::keytext::size), "x'" + hex.repeated(32) + "'") << i;
+    }
+    const void* at = fk::keptmemory();
+    ASSERT_NE(at, nullptr);
+    const QStringList flags = vmflags(at);
+    EXPECT_TRUE(flags.contains("lo")) << flags.join(' ').toStdString(); // locked
+    EXPECT_TRUE(flags.contains("dd")) << flags.join(' ').toStdString(); // not dumped
+    fk::forget();
+    EXPECT_EQ(fk::keptmemory(), nullptr);
+    fk::keytext t;
+    EXPECT_FALSE(fk::lookup("pw", saltof(0), t));
+}
+
+// The open that a kept key serves reads the salt from the file the engine opened: a file put
+// under the name after the key was kept that is empty or too short to be a database is refused
+// as none, and stays as it was (no new database is made where a data file was expected).
+TEST_F(filekeysfixture, afileemptiedunderakeptkeyisrefused) {
+    const QByteArray contents[] = {QByteArray(), QByteArray("SQLite")};
+    for (const QByteArray& bytes : contents) {
+        fk::forget();
+        const QString path = file("book.mdb");
+        QFile::remove(path);
+        make(path, "pw", "first");
+        ASSERT_TRUE(fk::prepare(path, "pw"));
+        {
+            QFile other(file("other.mdb"));
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            ASSERT_EQ(other.write(bytes), bytes.size());
+        }
+        ASSERT_EQ(std::rename(QFile::encodeName(file("other.mdb")).constData(),
+                              QFile::encodeName(path).constData()),
+                  0);
+        const std::uint64_t before = fk::opens();
+        db::connection conn;
+        std::optional<db::error> refused;
+        try {
+            conn.open(path, "pw");
+        } catch (const db::error& e) {
+            refused = e;
+        }
+        ASSERT_TRUE(refused) << bytes.size();
+        EXPECT_EQ(refused->code(), SQLITE_NOTADB);
+        EXPECT_FALSE(conn.isopen());
+        EXPECT_EQ(fk::opens(), before);
+        EXPECT_EQ(QFileInfo(path).size(), bytes.size());
+        EXPECT_FALSE(QFile::exists(path + "-journal"));
+    }
+}
 
 // The loop of our own gives what the library's PBKDF2 gives with the file format's parameters, and
 // gives up when told to stop.

@@ -106,11 +106,13 @@ void endbackup::bendcmm_Click() {
     // without a backup or cancel.
     if (!backup()) return;
     md().exitcancel = 0;
+    md().exiting = true;
     endprogram(0);
 }
 
 void endbackup::endcmm_Click() {
     md().exitcancel = 0;
+    md().exiting = true;
     endprogram(0);
 }
 

@@ -136,9 +136,12 @@ int render(QPrinter& printer, const printdoc& doc) {
 
 namespace {
 
-// A printer that is none: the system has no printer and none was chosen in its place.
+// The one decision whether a print has a printer to go to. With no printer installed Qt gives a
+// printer that writes PDF to no file (or a native one that is not valid); a printer whose PDF
+// goes to a file the user chose is one.
 bool absent(const QPrinter& printer) {
-    return printer.outputFormat() == QPrinter::NativeFormat && !printer.isValid();
+    if (printer.outputFormat() == QPrinter::PdfFormat) return printer.outputFileName().isEmpty();
+    return !printer.isValid();
 }
 
 // Prints and tells the user when fewer copies came out than were asked.
@@ -173,8 +176,7 @@ bool printdirect(const printdoc& doc) {
     QPrinter printer(QPrinter::HighResolution);
     if (doc.orientation) printer.setPageOrientation(*doc.orientation);
     // Without a dialog the hook stands for the system's printers: false, there are none.
-    const bool none = dialoghook() ? !dialoghook()(printer)
-                                   : printer.outputFormat() != QPrinter::NativeFormat || !printer.isValid();
+    const bool none = dialoghook() ? !dialoghook()(printer) || absent(printer) : absent(printer);
     if (none) {
         msgbox::ok(noprinter, QString(), msgbox::icon::warning);
         return false;

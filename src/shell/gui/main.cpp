@@ -249,6 +249,9 @@ void main::connectevents() {
 }
 
 void main::activation() {
+    // Once the user chose to end the run the window reads nothing more: a book another program
+    // holds locked would keep the end waiting for its lock.
+    if (md().exiting) return;
     guardedalone([&] {
         paintcolours();
         setWindowTitle(programname + QStringLiteral(" Ver") + md().vernum);

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <vector>
 
 namespace gildfern {
 
@@ -140,22 +141,37 @@ void main::combojangbu_click() {
     }
     if (combojangbu->currentIndex() < 0) return;
     const tellonce once; // the grid and the code list meet the same lock: one box
-    md().jangbuindex = combojangbu->currentIndex();
+    const int position = combojangbu->currentIndex();
     md().jangbuname = combojangbu->currentText();
-    for (QLineEdit* t : {Text1, Text2, Text3, Text4})
+    std::vector<QString> typed;
+    for (QLineEdit* t : {Text1, Text2, Text3, Text4}) {
+        typed.push_back(t->text());
         t->clear();
-    // Nothing of the book shown before stays under the name of one that could not be opened.
-    if (!md().reopenjangbu(
-            QStringLiteral("No account book is open: the list, the list codes and the totals are "
-                           "empty. Choose another account book."))) {
-        // The combo chooses no book, so that choosing this one again tries it again.
+    }
+    if (!md().switchjangbu(
+            position, QStringLiteral("No account book is open: the list, the list codes and the totals are "
+                                     "empty. Choose another account book."))) {
+        if (!md().jangbuconn.isopen()) {
+            // Nothing of the book shown before stays under the name of one that could not be
+            // opened; the combo chooses no book, so that choosing this one again tries it again.
+            {
+                const QSignalBlocker block(combojangbu);
+                combojangbu->setCurrentIndex(-1);
+            }
+            md().jangbuname.clear();
+            clearledger();
+            return;
+        }
+        // The user stays in the book they were in, as they left it: the combo names it again,
+        // and its list and totals are read again from it.
         {
             const QSignalBlocker block(combojangbu);
-            combojangbu->setCurrentIndex(-1);
+            combojangbu->setCurrentIndex(md().jangbuindex);
         }
-        md().jangbuname.clear();
-        clearledger();
-        return;
+        md().jangbuname = combojangbu->currentText();
+        QLineEdit* const boxes[] = {Text1, Text2, Text3, Text4};
+        for (std::size_t i = 0; i < typed.size(); ++i)
+            boxes[i]->setText(typed[i]);
     }
     if (!guarded([&] { displaygrid(); }, QStringLiteral("The account book could not be listed.")))
         clearledger();
