@@ -225,7 +225,6 @@ int main(int argc, char** argv) {
             }
         }
     }
-    forms::unload<gildfern::main>();
-    md().reset();
+    bench::closemain();
     return ok ? 0 : 1;
 }
