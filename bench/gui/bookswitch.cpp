@@ -18,6 +18,7 @@
 #include "app/md.h"
 #include "common/genbook.h"
 #include "common/timing.h"
+#include "gui/common/mainwindow.h"
 #include "ledger/mainoptions.h"
 #include "platform/clock.h"
 #include "platform/filekeys.h"
@@ -167,7 +168,6 @@ int main(int argc, char** argv) {
                                                                     },
                                                                     runs));
     line("  code list (main::alldisplaycode)", bench::medianms([&] { w.alldisplaycode(); }, runs));
-    forms::unload<gildfern::main>();
-    md().reset();
+    bench::closemain();
     return 0;
 }

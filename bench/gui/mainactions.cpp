@@ -209,8 +209,7 @@ int main(int argc, char** argv) {
     line("totals of the book and the month (readtotals)", sums[0]);
     line("day sums of the status bar (readdaysums)", sums[1]);
     line("  plain ordered read of the last month's rows", sums[2]);
-    forms::unload<gildfern::main>();
-    md().reset();
+    bench::closemain();
 
     // Once per old book file: the kept totals added and filled on open.
     db::connection c;

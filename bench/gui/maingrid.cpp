@@ -9,6 +9,7 @@
 #include "app/links.h"
 #include "app/login.h"
 #include "app/md.h"
+#include "ledger/ledgerlist.h"
 #include "common/bare.h"
 #include "common/genbook.h"
 #include "common/timing.h"
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
         "1000 checks for another process's write",
         [&] {
             for (int i = 0; i < 1000; ++i)
-                found = w.listed().checkfile() || found;
+                found = !w.listed().asof(ledger::stampof(md().jangbuconn)) || found;
         },
         [&] {
             for (int i = 0; i < 1000; ++i) {
@@ -111,7 +112,6 @@ int main(int argc, char** argv) {
             }
         });
     if (found) return 1;
-    forms::unload<gildfern::main>();
-    md().reset();
+    bench::closemain();
     return 0;
 }

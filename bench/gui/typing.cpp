@@ -226,7 +226,6 @@ int main(int argc, char** argv) {
             }
         }
     }
-    forms::unload<gildfern::main>();
-    md().reset();
+    bench::closemain();
     return ok ? 0 : 1;
 }

@@ -39,7 +39,47 @@ bool haskeptsums(db::connection& book) {
     return parts == 5 && book.scalar(QStringLiteral("SELECT count(*) FROM nayegbooksum")) == 1;
 }
 
+namespace {
+
+// A table of one row and the triggers that count in it every write that changes or removes an
+// item; a REPLACE counts through the delete trigger (recursive triggers, platform/db).
+const char* const rewritesschema =
+    "CREATE TABLE IF NOT EXISTS nayegrewrites (n INTEGER NOT NULL DEFAULT 0);\n"
+    "DELETE FROM nayegrewrites;\n"
+    "INSERT INTO nayegrewrites (n) VALUES (0);\n"
+    "DROP TRIGGER IF EXISTS nayegtable_rewriteupd;\n"
+    "DROP TRIGGER IF EXISTS nayegtable_rewritedel;\n"
+    "CREATE TRIGGER nayegtable_rewriteupd AFTER UPDATE ON nayegtable BEGIN\n"
+    "  UPDATE nayegrewrites SET n = n + 1;\n"
+    "END;\n"
+    "CREATE TRIGGER nayegtable_rewritedel AFTER DELETE ON nayegtable BEGIN\n"
+    "  UPDATE nayegrewrites SET n = n + 1;\n"
+    "END;\n";
+
+bool hasrewrites(db::connection& book) {
+    return book.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = "
+                                      "'nayegrewrites') OR (type = 'trigger' AND name IN "
+                                      "('nayegtable_rewriteupd', 'nayegtable_rewritedel'))")) == 3 &&
+           book.scalar(QStringLiteral("SELECT count(*) FROM nayegrewrites")) == 1;
+}
+
+} // namespace
+
+std::optional<std::int64_t> rewrites(db::connection& book) {
+    if (!hasrewrites(book)) return std::nullopt;
+    return book.scalar(QStringLiteral("SELECT n FROM nayegrewrites"));
+}
+
 bool ensurekeptsums(db::connection& book) {
+    try {
+        if (!hasrewrites(book)) {
+            db::transaction t(book);
+            book.script(QString::fromLatin1(rewritesschema));
+            t.commit();
+        }
+    } catch (const db::error&) {
+        // Without the count, a list of the book is read again after any write of another program.
+    }
     try {
         if (haskeptsums(book)) return true;
         db::transaction t(book);

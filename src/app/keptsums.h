@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 namespace gildfern::booktotals {
@@ -28,6 +29,12 @@ bool haskeptsums(db::connection& book);
 // A file that cannot take them (read only, locked) is left as it is: false, and the totals are
 // then summed from the items as before.
 bool ensurekeptsums(db::connection& book);
+
+// The count of the writes that changed or removed an item (an UPDATE or a DELETE of nayegtable,
+// whoever made it), kept by triggers in the book: a reader that finds it as it was and the book
+// grown by new keys only knows that the book was only added to. Nothing when the book does not
+// keep it (ensurekeptsums adds it with the sums, or to a book that keeps the sums without it).
+std::optional<std::int64_t> rewrites(db::connection& book);
 
 struct keptpair {
     moneysum income, expense;

@@ -143,19 +143,19 @@ std::vector<row> readrows(db::connection& book, const QDate& from, moneysum bala
 
 QString celltext(const row& r, int num, int col, const QString& moneyformat) {
     switch (col) {
-    case 0:
+    case colnumber:
         return QString::number(num);
-    case 1:
+    case coldate:
         return r.day;
-    case 2:
+    case colitem:
         return r.item;
-    case 3:
+    case colincome:
         return r.suip ? r.suip->format(moneyformat) : QString();
-    case 4:
+    case colexpense:
         return r.jichul ? r.jichul->format(moneyformat) : QString();
-    case 5:
+    case colbalance:
         return r.balance.format(moneyformat);
-    case 6:
+    case colsub:
         return r.codename;
     default:
         return QString();
@@ -197,7 +197,7 @@ int amountlength(moneysum v, const amountpattern& pattern) {
 }
 
 quint32 gridcells::backcolor(int row, int col) const {
-    if (!rows || row < 1 || row > int(rows->size()) || col < 1 || col > 6) return nocolour;
+    if (!rows || row < 1 || row > int(rows->size()) || col < coldate || col > colsub) return nocolour;
     return (*rows)[row - 1].band ? bandcolour : nocolour;
 }
 
@@ -208,17 +208,17 @@ int gridcells::length(int row, int col) const {
 
 int celllength(const row& r, int num, int col, const QString& moneyformat) {
     switch (col) {
-    case 1:
+    case coldate:
         return int(r.day.size());
-    case 2:
+    case colitem:
         return int(r.item.size());
-    case 3:
+    case colincome:
         return r.suip ? amountlength(*r.suip, moneyformat) : 0;
-    case 4:
+    case colexpense:
         return r.jichul ? amountlength(*r.jichul, moneyformat) : 0;
-    case 5:
+    case colbalance:
         return amountlength(r.balance, moneyformat);
-    case 6:
+    case colsub:
         return int(r.codename.size());
     default:
         return int(celltext(r, num, col, moneyformat).size());

@@ -20,7 +20,18 @@ namespace gildfern::ledger {
 
 // Column titles and widths of the ledger grid.
 extern const QString gridformat;
-constexpr int gridcols = 7;
+// The grid's columns, named once: every cell text, length, band and fit is asked by these.
+enum gridcol : int {
+    colnumber,  // the row's number
+    coldate,    // the day as stored
+    colitem,    //
+    colincome,  // suip
+    colexpense, // jichul
+    colbalance, // the running balance
+    colsub,     // the sub list name
+    gridcols,
+};
+// The fits of every column (ledger/fitcolumn.h).
 
 struct totals {
     // Totals of stored amounts may pass the range of one amount; they show as "Out of range".

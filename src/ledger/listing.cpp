@@ -1,13 +1,16 @@
 #include "ledger/listing.h"
 
 #include "app/keptsums.h"
+#include "ledger/ledgerlist.h"
 #include "ledger/rawrows.h"
 #include "platform/dates.h"
 #include "platform/dayspan.h"
 #include "platform/digits.h"
 
 #include <algorithm>
+#include <atomic>
 #include <sqlite3.h>
+#include <thread>
 
 namespace gildfern::ledger {
 
@@ -40,12 +43,16 @@ moneysum halves(db::statement& s, int col) {
     return moneysum::fromwide(high * (moneysum::wide(1) << 32) + low);
 }
 
+// Numbers every fill of the process, so that widths found for one are taken by no other.
+std::atomic<std::uint64_t> fills{0};
+
 } // namespace
 
 void listing::clear() {
-    bookmoved = false;
     stamp = {};
-    seencommits = 0;
+    lastkey = 0;
+    rewritten.reset();
+    fillid = ++fills;
     paged = false;
     keeps = false;
     fitsknown = true;
@@ -77,13 +84,11 @@ void listing::fillrows(db::connection& c, const QDate& from, moneysum balance, b
     newestfirst = newest;
     // Noted before the read: a write during it shows as a moved book.
     const bookstamp before = stampof(c);
-    const std::uint64_t commitsbefore = db::commits();
     const auto note = [&] {
         book = &c;
         opened = c.openid();
         listedfrom = from;
         stamp = before;
-        seencommits = commitsbefore;
     };
     const bool kept = booktotals::haskeptsums(c);
     if (kept) {
@@ -93,9 +98,11 @@ void listing::fillrows(db::connection& c, const QDate& from, moneysum balance, b
             readsnapshot snapshot(c);
             read = readdays(c, from, balance) && count >= pagedfrom;
             if (read) {
+                rewritten = booktotals::rewrites(c);
+                lastkey = c.scalar(QStringLiteral("SELECT max(idx) FROM nayegtable"));
                 names = readsubnames(c);
                 later = count >= laterfrom;
-                read = later || scan(c, from);
+                read = later || passwidths(c);
             }
         }
         if (read) {
@@ -123,7 +130,7 @@ bool listing::readdays(db::connection& c, const QDate& from, moneysum balance) {
     moneysum top = balance;
     std::int64_t pagefill = pagerows;
     while (s.next()) {
-        day d;
+        listday d;
         d.text = s.text(0);
         d.n = s.integer(1);
         d.first = count;
@@ -141,64 +148,40 @@ bool listing::readdays(db::connection& c, const QDate& from, moneysum balance) {
     return count <= std::int64_t(INT32_MAX) - 1;
 }
 
-// One pass over the listed entries in the order of their keys within each day: each entry's
-// row and balance follow from its day's first row and balances, and each column keeps the
-// count of its lengths and its first texts of each length, as the grid would find them.
-bool listing::scan(db::connection& c, const QDate& from) {
-    // Most of the book is read in the order it is stored; a short span through the date index.
-    const char* sql =
-        db::spansmost(c, QStringLiteral("nayegtable"), from, QDate())
-            ? "SELECT iday, Item, suip, jichul, code FROM nayegtable WHERE +iday >= ?1 ORDER BY idx"
-            : "SELECT iday, Item, suip, jichul, code FROM nayegtable WHERE iday >= ?1 "
-              "ORDER BY iday, idx";
-    rawstatement raw(c.handle(), sql);
-    if (!raw.st) return false;
-    sqlite3_stmt* st = raw.st;
-    const QByteArray first = dates::ymd(from).toUtf8();
-    sqlite3_bind_text(st, 1, first.constData(), int(first.size()), SQLITE_STATIC);
+int listing::widthparts() const {
+    if (!paged || count < splitfrom) return 1;
+    const int cores = int(std::min<unsigned>(std::thread::hardware_concurrency(), unsigned(maxparts)));
+    return std::max(splitinto > 0 ? splitinto : cores, 1);
+}
 
-    std::vector<QString> texts;
-    texts.reserve(days.size());
-    for (const day& d : days)
-        texts.push_back(d.text);
-    const dayfinder finder(texts);
-    const amountpattern pattern{money::decimalsof(moneyformat), moneyformat.contains(QLatin1Char(','))};
-    struct progress {
-        std::int64_t k = 0;
-        moneysum sum;
-    };
-    std::vector<progress> seen(days.size());
-    entrytexts alone(names, moneyformat);
+widthjob listing::job() const {
+    widthjob j;
+    j.days = days;
+    j.names = names;
+    j.moneyformat = moneyformat;
+    j.from = listedfrom;
+    j.newestfirst = newestfirst;
+    j.count = count;
+    j.parts = widthparts();
+    j.fill = fillid;
+    return j;
+}
 
-    auto offer = [&](int col, int len, int grow, auto maketext) {
-        fits[std::size_t(col)].offer(len, grow, maketext);
-    };
+bool listing::takewidths(const widthresult& done) {
+    if (!widthspending() || done.fill != fillid || !sameconnection()) return false;
+    fits = done.fits;
+    fitsknown = true;
+    return true;
+}
 
-    std::int64_t scanned = 0;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const unsigned char* dt = sqlite3_column_text(st, 0);
-        const int dn = sqlite3_column_bytes(st, 0);
-        const std::int64_t found = dt ? finder.find(dt, dn) : -1;
-        if (found < 0) return false;
-        const std::size_t di = std::size_t(found);
-        const day& d = days[di];
-        progress& p = seen[di];
-        if (++p.k > d.n) return false;
-        ++scanned;
-        const std::optional<money> suip = rawamount(st, 2), jichul = rawamount(st, 3);
-        p.sum += moneysum(suip.value_or(money())) - jichul.value_or(money());
-        const moneysum balance = d.top - d.step + p.sum;
-        const int grow = gridrow(d.first + (d.n - p.k));
-
-        offer(1, int(d.text.size()), grow, [&] { return d.text; });
-        alone.offer(st, suip, jichul, grow, fits);
-        offer(5, amountlength(balance, pattern), grow, [&] { return balance.format(moneyformat); });
-    }
-    if (rc != SQLITE_DONE || scanned != count) return false;
-    for (fitcolumn& f : fits)
-        f.sort();
-    numberfit();
+// The same pass a thread runs, as one span on the list's own connection.
+bool listing::passwidths(db::connection& c) {
+    const widthjob j = job();
+    std::vector<widthpart> parts(1);
+    widthresult done;
+    if (!scanspan(c, j, allkeys, parts.front()) || !mergeparts(j, parts, done)) return false;
+    fits = std::move(done.fits);
+    fitsknown = true;
     return true;
 }
 
@@ -209,61 +192,12 @@ void listing::fitfirstpage() {
     const int shown = int(std::min<std::int64_t>(count, pagerows));
     for (int g = 1; g <= shown; ++g)
         if (const row* r = rowat(position(g), waiting::yes); r && r->idx != 0) offerrow(*r, g);
-    numberfit();
+    numberfit(fits[colnumber], count);
 }
 
-listing listing::widthpass() const {
-    listing work;
-    work.paged = paged;
-    work.fitsknown = false;
-    work.newestfirst = newestfirst;
-    work.count = count;
-    work.listedfrom = listedfrom;
-    work.days = days;
-    work.names = names;
-    work.moneyformat = moneyformat;
-    work.opened = opened;
-    work.splitfrom = splitfrom;
-    work.splitinto = splitinto;
-    return work;
-}
-
-bool listing::scanwidths(db::ownconnection& own) {
-    if (!paged) return false;
-    for (fitcolumn& f : fits)
-        f = {};
-    fitsknown = scan(own.get(), listedfrom);
-    return fitsknown;
-}
-
-void listing::takewidths(const listing& done) {
-    if (!widthspending() || !done.fitsknown || done.opened != opened || done.count != count ||
-        done.listedfrom != listedfrom || done.newestfirst != newestfirst || done.moneyformat != moneyformat ||
-        !sameconnection())
-        return;
-    fits = done.fits;
-    fitsknown = true;
-}
-
-// The numbers 1 to count: how many of each length, and the first ones of each.
-void listing::numberfit() {
-    fitcolumn& f = fits[0];
-    f = {};
-    const int longest = decimaldigits(std::uint64_t(count));
-    f.count.assign(std::size_t(longest) + 1, 0);
-    f.firsts.resize(std::size_t(longest) + 1);
-    std::int64_t low = 1;
-    for (int d = 1; d <= longest; ++d, low *= 10) {
-        const std::int64_t high = std::min(low * 10 - 1, count);
-        f.count[std::size_t(d)] = int(high - low + 1);
-        for (std::int64_t r = low; r <= std::min(high, low + fitsample - 1); ++r)
-            f.firsts[std::size_t(d)].push_back({int(r), QString::number(r)});
-    }
-}
-
-// A row's texts as candidates for the fitting (columns 1 to 6), kept in row order.
+// A row's texts as candidates for the fitting (every column but the number), kept in row order.
 void listing::offerrow(const row& r, int grow) {
-    for (int col = 1; col < gridcols; ++col) {
+    for (int col = coldate; col < gridcols; ++col) {
         fitcolumn& f = fits[std::size_t(col)];
         const int len = celllength(r, grow, col, moneyformat);
         if (len >= int(f.count.size())) {
@@ -295,7 +229,7 @@ void listing::pagesfromdays() {
 
 void listing::shiftrows(int by) {
     if (by == 0) return;
-    for (std::size_t col = 1; col < fits.size(); ++col)
+    for (std::size_t col = coldate; col < fits.size(); ++col)
         for (std::vector<sampled>& v : fits[col].firsts)
             for (sampled& x : v)
                 x.row += by;
@@ -305,7 +239,7 @@ bool listing::addnewest(db::connection& c, const row& entry, moneysum balance) {
     if (!paged || !fitsknown || book != &c || !sameconnection() || days.empty() ||
         entry.day < days.front().text)
         return false;
-    const std::vector<day> before = days;
+    const std::vector<listday> before = days;
     const std::int64_t was = count;
     days.clear();
     pagestarts.clear();
@@ -321,8 +255,63 @@ bool listing::addnewest(db::connection& c, const row& entry, moneysum balance) {
     r.balance = days.front().top;
     if (newestfirst) shiftrows(1);
     offerrow(r, newestfirst ? 1 : int(count));
-    numberfit();
+    numberfit(fits[colnumber], count);
     markcurrent(); // the book is as listed again, with the entry
+    return true;
+}
+
+bool listing::appended(db::connection& c, moneysum balance) {
+    if (!paged || !fitsknown || book != &c || !sameconnection() || days.empty() || !rewritten) return false;
+    const bookstamp now = stampof(c);
+    if (now == stamp) return true;
+    const std::optional<std::int64_t> rw = booktotals::rewrites(c);
+    if (!rw || *rw != *rewritten || readsubnames(c).names != names.names) return false;
+    // The entries added since (every key above the greatest then), newest first, with their
+    // balances from the book's: if the book was only added to after the listed days, these are
+    // the rows on top of the list.
+    db::statement s = c.query(QStringLiteral("SELECT idx, iday, Item, suip, jichul, code FROM nayegtable "
+                                             "WHERE idx > ? ORDER BY iday DESC, idx DESC"),
+                              lastkey);
+    std::vector<row> added;
+    rowreader(balance).read(s, names, added);
+    if (!added.empty() && added.back().day < days.front().text) return false;
+    // The days as the kept sums hold them now: those listed before are as they were, but for the
+    // newest, which may have gained entries, and the days above it are new.
+    std::vector<listday> before;
+    std::vector<std::size_t> pagesbefore;
+    before.swap(days);
+    pagesbefore.swap(pagestarts);
+    const std::int64_t was = count;
+    count = 0;
+    const auto undo = [&] {
+        days.swap(before);
+        pagestarts.swap(pagesbefore);
+        count = was;
+        return false;
+    };
+    if (!readdays(c, listedfrom, balance) || count != was + std::int64_t(added.size()) ||
+        days.size() < before.size())
+        return undo();
+    const std::size_t shift = days.size() - before.size();
+    std::int64_t onnewest = 0;
+    for (const row& r : added)
+        if (r.day == before.front().text) ++onnewest;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (days[i + shift].text != before[i].text ||
+            days[i + shift].n != before[i].n + (i == 0 ? onnewest : 0))
+            return undo();
+    for (std::size_t i = 0; i < shift; ++i)
+        if (days[i].text <= before.front().text) return undo();
+    // Taken: the rows listed before keep their texts and balances; the new ones are offered.
+    pages.clear();
+    const int n = int(added.size());
+    if (newestfirst) shiftrows(n);
+    for (int i = 0; i < n; ++i) {
+        offerrow(added[std::size_t(i)], newestfirst ? i + 1 : int(count) - i);
+        lastkey = std::max(lastkey, added[std::size_t(i)].idx);
+    }
+    numberfit(fits[colnumber], count);
+    stamp = now;
     return true;
 }
 
@@ -343,6 +332,7 @@ bool listing::movefrom(db::connection& c, const QDate& newfrom, moneysum balance
         pagesfromdays();
         pages.clear();
         listedfrom = newfrom;
+        fillid = ++fills; // a pass over the rows listed before fits them no more
         for (fitcolumn& f : fits)
             f = {};
         if (count >= widthslaterfrom) {
@@ -351,9 +341,9 @@ bool listing::movefrom(db::connection& c, const QDate& newfrom, moneysum balance
             return true;
         }
         readsnapshot snapshot(c);
-        return scan(c, newfrom);
+        return passwidths(c);
     } else {
-        const std::vector<day> before = days;
+        const std::vector<listday> before = days;
         const std::int64_t was = count;
         days.clear();
         pagestarts.clear();
@@ -374,7 +364,7 @@ bool listing::movefrom(db::connection& c, const QDate& newfrom, moneysum balance
     }
     pages.clear();
     listedfrom = newfrom;
-    numberfit();
+    numberfit(fits[colnumber], count);
     return true;
 }
 

@@ -2,21 +2,21 @@
 // The rows the main window lists and hands its grid as their cell source. A book that keeps its
 // day sums is listed without reading its entries: the days (their entries, first row and
 // balances) come from the kept sums, one pass over the entries finds the texts the grid fits
-// its columns to, and the entries themselves are read a page of days at a time when a cell of
-// theirs is drawn or asked for. A book without kept sums is read whole, as readrows reads it;
-// such a list can be changed in place after a save or a start-date move (ledgerlist.h). Either
-// way every row, order, balance, band, text and column width is that of a fresh readrows.
+// its columns to (ledger/widthjob), and the entries themselves are read a page of days at a time
+// when a cell of theirs is drawn or asked for. A book without kept sums is read whole, as
+// readrows reads it; such a list can be changed in place after a save or a start-date move
+// (ledgerlist.h). Either way every row, order, balance, band, text and column width is that of a
+// fresh readrows.
 //
-// A list never hands out a row of a book written since its fill by this process: it compares the
-// book's change stamp before it reads a page or hands out a row, and a list of a moved book shows
-// empty cells and calls `moved` (once) so that its window fills it again; all() then reads the
-// book as it is. A write by another process is seen when a page is read, by all(), and whenever
-// the window asks the file (checkfile: on a short timer and as the grid draws). A cell drawn never
-// waits for a lock another process holds on the book: its page stays empty and is read again
-// when next drawn. all() waits for it as every read does.
-#include "ledger/fitcolumn.h"
+// A list hands out the rows of its stamp only: the book as it was read at the fill (or as noted
+// after a change made in place). A page is read only when the book is still at that stamp, in the
+// same read as the check; otherwise its cells stay empty and the list calls `moved`. Whether the
+// list must be filled again is decided by its keeper (listkeeper::poll), not here. A cell drawn
+// never waits for a lock another process holds on the book: its page stays empty and is read
+// again when next drawn. all() waits for it as every read does.
 #include "ledger/ledgergrid.h"
 #include "ledger/ledgerlist.h"
+#include "ledger/widthjob.h"
 #include "platform/ownconnection.h"
 
 #include <QByteArray>
@@ -42,6 +42,9 @@ class readsnapshot {
     bool own_;
 };
 
+// A copy of every row stopped by its caller (listing::all).
+struct copystopped {};
+
 class listing : public cellsource {
   public:
     // Lists the entries of `book` from `from` on (`balance`: the book's balance) in display order.
@@ -55,13 +58,12 @@ class listing : public cellsource {
     void fillwidthslater(db::connection& book, const QDate& from, moneysum balance, bool newestfirst,
                          std::int64_t laterfrom = widthslaterfrom);
     void clear();
-    // The pass that finds the texts the columns fit: a copy of what it needs (widthpass, which
-    // holds no connection), run on a connection of its own to the same book (scanwidths, false:
-    // it could not read them), whose texts a list of the same fill then takes (takewidths).
+    // The pass that finds the texts the columns fit, as a job of values that a thread may run
+    // (widthworker); its result is taken by the list of the same fill only (takewidths: false
+    // when it is not that list's, or its widths are known already).
     bool widthspending() const { return paged && !fitsknown; }
-    listing widthpass() const;
-    bool scanwidths(db::ownconnection& own);
-    void takewidths(const listing& done);
+    widthjob job() const;
+    bool takewidths(const widthresult& done);
     // A long pass is split by key over several threads, each on a connection of its own
     // (widthworker): from `splitfrom` listed entries on, into `splitinto` parts (0: one per core,
     // at most maxparts). Below that a second connection's key costs more than it saves. Tests
@@ -72,24 +74,6 @@ class listing : public cellsource {
     int splitinto = 0;
     // How many parts the pass of this list is split into (1: it is not).
     int widthparts() const;
-    // What the pass over one span of keys finds: the fits of the columns that need no other
-    // span (item, amounts, sub list name), on rows counted as if the span's entries were all of
-    // their days; and, in key order, each entry's day and what it changes the balance by, for
-    // the date and balance columns, which follow the entries of every span before it.
-    struct widthpart {
-        std::array<fitcolumn, gridcols> fits;
-        std::vector<std::int64_t> perday; // the span's entries of each day
-        std::vector<std::int32_t> dayof;
-        std::vector<moneysum> change;
-    };
-    // The spans of keys of `parts` parts (first and last key of each, in key order), empty when
-    // the keys cannot be read. Every key falls in one span.
-    std::vector<std::pair<std::int64_t, std::int64_t>> splitkeys(db::connection& c, int parts) const;
-    // Passes over the listed entries whose keys lie in [lo, hi]; false: it could not read them,
-    // or they are not those listed.
-    bool scanpart(db::connection& c, std::int64_t lo, std::int64_t hi, widthpart& out) const;
-    // Puts the parts (in key order) together into the fits a single pass finds; false as scan.
-    bool mergeparts(std::vector<widthpart>& parts);
     // A list of fewer entries is read whole even when the book keeps its sums: one statement
     // costs less there than the days, the pass and a page (tests lower it to read small books a
     // page at a time).
@@ -108,32 +92,32 @@ class listing : public cellsource {
     // drops days without reading their rows and passes over the rows that stay (or leaves that
     // pass for later, as a fill does, when they are many).
     bool addnewest(db::connection& book, const row& entry, moneysum balance);
+    // Follows writes of another program that only added entries, each dated on or after the
+    // newest listed day (the book's rewrite count unchanged, its sub list names too): their texts
+    // are offered to the fits, the days are read again from the kept sums, and no row listed
+    // before is read. A write that added no entry and touched nothing listed changes nothing.
+    // False, the list unchanged: fill it again (`balance`: the book's).
+    bool appended(db::connection& book, moneysum balance);
     bool movefrom(db::connection& book, const QDate& newfrom, moneysum balance);
 
-    // The book was written since the fill (or since markcurrent), or its connection reopened.
-    bool stale() const;
     // The list is of the book as `now` found it (stampof): on the same connection, nothing written
     // since the fill or markcurrent. Asks nothing of the file.
     bool asof(const bookstamp& now) const;
     // The list is that of the book as it is now (after a change the window made in place).
     void markcurrent();
-    // Asks the file whether anyone, another process too, wrote the book since the fill; true when
-    // so: the list then hands out no row and has called `moved`. Costs a look at the file's
-    // header, never a page of rows, and waits for no lock: a book locked by another process's
-    // write in progress is no news yet (its rows are those last committed), asked again later.
-    bool checkfile() const;
-    // Called when a list finds its book moved (at most once per fill); it may only hand the news
-    // on (e.g. queue a fill to the window).
+    // Called when a page is not read because the book is no longer at the list's stamp; it may
+    // only hand the news on (e.g. queue a poll to the keeper).
     std::function<void()> moved;
 
     std::size_t size() const;
     // Row i in display order (from 0); an empty row past the end or when it cannot be read.
     row operator[](std::size_t i) const;
     std::int64_t key(std::size_t i) const { return (*this)[i].idx; }
-    // Every row, for printing and export; of the book as it is now, also when the list is stale.
-    // Throws db::error when a page cannot be read (a copy made for printing or export must not
-    // silently lose rows): at the first page that cannot be read, after the usual wait for a lock.
-    std::vector<row> all() const;
+    // Every row of its stamp, for printing and export. Throws db::error when a page cannot be read
+    // (a copy made for printing or export must not silently lose rows): the book was written since
+    // the stamp, or a page could not be read after the usual wait for a lock. step(done, of) is
+    // called after each page; false stops the copy (it then throws copystopped).
+    std::vector<row> all(const std::function<bool(std::size_t, std::size_t)>& step = {}) const;
 
     // The pattern and band colour of the cells, set before the list is shown.
     QString moneyformat;
@@ -145,12 +129,6 @@ class listing : public cellsource {
     bool longest(int col, std::vector<sampled>& out) const override;
 
   private:
-    struct day {
-        QString text;       // as stored
-        std::int64_t n = 0; // entries
-        std::int64_t first; // position of its newest entry, newest first from 0
-        moneysum top, step; // the balance after its newest entry; what the day changes it by
-    };
     struct page {
         std::size_t firstday = 0, lastday = 0; // days of the page, newest first
         std::int64_t first = 0;                // position of its first row
@@ -160,7 +138,8 @@ class listing : public cellsource {
     };
     enum class waiting { no, yes }; // a read for a cell drawn waits for no lock
     bool readdays(db::connection& book, const QDate& from, moneysum balance);
-    bool scan(db::connection& book, const QDate& from);
+    // The pass over every listed entry on `book` (one span), its widths taken at once.
+    bool passwidths(db::connection& book);
     std::size_t dayat(std::int64_t pos) const;
     std::int64_t position(int gridrow) const; // newest first, from 0
     int gridrow(std::int64_t pos) const;
@@ -168,7 +147,6 @@ class listing : public cellsource {
     // False when the page could not be read (rows left empty); failure: what kept it unread.
     bool readpage(page& p, waiting w, std::optional<db::error>* failure = nullptr) const;
     bool readdays(std::size_t first, std::size_t last, std::vector<row>& out) const;
-    void numberfit();
     void offerrow(const row& r, int grow);
     void shiftrows(int by);
 
@@ -187,22 +165,19 @@ class listing : public cellsource {
     // again before the list is filled anew), its pages are not read.
     std::uint64_t opened = 0;
     bool sameconnection() const;
-    // The book is as listed (else stale: its rows are handed out no more). askfile: ask the file
-    // even when nothing in this process wrote.
-    bool current(bool askfile, waiting w) const;
-    bookstamp stamp;                       // the book's at the fill
-    mutable std::uint64_t seencommits = 0; // the process's commits when stamp last held
-    mutable bool bookmoved = false;        // the book moved since the fill
-    mutable int unknown = 0;               // why the stamp could not be read last
+    bookstamp stamp;                       // the book's at the fill, or at markcurrent
+    std::int64_t lastkey = 0;              // the greatest key of the book at the fill
+    std::optional<std::int64_t> rewritten; // the book's rewrite count then (booktotals::rewrites)
+    std::uint64_t fillid = 0;              // this fill among every fill of the process (widthjob::fill)
     std::int64_t count = 0;
     QDate listedfrom;
-    std::vector<day> days;
+    std::vector<listday> days;
     std::vector<std::size_t> pagestarts; // first day of each page
     subnames names;
     mutable std::vector<page> pages; // the pages read last
     mutable std::uint64_t uses = 0;
     // For each column, the texts it is fitted to.
-    std::array<fitcolumn, gridcols> fits;
+    columnfits fits;
 };
 
 // The row keys of a listing as the window keeps them: index = grid row, entry 0 unused (0).

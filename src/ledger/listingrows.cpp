@@ -1,5 +1,5 @@
-// The rows a listing hands out: the pages of rows read when a cell is drawn or asked for, and
-// the check that the book is still as it was listed before any of them is handed out.
+// The rows a listing hands out: the pages of rows read when a cell is drawn or asked for, each
+// read in one read of the book that finds it at the list's stamp.
 #include "ledger/listing.h"
 
 #include "platform/digits.h"
@@ -26,54 +26,15 @@ db::error unread(int code) {
 
 } // namespace
 
-bool listing::stale() const {
-    return !current(false, waiting::yes);
-}
-
-bool listing::current(bool askfile, waiting w) const {
-    if (!book) return true;
-    if (bookmoved) return false;
-    if (sameconnection()) {
-        // Nothing in this process committed and nothing was written through the book's own
-        // connection: the book is as it was, unless another process wrote it (askfile).
-        const std::uint64_t commits = db::commits();
-        if (!askfile && commits == seencommits && sqlite3_total_changes(book->handle()) == stamp.changes)
-            return true;
-        try {
-            std::optional<db::nowait> atonce;
-            if (w == waiting::no) atonce.emplace(*book);
-            if (stampof(*book) == stamp) {
-                seencommits = commits;
-                return true;
-            }
-        } catch (const db::error& e) {
-            // Not known now (the file is locked): nothing is handed out, and it is asked again.
-            unknown = e.code();
-            return false;
-        }
-    }
-    bookmoved = true; // its pages are handed out no more
-    if (moved) moved();
-    return false;
-}
-
 bool listing::asof(const bookstamp& now) const {
-    return book && !bookmoved && sameconnection() && now == stamp;
-}
-
-bool listing::checkfile() const {
-    if (!book) return false;
-    if (!bookmoved) current(true, waiting::no);
-    return bookmoved;
+    return book && sameconnection() && now == stamp;
 }
 
 void listing::markcurrent() {
     if (!book || !sameconnection()) return;
     const bookstamp now = stampof(*book);
-    if (bookmoved || now != stamp) pages.clear(); // read before the change
+    if (now != stamp) pages.clear(); // read before the change
     stamp = now;
-    seencommits = db::commits();
-    bookmoved = false;
 }
 
 // The rows of days first..last (newest first) with their balances; false when one cannot be read.
@@ -103,7 +64,7 @@ int listing::gridrow(std::int64_t pos) const {
 
 std::size_t listing::dayat(std::int64_t pos) const {
     const auto at = std::upper_bound(days.begin(), days.end(), pos,
-                                     [](std::int64_t p, const day& d) { return p < d.first; });
+                                     [](std::int64_t p, const listday& d) { return p < d.first; });
     return std::size_t(at - days.begin()) - 1;
 }
 
@@ -111,17 +72,17 @@ bool listing::readpage(page& p, waiting w, std::optional<db::error>* failure) co
     const std::int64_t n = days[p.lastday].first + days[p.lastday].n - p.first;
     p.rows.assign(std::size_t(n), row());
     p.ok = false;
-    // A cell drawn while the book is closed, written since the fill or locked by another process
-    // stays empty (a grid's paint can neither ask the user anything nor wait); the page is read
-    // again when next asked, and the next fill reads the list again.
+    // A cell drawn while the book is closed, written since the list's stamp or locked by another
+    // process stays empty (a grid's paint can neither ask the user anything nor wait); the page is
+    // read again when next asked, and the keeper fills the list again.
+    bool atstamp = true;
     try {
-        if (!current(true, w)) {
-            if (failure)
-                failure->emplace(bookmoved ? SQLITE_ERROR : unknown, "The account book could not be read.");
-            return false;
-        }
+        if (!sameconnection()) throw db::error(SQLITE_MISUSE, "No account book is open.");
         std::optional<db::nowait> atonce;
         if (w == waiting::no) atonce.emplace(*book);
+        const readsnapshot read(*book); // the stamp and the rows are of one state of the book
+        atstamp = stampof(*book) == stamp;
+        if (!atstamp) throw db::error(SQLITE_ERROR, "The account book was written since it was listed.");
         db::statement s = book->query(pagestatement, days[p.lastday].text, days[p.firstday].text);
         std::size_t di = p.firstday;
         std::int64_t j = 0;
@@ -154,6 +115,7 @@ bool listing::readpage(page& p, waiting w, std::optional<db::error>* failure) co
         if (failure) failure->emplace(SQLITE_ERROR, "The account book could not be read.");
     }
     if (!p.ok) std::fill(p.rows.begin(), p.rows.end(), row());
+    if (!atstamp && moved) moved();
     return p.ok;
 }
 
@@ -162,8 +124,7 @@ bool listing::sameconnection() const {
 }
 
 const row* listing::rowat(std::int64_t pos, waiting w) const {
-    if (pos < 0 || pos >= count) return nullptr;
-    if (!current(false, w)) return nullptr;
+    if (pos < 0 || pos >= count || !sameconnection()) return nullptr;
     const std::size_t di = dayat(pos);
     const std::size_t pi =
         std::size_t(std::upper_bound(pagestarts.begin(), pagestarts.end(), di) - pagestarts.begin()) - 1;
@@ -189,20 +150,18 @@ const row* listing::rowat(std::int64_t pos, waiting w) const {
 }
 
 row listing::operator[](std::size_t i) const {
-    if (stale()) return row();
+    if (!book || !sameconnection()) return row();
     if (!paged) return i < held.size() ? held[i] : row();
     const row* r = i < size() ? rowat(position(int(i) + 1), waiting::yes) : nullptr;
     return r ? *r : row();
 }
 
-std::vector<row> listing::all() const {
-    if (!current(true, waiting::yes)) {
-        if (!bookmoved) throw unread(unknown);
-        // Written since the fill: the book as it is now, as a fill would list it.
-        if (!book || !book->isopen()) throw db::error(SQLITE_MISUSE, "No account book is open.");
-        return readrows(*book, listedfrom, readtotals(*book, listedfrom).balance(), newestfirst);
+std::vector<row> listing::all(const std::function<bool(std::size_t, std::size_t)>& step) const {
+    if (!book || !sameconnection()) throw db::error(SQLITE_MISUSE, "No account book is open.");
+    if (!paged) {
+        if (book->isopen() && stampof(*book) != stamp) throw unread(SQLITE_ERROR);
+        return held;
     }
-    if (!paged) return held;
     std::vector<row> out;
     out.reserve(size());
     for (std::size_t pi = 0; pi < pagestarts.size(); ++pi) {
@@ -214,6 +173,7 @@ std::vector<row> listing::all() const {
         // Said once for the whole copy, in our words.
         if (!readpage(p, waiting::yes, &failure)) throw unread(failure ? failure->code() : SQLITE_ERROR);
         out.insert(out.end(), std::make_move_iterator(p.rows.begin()), std::make_move_iterator(p.rows.end()));
+        if (step && !step(out.size(), size())) throw copystopped();
     }
     if (!newestfirst) std::reverse(out.begin(), out.end());
     return out;
@@ -221,10 +181,9 @@ std::vector<row> listing::all() const {
 
 QString listing::text(int r, int col) const {
     if (r < 1 || std::size_t(r) > size()) return QString();
-    if (col == 0) return QString::number(r);
+    if (col == colnumber) return QString::number(r);
     // A cell drawn never waits: a book that cannot be asked now (locked) keeps what it showed.
-    current(false, waiting::no);
-    if (bookmoved) return QString();
+    if (!sameconnection()) return QString();
     if (!paged) return celltext(held[std::size_t(r) - 1], r, col, moneyformat);
     const row* at = rowat(position(r), waiting::no);
     return at ? celltext(*at, r, col, moneyformat) : QString();
@@ -232,16 +191,15 @@ QString listing::text(int r, int col) const {
 
 int listing::length(int r, int col) const {
     if (r < 1 || std::size_t(r) > size()) return 0;
-    if (col == 0) return decimaldigits(std::uint64_t(r));
-    current(false, waiting::no);
-    if (bookmoved) return 0;
+    if (col == colnumber) return decimaldigits(std::uint64_t(r));
+    if (!sameconnection()) return 0;
     if (!paged) return celllength(held[std::size_t(r) - 1], r, col, moneyformat);
     const row* at = rowat(position(r), waiting::no);
     return at ? celllength(*at, r, col, moneyformat) : 0;
 }
 
 quint32 listing::backcolor(int r, int col) const {
-    if (r < 1 || std::size_t(r) > size() || col < 1 || col > 6) return nocolour;
+    if (r < 1 || std::size_t(r) > size() || col < coldate || col > colsub) return nocolour;
     const bool band = paged ? dayat(position(r)) % 2 == 1 : held[std::size_t(r) - 1].band;
     return band ? bandcolour : nocolour;
 }

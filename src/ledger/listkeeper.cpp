@@ -41,6 +41,7 @@ void listkeeper::fill(db::connection& book, const view& v, moneysum balance, boo
     owed = false;
     locked = false;
     rows.moneyformat = v.moneyformat;
+    rows.bandcolour = bandcolour;
     try {
         if (widthslater)
             rows.fillwidthslater(book, v.from, balance, v.newestfirst);
@@ -58,10 +59,31 @@ void listkeeper::fill(db::connection& book, const view& v, moneysum balance, boo
 bool listkeeper::refresh(db::connection& book, const view& v, const std::function<moneysum()>& others,
                          bool widthslater) {
     if (!book.isopen()) return false;
+    // Another program that only added entries after the listed days (a sync, the user's script)
+    // costs what it added: the list takes them in place, its widths kept and widened.
+    if (listready && !owed && shown == v && !rows.widthspending()) {
+        try {
+            const db::nowait atonce(book);
+            const readsnapshot read(book);
+            const moneysum balance = others ? others() : moneysum();
+            if (rows.appended(book, balance)) {
+                locked = false;
+                return true;
+            }
+        } catch (const db::error& e) {
+            owed = true;
+            locked = islock(e.code());
+            return false;
+        } catch (...) {
+            owed = true;
+            locked = false;
+            return false;
+        }
+    }
     listing next;
     next.moved = rows.moved;
     next.pagedfrom = rows.pagedfrom;
-    next.bandcolour = rows.bandcolour;
+    next.bandcolour = bandcolour;
     next.moneyformat = v.moneyformat;
     try {
         const db::nowait atonce(book);
@@ -159,25 +181,48 @@ row listkeeper::chosen(int gridrow) const {
     return rows[std::size_t(gridrow) - 1];
 }
 
-std::optional<std::vector<row>> listkeeper::shownrows(db::connection& book) const {
+std::optional<std::vector<row>>
+listkeeper::shownrows(db::connection& book, const std::function<bool(std::size_t, std::size_t)>& step) const {
     const readsnapshot read(book);
     if (!asof(stampof(book))) return std::nullopt;
-    return rows.all();
+    return rows.all(step);
 }
 
-void listkeeper::startwidths(const db::opening& how, std::function<void(std::function<void()>)> post,
+void listkeeper::startwidths(db::connection& book, const db::opening& how,
+                             std::function<void(std::function<void()>)> poster,
                              std::function<void(bool)> done) {
+    post = std::move(poster);
+    widthsdone = std::move(done);
+    passwidths(book, how, 1);
+}
+
+void listkeeper::passwidths(db::connection& book, const db::opening& how, int tries) {
     const std::uint64_t gen = generation;
-    widths.start(
-        rows.widthpass(), how,
-        [this, gen, post = std::move(post), done = std::move(done)](std::shared_ptr<listing> work, bool ok) {
-            // On the worker's thread: only handed on.
-            post([this, gen, work, ok, done] {
-                if (gen != generation || !rows.widthspending()) return;
-                if (ok) rows.takewidths(*work);
-                done(!rows.widthspending());
-            });
-        });
+    const std::weak_ptr<const char> here = alive;
+    // Only values go to the thread; the result comes back as a step on the window's thread, which
+    // finds the keeper through `here` (gone: nothing to do) and `gen` (another fill: dropped).
+    widths.start(rows.job(), how,
+                 [this, here, gen, tries, how, &book, post = post](widthresult found, bool ok) {
+                     post([this, here, gen, tries, how, &book, found = std::move(found), ok] {
+                         if (here.expired() || gen != generation || !rows.widthspending()) return;
+                         if (ok && rows.takewidths(found)) {
+                             if (widthsdone) widthsdone(true);
+                             return;
+                         }
+                         // Cut by a write of the book: its poll fills the list again, with a pass of its own.
+                         bool written = true;
+                         try {
+                             const db::nowait atonce(book);
+                             written = !asof(stampof(book));
+                         } catch (...) {
+                         }
+                         if (!written && tries < widthtries) {
+                             passwidths(book, how, tries + 1);
+                             return;
+                         }
+                         if (widthsdone) widthsdone(false);
+                     });
+                 });
 }
 
 } // namespace gildfern::ledger

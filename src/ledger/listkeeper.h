@@ -13,6 +13,7 @@
 #include "ledger/widthworker.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,8 @@ class listkeeper {
         QString moneyformat;
         bool operator==(const view&) const = default;
     };
+    // The colour behind the rows of every other day, from the next fill on.
+    void setbandcolour(quint32 colour) { bandcolour = colour; }
 
     // notice: called when the list itself finds its book written (as a page is read); it may only
     // hand the news on, e.g. queue a poll to the window.
@@ -40,8 +43,8 @@ class listkeeper {
     listkeeper(const listkeeper&) = delete;
     listkeeper& operator=(const listkeeper&) = delete;
 
+    // The list, as the grid draws it; only the keeper changes it.
     const listing& list() const { return rows; }
-    listing& list() { return rows; }
     bool ready() const { return listready; }
     const view& listed() const { return shown; }
 
@@ -50,8 +53,10 @@ class listkeeper {
     void fill(db::connection& book, const view& v, moneysum balance, bool widthslater);
     // The same without waiting for a lock, the list read aside in one read of the book with what
     // else the window shows (others, which returns the book's balance): the list is taken only
-    // when everything was read. False when it could not be read now: the list stays as it was, the
-    // refill stays owed (and busy() says whether another program's lock was why). Never throws.
+    // when everything was read. A list whose book was only added to after its listed days takes
+    // the new entries in place instead (listing::appended). False when it could not be read now: the list
+    // stays as it was, the refill stays owed (and busy() says whether another program's lock was why). Never
+    // throws.
     bool refresh(db::connection& book, const view& v, const std::function<moneysum()>& others,
                  bool widthslater = true);
     void clear();
@@ -76,19 +81,24 @@ class listkeeper {
     // Every row as the list shows them, for printing and export: read in one read of the book
     // that finds it as listed. Nothing when the book was written since the list was read (fill it
     // again, so that the user sees what is copied, and ask again). Waits for a lock as a read the
-    // user asked for does, and throws when the book cannot be read.
-    std::optional<std::vector<row>> shownrows(db::connection& book) const;
+    // user asked for does, and throws when the book cannot be read. step: as listing::all.
+    std::optional<std::vector<row>>
+    shownrows(db::connection& book, const std::function<bool(std::size_t, std::size_t)>& step = {}) const;
 
     // A long list's widths, found on the worker's thread. post runs a step on the window's
     // thread (queued); done(fitted) follows there: true, the widths were taken (refit the
-    // columns); false, they could not be found apart and the list was filled again with them.
-    void startwidths(const db::opening& how, std::function<void(std::function<void()>)> post,
-                     std::function<void(bool fitted)> done);
+    // columns); false, the book was written meanwhile (poll: the refill starts a new pass) or
+    // they could not be found after a few tries (the columns keep fitting the first page). A pass
+    // cut short for another reason is started again on the thread, never done here.
+    static constexpr int widthtries = 3;
+    void startwidths(db::connection& book, const db::opening& how,
+                     std::function<void(std::function<void()>)> post, std::function<void(bool fitted)> done);
     bool widthspending() const { return rows.widthspending(); }
     void waitwidths() { widths.wait(); }
     void stopwidths() { widths.stop(); }
 
   private:
+    void passwidths(db::connection& book, const db::opening& how, int tries);
     void dropwidths();
     void noted(); // after a change in place: the list is of the book as it is now
     bool asof(const bookstamp& stamp) const;
@@ -100,6 +110,12 @@ class listkeeper {
     bool owed = false;      // a refill could not be done when asked
     bool locked = false;
     std::uint64_t generation = 0; // counts fills and clears: a width result of an earlier one is dropped
+    quint32 bandcolour = cellsource::nocolour;
+    // The steps posted to the window's thread hold this as weak: a step that runs after the keeper
+    // went does nothing.
+    std::shared_ptr<const char> alive = std::make_shared<const char>('k');
+    std::function<void(std::function<void()>)> post;
+    std::function<void(bool)> widthsdone;
     widthworker widths;
 };
 

@@ -98,10 +98,11 @@ void entrytexts::offer(sqlite3_stmt* st, const std::optional<money>& suip, const
                        int grow, std::array<fitcolumn, gridcols>& fits) {
     const unsigned char* it = sqlite3_column_text(st, 1);
     const int in = sqlite3_column_bytes(st, 1);
-    fits[2].offer(it ? textlength(it, in) : 0, grow, [&] { return rawtext(it, in); });
-    fits[3].offer(suip ? amountlength(*suip, pattern) : 0, grow, [&] { return suip->format(moneyformat); });
-    fits[4].offer(jichul ? amountlength(*jichul, pattern) : 0, grow,
-                  [&] { return jichul->format(moneyformat); });
+    fits[colitem].offer(it ? textlength(it, in) : 0, grow, [&] { return rawtext(it, in); });
+    fits[colincome].offer(suip ? amountlength(*suip, pattern) : 0, grow,
+                          [&] { return suip->format(moneyformat); });
+    fits[colexpense].offer(jichul ? amountlength(*jichul, pattern) : 0, grow,
+                           [&] { return jichul->format(moneyformat); });
     int namelength = 0;
     QString name;
     if (sqlite3_column_type(st, 4) != SQLITE_NULL) {
@@ -115,7 +116,7 @@ void entrytexts::offer(sqlite3_stmt* st, const std::optional<money>& suip, const
         name = known.value();
         namelength = int(name.size());
     }
-    fits[6].offer(namelength, grow, [&] { return name; });
+    fits[colsub].offer(namelength, grow, [&] { return name; });
 }
 
 } // namespace gildfern::ledger

@@ -1,6 +1,6 @@
 #pragma once
 // Reading the listed entries straight from SQLite's statements, for the passes over every entry
-// (listing::scan and its parts), where the per-row cost of db::statement would show.
+// (ledger/widthjob), where the per-row cost of db::statement would show.
 #include "ledger/fitcolumn.h"
 #include "ledger/ledgergrid.h"
 #include "platform/money.h"
@@ -48,8 +48,8 @@ class dayfinder {
 };
 
 // The texts of an entry that follow from its own columns alone (the item, the amounts and the
-// sub list name: grid columns 2, 3, 4 and 6), offered to the fits at its grid row. The statement's
-// columns are those of the passes: iday, Item, suip, jichul, code.
+// sub list name: the columns colitem, colincome, colexpense and colsub), offered to the fits at its grid row.
+// The statement's columns are those of the passes: iday, Item, suip, jichul, code.
 class entrytexts {
   public:
     entrytexts(const subnames& names, const QString& moneyformat);

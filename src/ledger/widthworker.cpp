@@ -1,9 +1,10 @@
 #include "ledger/widthworker.h"
 
 #include "platform/db.h"
+#include "platform/filekeys.h"
 #include "platform/runend.h"
 
-#include <sqlite3.h>
+#include <malloc.h>
 
 namespace gildfern::ledger {
 
@@ -11,46 +12,11 @@ namespace {
 std::atomic<int> threads{0};
 }
 
-// A connection of the pass on its thread. Made, it is known to cancel() (unless the job was
-// stopped meanwhile); destroyed, it is withdrawn from cancel() in the destructor's body, which
-// runs before any member is destroyed: the connection closes after that whatever the order of
-// the members, so cancel() never interrupts a closed handle.
-class widthworker::reader {
-  public:
-    reader(job& j, const db::opening& how) : job_(j), own_(how) {
-        const std::lock_guard<std::mutex> hold(job_.lock);
-        if (!job_.stop) job_.running.push_back(own_.get().handle());
-    }
-    reader(const reader&) = delete;
-    reader& operator=(const reader&) = delete;
-    ~reader() {
-        const std::lock_guard<std::mutex> hold(job_.lock);
-        std::erase(job_.running, own_.get().handle());
-    }
-
-    // reads(connection); false when stopped before it read, or when the read failed or was
-    // interrupted.
-    template <class F> bool read(F&& reads) {
-        {
-            const std::lock_guard<std::mutex> hold(job_.lock);
-            if (job_.stop) return false;
-        }
-        // A write waiting for this read's lock interrupts it.
-        const db::background giveway(own_.get());
-        return reads(own_);
-    }
-
-  private:
-    job& job_;
-    db::ownconnection own_;
-};
-
-void widthworker::job::run(const std::shared_ptr<listing>& work, const db::opening& how,
-                           const finished& done) {
+void widthworker::running::run(const widthjob& job, const db::opening& how, const finished& done) {
+    widthresult result;
     bool ok = false;
     try {
-        const int parts = work->widthparts();
-        ok = parts > 1 ? split(*work, how, parts) : single(*work, how);
+        ok = pass(job, how, result);
     } catch (...) {
         ok = false;
     }
@@ -63,91 +29,71 @@ void widthworker::job::run(const std::shared_ptr<listing>& work, const db::openi
     if (call) {
         // Outside the lock; cancel() waits for it to return, so that once cancel() has returned
         // `done` is not called.
-        done(work, ok);
+        done(std::move(result), ok);
         {
             const std::lock_guard<std::mutex> hold(lock);
             calling = false;
         }
         idle.notify_all();
     }
+    // The memory the pass's threads took (each has its own arena) goes back to the system, not
+    // kept for a pass that may never come.
+    malloc_trim(0);
     ended = true;
 }
 
-bool widthworker::job::single(listing& work, const db::opening& how) {
-    reader r(*this, how);
-    return r.read([&work](db::ownconnection& own) { return work.scanwidths(own); });
+bool widthworker::running::span(const widthjob& job, const db::opening& how, keyspan keys, widthpart& out) {
+    // The book's key is derived here unless it is kept already, hearing the stop as it derives;
+    // the open then takes the key kept, and its wait for a lock ends at the stop too.
+    db::filekeys::prepare(how.path, how.key, &stop);
+    if (stop) return false;
+    db::ownconnection own(how, &stop);
+    // A write of this process to the book interrupts the read; the job's stop ends it.
+    const db::background giveway(own.get(), &stop);
+    return scanspan(own.get(), job, keys, out);
 }
 
-// Every part's connection is opened at once, so that their keys are derived side by side; the
-// spans are read on this thread's and handed to the others, which wait for them holding no lock
-// on the book. All are joined before the parts are put together.
-bool widthworker::job::split(listing& work, const db::opening& how, int parts) {
-    const std::size_t n = std::size_t(parts);
-    std::vector<listing::widthpart> found(n);
+// One span on this thread's connection, or the spans of the keys split over a thread each; all are
+// joined before the parts are put together.
+bool widthworker::running::pass(const widthjob& job, const db::opening& how, widthresult& out) {
+    std::vector<keyspan> spans{allkeys};
+    if (job.parts > 1) {
+        db::filekeys::prepare(how.path, how.key, &stop);
+        if (stop) return false;
+        db::ownconnection own(how, &stop);
+        const db::background giveway(own.get(), &stop);
+        spans = splitkeys(own.get(), job.parts);
+        if (spans.empty()) return false;
+    }
+    const std::size_t n = spans.size();
+    std::vector<widthpart> parts(n);
     std::vector<char> good(n, 0); // each written by its part's thread alone
-    std::vector<std::thread> helpers;
-    bool published = false;
-    try {
+    {
+        std::vector<std::thread> helpers;
+        struct joined {
+            std::vector<std::thread>& t;
+            ~joined() {
+                for (std::thread& h : t)
+                    h.join();
+            }
+        } joinall{helpers};
         for (std::size_t i = 1; i < n; ++i)
-            helpers.emplace_back(
-                [this, &work, &how, &found, &good, i] { good[i] = part(work, how, i, found[i]); });
-        reader r(*this, how);
-        std::vector<span> keys;
-        r.read([&](db::ownconnection& own) {
-            keys = work.splitkeys(own.get(), parts);
-            return true;
-        });
-        const bool any = !keys.empty();
-        const span first = any ? keys.front() : span();
-        publish(std::move(keys));
-        published = true;
-        good[0] = any && r.read([&](db::ownconnection& own) {
-            return work.scanpart(own.get(), first.first, first.second, found[0]);
-        });
-    } catch (...) {
-        good[0] = false;
-    }
-    if (!published) publish({}); // the other parts wait no longer
-    for (std::thread& t : helpers)
-        t.join();
-    std::size_t used = 0;
-    {
-        const std::lock_guard<std::mutex> hold(lock);
-        used = spans.size();
-    }
-    if (used == 0) return false;
-    found.resize(used); // fewer keys than parts: the parts past them read nothing
-    for (std::size_t i = 0; i < used; ++i)
-        if (!good[i]) return false;
-    return work.mergeparts(found);
-}
-
-bool widthworker::job::part(const listing& work, const db::opening& how, std::size_t i,
-                            listing::widthpart& out) {
-    try {
-        reader r(*this, how);
-        span keys;
-        {
-            std::unique_lock<std::mutex> hold(lock);
-            idle.wait(hold, [this] { return stop || spansknown; });
-            if (stop || spans.empty()) return false;
-            if (i >= spans.size()) return true;
-            keys = spans[i];
+            helpers.emplace_back([this, &job, &how, &spans, &parts, &good, i] {
+                try {
+                    good[i] = span(job, how, spans[i], parts[i]);
+                } catch (...) {
+                    good[i] = false;
+                }
+            });
+        try {
+            good[0] = span(job, how, spans[0], parts[0]);
+        } catch (...) {
+            good[0] = false;
         }
-        return r.read(
-            [&](db::ownconnection& own) { return work.scanpart(own.get(), keys.first, keys.second, out); });
-    } catch (...) {
-        return false;
     }
-}
-
-void widthworker::job::publish(std::vector<span> found) {
-    {
-        const std::lock_guard<std::mutex> hold(lock);
-        spans = std::move(found);
-        spansknown = true;
-    }
-    idle.notify_all();
+    for (const char g : good)
+        if (!g) return false;
+    return !stop && mergeparts(job, parts, out);
 }
 
 int widthworker::unjoined() {
@@ -164,28 +110,25 @@ widthworker::~widthworker() {
     stop();
 }
 
-void widthworker::start(listing work, db::opening how, finished done) {
+void widthworker::start(widthjob job, db::opening how, finished done) {
     cancel();
     reap();
     if (!runend::starting()) return;
-    job* j = jobs.emplace_back(std::make_unique<job>()).get();
+    running* r = jobs.emplace_back(std::make_unique<running>()).get();
     ++threads;
-    j->thread = std::thread([j, shared = std::make_shared<listing>(std::move(work)), how = std::move(how),
-                             done = std::move(done)] { j->run(shared, how, done); });
+    r->thread = std::thread(
+        [r, job = std::move(job), how = std::move(how), done = std::move(done)] { r->run(job, how, done); });
 }
 
-void widthworker::cancel(job& j) {
-    std::unique_lock<std::mutex> hold(j.lock);
-    j.stop = true;
-    for (sqlite3* h : j.running)
-        sqlite3_interrupt(h);
-    j.idle.notify_all(); // parts waiting for their keys stop waiting
-    j.idle.wait(hold, [&j] { return !j.calling; });
+void widthworker::cancel(running& r) {
+    std::unique_lock<std::mutex> hold(r.lock);
+    r.stop = true;
+    r.idle.wait(hold, [&r] { return !r.calling; });
 }
 
-void widthworker::join(job& j) {
-    if (!j.thread.joinable()) return;
-    j.thread.join();
+void widthworker::join(running& r) {
+    if (!r.thread.joinable()) return;
+    r.thread.join();
     --threads;
 }
 
@@ -194,10 +137,10 @@ void widthworker::cancel() {
 }
 
 void widthworker::stop() {
-    for (const std::unique_ptr<job>& j : jobs)
-        cancel(*j);
-    for (const std::unique_ptr<job>& j : jobs)
-        join(*j);
+    for (const std::unique_ptr<running>& r : jobs)
+        cancel(*r);
+    for (const std::unique_ptr<running>& r : jobs)
+        join(*r);
     jobs.clear();
 }
 
@@ -208,9 +151,9 @@ void widthworker::wait() {
 
 void widthworker::reap() {
     for (auto it = jobs.begin(); it != jobs.end();) {
-        job& j = **it;
-        if (j.ended || !j.thread.joinable()) {
-            join(j);
+        running& r = **it;
+        if (r.ended || !r.thread.joinable()) {
+            join(r);
             it = jobs.erase(it);
         } else {
             ++it;

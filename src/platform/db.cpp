@@ -17,13 +17,74 @@
 
 namespace gildfern::db {
 
+// A read in the background that can be stopped: it waits for a lock as any read does, but no
+// longer than its stop.
+struct stoppable {
+    const std::atomic<bool>* stop;
+    int timeout;
+    int waited = 0; // in the wait going on
+};
+
 namespace {
 
 std::atomic<int> busyms{5000};
 
-// The connections reading in the background (db::background).
+// The connections reading in the background (db::background), with the file each reads, and the
+// files attached to every connection by alias (connection::attach); the lock wait of a write looks
+// them up. Both under backgroundlock.
+struct fileid {
+    std::uint64_t device = 0, inode = 0;
+    bool operator==(const fileid&) const = default;
+};
+struct backgroundread {
+    sqlite3* h;
+    fileid file;
+};
 std::mutex backgroundlock;
-std::vector<sqlite3*> backgroundreads;
+std::vector<backgroundread> backgroundreads;
+std::vector<std::pair<sqlite3*, std::string>> attachedaliases;
+// The lock wait of each open connection, fixed at its open (busyms then).
+std::vector<std::pair<sqlite3*, int>> waits;
+
+// What the file of `alias` on h is; nothing for a file the engine keeps in memory.
+std::optional<fileid> fileof(sqlite3* h, const char* alias) {
+    const char* name = sqlite3_db_filename(h, alias);
+    struct stat st;
+    if (!name || !*name || ::stat(name, &st) != 0) return std::nullopt;
+    return fileid{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+}
+
+// The connection writes: it holds a write transaction open, or one of its statements writes. Only a
+// write waits for the lock a read holds.
+bool writing(sqlite3* h) {
+    if (!sqlite3_get_autocommit(h)) return true;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st))
+        if (sqlite3_stmt_busy(st) && !sqlite3_stmt_readonly(st)) return true;
+    return false;
+}
+
+// A write of this process that waits for a lock interrupts the reads in the background of the files
+// it writes, which give way to it; a read in the background of any other file goes on, and so does
+// every one when the waiting connection only reads (a read waits for a writer, never for a reader).
+void giveway(sqlite3* h) {
+    if (!writing(h)) return;
+    const std::lock_guard<std::mutex> hold(backgroundlock);
+    if (backgroundreads.empty()) return;
+    std::vector<fileid> files;
+    if (const auto f = fileof(h, "main")) files.push_back(*f);
+    for (const auto& [conn, alias] : attachedaliases)
+        if (conn == h)
+            if (const auto f = fileof(h, alias.c_str())) files.push_back(*f);
+    for (const backgroundread& r : backgroundreads)
+        if (r.h != h && std::find(files.begin(), files.end(), r.file) != files.end()) sqlite3_interrupt(r.h);
+}
+
+int waitof(sqlite3* h) {
+    const std::lock_guard<std::mutex> hold(backgroundlock);
+    for (const auto& [conn, ms] : waits)
+        if (conn == h) return ms;
+    return busyms.load();
+}
 
 std::atomic<std::uint64_t> committed{0};
 std::function<void()> commitnotice;
@@ -34,19 +95,12 @@ int oncommit(void*) {
     return 0; // the commit goes on
 }
 
-// A lock held by another process or connection for a moment (its commit) is waited for, up to
-// the timeout the connection was opened with (`arg`), in the steps SQLite's own busy timeout
-// takes. A read in the background gives way at once.
-int waitforlock(void* arg, int count) {
-    if (count == 0) {
-        const std::lock_guard<std::mutex> hold(backgroundlock);
-        for (sqlite3* h : backgroundreads)
-            sqlite3_interrupt(h);
-    }
+// How long the count-th wait for a lock sleeps within `timeout`, in the steps SQLite's own busy
+// timeout takes; 0: the wait is over.
+int waitstep(int count, int timeout) {
     static constexpr int delays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     static constexpr int totals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
     constexpr int steps = int(sizeof(delays) / sizeof(delays[0]));
-    const int timeout = int(reinterpret_cast<std::intptr_t>(arg));
     int delay, prior;
     if (count < steps) {
         delay = delays[count];
@@ -59,7 +113,32 @@ int waitforlock(void* arg, int count) {
         delay = timeout - prior;
         if (delay <= 0) return 0;
     }
+    return delay;
+}
+
+// A lock held by another process or connection for a moment (its commit) is waited for, up to
+// the timeout the connection was opened with, by the connection `arg`. A read in the background
+// of the file it writes gives way at once.
+int waitforlock(void* arg, int count) {
+    sqlite3* h = static_cast<sqlite3*>(arg);
+    if (count == 0) giveway(h);
+    const int delay = waitstep(count, waitof(h));
+    if (delay <= 0) return 0;
     sqlite3_sleep(delay);
+    return 1;
+}
+
+int stoppedread(void* arg) {
+    return static_cast<const stoppable*>(arg)->stop->load() ? 1 : 0;
+}
+
+int waitunlessstopped(void* arg, int count) {
+    stoppable* s = static_cast<stoppable*>(arg);
+    if (count == 0) s->waited = 0;
+    if (s->stop->load() || s->waited >= s->timeout) return 0;
+    const int delay = std::min(s->timeout - s->waited, 5); // the stop is looked at every 5 ms
+    sqlite3_sleep(delay);
+    s->waited += delay;
     return 1;
 }
 
@@ -110,7 +189,7 @@ int openfile(const QByteArray& p, int flags, bool create, sqlite3*& h, filekeys:
     const int rc = sqlite3_open_v2(p.constData(), &h, flags, nullptr);
     if (rc != SQLITE_OK) return rc;
     // A lock held by another process for a moment (its commit) is waited for, not reported.
-    sqlite3_busy_handler(h, waitforlock, reinterpret_cast<void*>(std::intptr_t(busyms.load())));
+    sqlite3_busy_handler(h, waitforlock, h);
     if (create) return SQLITE_OK;
     sqlite3_file* f = nullptr;
     const bool read = sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f &&
@@ -122,8 +201,23 @@ int openfile(const QByteArray& p, int flags, bool create, sqlite3*& h, filekeys:
 }
 
 // Keys the connection, then reads its schema and sets its pragmas: a wrong key or a damaged file
-// shows on that first read.
-int keyandread(sqlite3* h, const char* key, int keylen, const QString& path) {
+// shows on that first read. By an open that can be stopped, a lock is waited for no longer than its
+// stop, and the first read ends when it is stopped.
+int keyandread(sqlite3* h, const char* key, int keylen, const QString& path, const std::atomic<bool>* stop) {
+    stoppable stopping{stop, busyms.load()};
+    if (stop) {
+        sqlite3_busy_handler(h, waitunlessstopped, &stopping);
+        sqlite3_progress_handler(h, 1000, stoppedread, &stopping);
+    }
+    struct waitasever {
+        sqlite3* h;
+        bool stoppable;
+        ~waitasever() {
+            if (!stoppable) return;
+            sqlite3_progress_handler(h, 0, nullptr, nullptr);
+            sqlite3_busy_handler(h, waitforlock, h);
+        }
+    } after{h, stop != nullptr};
     int rc = sqlite3_key(h, key, keylen);
     // Recursive triggers make a REPLACE fire the delete triggers of the rows it removes, which
     // the kept totals (schema/keptsums.sql) rely on.
@@ -396,7 +490,7 @@ connection::~connection() {
     close();
 }
 
-void connection::open(const QString& path, const QString& key, bool create) {
+void connection::open(const QString& path, const QString& key, bool create, const std::atomic<bool>* stop) {
     close();
     if (!create && !QFileInfo(path).isFile())
         throw classify(SQLITE_CANTOPEN, "no such file: " + path.toStdString(), {}, *words_);
@@ -421,7 +515,7 @@ void connection::open(const QString& path, const QString& key, bool create) {
     int rc = openfile(p, flags, create, h, salt);
     bool withpassword = rc == SQLITE_OK;
     if (rc == SQLITE_OK && !create && filekeys::derivable(k) && filekeys::lookup(k, salt, raw)) {
-        rc = keyandread(h, raw.text, filekeys::keytext::size, path);
+        rc = keyandread(h, raw.text, filekeys::keytext::size, path, stop);
         if (rc == SQLITE_OK) filekeys::noteopen();
         withpassword = (rc & 0xff) == SQLITE_NOTADB;
         if (withpassword) {
@@ -430,7 +524,7 @@ void connection::open(const QString& path, const QString& key, bool create) {
             withpassword = rc == SQLITE_OK;
         }
     }
-    if (withpassword) rc = keyandread(h, k.constData(), int(k.size()), path);
+    if (withpassword) rc = keyandread(h, k.constData(), int(k.size()), path, stop);
     if (rc != SQLITE_OK) {
         const std::string m = describe(h, rc);
         const int code = extended(h, rc);
@@ -441,6 +535,10 @@ void connection::open(const QString& path, const QString& key, bool create) {
     sqlite3_commit_hook(h, oncommit, nullptr);
     sqlite3_create_function(h, "msum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, msumstep,
                             msumfinal);
+    {
+        const std::lock_guard<std::mutex> hold(backgroundlock);
+        waits.emplace_back(h, busyms.load());
+    }
     db_ = h;
     path_ = path;
     file_ = watch(path, QString(), words_);
@@ -477,6 +575,11 @@ void connection::close() {
     {
         const std::lock_guard<std::mutex> hold(openlock);
         openfiles.erase(std::remove(openfiles.begin(), openfiles.end(), &file_), openfiles.end());
+    }
+    {
+        const std::lock_guard<std::mutex> hold(backgroundlock);
+        std::erase_if(waits, [this](const auto& w) { return w.first == db_; });
+        std::erase_if(attachedaliases, [this](const auto& a) { return a.first == db_; });
     }
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -601,6 +704,10 @@ void connection::attach(const QString& path, const QString& alias, const QString
     exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias), path, key);
     const std::shared_ptr<const filewords> words = w.words;
     attached_.push_back(std::move(w));
+    {
+        const std::lock_guard<std::mutex> hold(backgroundlock);
+        attachedaliases.emplace_back(db_, alias.toStdString());
+    }
     try {
         scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(alias));
     } catch (const error& e) {
@@ -622,6 +729,11 @@ void connection::attach(const QString& path, const QString& alias, const QString
 
 void connection::detach(const QString& alias) {
     exec(QStringLiteral("DETACH DATABASE %1").arg(alias));
+    {
+        const std::lock_guard<std::mutex> hold(backgroundlock);
+        const std::string name = alias.toStdString();
+        std::erase_if(attachedaliases, [&](const auto& a) { return a.first == db_ && a.second == name; });
+    }
     attached_.erase(std::remove_if(attached_.begin(), attached_.end(),
                                    [&](const watched& f) { return f.alias == alias; }),
                     attached_.end());
@@ -661,25 +773,37 @@ void transaction::commit() {
     done_ = true;
 }
 
-background::background(connection& c) : h_(c.isopen() ? c.handle() : nullptr) {
+background::background(connection& c, const std::atomic<bool>* stop) : h_(c.isopen() ? c.handle() : nullptr) {
     if (!h_) return;
-    // A background read waits for a writer as any read does, but interrupts no other read.
-    sqlite3_busy_timeout(h_, busyms.load());
+    const std::optional<fileid> file = fileof(h_, "main");
+    if (stop) {
+        // The engine looks at the stop every thousand steps of the read's program and while it
+        // waits for a lock: a stop set at any moment, before the read began too, ends it at once.
+        stopping_ = std::make_unique<stoppable>(stoppable{stop, busyms.load()});
+        sqlite3_progress_handler(h_, 1000, stoppedread, stopping_.get());
+        sqlite3_busy_handler(h_, waitunlessstopped, stopping_.get());
+    } else {
+        // A background read waits for a writer as any read does, but interrupts no other read.
+        sqlite3_busy_timeout(h_, busyms.load());
+    }
     const std::lock_guard<std::mutex> hold(backgroundlock);
-    backgroundreads.push_back(h_);
+    backgroundreads.push_back({h_, file.value_or(fileid{})});
 }
 
 background::~background() {
     if (!h_) return;
-    const std::lock_guard<std::mutex> hold(backgroundlock);
-    backgroundreads.erase(std::remove(backgroundreads.begin(), backgroundreads.end(), h_),
-                          backgroundreads.end());
+    {
+        const std::lock_guard<std::mutex> hold(backgroundlock);
+        std::erase_if(backgroundreads, [this](const backgroundread& r) { return r.h == h_; });
+    }
+    sqlite3_progress_handler(h_, 0, nullptr, nullptr);
+    sqlite3_busy_handler(h_, waitforlock, h_);
 }
 
 void interruptbackground() {
     const std::lock_guard<std::mutex> hold(backgroundlock);
-    for (sqlite3* h : backgroundreads)
-        sqlite3_interrupt(h);
+    for (const backgroundread& r : backgroundreads)
+        sqlite3_interrupt(r.h);
 }
 
 nowait::nowait(connection& c) : h_(c.handle()) {
@@ -687,7 +811,7 @@ nowait::nowait(connection& c) : h_(c.handle()) {
 }
 
 nowait::~nowait() {
-    if (h_) sqlite3_busy_handler(h_, waitforlock, reinterpret_cast<void*>(std::intptr_t(busyms.load())));
+    if (h_) sqlite3_busy_handler(h_, waitforlock, h_);
 }
 
 std::uint64_t commits() {

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -187,7 +188,9 @@ class connection {
 
     // Opens an existing file with the database key; fails when the file is missing, the key
     // is wrong or the file is damaged. create = true allows making a new file (build tools).
-    void open(const QString& path, const QString& key, bool create = false);
+    // stop: the open's first read (and its wait for a lock) ends as soon as it is set.
+    void open(const QString& path, const QString& key, bool create = false,
+              const std::atomic<bool>* stop = nullptr);
     void close();
     // Trades the open files (or closedness) of two connections; each keeps its own words. Both
     // count as opened anew (openid): a statement or a note made on either before is stale.
@@ -310,19 +313,24 @@ template <class F> auto writeacross(connection& c, F&& writes) {
     }
 }
 
-// A connection that reads in the background for as long as the guard lives: a write on any
-// other connection that finds the file locked interrupts its statement (which then fails with
-// SQLITE_INTERRUPT) rather than waiting for it to end. The connection must stay open for the
-// guard's life.
+// A connection that reads in the background for as long as the guard lives: a write of this
+// process on another connection that finds the same file locked interrupts its statement (which
+// then fails with SQLITE_INTERRUPT) rather than waiting for it to end; a lock wait on any other
+// file, or of a read, leaves it alone. stop: the read's own stop, looked at by the engine as it
+// reads and as it waits for a lock, so that a stop set at any moment (before the read began too)
+// ends the read within a millisecond or so. The connection and the stop must stay for the guard's
+// life.
+struct stoppable;
 class background {
   public:
-    explicit background(connection& c);
+    explicit background(connection& c, const std::atomic<bool>* stop = nullptr);
     background(const background&) = delete;
     background& operator=(const background&) = delete;
     ~background();
 
   private:
     sqlite3* h_;
+    std::unique_ptr<stoppable> stopping_;
 };
 
 // Interrupts the statement of every read in the background (the end of the run).

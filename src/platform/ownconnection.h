@@ -19,7 +19,10 @@ struct opening {
 // where a thread's own connection is asked for.
 class ownconnection {
   public:
-    explicit ownconnection(const opening& how) { c_.open(how.path, how.key); }
+    // stop: as connection::open.
+    explicit ownconnection(const opening& how, const std::atomic<bool>* stop = nullptr) {
+        c_.open(how.path, how.key, false, stop);
+    }
     ownconnection(const ownconnection&) = delete;
     ownconnection& operator=(const ownconnection&) = delete;
     connection& get() { return c_; }

@@ -44,7 +44,8 @@ class printledger_test : public QObject {
             return true;
         });
         testkit::scriptedresponder boxes;
-        QVERIFY(ledger::printledger(tworows(), "###,###,###,##0", nullptr));
+        QVERIFY(ledger::printledger(
+            2, [] { return std::optional(tworows()); }, "###,###,###,##0", nullptr));
         QCOMPARE(boxes.count(), 0);
 
         // Two copies, each the full layout on a page of its own.
@@ -99,10 +100,50 @@ class printledger_test : public QObject {
         });
         testkit::scriptedresponder boxes;
         boxes.expect("No data available to print!");
-        QVERIFY(!ledger::printledger({}, "###,###,###,##0", nullptr));
+        bool read = false;
+        QVERIFY(!ledger::printledger(
+            0,
+            [&] {
+                read = true;
+                return std::optional(std::vector<ledger::row>());
+            },
+            "###,###,###,##0", nullptr));
         QVERIFY(!opened);
+        QVERIFY(!read);
         QCOMPARE(boxes.texts(), QStringList{"No data available to print!"});
         QCOMPARE(boxes.lasttitle(), QString("Gildfern"));
+    }
+
+    // The print dialog comes before the rows are read: on Cancel they are not read at all, on OK
+    // they are read after it; rows not read (the user stopped the reading) print nothing and say
+    // nothing more.
+    void thedialogcomesfirst() {
+        QStringList order;
+        const QString file = dir.filePath("first.pdf");
+        for (const bool ok : {false, true})
+            for (const bool rowsread : {true, false}) {
+                order.clear();
+                QFile::remove(file);
+                printout::setdialoghook([&](QPrinter& p) {
+                    order << "dialog";
+                    p.setOutputFormat(QPrinter::PdfFormat);
+                    p.setOutputFileName(file);
+                    return ok;
+                });
+                testkit::scriptedresponder boxes;
+                const bool printed = ledger::printledger(
+                    2,
+                    [&]() -> std::optional<std::vector<ledger::row>> {
+                        order << "rows";
+                        if (!rowsread) return std::nullopt;
+                        return tworows();
+                    },
+                    "###,###,###,##0", nullptr);
+                QCOMPARE(printed, ok && rowsread);
+                QCOMPARE(order, ok ? QStringList({"dialog", "rows"}) : QStringList{"dialog"});
+                QCOMPARE(QFile::exists(file), ok && rowsread);
+                QCOMPARE(boxes.count(), 0);
+            }
     }
 };
 

@@ -200,18 +200,24 @@ TEST_F(listingfixture, widthsfoundonanotherconnection) {
             std::vector<cellsource::sampled> first;
             EXPECT_TRUE(l.longest(2, first));
             EXPECT_FALSE(first.empty());
-            ledger::listing pass = l.widthpass(), earlier = l.widthpass();
-            ASSERT_TRUE(pass.scanwidths(other));
-            ASSERT_TRUE(earlier.scanwidths(other));
+            const auto pass = [&](const ledger::widthjob& job) {
+                std::vector<ledger::widthpart> parts(1);
+                ledger::widthresult found;
+                EXPECT_TRUE(ledger::scanspan(other.get(), job, ledger::allkeys, parts.front()));
+                EXPECT_TRUE(ledger::mergeparts(job, parts, found));
+                return found;
+            };
+            const ledger::widthresult found = pass(l.job()), earlier = pass(l.job());
             EXPECT_FALSE(
                 l.movefrom(book(), from.addDays(5), ledger::readtotals(book(), from.addDays(5)).balance()));
-            l.takewidths(pass);
+            EXPECT_TRUE(l.takewidths(found));
             EXPECT_FALSE(l.widthspending());
+            EXPECT_FALSE(l.takewidths(earlier)); // known already
             expectsame(l, from, newestfirst);
 
             const QDate later = from.addDays(10);
             l.fillwidthslater(book(), later, ledger::readtotals(book(), later).balance(), newestfirst, 0);
-            l.takewidths(earlier);
+            EXPECT_FALSE(l.takewidths(earlier));
             EXPECT_TRUE(l.widthspending());
         }
 }
@@ -284,10 +290,11 @@ TEST_F(listingfixture, closedbook) {
     EXPECT_THROW(l.all(), db::error);
 }
 
-// A list never hands out a row of a book written since its fill. After writes that no refill
-// followed (an entry changed, one added, one deleted: through the book's own connection or
-// another), every cell of every row is empty, the list says once that its book moved, and a copy
-// for printing or export is the book as it is.
+// A list hands out the rows of its stamp only. After writes that no refill followed (an entry
+// changed, one added, one deleted: through the book's own connection or another), every cell is
+// as it was drawn before or empty, never a row of the book as it is now; a page not kept is not
+// read and the list calls `moved` (its keeper then fills it again); it is no longer as of the
+// book, and a copy for printing or export is refused rather than mixing two states of the book.
 TEST_F(listingfixture, writtenwithoutarefill) {
     addmany(3000);
     const struct {
@@ -309,8 +316,9 @@ TEST_F(listingfixture, writtenwithoutarefill) {
             l.moved = [&] { ++moved; };
             l.fill(book(), from, ledger::readtotals(book(), from).balance(), newestfirst);
             ASSERT_EQ(l.whole(), !k.paged);
-            ASSERT_EQ(shown(l).size(), 3000 + n); // every row drawn
-            EXPECT_FALSE(l.stale());
+            const QStringList before = shown(l); // every row drawn
+            ASSERT_EQ(before.size(), 3000 + n);
+            EXPECT_TRUE(l.asof(ledger::stampof(book())));
 
             db::connection other;
             if (k.other) other.open(book().path(), data.key());
@@ -323,22 +331,23 @@ TEST_F(listingfixture, writtenwithoutarefill) {
             w.exec("DELETE FROM nayegtable WHERE idx = ?", 20 + n);
             ++n;
 
-            EXPECT_TRUE(l.stale());
-            for (int r = 1; r <= int(l.size()); ++r) {
-                for (int c = 1; c < ledger::gridcols; ++c)
-                    ASSERT_EQ(l.text(r, c), QString()) << r << ' ' << c;
-                ASSERT_EQ(l.key(std::size_t(r) - 1), 0);
+            EXPECT_FALSE(l.asof(ledger::stampof(book())));
+            const QStringList after = shown(l);
+            ASSERT_EQ(after.size(), before.size());
+            int empty = 0;
+            for (int i = 0; i < after.size(); ++i) {
+                QString blank = QString::number(0);
+                for (int c = 0; c < ledger::gridcols; ++c)
+                    blank += u'|' + (c == 0 ? QString::number(i + 1) : QString()) + u'|' +
+                             QString::number(l.backcolor(i + 1, c));
+                if (after[i] == blank)
+                    ++empty;
+                else
+                    ASSERT_EQ(after[i], before[i]) << i;
             }
-            EXPECT_EQ(moved, 1);
-
-            const std::vector<ledger::row> now =
-                ledger::readrows(book(), from, ledger::readtotals(book(), from).balance(), newestfirst);
-            const std::vector<ledger::row> copy = l.all();
-            ASSERT_EQ(copy.size(), now.size());
-            for (std::size_t i = 0; i < now.size(); ++i)
-                ASSERT_EQ(ledger::celltexts(copy[i], int(i) + 1, l.moneyformat),
-                          ledger::celltexts(now[i], int(i) + 1, l.moneyformat))
-                    << i;
+            EXPECT_EQ(empty > 0, k.paged); // the pages not kept are not read again
+            EXPECT_EQ(moved > 0, k.paged);
+            EXPECT_THROW(l.all(), db::error);
         }
 }
 
@@ -373,7 +382,6 @@ TEST_F(listingfixture, drawnwhilelocked) {
         // Eighteen cells that each waited for the lock would take seven seconds.
         EXPECT_LT(t.elapsed(), 3000);
         EXPECT_EQ(l.text(1, 2), first); // a page read before the lock stays
-        EXPECT_FALSE(l.stale());
         try {
             l.all();
             ADD_FAILURE() << "a copy of a locked book";
@@ -389,16 +397,12 @@ TEST_F(listingfixture, drawnwhilelocked) {
     EXPECT_EQ(l.all().size(), rows.size());
 }
 
-// Another process's write is not counted in this one: the list finds it when it asks the file
-// (as its window does on a timer and as the grid draws) and then hands out no row of the book as
-// it was. Asking finds nothing when nothing was written, and a book another process holds locked
-// is no news: nothing waits for the lock, and the rows drawn stay.
+// Another process's write is not counted in this one: the list is no longer as of the book, the
+// rows it drew stay as they were drawn (its keeper decides to fill it again), and filled again it
+// is the book as it is now.
 TEST_F(listingfixture, writtenbyanotherprocess) {
     addmany(3000);
-    const testkit::shortbusy quick(400);
     const QString path = book().path();
-    book().close();
-    book().open(path, data.key()); // waits 400 ms for a lock, not seconds
     const QDate from(2000, 1, 1);
     const int screen = 40; // the rows the grid shows first
     auto firstscreen = [&](const ledger::listing& l) {
@@ -416,42 +420,24 @@ TEST_F(listingfixture, writtenbyanotherprocess) {
             ledger::listing l;
             l.moneyformat = ledger::pointpattern;
             if (!paged) l.pagedfrom = INT64_MAX;
-            int moved = 0;
-            l.moved = [&] { ++moved; };
             l.fill(book(), from, ledger::readtotals(book(), from).balance(), newestfirst);
             ASSERT_EQ(l.whole(), !paged);
             const QStringList drawn = firstscreen(l);
             ASSERT_FALSE(drawn.join(QString()).isEmpty());
-
-            EXPECT_FALSE(l.checkfile());
-            {
-                testkit::lockholder hold(path, data.key(), testkit::lockholder::kind::all);
-                QElapsedTimer t;
-                t.start();
-                for (int i = 0; i < 10; ++i)
-                    EXPECT_FALSE(l.checkfile());
-                EXPECT_LT(t.elapsed(), 2000); // ten asks that each waited would take four seconds
-                EXPECT_EQ(firstscreen(l), drawn);
-            }
-            EXPECT_EQ(moved, 0);
+            EXPECT_TRUE(l.asof(ledger::stampof(book())));
 
             ASSERT_TRUE(testkit::writeinotherprocess(
                 path, data.key(),
                 QStringLiteral("INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2001-01-%1', "
                                "'outside', 70000, '0a');")
                     .arg(10 + n++)));
-            EXPECT_TRUE(l.checkfile());
-            EXPECT_EQ(moved, 1);
-            EXPECT_TRUE(l.stale());
-            EXPECT_EQ(firstscreen(l), QStringList(screen * (ledger::gridcols - 1), QString()));
-            EXPECT_EQ(l.key(0), 0);
-            EXPECT_TRUE(l.checkfile());
-            EXPECT_EQ(moved, 1); // said once
+            EXPECT_FALSE(l.asof(ledger::stampof(book())));
+            EXPECT_EQ(firstscreen(l), drawn);
 
             // Filled again, it is the book as it is now.
             l.fill(book(), from, ledger::readtotals(book(), from).balance(), newestfirst);
             expectsame(l, from, newestfirst);
-            EXPECT_FALSE(l.checkfile());
+            EXPECT_TRUE(l.asof(ledger::stampof(book())));
         }
 }
 

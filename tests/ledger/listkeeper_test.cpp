@@ -318,3 +318,66 @@ TEST_F(listkeeperfixture, shownrows) {
         EXPECT_EQ(keys(*now), fresh());
     }
 }
+
+// Another program's writes followed by a refresh: one that only added entries on or after the
+// newest listed day is taken in place (the same fill: no pass over the rows listed before), any
+// other is filled again; either way the list, its balances and the texts its columns fit are those
+// of a fresh fill. Newest and oldest first.
+TEST_F(listkeeperfixture, anotherprogramsappend) {
+    const struct {
+        const char* name;
+        const char* sql;
+        bool inplace;
+    } writes[] = {
+        {"one entry on the newest day",
+         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('%1-03-30', 'a', 5, '0a');", true},
+        {"entries on later days, one very long",
+         "INSERT INTO nayegtable (iday, Item, jichul, code) VALUES ('%1-05-01', 'b', 7, '1a');"
+         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('%1-04-02', "
+         "'a much longer item than every other one', 123456789, '0a');",
+         true},
+        {"a write of another table", "INSERT INTO codekindtable (codekind) VALUES ('9');", true},
+        {"an entry before the newest day",
+         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('%1-02-01', 'c', 1, '0a');", false},
+        {"an item changed", "UPDATE nayegtable SET Item = 'changed' WHERE idx = 100;", false},
+        {"an item deleted", "DELETE FROM nayegtable WHERE idx = 200;", false},
+        {"a sub list renamed", "UPDATE codesub SET CodeName = CodeName || 's' WHERE code = '1a';", false},
+        {"an entry under a key freed before", // idx 200 was deleted above
+         "INSERT INTO nayegtable (idx, iday, Item, suip) VALUES (200, '%1-05-09', 'back', 1);", false},
+    };
+    const auto fits = [](const ledger::listing& l) {
+        QStringList out;
+        for (int c = 0; c < ledger::gridcols; ++c) {
+            std::vector<cellsource::sampled> v;
+            l.longest(c, v);
+            for (const auto& x : v)
+                out << QStringLiteral("%1:%2=%3").arg(c).arg(x.row).arg(x.text);
+        }
+        return out;
+    };
+    for (const bool newestfirst : {true, false}) {
+        ledger::listkeeper::view v = shown;
+        v.newestfirst = newestfirst;
+        ledger::listkeeper k;
+        k.fill(book(), v, ledger::readtotals(book(), v.from).balance(), false);
+        for (const auto& w : writes) {
+            SCOPED_TRACE(std::string(w.name) + (newestfirst ? ", newest first" : ", oldest first"));
+            const std::uint64_t fill = k.list().job().fill;
+            // The second round a year later: its first entries are on later days than the first's.
+            ASSERT_TRUE(writeoutside(qPrintable(QString::fromLatin1(w.sql).arg(newestfirst ? 2000 : 2001))));
+            EXPECT_EQ(k.poll(book(), v), news::refill);
+            ASSERT_TRUE(k.refresh(
+                book(), v, [&] { return ledger::readtotals(book(), v.from).balance(); }, false));
+            EXPECT_EQ(k.list().job().fill == fill, w.inplace);
+            EXPECT_EQ(k.poll(book(), v), news::none);
+            ledger::listkeeper fresh;
+            fresh.fill(book(), v, ledger::readtotals(book(), v.from).balance(), false);
+            ASSERT_EQ(k.list().size(), fresh.list().size());
+            EXPECT_EQ(screen(k), screen(fresh));
+            for (const std::size_t r : {std::size_t(0), k.list().size() / 2, k.list().size() - 1})
+                EXPECT_EQ(ledger::celltexts(k.list()[r], int(r) + 1, v.moneyformat),
+                          ledger::celltexts(fresh.list()[r], int(r) + 1, v.moneyformat));
+            EXPECT_EQ(fits(k.list()), fits(fresh.list()));
+        }
+    }
+}

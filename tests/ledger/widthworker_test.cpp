@@ -3,7 +3,9 @@
 #include "ledger/widthworker.h"
 #include "platform/runend.h"
 #include "support/datafolder.h"
+#include "support/lockholder.h"
 
+#include <QElapsedTimer>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -66,13 +68,13 @@ struct widthworker : ::testing::Test {
         std::mutex lock;
         int calls = 0;
         bool ok = false;
-        std::shared_ptr<ledger::listing> last;
+        ledger::widthresult last;
         ledger::widthworker::finished done() {
-            return [this](std::shared_ptr<ledger::listing> work, bool good) {
+            return [this](ledger::widthresult found, bool good) {
                 const std::lock_guard<std::mutex> hold(lock);
                 ++calls;
                 ok = good;
-                last = std::move(work);
+                last = std::move(found);
             };
         }
         int count() {
@@ -86,13 +88,13 @@ bool widthworker::pass(ledger::listing& l) {
     results r;
     {
         ledger::widthworker w;
-        w.start(l.widthpass(), how(), r.done());
+        w.start(l.job(), how(), r.done());
         w.wait();
         EXPECT_EQ(ledger::widthworker::unjoined(), 0);
     }
     EXPECT_EQ(r.count(), 1);
     if (r.count() != 1 || !r.ok) return false;
-    l.takewidths(*r.last);
+    EXPECT_TRUE(l.takewidths(r.last));
     return !l.widthspending();
 }
 
@@ -107,13 +109,13 @@ TEST_F(widthworker, findsthewidthsafillfinds) {
     results r;
     {
         ledger::widthworker w;
-        w.start(l.widthpass(), how(), r.done());
+        w.start(l.job(), how(), r.done());
         w.wait();
         EXPECT_EQ(ledger::widthworker::unjoined(), 0);
     }
     ASSERT_EQ(r.count(), 1);
     ASSERT_TRUE(r.ok);
-    l.takewidths(*r.last);
+    EXPECT_TRUE(l.takewidths(r.last));
     EXPECT_FALSE(l.widthspending());
     for (int c = 0; c < ledger::gridcols; ++c) {
         std::vector<cellsource::sampled> got, want;
@@ -147,14 +149,14 @@ TEST_F(widthworker, stoppedpassesendandarejoined) {
                 int seen = 0;
                 {
                     ledger::widthworker w;
-                    w.start(l.widthpass(), how(), first.done());
+                    w.start(l.job(), how(), first.done());
                     std::this_thread::sleep_for(std::chrono::milliseconds(delayms));
                     switch (how_) {
                     case way::cancel:
                         w.cancel();
                         break;
                     case way::newpass:
-                        w.start(l.widthpass(), how(), second.done());
+                        w.start(l.job(), how(), second.done());
                         break;
                     case way::stop:
                         w.stop();
@@ -168,7 +170,7 @@ TEST_F(widthworker, stoppedpassesendandarejoined) {
                     seen = first.count();
                     if (how_ == way::stop || how_ == way::endofrun) {
                         EXPECT_EQ(ledger::widthworker::unjoined(), 0);
-                        w.start(l.widthpass(), how(), second.done()); // nothing once the run ends
+                        w.start(l.job(), how(), second.done()); // nothing once the run ends
                     }
                     if (how_ == way::newpass || how_ == way::stop) w.wait();
                 }
@@ -239,11 +241,110 @@ TEST_F(widthworker, asplitpasschecksthedaysoverallspans) {
         results r;
         {
             ledger::widthworker w;
-            w.start(l.widthpass(), how(), r.done());
+            w.start(l.job(), how(), r.done());
             w.wait();
         }
         ASSERT_EQ(r.count(), 1);
         EXPECT_FALSE(r.ok);
         book().exec("DELETE FROM nayegtable WHERE Item = 'late'");
+    }
+}
+
+namespace {
+
+// A book long enough that a pass over it takes a good part of a second: a stop that waited for the
+// pass to end would show.
+struct longbook : widthworker {
+    void SetUp() override {
+        widthworker::SetUp();
+        book().exec(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 399999) "
+            "INSERT INTO nayegtable (iday, Item, suip, jichul, code) "
+            "SELECT date('2000-01-01', '+' || (i % 7000) || ' days'), 'long item ' || (i * 7919 % 100003), "
+            "CASE WHEN i % 5 = 0 THEN i * 1000 END, CASE WHEN i % 5 <> 0 THEN (i * 37 % 900000) * 100 END, "
+            "'1a' FROM n");
+    }
+    // How long a whole pass of l takes on the worker.
+    std::int64_t wholepass(const ledger::listing& l) {
+        results r;
+        QElapsedTimer t;
+        t.start();
+        ledger::widthworker w;
+        w.start(l.job(), how(), r.done());
+        w.wait();
+        EXPECT_EQ(r.count(), 1);
+        EXPECT_TRUE(r.ok);
+        return t.elapsed();
+    }
+};
+
+} // namespace
+
+// A stop is heard at any moment of a pass: right after the start (before the read began), early,
+// midway and late in the read, and while the pass waits for a lock another program holds on the
+// book. Each time the thread has ended within a few tens of milliseconds of the stop, where the
+// pass itself takes many times that; `done` is not called.
+TEST_F(longbook, astopisheardatanymoment) {
+    constexpr std::int64_t heard = 60; // ms from the stop until the threads are joined
+    for (const int parts : {1, 3}) {
+        const ledger::listing l = pending(parts);
+        const std::int64_t whole = wholepass(l);
+        SCOPED_TRACE("a whole pass in " + std::to_string(parts) + " parts takes " + std::to_string(whole) +
+                     " ms");
+        ASSERT_GT(whole, 3 * heard) << "the book is too short to tell a stop heard from a pass ended";
+        const struct {
+            const char* when;
+            int afterms; // after the start; -1: at once
+            bool locked; // another program holds the book locked meanwhile
+        } stops[] = {{"at once", -1, false},
+                     {"after 2 ms", 2, false},
+                     {"after 10 ms", 10, false},
+                     {"a quarter in", int(whole / 4), false},
+                     {"midway", int(whole / 2), false},
+                     {"waiting for a lock", 50, true}};
+        for (const auto& st : stops) {
+            SCOPED_TRACE(st.when);
+            std::optional<testkit::lockholder> lock;
+            if (st.locked) lock.emplace(book().path(), data.key(), testkit::lockholder::kind::all);
+            results r;
+            ledger::widthworker w;
+            w.start(l.job(), how(), r.done());
+            if (st.afterms >= 0) std::this_thread::sleep_for(std::chrono::milliseconds(st.afterms));
+            QElapsedTimer t;
+            t.start();
+            w.stop();
+            EXPECT_LT(t.elapsed(), heard);
+            EXPECT_EQ(r.count(), 0);
+            EXPECT_EQ(ledger::widthworker::unjoined(), 0);
+        }
+    }
+}
+
+// A write of this program to another file (the settings file) that waits for another program's
+// lock there does not cut the book's pass, which finds its widths; a write to the book does.
+TEST_F(longbook, onlyawritetothebookcutsitspass) {
+    const ledger::listing l = pending(1);
+    db::connection settings;
+    {
+        const testkit::shortbusy quick(100);
+        settings.open(md().setupconn.path(), md().databasekey());
+    }
+    for (const bool tobook : {false, true}) {
+        SCOPED_TRACE(tobook ? "a write to the book" : "a write to the settings file");
+        results r;
+        ledger::widthworker w;
+        w.start(l.job(), how(), r.done());
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the read has begun
+        if (tobook) {
+            book().exec("INSERT INTO nayegtable (iday, Item, jichul) VALUES ('2001-01-01', 'x', 5)");
+        } else {
+            const testkit::lockholder hold(settings.path(), md().databasekey(),
+                                           testkit::lockholder::kind::writers);
+            EXPECT_THROW(settings.exec("CREATE TABLE waited (x)"), db::error); // waited 100 ms
+            EXPECT_EQ(r.count(), 0) << "the pass ended before the lock wait did";
+        }
+        w.wait();
+        ASSERT_EQ(r.count(), 1);
+        EXPECT_EQ(r.ok, !tobook);
     }
 }

@@ -7,7 +7,11 @@
 #include "ledger/mainoptions.h"
 #include "platform/clock.h"
 #include "platform/gui/form.h"
+#include "platform/runend.h"
 #include "shell/gui/main.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 
 namespace gildfern::bench {
 
@@ -28,6 +32,13 @@ main& openmain(QApplication& app, const generatedbook& book, const QDate& today)
     forms::showmodeless(w);
     app.processEvents();
     return w;
+}
+
+void closemain() {
+    forms::unload<main>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    runend::stopall(true);
+    md().reset();
 }
 
 } // namespace gildfern::bench

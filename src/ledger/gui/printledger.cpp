@@ -4,14 +4,25 @@
 #include "platform/gui/printout.h"
 #include "platform/msgbox.h"
 
+#include <QPrinter>
+
 namespace gildfern::ledger {
 
-bool printledger(const std::vector<row>& rows, const QString& moneyformat, QWidget* parent) {
-    if (rows.empty()) {
+bool printledger(std::size_t listed, const rowsreader& rows, const QString& moneyformat, QWidget* parent) {
+    if (listed == 0) {
         msgbox::ok(nothingtoprint);
         return false;
     }
-    return printout::print(printdocument(rows, moneyformat), parent);
+    // The dialog comes first: a long list is read only once the user has chosen to print it.
+    QPrinter printer(QPrinter::HighResolution);
+    if (!printout::choose(printer, parent)) return false;
+    const std::optional<std::vector<row>> read = rows();
+    if (!read) return false;
+    if (read->empty()) {
+        msgbox::ok(nothingtoprint);
+        return false;
+    }
+    return printout::printon(printer, printdocument(*read, moneyformat));
 }
 
 } // namespace gildfern::ledger

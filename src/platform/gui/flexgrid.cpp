@@ -253,7 +253,7 @@ int flexgrid::additem(const QStringList& cells, const QVariant& value) {
 void flexgrid::clear() {
     std::fill(m->texts.begin(), m->texts.end(), QString());
     m->attrs.clear();
-    std::fill(m->rowdata.begin(), m->rowdata.end(), QVariant());
+    std::vector<QVariant>().swap(m->rowdata);
     spans.clear();
     mergedirty = true;
     if (!batch) {
@@ -264,13 +264,17 @@ void flexgrid::clear() {
 }
 
 QVariant flexgrid::rowdata(int row) const {
-    if (row < 1 || row > m->nrows) return QVariant();
-    return m->rowdata[row - 1];
+    if (row < 1 || row > m->nrows || size_t(row) > m->rowdata.size()) return QVariant();
+    return m->rowdata[size_t(row) - 1];
 }
 
 void flexgrid::setrowdata(int row, const QVariant& value) {
     if (row < 1 || row > m->nrows) return;
-    m->rowdata[row - 1] = value;
+    if (size_t(row) > m->rowdata.size()) {
+        if (!value.isValid()) return;
+        m->rowdata.resize(size_t(row));
+    }
+    m->rowdata[size_t(row) - 1] = value;
 }
 
 void flexgrid::settextsource(const cellsource* source) {

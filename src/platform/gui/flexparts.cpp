@@ -34,11 +34,11 @@ void flexmodel::resize(int rows, int cols) {
         if (!source) texts.resize(size_t(rows) * size_t(cols));
         if (!attrs.empty()) attrs.resize(size_t(rows) * size_t(cols));
     }
+    // Row data is kept only up to the last row given some (a long list gives none).
+    if (rowdata.size() > size_t(rows)) rowdata.resize(size_t(rows));
     if (rows < nrows) {
-        rowdata.resize(rows);
         if (!heights.empty()) heights.resize(rows);
     } else {
-        rowdata.resize(rows);
         if (!heights.empty()) heights.resize(rows, -1);
     }
     nrows = rows;

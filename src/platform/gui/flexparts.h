@@ -64,8 +64,8 @@ class flexmodel : public QAbstractTableModel {
     std::vector<QString> texts; // empty while a source gives the texts
     const cellsource* source = nullptr;
     std::vector<cellattr> attrs;
-    std::vector<QVariant> rowdata;
-    std::vector<int> heights; // empty, or one per row (-1: default)
+    std::vector<QVariant> rowdata; // of the rows up to the last one given data; past it none
+    std::vector<int> heights;      // empty, or one per row (-1: default)
 
   private:
     flexgrid* g;

@@ -165,6 +165,10 @@ bool print(const printdoc& doc, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     if (doc.orientation) printer.setPageOrientation(*doc.orientation);
     if (!choose(printer, parent)) return false; // the user's Cancel: nothing to say
+    return printon(printer, doc);
+}
+
+bool printon(QPrinter& printer, const printdoc& doc) {
     if (absent(printer)) {
         msgbox::ok(noprinter, QString(), msgbox::icon::warning);
         return false;

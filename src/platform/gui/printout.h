@@ -37,6 +37,10 @@ bool choose(QPrinter& printer, QWidget* parent);
 // was printed, which the user has then been told.
 bool print(const printdoc& doc, QWidget* parent);
 
+// The copies chosen in the print dialog on `printer` (after choose), as print() prints them: false
+// when not every copy was printed, which the user has then been told.
+bool printon(QPrinter& printer, const printdoc& doc);
+
 // Prints one copy on the default printer without a dialog, in the document's orientation.
 // False when there is no printer or it printed nothing, which the user has then been told.
 bool printdirect(const printdoc& doc);

@@ -234,7 +234,8 @@ class main : public QMainWindow, public form {
     // notice) and follows without a box: refilled, or the status bar says the book is busy.
     void bookwritten();
     // Refills without waiting for a lock; false: the list stays as it was (status bar told).
-    bool refresh(bool widthslater);
+    bool refresh();
+    bool copying = false; // print or export reads the list's rows (a progress dialog runs)
     void tellbusy();
     // The row the user chose is still as listed; otherwise says so (one box) and refills.
     bool stillasseen(const ledger::row& seen);

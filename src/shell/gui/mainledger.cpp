@@ -24,7 +24,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <atomic>
+#include <climits>
 
 namespace gildfern {
 
@@ -55,6 +57,7 @@ void main::fill(bool widthslater) {
     }
     const ledger::listkeeper::view v = listview();
     const ledger::totals t = showtotals(v.from);
+    keeper.setbandcolour(md().usercolor[12]);
     keeper.fill(book, v, t.balance(), widthslater);
     showlist();
     if (keeper.widthspending()) startwidths();
@@ -79,16 +82,14 @@ void main::showtotals(const QDate& from, const ledger::totals& t) {
 }
 
 void main::showlist() {
-    ledger::listing& rows = keeper.list();
+    const ledger::listing& rows = keeper.list();
     const int n = static_cast<int>(rows.size());
     flex->setredraw(false);
     flex->clear();
     flex->setformat(ledger::gridformat);
     flex->setcols(ledger::gridcols);
     // The texts and the band colour are made only for the cells the grid draws, in the pattern
-    // and colour of this fill.
-    rows.moneyformat = md().moneyformat;
-    rows.bandcolour = md().usercolor[12];
+    // and colour of this fill (listview, setbandcolour).
     flex->settextsource(&rows);
     flex->setrows(n + 1);
     flex->setfixedalignment(Qt::AlignCenter);
@@ -131,8 +132,9 @@ bool main::listmoved() {
 
 void main::startwidths() {
     keeper.startwidths(
-        db::opening{md().jangbuconn.path(), md().databasekey()},
+        md().jangbuconn, db::opening{md().jangbuconn.path(), md().databasekey()},
         [this](std::function<void()> step) {
+            // The window is the step's context: a step queued to a window gone is dropped.
             QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
         },
         [this](bool fitted) {
@@ -140,14 +142,9 @@ void main::startwidths() {
                 flex->refitwidths();
                 return;
             }
-            // Not found apart. A write interrupted the pass: the list is read again for it, its
-            // widths again apart (a writer that commits often must not cost a pass over every
-            // row here each time). Otherwise (the file could not be opened a second time) the
-            // list is read again with its widths, without waiting.
-            if (keeper.poll(md().jangbuconn, listview()) == ledger::listkeeper::news::none)
-                refresh(false);
-            else
-                bookwritten();
+            // Not found apart: a write cut the pass, and the refill for it passes over the list
+            // again on its thread. Nothing is read here.
+            bookwritten();
         });
 }
 
@@ -165,6 +162,7 @@ void main::notewrite() {
 }
 
 void main::bookwritten() {
+    if (copying) return; // asked again by the next tick, once the copy has its rows
     switch (keeper.poll(md().jangbuconn, listview())) {
     case ledger::listkeeper::news::none:
         if (busyshown) {
@@ -182,17 +180,18 @@ void main::bookwritten() {
         tellbusy();
         return;
     case ledger::listkeeper::news::refill:
-        refresh(true);
+        refresh();
         return;
     }
 }
 
-bool main::refresh(bool widthslater) {
+bool main::refresh() {
     db::connection& book = md().jangbuconn;
     const ledger::listkeeper::view v = listview();
     const QDate day = DTPicker1->taken();
     ledger::totals t;
     ledger::daysums sums;
+    keeper.setbandcolour(md().usercolor[12]);
     const bool read = keeper.refresh(
         book, v,
         [&] {
@@ -200,7 +199,7 @@ bool main::refresh(bool widthslater) {
             sums = ledger::readdaysums(book, day);
             return t.balance();
         },
-        widthslater);
+        true);
     if (!read) {
         tellbusy();
         return false;
@@ -335,11 +334,34 @@ void main::cal_shell() {
 
 std::optional<std::vector<ledger::row>> main::rowsshown(const QString& words) {
     // What goes out is what the list shows: a book written since the list was read is listed
-    // again first, so that the user sees what is copied.
+    // again first, so that the user sees what is copied. A long list is read with a progress
+    // dialog the user can cancel; meanwhile the list is not refilled under the copy.
+    QProgressDialog progress(QStringLiteral("Reading the listed items..."), QStringLiteral("Cancel"), 0,
+                             int(std::min<std::size_t>(keeper.list().size(), INT_MAX)), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(200);
+    progress.setAutoReset(false);
+    bool stopped = false;
+    const auto step = [&](std::size_t done, std::size_t of) {
+        progress.setMaximum(int(std::min<std::size_t>(of, INT_MAX)));
+        progress.setValue(int(std::min<std::size_t>(done, INT_MAX)));
+        stopped = progress.wasCanceled();
+        return !stopped;
+    };
     for (int tries = 0; tries < 3; ++tries) {
-        if (keeper.poll(md().jangbuconn, listview()) == ledger::listkeeper::news::refill) refresh(true);
-        const auto rows = guarded([&] { return keeper.shownrows(md().jangbuconn); }, words);
-        if (!rows) return std::nullopt;
+        if (keeper.poll(md().jangbuconn, listview()) == ledger::listkeeper::news::refill) refresh();
+        copying = true;
+        const auto rows = guarded(
+            [&]() -> std::optional<std::vector<ledger::row>> {
+                try {
+                    return keeper.shownrows(md().jangbuconn, step);
+                } catch (const ledger::copystopped&) {
+                    return std::nullopt;
+                }
+            },
+            words);
+        copying = false;
+        if (!rows || stopped) return std::nullopt; // said, or the user's own Cancel
         if (*rows) return std::move(**rows);
     }
     msgbox::ok(words + QStringLiteral(" Another program keeps changing the account book; please try again "
@@ -358,9 +380,12 @@ void main::make_jangbu_excel() {
 
 void main::printmenu_click() {
     if (!bookopen() || !dateof(DTPicker2)) return;
-    const auto rows = rowsshown(QStringLiteral("The list could not be printed."));
-    if (!rows) return;
-    guardedalone([&] { ledger::printledger(*rows, md().moneyformat, this); });
+    guardedalone([&] {
+        ledger::printledger(
+            keeper.list().size(),
+            [this] { return rowsshown(QStringLiteral("The list could not be printed.")); }, md().moneyformat,
+            this);
+    });
 }
 
 } // namespace gildfern

@@ -1,0 +1,130 @@
+// The main window with a long list from the book's first date: the processor time the program
+// takes while another program adds an item once a second (and whether the list follows each
+// write within a second), the memory it holds, and how long Print takes to show its dialog.
+//
+//   bench_gui_longlist [--million]     100,000 items (1,000,000 with --million)
+#include "app/md.h"
+#include "common/genbook.h"
+#include "gui/common/mainwindow.h"
+#include "ledger/ledgergrid.h"
+#include "platform/clock.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/gui/printout.h"
+#include "platform/msgbox.h"
+#include "shell/gui/main.h"
+#include "support/otherprocess.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QPrinter>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
+
+using namespace gildfern;
+
+namespace {
+
+double cpuseconds() {
+    rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The resident memory of the process, in MB.
+double residentmb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+    return -1;
+}
+
+void runfor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+std::int64_t listedinbook(db::connection& c, const QDate& from) {
+    return c.scalar(QStringLiteral("SELECT count(*) FROM nayegtable WHERE iday >= ?"), from);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QElapsedTimer g;
+    g.start();
+    bench::bookshape shape;
+    if (million) shape.items = 1000000;
+    bench::generatedbook book(shape);
+    std::printf("generated a book of %d items in %.1f s\n", shape.items, g.elapsed() / 1000.0);
+
+    const QDate first(shape.firstyear, 1, 1);
+    const QDate today(shape.firstyear + shape.years - 1, 12, 15);
+    gildfern::main& w = bench::openmain(app, book, today);
+    w.DTPicker2->setDate(first);
+    w.DTPicker2_change();
+    w.finishpending();
+    runfor(1000);
+    std::printf("rows listed: %d (from %s)\n", w.flex->rows() - 1, qPrintable(first.toString(Qt::ISODate)));
+    std::printf("  %-60s %8.1f MB\n", "resident memory, the list from the first date", residentmb());
+
+    // Another program adds an item once a second on the newest day, for 20 s.
+    QString newest = today.toString(Qt::ISODate);
+    {
+        db::statement s = md().jangbuconn.query(QStringLiteral("SELECT max(iday) FROM nayegtable"));
+        if (s.next() && !s.isnull(0)) newest = s.text(0);
+    }
+    constexpr int seconds = 20;
+    bool followed = true;
+    double cpu = 0;
+    {
+        testkit::steadywriter other(
+            book.bookfile(), book.key(),
+            QStringLiteral("INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('%1', 'outside %2', 100, '0a');")
+                .arg(newest, QStringLiteral("%1")),
+            1000);
+        runfor(500);
+        const double before = cpuseconds();
+        QElapsedTimer t;
+        t.start();
+        for (int s = 0; s < seconds; ++s) {
+            runfor(1000);
+            // Within a second of each write the list is the book.
+            if (w.flex->rows() - 1 != int(listedinbook(md().jangbuconn, first))) followed = false;
+        }
+        cpu = (cpuseconds() - before) / (t.elapsed() / 1000.0);
+        const int writes = other.stop();
+        std::printf("  %-60s %8d\n", "items the other program added", writes);
+    }
+    runfor(1000);
+    if (w.flex->rows() - 1 != int(listedinbook(md().jangbuconn, first))) followed = false;
+    std::printf("  %-60s %8.1f %%\n", "processor time, another program adding an item a second", cpu * 100);
+    std::printf("  %-60s %8s\n", "the list was the book a second after each write", followed ? "yes" : "NO");
+    std::printf("  %-60s %8.1f MB\n", "resident memory after the writes", residentmb());
+
+    // Print: the time from the menu to its dialog (answered Cancel).
+    double todialog = -1;
+    QElapsedTimer t;
+    printout::setdialoghook([&](QPrinter&) {
+        todialog = t.nsecsElapsed() / 1e6;
+        return false;
+    });
+    t.start();
+    w.printmenu_click();
+    const double whole = t.nsecsElapsed() / 1e6;
+    printout::setdialoghook(nullptr);
+    std::printf("  %-60s %8.1f ms\n", "Print: from the menu to its dialog", todialog);
+    std::printf("  %-60s %8.1f ms\n", "Print: the whole step, Cancel in the dialog", whole);
+
+    bench::closemain();
+    return followed && todialog >= 0 ? 0 : 1;
+}

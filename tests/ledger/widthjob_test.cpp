@@ -1,0 +1,166 @@
+#include "ledger/mainoptions.h"
+#include "ledger/widthjob.h"
+
+#include <gtest/gtest.h>
+
+using namespace gildfern;
+
+namespace {
+
+// An entry as a span reads it, in key order.
+struct entry {
+    std::size_t day; // index into the job's days, newest first
+    const char* item;
+    std::int64_t income, expense; // whole units; 0: none
+};
+
+// The job of three days and six entries:
+//   key 1: 2000-01-01 +100 "a"      key 4: 2000-01-02 -20 "dddd"
+//   key 2: 2000-01-02  -5 "bb"      key 5: 2000-01-02  +1 "e"
+//   key 3: 2000-01-03  +7 "ccc"     key 6: 2000-01-03  -3 "ff"
+const std::vector<entry> book = {{2, "a", 100, 0}, {1, "bb", 0, 5},   {0, "ccc", 7, 0},
+                                 {1, "dddd", 0, 20}, {1, "e", 1, 0}, {0, "ff", 0, 3}};
+
+std::optional<money> amount(std::int64_t v) {
+    return v ? std::optional<money>(money::fromwhole(v)) : std::nullopt;
+}
+
+ledger::widthjob makejob(bool newestfirst) {
+    ledger::widthjob j;
+    const auto day = [](const char* text, std::int64_t n, std::int64_t first, std::int64_t top,
+                        std::int64_t step) {
+        return ledger::listday{QString::fromLatin1(text), n, first, moneysum(money::fromwhole(top)),
+                               moneysum(money::fromwhole(step))};
+    };
+    j.days = {day("2000-01-03", 2, 0, 80, 4), day("2000-01-02", 3, 2, 76, -24), day("2000-01-01", 1, 5, 100, 100)};
+    j.moneyformat = ledger::pointpattern;
+    j.newestfirst = newestfirst;
+    j.count = 6;
+    return j;
+}
+
+// What a span's read hands the merge: its entries counted as if they were all of their days.
+ledger::widthpart partof(const ledger::widthjob& j, const std::vector<entry>& span) {
+    ledger::widthpart p;
+    p.perday.assign(j.days.size(), 0);
+    const ledger::amountpattern pattern{money::decimalsof(j.moneyformat), true};
+    for (const entry& e : span) {
+        const ledger::listday& d = j.days[e.day];
+        const std::int64_t k = ++p.perday[e.day];
+        const int grow = j.gridrow(d.first + (d.n - k));
+        const QString item = QString::fromLatin1(e.item);
+        p.fits[ledger::colitem].offer(int(item.size()), grow, [&] { return item; });
+        const std::optional<money> in = amount(e.income), out = amount(e.expense);
+        p.fits[ledger::colincome].offer(in ? ledger::amountlength(*in, pattern) : 0, grow,
+                                        [&] { return in->format(j.moneyformat); });
+        p.fits[ledger::colexpense].offer(out ? ledger::amountlength(*out, pattern) : 0, grow,
+                                         [&] { return out->format(j.moneyformat); });
+        p.fits[ledger::colsub].offer(0, grow, [] { return QString(); });
+        p.dayof.push_back(std::int32_t(e.day));
+        p.change.push_back(moneysum(in.value_or(money())) - out.value_or(money()));
+    }
+    return p;
+}
+
+// The fits the grid would find asking every row of the list as it shows it.
+ledger::columnfits shownfits(bool newestfirst) {
+    // Display order newest first: keys 6, 3, 5, 4, 2, 1 with their balances after each.
+    const struct {
+        std::size_t key;
+        std::int64_t balance;
+    } shown[] = {{6, 80}, {3, 83}, {5, 76}, {4, 75}, {2, 95}, {1, 100}};
+    const char* days[] = {"2000-01-03", "2000-01-02", "2000-01-01"};
+    ledger::columnfits fits;
+    for (int i = 0; i < 6; ++i) {
+        const auto& s = shown[newestfirst ? i : 5 - i];
+        const entry& e = book[s.key - 1];
+        ledger::row r;
+        r.idx = std::int64_t(s.key);
+        r.day = QString::fromLatin1(days[e.day]);
+        r.item = QString::fromLatin1(e.item);
+        r.suip = amount(e.income);
+        r.jichul = amount(e.expense);
+        r.balance = money::fromwhole(s.balance);
+        for (int c = ledger::coldate; c < ledger::gridcols; ++c)
+            fits[std::size_t(c)].offer(ledger::celllength(r, i + 1, c, ledger::pointpattern), i + 1,
+                                       [&] { return ledger::celltext(r, i + 1, c, ledger::pointpattern); });
+    }
+    for (ledger::fitcolumn& f : fits)
+        f.sort();
+    ledger::numberfit(fits[ledger::colnumber], 6);
+    return fits;
+}
+
+QStringList describe(const ledger::columnfits& fits) {
+    QStringList out;
+    for (std::size_t c = 0; c < fits.size(); ++c) {
+        QString line = QString::number(c) + u':';
+        for (std::size_t len = 0; len < fits[c].count.size(); ++len) {
+            if (fits[c].count[len] == 0) continue;
+            line += QStringLiteral(" %1x%2").arg(fits[c].count[len]).arg(len);
+            if (len < fits[c].firsts.size())
+                for (const cellsource::sampled& x : fits[c].firsts[len])
+                    line += QStringLiteral(" %1=%2").arg(x.row).arg(x.text);
+        }
+        out << line;
+    }
+    return out;
+}
+
+} // namespace
+
+// However the keys are split into spans (one span, spans of every size, an empty span), the merge
+// finds the fits the grid finds asking every row: the dates and balances follow each entry's rank
+// in its day over all spans, the other columns' rows move down by the day's entries in the spans
+// before. Parts that do not hold every listed entry once are refused.
+TEST(widthjob, mergeofhandmadeparts) {
+    const std::vector<std::vector<std::size_t>> splits = {
+        {6}, {3, 6}, {1, 5, 6}, {2, 2, 6}, {1, 2, 3, 4, 5, 6}, {0, 6}};
+    for (const bool newestfirst : {true, false}) {
+        const ledger::widthjob j = makejob(newestfirst);
+        const QStringList want = describe(shownfits(newestfirst));
+        for (const std::vector<std::size_t>& ends : splits) {
+            std::string name = newestfirst ? "newest first, spans ending" : "oldest first, spans ending";
+            for (const std::size_t e : ends)
+                name += " " + std::to_string(e);
+            SCOPED_TRACE(name);
+            std::vector<ledger::widthpart> parts;
+            std::size_t begin = 0;
+            for (const std::size_t end : ends) {
+                parts.push_back(partof(j, std::vector<entry>(book.begin() + std::ptrdiff_t(begin),
+                                                             book.begin() + std::ptrdiff_t(end))));
+                begin = end;
+            }
+            ledger::widthresult got;
+            ASSERT_TRUE(ledger::mergeparts(j, parts, got));
+            EXPECT_EQ(describe(got.fits), want);
+        }
+    }
+    const ledger::widthjob j = makejob(true);
+    const struct {
+        const char* name;
+        std::vector<entry> entries;
+    } wrong[] = {
+        {"an entry missing", {book.begin(), book.end() - 1}},
+        {"an entry more on a day", [] {
+             auto v = book;
+             v.push_back({2, "late", 1, 0});
+             return v;
+         }()},
+        {"an entry moved to another day", [] {
+             auto v = book;
+             v[0].day = 1;
+             return v;
+         }()},
+    };
+    for (const auto& w : wrong) {
+        SCOPED_TRACE(w.name);
+        std::vector<ledger::widthpart> parts{partof(j, w.entries)};
+        ledger::widthresult got;
+        EXPECT_FALSE(ledger::mergeparts(j, parts, got));
+    }
+    std::vector<ledger::widthpart> parts{partof(j, book)};
+    parts.front().perday.pop_back(); // of another list's days
+    ledger::widthresult got;
+    EXPECT_FALSE(ledger::mergeparts(j, parts, got));
+}
