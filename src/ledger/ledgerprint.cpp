@@ -16,11 +16,15 @@ printdoc printdocument(const std::vector<row>& rows, const QString& moneyformat)
     doc.title = msgbox::apptitle();
     // The start date itself is not printed, only the label's caption.
     doc.empty(2).text(printstops.front(), QStringLiteral("Income/Expense from : ")).empty();
-    doc.line(printstops, titles).rule(printrulelength);
+    // Income, Expense and Balance are figures.
+    std::vector<printdoc::tablecolumn> columns;
+    for (std::size_t i = 0; i < printstops.size(); ++i)
+        columns.push_back({printstops[i], i >= 3 && i <= 5});
+    doc.table(std::move(columns)).row(titles).rule(printrulelength);
     int num = 0;
     for (const row& r : rows) {
         const QStringList cells = celltexts(r, ++num, moneyformat);
-        doc.line(printstops, std::vector<QString>(cells.begin(), cells.end()));
+        doc.row(std::vector<QString>(cells.begin(), cells.end()));
     }
     doc.rule(printrulelength);
     return doc;

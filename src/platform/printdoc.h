@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -21,10 +22,21 @@ class printdoc {
         bool operator==(const piece&) const = default;
     };
 
-    // One entry of the document: a line of pieces (none: an empty line), or a picture.
+    // A column of a table: the character column where it starts on paper (its stop), and whether
+    // it holds figures, which end at the column's right edge.
+    struct tablecolumn {
+        int stop = 1;
+        bool figure = false;
+    };
+
+    // One entry of the document: a line of pieces (none: an empty line), or a picture. A row of a
+    // table holds one piece per column, each at its column's stop; a rule is a line of one piece
+    // of "-" characters.
     struct item {
         std::vector<piece> pieces;
         QImage picture; // not null: this item is a picture
+        int table = -1; // the table (index into tables()) this row or rule belongs to; -1: none
+        bool rule = false;
     };
 
     // Shown in the print queue and as the PDF's title; not printed on the page.
@@ -42,18 +54,30 @@ class printdoc {
     printdoc& line(const std::vector<int>& stops, const std::vector<QString>& texts);
     // A line holding one text at a column.
     printdoc& text(int column, const QString& s);
-    // A line of n "-" characters starting at a column.
+    // A line of n "-" characters starting at a column. Inside a table it starts where the column
+    // holding its start went, and it grows by what the columns it spans grew.
     printdoc& rule(int n, int column = 1);
     printdoc& empty(int count = 1);
     // A picture in its own size (from the image's dots per metre, 96 dpi when it has none),
     // reduced to the page when it is larger, keeping its aspect ratio.
     printdoc& picture(const QImage& image);
 
+    // Starts a table: its rows (and the rules among them) up to endtable() or the next table()
+    // are laid out together, each on one line, every column as wide as its widest text needs.
+    printdoc& table(std::vector<tablecolumn> columns);
+    // A row of the current table: texts[i] in column i; extra texts are ignored. Outside a table,
+    // an empty line.
+    printdoc& row(const std::vector<QString>& texts);
+    printdoc& endtable();
+
     const std::vector<item>& items() const { return all; }
+    const std::vector<std::vector<tablecolumn>>& tables() const { return tablecolumns; }
     bool isempty() const { return all.empty(); }
 
   private:
     std::vector<item> all;
+    std::vector<std::vector<tablecolumn>> tablecolumns;
+    int current = -1; // the table that row() and rule() add to
 };
 
 // Breaks one line into the lines that are printed. Each piece is placed at its column; when the
@@ -63,7 +87,26 @@ class printdoc {
 std::vector<std::vector<printdoc::piece>> layoutline(const std::vector<printdoc::piece>& pieces,
                                                      const std::function<double(const QString&)>& width);
 
-// The right end, in columns, of the widest printed line of the document's text lines.
-double widestline(const printdoc& doc, const std::function<double(const QString&)>& width);
+// A text where it is printed: `at` columns from the left edge of the printable area.
+struct placed {
+    double at = 0;
+    QString text;
+    bool operator==(const placed&) const = default;
+};
+using printedline = std::vector<placed>;
+
+// Where every text of a document is printed. A line outside a table breaks as layoutline says.
+// A table keeps each row on one line: a column is as wide as the room to the next stop (one blank
+// kept before it) or as its widest text, when that is wider, and the columns after it move on;
+// so every text stands a blank apart from the one before it, and a figure ends at its column's
+// right edge. When the widest line would pass `room` columns, the columns of names (not figures)
+// are narrowed, the widest first, down to their room to the next stop but never below twelve
+// characters, and their texts cut to fit with a closing "…". Figures are never cut.
+struct printplan {
+    std::vector<std::vector<printedline>> lines; // per item of the document; none for a picture
+    double widest = 0;                           // right end of the widest printed line, in columns
+};
+printplan plan(const printdoc& doc, const std::function<double(const QString&)>& width,
+               double room = std::numeric_limits<double>::infinity());
 
 } // namespace gildfern

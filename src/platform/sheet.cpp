@@ -2,6 +2,7 @@
 
 #include "platform/cellnames.h"
 #include "platform/privatefiles.h"
+#include "platform/sheetfit.h"
 #include "platform/sheetfolder.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QUrl>
 #include <array>
+#include <set>
 #include <unordered_map>
 
 namespace gildfern::sheet {
@@ -385,6 +387,35 @@ const style& worksheet::defaultstyle() const {
 std::optional<double> worksheet::columnwidth(int col) const {
     auto it = widths.find(col);
     return it == widths.end() ? std::nullopt : std::optional<double>(it->second);
+}
+
+std::map<int, double> worksheet::writtenwidths() const {
+    std::map<int, double> out = widths;
+    std::set<std::uint64_t> spread; // top left cells of merges across columns
+    for (const area& m : merges_)
+        if (m.col2 > m.col1) spread.insert(keyof(m.row1, m.col1));
+    for (const auto& [k, c] : cells_) {
+        double number = 0;
+        if (const double* d = std::get_if<double>(&c.v))
+            number = *d;
+        else if (const money* m = std::get_if<money>(&c.v))
+            number = double(m->raw()) / double(money::scale);
+        else
+            continue;
+        if (spread.count(k)) continue;
+        const style& look = book->styleof(c.styleid);
+        const double need = figurewidth(shownnumber(number, look.numberformat), look.fontsize);
+        const int col = int(k & 0xFFFFFFFFu);
+        auto it = out.find(col);
+        if (it != out.end())
+            it->second = std::max(it->second, need);
+        else if (need > defaultcolumnwidth)
+            out[col] = need;
+    }
+    // The file holds no column wider than 255 characters.
+    for (auto& [col, w] : out)
+        w = std::min(w, 255.0);
+    return out;
 }
 
 std::optional<double> worksheet::rowheight(int row) const {

@@ -77,6 +77,9 @@ struct pagesetup {
 };
 constexpr int papera4 = 9;
 
+// The width of a column whose width was never set, in the spreadsheet's character units.
+constexpr double defaultcolumnwidth = 8.43;
+
 struct area {
     int row1 = 1, col1 = 1, row2 = 1, col2 = 1;
     bool operator==(const area&) const = default;
@@ -156,6 +159,11 @@ class worksheet {
     style styleat(int row, int col) const;
     const std::vector<area>& merges() const { return merges_; }
     std::optional<double> columnwidth(int col) const;
+    // The widths the file gets, by column: a set width is the least a column gets, widened to
+    // the widest figure a number cell shows in it (a value merged across columns has their room
+    // and does not count), so that no figure shows as "#####". A column without a set width is
+    // here when a figure needs more than the default width.
+    std::map<int, double> writtenwidths() const;
     std::optional<double> rowheight(int row) const;
     const style& defaultstyle() const;
 

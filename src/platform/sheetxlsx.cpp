@@ -144,15 +144,16 @@ bool writer::writesheet(const worksheet& ws, QString* error) {
     }
 
     // Columns carry the sheet's look too, so that empty cells show it.
-    int lastcol = ws.widths.empty() ? 0 : ws.widths.rbegin()->first;
+    const std::map<int, double> widths = ws.writtenwidths();
+    int lastcol = widths.empty() ? 0 : widths.rbegin()->first;
     for (const auto& [k, c] : ws.cells_)
         lastcol = std::max(lastcol, int(k & 0xFFFFFFFFu));
     lxw_format* sheetlook = formatof(ws.defaultid);
     for (int c = 1; c <= lastcol; ++c) {
-        const auto w = ws.columnwidth(c);
-        if (!w && !sheetlook) continue;
-        if (!check(worksheet_set_column(sh, lxw_col_t(c - 1), lxw_col_t(c - 1), w.value_or(LXW_DEF_COL_WIDTH),
-                                        sheetlook),
+        const auto w = widths.find(c);
+        if (w == widths.end() && !sheetlook) continue;
+        if (!check(worksheet_set_column(sh, lxw_col_t(c - 1), lxw_col_t(c - 1),
+                                        w == widths.end() ? defaultcolumnwidth : w->second, sheetlook),
                    QStringLiteral("Column %1").arg(c), error))
             return false;
     }

@@ -46,7 +46,11 @@ printdoc reportdoc(const printlayout& l, const QString& title, const std::vector
     d.empty(2);
     d.text(l.stops.front(), title);
     d.empty();
-    d.line(l.stops, std::vector<QString>(l.headers.begin(), l.headers.end()));
+    // The names of the group and the sub list, then the figures.
+    std::vector<printdoc::tablecolumn> columns;
+    for (std::size_t i = 0; i < l.stops.size(); ++i)
+        columns.push_back({l.stops[i], i >= 2});
+    d.table(std::move(columns)).row(std::vector<QString>(l.headers.begin(), l.headers.end()));
     d.rule(l.rule);
     const int ncols = int(l.stops.size()); // grid columns 1..ncols
     for (std::size_t r = 1; r < gridrows.size(); ++r) {
@@ -58,7 +62,7 @@ printdoc reportdoc(const printlayout& l, const QString& title, const std::vector
         texts.push_back(name != cell(above, 1) ? name : QString());
         for (int c = 2; c <= ncols; ++c)
             texts.push_back(cell(row, c));
-        d.line(l.stops, texts);
+        d.row(texts);
         if (cell(row, 2) == QLatin1String("Sub-total")) d.rule(l.shortrule, l.stops[1]);
     }
     d.rule(l.rule);

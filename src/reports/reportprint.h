@@ -10,7 +10,7 @@
 namespace gildfern::reports {
 
 struct printlayout {
-    std::vector<int> stops;
+    std::vector<int> stops; // the group's name, the sub list's, then one per column of figures
     QStringList headers;
     int rule = 108;                                      // rule under the header and at the end
     int shortrule = 97;                                  // rule after a "Sub-total" row, at the second stop

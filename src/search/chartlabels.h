@@ -4,7 +4,9 @@
 #include "platform/money.h"
 
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace gildfern::search {
@@ -41,16 +43,39 @@ struct legendplace {
 };
 std::vector<legendplace> legendflow(const std::vector<double>& widths, double room, double gap);
 
-// Legend entries fitted into the room: no entry wider than `widest` (the room at most), and when
-// the rows would pass `maxrows`, entries narrowed so that two, three, ... share a row, down to
-// `least` pixels. Entries keep their widths where they fit, so short names stay whole. Rows past
-// `maxrows` remain only when even the narrowest entries need them.
-struct legendfitting {
-    double widest = 0;
-    std::vector<legendplace> at;
-    int rows = 0;
+// A legend name is never cut to fewer than its first this many characters.
+constexpr int leastnamechars = 12;
+
+// A name with its figure after ": " (when there is a figure) in at most `width` pixels, as
+// advance(text) measures texts: whole when it fits, else the name cut at its end with "…", but
+// never to fewer than its first `keep` characters. The figure is always whole.
+QString fitname(const QString& name, const QString& figure, double width,
+                const std::function<double(const QString&)>& advance, int keep = leastnamechars);
+
+// A legend entry's widths in pixels: whole, and the least it is cut to (fitname with no room).
+struct legendsize {
+    double whole = 0, least = 0;
 };
-legendfitting legendfit(const std::vector<double>& widths, double room, double gap, int maxrows,
-                        double least);
+
+// Where a legend entry goes, from the legend's top left corner, and how wide it is.
+struct legendspot {
+    double x = 0, y = 0, width = 0;
+    bool shown = true;
+};
+
+// A legend laid out in the room the plot leaves: in rows below the plot (`across` pixels wide,
+// each row centred), or, for a pie, in columns beside it (as high as the plot) when that leaves
+// the larger pie, since a pie only takes a square of the plot's shorter side. Entries are as
+// wide as their own text; they are narrowed, the widest first and never below their least, only
+// as far as needed to leave the plot half its height (a pie half its size). When even their least
+// does not fit that, the legend takes up to three quarters of the plot's height (or width) and
+// the entries past that do not show.
+struct legendplan {
+    bool beside = false;
+    double extent = 0; // the room the legend takes: its width beside the plot, its height below it
+    std::vector<legendspot> at;
+};
+legendplan planlegend(const std::vector<legendsize>& entries, QSizeF plot, double across, double line,
+                      double gap, bool pie);
 
 } // namespace gildfern::search

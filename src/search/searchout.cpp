@@ -27,9 +27,13 @@ printdoc printdocument(const QString& heading, const std::vector<QStringList>& r
     printdoc doc;
     doc.title = exporttitle;
     doc.empty(2).text(2, heading).empty();
-    doc.line(printstops, titles()).rule(printrulelength);
+    // Income and Expense are figures.
+    std::vector<printdoc::tablecolumn> columns;
+    for (std::size_t i = 0; i < printstops.size(); ++i)
+        columns.push_back({printstops[i], i == 3 || i == 4});
+    doc.table(std::move(columns)).row(titles()).rule(printrulelength);
     for (const QStringList& r : rows)
-        doc.line(printstops, std::vector<QString>(r.begin(), r.end()));
+        doc.row(std::vector<QString>(r.begin(), r.end()));
     doc.rule(printrulelength);
     return doc;
 }

@@ -455,6 +455,65 @@ class chartfrmtest : public QObject {
         }
     }
 
+    // 33 groups with long names and billion sums, as a pie and as bars, at 1024x768 and at
+    // 1280x1024: every legend entry shows, inside the chart, clear of the plot and of the others,
+    // its name whole or at least its first twelve characters with the amount; the short ones whole.
+    void legendnamesusetheroom_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QSize>("size");
+        for (QSize size : {QSize(1024, 768), QSize(1280, 1024)}) {
+            const QString at = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable("pie" + at)) << 5 << size;
+            QTest::newRow(qPrintable("bars" + at)) << 1 << size;
+        }
+    }
+    void legendnamesusetheroom() {
+        QFETCH(int, type);
+        QFETCH(QSize, size);
+        md().moneyformat = QStringLiteral("###,###,###,##0.00");
+        QString groups, items;
+        const QString chars = QStringLiteral("3456789abcdefghijklmnopqrstuvw");
+        int n = 0;
+        for (QChar c : chars) {
+            groups += QStringLiteral(",('%1', 'Household goods and repairs %1')").arg(c);
+            items += QStringLiteral(",('2024-06-01', 'x', NULL, %1, '%2a')")
+                         .arg(12345678901234LL + 10000LL * ++n)
+                         .arg(c);
+        }
+        md().jangbuconn.script("INSERT INTO codekindtable VALUES " + groups.mid(1) + ";" +
+                               "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES " +
+                               items.mid(1) + ";");
+        chartfrm& w = open();
+        w.resize(size);
+        choose(w.Combo3, type);
+        QCoreApplication::processEvents();
+        QChart* chart = w.chart1->chart();
+        const QRectF room = chart->rect(), plot = chart->plotArea();
+        const auto& legend = w.painter().legend();
+        QCOMPARE(int(legend.size()), 33);
+        std::vector<QRectF> drawn;
+        int whole = 0;
+        for (const auto& e : legend) {
+            const QString text = e.text->text();
+            QVERIFY2(e.text->isVisible(), qPrintable(e.name));
+            const QString tail = e.figure.isEmpty() ? QString() : ": " + e.figure;
+            if (text == e.line + tail)
+                ++whole;
+            else
+                QVERIFY2(text.startsWith(e.line.left(12)) && text.endsWith(tail), qPrintable(text));
+            const QRectF box = e.text->mapRectToParent(e.text->boundingRect()) | e.swatch->rect();
+            QVERIFY2(room.contains(box), qPrintable(text));
+            QVERIFY2(!box.intersects(plot), qPrintable(text));
+            for (const QRectF& other : drawn)
+                QVERIFY2(!box.intersects(other), qPrintable(text));
+            drawn.push_back(box);
+        }
+        const QString income = legend[0].figure.isEmpty() ? QString() : ": " + legend[0].figure;
+        QCOMPARE(legend[0].text->text(), legend[0].line + income); // short: whole
+        QVERIFY(whole >= 3);
+        QVERIFY(plot.height() > room.height() / 3);
+    }
+
     // By day, with the highest value on a round step of the axis: in every type that writes
     // values, the highest is written, and no value covers the title.
     void valuesclearofthetitle_data() {

@@ -64,19 +64,57 @@ class printledger_test : public QObject {
         QVERIFY(lines[head + 2].contains("Lunch") && lines[head + 3].contains("Salary"));
         QCOMPARE(lines[head + 4].trimmed(), QString(108, '-'));
 
-        // Each text starts at its stop: counted in character widths from the rule's start
-        // (column 1), the stops 2, 10, 25, 55, 70, 85 and 100 lie 1, 9, 24, 54, 69, 84 and 99 on.
+        // Each name starts at its stop and each figure ends where the next column begins, a
+        // blank before it: counted in character widths from the rule's start (column 1), the
+        // stops 2, 10, 25 and 100 lie 1, 9, 24 and 99 on, the figure columns end at 68, 83, 98.
         const auto all = testkit::pdfwords(file);
         const auto first = [&](const QString& t) { return testkit::firstword(all, t); };
         const testkit::pdfword rule = first(QString(108, '-'));
         const double column = (rule.right - rule.left) / 108;
         QVERIFY(column > 0);
         const std::vector<std::pair<QString, double>> starts{
-            {"Income/Expense", 1}, {"Num", 1},      {"Date", 9},       {"Item", 24}, {"Income", 54},
-            {"Expense", 69},       {"Balance", 84}, {"Sub", 99},       {"1", 1},     {"2003-06-03", 9},
-            {"Lunch", 24},         {"50", 69},      {"1,234,567", 84}, {"Food", 99}, {"200", 54}};
+            {"Income/Expense", 1}, {"Num", 1},    {"Date", 9}, {"Item", 24}, {"Sub", 99}, {"1", 1},
+            {"2003-06-03", 9},     {"Lunch", 24}, {"Food", 99}};
         for (const auto& [t, offset] : starts)
             QVERIFY2(qAbs((first(t).left - rule.left) / column - offset) < 0.1, qPrintable(t));
+        const std::vector<std::pair<QString, double>> ends{
+            {"Income", 68}, {"200", 68}, {"Expense", 83}, {"50", 83}, {"Balance", 98}, {"1,234,567", 98}};
+        for (const auto& [t, offset] : ends)
+            QVERIFY2(qAbs((first(t).right - rule.left) / column - offset) < 0.1, qPrintable(t));
+    }
+
+    // Billion sums and names of 22 characters: each row stays on one line, every figure a
+    // blank apart from what precedes it and right-aligned in its column.
+    void billionsandlongnamesstayapart() {
+        const QString file = dir.filePath("billions.pdf");
+        printout::setdialoghook([&](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(file);
+            return true;
+        });
+        std::vector<ledger::row> rows(4);
+        const char* names[] = {"Quarterly dividends ab", "Rent", "Annual insurance premi", "x"};
+        const std::int64_t amounts[] = {1234567890, 5, 9876543210, 123456789};
+        money balance = money::fromwhole(-1987654321);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            rows[i].day = QStringLiteral("2003-06-0%1").arg(i + 1);
+            rows[i].item = QString::fromLatin1(names[i]);
+            (i % 2 ? rows[i].jichul : rows[i].suip) = money::fromwhole(amounts[i]);
+            balance = balance + money::fromwhole(amounts[i]);
+            rows[i].balance = balance;
+            rows[i].codename = i == 2 ? QStringLiteral("Insurance and pension") : QStringLiteral("Wage");
+        }
+        const QString pattern = QStringLiteral("###,###,###,##0.00");
+        testkit::scriptedresponder boxes;
+        QVERIFY(ledger::printledger(rows, pattern, nullptr));
+        std::vector<QStringList> want{{"Num", "Date", "Item", "Income", "Expense", "Balance", "Sub List"}};
+        int num = 0;
+        for (const auto& r : rows)
+            want.push_back(ledger::celltexts(r, ++num, pattern));
+        QVERIFY(want[3][3] == "9,876,543,210.00");
+        const QString wrong = testkit::checkprintedrows(file, want, {3, 4, 5});
+        QVERIFY2(wrong.isEmpty(),
+                 qPrintable(wrong + "\n" + testkit::output("pdftotext", {"-layout", file, "-"})));
     }
 
     // The print dialog accepted on a machine with no printer: the user hears that there is none,

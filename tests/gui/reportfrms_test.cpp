@@ -209,6 +209,37 @@ class reportfrms_test : public QObject {
         QVERIFY(text.contains(QStringLiteral("Total Expense")));
     }
 
+    // Billion sums and names of 22 characters: every row of the print on one line, every figure a
+    // blank apart from what precedes it and right-aligned in its column.
+    void monthlyprintkeepsfiguresapart() {
+        md().moneyformat = QStringLiteral("###,###,###,##0.00");
+        book().exec("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('2', 'Investment and savings')");
+        book().exec("INSERT INTO codesub (code, CodeName) VALUES ('2a', 'Quarterly dividends ab'), "
+                    "('1c', 'Household repairs abcd')");
+        item("2024-02-05", "0a", 2345678901, 0);
+        item("2024-03-05", "2a", 1234567890, 0);
+        item("2024-03-06", "1c", 0, 1987654321);
+        item("2024-02-06", "1c", 0, 5);
+        mreportfrm& w = open<mreportfrm>();
+        const QString text = printed(w, *data, "billions.pdf");
+        const QString pdf = QDir(data->folder()).filePath("billions.pdf");
+        // The rows as printed: a group's name on its first row only.
+        std::vector<QStringList> want{{"Group list", "Sub list", "Prev Mon", "This Mon", "Difference",
+                                       "This Mon budget", "Next Mon budget"}};
+        bool billion = false;
+        for (int r = 1; r < w.flex->rows(); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= 7; ++c)
+                cells << w.flex->text(r, c);
+            if (cells[0] == w.flex->text(r - 1, 1)) cells[0].clear();
+            billion = billion || cells.join(' ').contains("1,987,654,321.00");
+            want.push_back(cells);
+        }
+        QVERIFY(billion);
+        const QString wrong = testkit::checkprintedrows(pdf, want, {2, 3, 4, 5, 6});
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong + "\n" + text));
+    }
+
     void customizedbuildsonf5only() {
         testkit::scriptedresponder boxes;
         mreportfrm2& w = open<mreportfrm2>();

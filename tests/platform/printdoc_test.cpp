@@ -1,5 +1,7 @@
 #include "platform/printdoc.h"
 
+#include <QStringList>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using gildfern::layoutline;
@@ -64,10 +66,91 @@ TEST(printdoc, builders) {
     EXPECT_TRUE(it[4].picture.isNull());
 }
 
+// The text of a printed line as a fixed-pitch page shows it: each text at its place, blanks between.
+QString shown(const gildfern::printedline& line) {
+    QString out;
+    for (const auto& p : line) {
+        const int at = int(std::lround(p.at));
+        if (out.size() > at) return QStringLiteral("overprinted at %1: ").arg(at) + out;
+        out = out.leftJustified(at, u' ') + p.text;
+    }
+    return out;
+}
+
+// A table of a name, a sub name and two figures at the stops 2, 10, 20, 30.
+printdoc table(const std::vector<std::vector<QString>>& rows) {
+    printdoc doc;
+    doc.text(2, "Title running on far past every stop of the table")
+        .table({{2}, {10}, {20, true}, {30, true}});
+    doc.row({"Group", "Sub", "Prev", "This"}).rule(40);
+    for (const auto& r : rows)
+        doc.row(r);
+    doc.rule(30, 10).endtable().text(2, "after");
+    return doc;
+}
+
+TEST(printdoc, tablesfitcolumnstotheirtexts) {
+    struct testcase {
+        const char* name;
+        std::vector<std::vector<QString>> rows;
+        double room;
+        std::vector<QString> lines; // the printed lines of the table: header, rule, rows, rule
+    };
+    const double open = std::numeric_limits<double>::infinity();
+    const std::vector<testcase> cases = {
+        {"figures end at their column's right edge",
+         {{"Food", "Lunch", "12", "1,234"}},
+         open,
+         {" Group   Sub            Prev  This", QString(40, '-'), " Food    Lunch            12 1,234",
+          QString(9, ' ') + QString(30, '-')}},
+        // The figure column widens to its billion; the columns after it move on, and the rules
+        // grow with the columns they reach into.
+        {"a billion stays on its line",
+         {{"Food", "Lunch", "1,234,567,890", "5"}, {"", "Dinner", "", "-1,234,567,890"}},
+         open,
+         {" Group   Sub                Prev           This", QString(44, '-'),
+          " Food    Lunch     1,234,567,890              5",
+          "         Dinner                  -1,234,567,890", QString(9, ' ') + QString(34, '-')}},
+        // A name one past its room pushes the columns on: the figures keep a blank before them.
+        {"a long name keeps a blank before the figure",
+         {{"Dividends", "x", "1", "2"}},
+         open,
+         {" Group     Sub            Prev This", QString(40, '-'), " Dividends x                 1    2",
+          QString(11, ' ') + QString(30, '-')}},
+        // Too wide for the room: the widest names are cut (never below twelve), the figures whole.
+        {"names cut before the page ends",
+         {{"A group name of thirty letters", "A sub list name of thirty char", "1,234,567,890", "7"}},
+         50,
+         {" Group          Sub                      Prev This", QString(50, '-'),
+          QString::fromUtf8(" A group name\u2026  A sub list nam\u2026 1,234,567,890    7"),
+          QString(16, ' ') + QString(34, '-')}},
+    };
+    for (const auto& c : cases) {
+        const printdoc doc = table(c.rows);
+        const gildfern::printplan p = gildfern::plan(doc, chars, c.room);
+        ASSERT_EQ(p.lines.size(), doc.items().size()) << c.name;
+        QStringList got;
+        for (std::size_t i = 0; i < doc.items().size(); ++i)
+            if (doc.items()[i].table >= 0) {
+                ASSERT_EQ(p.lines[i].size(), 1u) << c.name << " item " << i; // one line each
+                got << shown(p.lines[i][0]);
+            }
+        EXPECT_EQ(got.join('\n').toStdString(),
+                  QStringList(c.lines.begin(), c.lines.end()).join('\n').toStdString())
+            << c.name;
+        // The free lines before and after the table keep their columns.
+        EXPECT_EQ(shown(p.lines.front()[0]).indexOf("Title"), 1) << c.name;
+        EXPECT_EQ(shown(p.lines.back()[0]), " after") << c.name;
+    }
+}
+
 TEST(printdoc, widestline) {
     printdoc doc;
     doc.rule(108).line({2, 10}, {"1234567890", "abc"}).picture(QImage(4000, 10, QImage::Format_RGB32));
-    EXPECT_DOUBLE_EQ(gildfern::widestline(doc, chars), 108);
+    EXPECT_DOUBLE_EQ(gildfern::plan(doc, chars).widest, 108);
     doc.text(168, "Total amount");
-    EXPECT_DOUBLE_EQ(gildfern::widestline(doc, chars), 167 + 12);
+    EXPECT_DOUBLE_EQ(gildfern::plan(doc, chars).widest, 167 + 12);
+    // The "1234567890" that ran past its stop put "abc" on a line of its own.
+    EXPECT_EQ(gildfern::plan(doc, chars).lines[1].size(), 2u);
+    EXPECT_TRUE(gildfern::plan(doc, chars).lines[2].empty());
 }

@@ -1,5 +1,6 @@
 #include "platform/cellnames.h"
 #include "platform/sheet.h"
+#include "platform/sheetfit.h"
 #include "support/readback.h"
 
 #include <QDir>
@@ -303,4 +304,64 @@ TEST(sheetxlsx, failuresarereportednotshownassuccess) {
     EXPECT_FALSE(wb.save(QDir::tempPath() + QStringLiteral("/gildfern-never-written.xlsx"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + QStringLiteral("/gildfern-never-written.xlsx")));
+}
+
+TEST(sheetfit, figuresasthecellshowsthem) {
+    const struct {
+        double v;
+        const char* format;
+        const char* shown;
+    } cases[] = {
+        {1234567890.12, "#,##0.00", "1,234,567,890.12"},
+        {-1234567890, "#,##0", "-1,234,567,890"},
+        {999, "#,##0", "999"},
+        {1000, "#,##0", "1,000"},
+        {-0.001, "#,##0.00", "0.00"}, // rounds to zero: no sign
+        {0.5, "#,##0", "1"},
+        {1234.5, "", "1234.5"},
+        {12345678.26, "0.0", "12345678.3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shownnumber(c.v, QString::fromLatin1(c.format)), QString::fromLatin1(c.shown)) << c.shown;
+    // Wider fonts need wider columns; a figure of 16 characters in 10 points needs more than the
+    // 16 * 10 / 11 units its digits take.
+    EXPECT_GT(figurewidth(QStringLiteral("1,234,567,890.12"), 10), 16 * 10 / 11.0);
+    EXPECT_GT(figurewidth(QStringLiteral("1,234"), 16), figurewidth(QStringLiteral("1,234"), 9));
+}
+
+// A width set by the layout is the least a column gets: widened to its widest figure, kept where
+// the figures fit; texts and values merged across columns do not widen it.
+TEST(sheetfit, writtenwidthsfitthewidestfigure) {
+    workbook wb;
+    worksheet& ws = wb.activesheet();
+    ws.allcells().setfontsize(10);
+    for (int c = 1; c <= 4; ++c)
+        ws.cell(1, c).setcolumnwidth(9);
+    ws.setvalue(2, 1, QStringLiteral("1,234"));
+    ws.setvalue(3, 1, QStringLiteral("12"));
+    ws.setvalue(2, 2, QStringLiteral("1,234,567,890.12"));
+    ws.setvalue(3, 2, QStringLiteral("-5"));
+    ws.setvalue(2, 3, QStringLiteral("A text much wider than nine characters"));
+    ws.setvalue(4, 3, QStringLiteral("1,234,567,890"));
+    ws.cells(QStringLiteral("C4:D4")).merge();
+    ws.setvalue(2, 6, money::fromwhole(1234567890)); // no width set
+    ws.setvalue(2, 7, 12.0);                         // no width set, fits the default
+    const std::map<int, double> w = ws.writtenwidths();
+    EXPECT_EQ(w.at(1), 9);
+    EXPECT_GE(w.at(2), 16 * 10 / 11.0);
+    EXPECT_EQ(w.at(3), 9);
+    EXPECT_EQ(w.at(4), 9);
+    EXPECT_GE(w.at(6), 10 * 11 / 11.0);
+    EXPECT_EQ(w.count(7), 0u);
+    EXPECT_EQ(ws.columnwidth(2), 9); // the layout's own width is kept in the model
+
+    // The file gets the widened widths.
+    testkit::recordingopener opener;
+    QString error;
+    ASSERT_TRUE(show(wb, &error)) << error.toStdString();
+    const testkit::xlsxsheet s = testkit::readxlsx(lastpath());
+    ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();
+    // C4 is spread over C4:D4, which hold it together.
+    EXPECT_EQ(testkit::narrowfigures(s), QStringList{"C4"});
+    EXPECT_LT(s["widths"].toObject()["A"].toDouble(), 10);
 }

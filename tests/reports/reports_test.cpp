@@ -11,6 +11,7 @@
 #include "support/scripted.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 using namespace gildfern;
@@ -326,6 +327,32 @@ TEST_F(reportbook, monthlyprintlines) {
     EXPECT_EQ(items[13].pieces.at(0).column, 18);
     EXPECT_EQ(items[13].pieces.at(0).text, QString(97, u'-'));
     EXPECT_EQ(items.back().pieces.at(0).text, QString(108, u'-'));
+}
+
+// Billion sums with cents, negative differences too: every figure's column is wide enough for
+// it, and the layout's widths stay where they suffice.
+TEST_F(reportbook, monthlyworkbookfitsbillions) {
+    item("2024-02-02", "0a", 2100000000, 0);
+    item("2024-02-03", "1a", 0, 1234567890);
+    item("2024-03-02", "1a", 0, 987654321);
+    item("2024-03-03", "1b", 0, 1999999999);
+    const reportgrid g = reportmm(book(), 2024, 3, 1, cents).grid;
+    testkit::recordingopener opener;
+    testkit::scriptedresponder boxes;
+    boxes.expect(sheet::excelsaved);
+    ASSERT_TRUE(exportreport(monthlysheet(), titlewithbook(g.title, QStringLiteral("Sample")), rowsof(g),
+                             readgroups(book())));
+    ASSERT_EQ(opener.opened.size(), 1);
+    const testkit::xlsxsheet s = testkit::readxlsx(opener.opened.front());
+    ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();
+    int billions = 0; // the fixture's figures reach the sheet
+    for (const QJsonValue c : s["cells"].toObject())
+        billions += std::abs(c.toObject()["value"].toDouble()) >= 1e9;
+    EXPECT_GE(billions, 4);
+    EXPECT_TRUE(testkit::narrowfigures(s).isEmpty()) << testkit::narrowfigures(s).join(' ').toStdString();
+    const QJsonObject widths = s["widths"].toObject();
+    EXPECT_LT(widths["A"].toDouble(), 15); // 14: names, no figures
+    EXPECT_LT(widths["B"].toDouble(), 21); // 20
 }
 
 TEST_F(reportbook, monthlyexportreadsback) {

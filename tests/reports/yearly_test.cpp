@@ -10,6 +10,7 @@
 #include "support/scripted.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 using namespace gildfern;
@@ -273,6 +274,30 @@ TEST_F(yearbook, yearlyprintlines) {
     EXPECT_EQ(items[10].pieces.at(3).text, q("12"));
     EXPECT_EQ(items[10].pieces.at(3).column, 47);
     EXPECT_EQ(items.back().pieces.at(0).text, QString(149, u'-'));
+}
+
+// Billion sums with cents in every month: every figure's column is wide enough for it.
+TEST_F(yearbook, yearlyworkbookfitsbillions) {
+    for (int m = 1; m <= 12; ++m) {
+        const QByteArray day = QStringLiteral("2024-%1-05").arg(m, 2, 10, QLatin1Char('0')).toLatin1();
+        item(day.constData(), "0a", 1234567890, 0);
+        item(day.constData(), "1a", 0, 1987654321);
+    }
+    const reportgrid g = reportYY(book(), 2024, 1, cents).grid.grid;
+    testkit::recordingopener opener;
+    testkit::scriptedresponder boxes;
+    boxes.expect(sheet::excelsaved);
+    ASSERT_TRUE(exportreport(yearlybudgetsheet(), titlewithbook(g.title, q("Sample")), rowsof(g),
+                             readgroups(book())));
+    ASSERT_EQ(opener.opened.size(), 1);
+    const testkit::xlsxsheet s = testkit::readxlsx(opener.opened.front());
+    ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();
+    int billions = 0; // the fixture's figures reach the sheet
+    for (const QJsonValue c : s["cells"].toObject())
+        billions += std::abs(c.toObject()["value"].toDouble()) >= 1e9;
+    EXPECT_GE(billions, 4);
+    EXPECT_TRUE(testkit::narrowfigures(s).isEmpty()) << testkit::narrowfigures(s).join(' ').toStdString();
+    EXPECT_LT(s["widths"].toObject()["B"].toDouble(), 19); // 18: names, no figures
 }
 
 TEST_F(yearbook, yearlyexportreadsback) {

@@ -1,8 +1,13 @@
 #include "search/chartlabels.h"
 
+#include <QList>
 #include <gtest/gtest.h>
 
 using namespace gildfern;
+using search::legendplan;
+using search::legendsize;
+using search::legendspot;
+using search::planlegend;
 
 namespace {
 
@@ -135,30 +140,93 @@ TEST(chartlabels, names_fold_onto_one_line) {
         EXPECT_EQ(search::foldlines(in), out) << in.toStdString();
 }
 
-TEST(chartlabels, legend_fits_the_room_and_its_rows) {
+// One pixel per character, as a fixed-pitch face would measure.
+double perchar(const QString& s) {
+    return double(s.toUcs4().size());
+}
+
+TEST(chartlabels, names_are_cut_to_the_room_but_keep_twelve_characters) {
     struct tc {
-        std::vector<double> widths;
-        int maxrows;
-        double widest; // the widest an entry may be
-        int rows;
+        const char* name;
+        const char* figure;
+        double width;
+        const char* shown;
     };
-    // A room of 900 pixels, entries 16 apart, none narrower than 80.
     const tc cases[] = {
-        {{100, 200, 300}, 4, 900, 1},          // short names whole, on one row
-        {{3000}, 4, 900, 1},                   // a very long name no wider than the room
-        {{3000, 3000}, 1, (900 - 16) / 2., 1}, // two long names halved onto the one row
-        // 36 names of 400: two to a row would take 18 rows; narrowed, nine share a row.
-        {std::vector<double>(36, 400), 4, (900 - 8 * 16) / 9., 4},
-        // Not even the narrowest fit the rows: as narrow as allowed, on as many rows as needed.
-        {std::vector<double>(36, 400), 1, 80, 4},
-        {{}, 4, 900, 0},
+        {"(0) Income", "1,234,608,641.63", 1e9, "(0) Income: 1,234,608,641.63"},
+        {"(0) Income", "1,234,608,641.63", 28, "(0) Income: 1,234,608,641.63"},
+        {"(12) Household goods and repairs", "42", 24, "(12) Household good\u2026: 42"},
+        // No room: the first twelve characters and the figure, whatever the width.
+        {"(12) Household goods and repairs", "42", 0, "(12) Househo\u2026: 42"},
+        {"(3) Travel and holidays abroad", "", 16, "(3) Travel and\u2026"},
+        {"(1) \U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600", "",
+         0, "(1) \U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\u2026"},
     };
+    for (const tc& c : cases)
+        EXPECT_EQ(search::fitname(QString::fromUtf8(c.name), QString::fromUtf8(c.figure), c.width, perchar),
+                  QString::fromUtf8(c.shown))
+            << c.name << " in " << c.width;
+}
+
+// Where the legend goes and how wide its entries are, for bars (rows below the plot) and pies
+// (rows below or columns beside, whichever leaves the larger pie).
+TEST(chartlabels, legend_uses_the_room_the_plot_leaves) {
+    struct tc {
+        const char* what;
+        std::vector<legendsize> entries;
+        QSizeF plot;
+        bool pie;
+        bool beside;
+        int whole; // entries shown whole
+    };
+    const std::vector<legendsize> three{{100, 80}, {200, 90}, {150, 80}};
+    const std::vector<legendsize> many(33, legendsize{260, 180});
+    const std::vector<legendsize> manylong(33, legendsize{900, 180});
+    const tc cases[] = {
+        {"three bars in one row", three, {1000, 600}, false, false, 3},
+        {"a wide pie takes the three beside it", three, {1000, 600}, true, true, 3},
+        {"a tall pie takes them below it", three, {600, 1000}, true, false, 3},
+        // 33 entries of 260: 23 rows beside a plot of 600, two columns of 260 + 16.
+        {"33 slices beside a wide pie, whole", many, {1000, 600}, true, true, 33},
+        {"33 bars in rows, whole", many, {1000, 600}, false, false, 33},
+        // 33 long names: the pie keeps half its size, the names are cut, never below the least.
+        // Three to a row below leave the pie more than half; beside, the names would be narrower.
+        {"33 long slice names cut", manylong, {1000, 600}, true, false, 0},
+        {"33 long bar names cut", manylong, {1000, 600}, false, false, 0},
+    };
+    const double line = 24, gap = 16, across = 1000;
     for (const tc& c : cases) {
-        const search::legendfitting f = search::legendfit(c.widths, 900, 16, c.maxrows, 80);
-        EXPECT_DOUBLE_EQ(f.widest, c.widest) << c.widths.size();
-        EXPECT_EQ(f.rows, c.rows) << c.widths.size();
-        ASSERT_EQ(f.at.size(), c.widths.size());
-        for (std::size_t i = 0; i < f.at.size(); ++i)
-            EXPECT_LE(f.at[i].left + std::min(c.widths[i], f.widest), 900.0) << i;
+        const legendplan p = planlegend(c.entries, c.plot, across, line, gap, c.pie);
+        EXPECT_EQ(p.beside, c.beside) << c.what;
+        ASSERT_EQ(p.at.size(), c.entries.size()) << c.what;
+        int wholes = 0;
+        std::vector<QRectF> boxes;
+        for (std::size_t i = 0; i < p.at.size(); ++i) {
+            const legendspot& s = p.at[i];
+            EXPECT_TRUE(s.shown) << c.what << " " << i;
+            EXPECT_GE(s.width, c.entries[i].least) << c.what << " " << i;
+            EXPECT_LE(s.width, c.entries[i].whole) << c.what << " " << i;
+            wholes += s.width == c.entries[i].whole;
+            const QRectF box(s.x, s.y, s.width, line);
+            // Inside the legend's room and clear of the others.
+            EXPECT_GE(box.left(), 0) << c.what;
+            EXPECT_LE(box.right(), c.beside ? p.extent : across) << c.what;
+            EXPECT_LE(box.bottom(), c.beside ? c.plot.height() : p.extent) << c.what;
+            for (const QRectF& b : boxes)
+                EXPECT_FALSE(b.intersects(box.adjusted(0, 0, -0.5, -0.5))) << c.what << " " << i;
+            boxes.push_back(box);
+        }
+        EXPECT_EQ(wholes, c.whole) << c.what;
+        // The plot keeps half its height, a pie half its size.
+        const double pw = c.plot.width() - (p.beside ? p.extent : 0);
+        const double ph = c.plot.height() - (p.beside ? 0 : p.extent);
+        const double full = c.pie ? std::min(c.plot.width(), c.plot.height()) : c.plot.height();
+        EXPECT_GE(c.pie ? std::min(pw, ph) : ph, full / 2) << c.what;
     }
+    // Too many for any room: up to three quarters of the plot, the rest not shown.
+    const legendplan p =
+        planlegend(std::vector<legendsize>(400, legendsize{300, 250}), {1000, 600}, across, line, gap, false);
+    EXPECT_LE(p.extent, 600 * 3 / 4.0);
+    EXPECT_FALSE(p.at.back().shown);
+    EXPECT_TRUE(p.at.front().shown);
 }

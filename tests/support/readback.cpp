@@ -9,6 +9,10 @@
 #include <QJsonParseError>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
 
 namespace gildfern::testkit {
 
@@ -39,6 +43,95 @@ pdfword firstword(const std::vector<pdfword>& all, const QString& text) {
     return {};
 }
 
+namespace {
+
+// The -layout half of checkprintedrows.
+QString checklayout(const QString& layout, const std::vector<QStringList>& rows) {
+    const QStringList lines = layout.split(u'\n');
+    qsizetype from = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        bool found = false;
+        for (qsizetype l = from; l < lines.size() && !found; ++l) {
+            const QString& line = lines[l];
+            qsizetype at = 0;
+            bool all = true;
+            for (const QString& t : rows[r]) {
+                if (t.isEmpty()) continue;
+                qsizetype hit = -1;
+                for (qsizetype i = line.indexOf(t, at); i >= 0; i = line.indexOf(t, i + 1)) {
+                    const qsizetype end = i + t.size();
+                    if ((i == 0 || line[i - 1] == u' ') && (end == line.size() || line[end] == u' ')) {
+                        hit = i;
+                        break;
+                    }
+                }
+                all = hit >= 0;
+                if (!all) break;
+                at = hit + t.size();
+            }
+            if (all) {
+                found = true;
+                from = l + 1;
+            }
+        }
+        if (!found)
+            return QStringLiteral("row %1 (%2) is not on one line, its texts a blank apart")
+                .arg(r)
+                .arg(rows[r].join(u'|'));
+    }
+    return {};
+}
+
+} // namespace
+
+QString checkprintedrows(const QString& pdf, const std::vector<QStringList>& rows,
+                         const std::vector<int>& figures) {
+    const QString layout = checklayout(
+        output(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}), rows);
+    if (!layout.isEmpty()) return layout;
+
+    // The words' boxes, in lines: words in reading order on the same height.
+    std::vector<std::vector<pdfword>> lines;
+    for (const pdfword& w : pdfwords(pdf)) {
+        if (lines.empty() || std::abs(lines.back().back().top - w.top) > 0.5) lines.emplace_back();
+        lines.back().push_back(w);
+    }
+    std::map<int, std::vector<double>> ends; // figure column -> right edges of its figures
+    std::size_t from = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        QStringList want;
+        std::map<int, qsizetype> figureword; // column -> index of its word in `want`
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QStringList words = rows[r][c].split(u' ', Qt::SkipEmptyParts);
+            if (std::find(figures.begin(), figures.end(), c) != figures.end() && words.size() == 1)
+                figureword[c] = want.size();
+            want << words;
+        }
+        bool found = false;
+        for (std::size_t l = from; l < lines.size() && !found; ++l) {
+            QStringList got;
+            for (const pdfword& w : lines[l])
+                got << w.text;
+            if (got != want) continue;
+            found = true;
+            from = l + 1;
+            for (const auto& [c, i] : figureword) {
+                const pdfword& w = lines[l][std::size_t(i)];
+                const double character = (w.right - w.left) / double(w.text.size());
+                if (i > 0 && w.left - lines[l][std::size_t(i - 1)].right < character / 2)
+                    return QStringLiteral("row %1: %2 touches the word before it").arg(r).arg(w.text);
+                ends[c].push_back(w.right);
+            }
+        }
+        if (!found)
+            return QStringLiteral("row %1 (%2) is not one line of its own").arg(r).arg(rows[r].join(u'|'));
+    }
+    for (const auto& [c, at] : ends)
+        if (*std::max_element(at.begin(), at.end()) - *std::min_element(at.begin(), at.end()) > 0.5)
+            return QStringLiteral("the figures of column %1 do not end in one place").arg(c);
+    return {};
+}
+
 xlsxsheet readxlsx(const QString& path) {
     xlsxsheet s;
     QProcess p;
@@ -56,6 +149,27 @@ xlsxsheet readxlsx(const QString& path) {
     else if (s.json.isEmpty())
         s.failure = QStringLiteral("readxlsx.py reported nothing");
     return s;
+}
+
+QStringList narrowfigures(const xlsxsheet& s) {
+    QStringList narrow;
+    const QJsonObject cells = s["cells"].toObject(), widths = s["widths"].toObject();
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        const QJsonObject c = it.value().toObject();
+        if (c["type"].toString() != QLatin1String("n") || !c["value"].isDouble()) continue;
+        const QString format = c["numfmt"].toString();
+        const qsizetype point = format.indexOf(u'.');
+        int decimals = 0;
+        while (point >= 0 && point + 1 + decimals < format.size() && format[point + 1 + decimals] == u'0')
+            ++decimals;
+        const double v = c["value"].toDouble();
+        qsizetype chars = QString::number(std::abs(v), 'f', decimals).size() + (v < 0 ? 1 : 0);
+        if (format.contains(u',')) chars += (QString::number(std::floor(std::abs(v)), 'f', 0).size() - 1) / 3;
+        const QString column = it.key().left(it.key().indexOf(QRegularExpression(QStringLiteral("\\d"))));
+        const double width = widths.contains(column) ? widths[column].toDouble() : 8.43;
+        if (width < double(chars) * c["size"].toDouble() / 11) narrow << it.key();
+    }
+    return narrow;
 }
 
 recordingopener::recordingopener() {

@@ -25,6 +25,16 @@ std::vector<pdfword> pdfwords(const QString& pdf);
 // The first word with the text, or an empty word.
 pdfword firstword(const std::vector<pdfword>& all, const QString& text);
 
+// Checks a printed PDF against the rows it shows (the texts of each, empty ones left out):
+// read back with pdftotext -layout, every row on one line of its own, its texts in order, each
+// with a blank (or the line's start) before and after it; and by the words' boxes, every row's
+// words on one line and nothing else there, each figure of the columns `figures` (indexes into
+// the rows) at least half a character clear of the word before it and ending where the other
+// figures of its column end. Rows are looked for in order, each below the one before. Gives what
+// is wrong; empty when nothing is.
+QString checkprintedrows(const QString& pdf, const std::vector<QStringList>& rows,
+                         const std::vector<int>& figures);
+
 // The first sheet of an .xlsx file as tests/platform/readxlsx.py reports it: "cells" by name
 // (value, type, size, borders, ...), "merged", "widths", "margins".
 struct xlsxsheet {
@@ -40,6 +50,13 @@ struct xlsxsheet {
 // Reads the file with python3 and openpyxl. A missing interpreter or module, an unreadable file
 // or an empty report is a failure, not a skip.
 xlsxsheet readxlsx(const QString& path);
+
+// The number cells ("C5") of a sheet read back whose column is narrower than the figure they
+// show: at s points a character of figures takes s/11 of the width unit (the digit width of the
+// 11-point default font), so a figure of n characters needs n * s / 11 at least. The figure is
+// the value as its number format writes it (thousands grouped when the format groups them, its
+// decimals).
+QStringList narrowfigures(const xlsxsheet& s);
 
 // Stands in for the spreadsheet program while it lives: records every file handed over and
 // answers with `answer`. On its end the opener is reset and the recorded files are removed,

@@ -19,7 +19,7 @@ std::function<bool(QPrinter&)>& dialoghook() {
     return hook;
 }
 
-// Below this the printout becomes unreadable; a line wider than the page is then cut.
+// Below this the printout becomes hard to read: names are cut before the print gets smaller.
 constexpr qreal smallestsize = 5;
 
 struct metrics {
@@ -45,13 +45,28 @@ std::function<double(const QString&)> widthof(const metrics& m, QPrinter& printe
     };
 }
 
-// The document's font size, reduced so that the widest line fits the page width.
-metrics fitted(QPrinter& printer, const printdoc& doc, qreal pagewidth) {
-    metrics m = measure(printer, doc.fontsize);
-    const double widest = widestline(doc, widthof(m, printer)) * m.column;
-    if (widest > pagewidth && widest > 0)
-        m = measure(printer, std::max(smallestsize, doc.fontsize * pagewidth / widest * 0.99));
-    return m;
+struct fitting {
+    metrics m;
+    printplan where;
+};
+
+// The document's font size, reduced so that the widest line fits the page width. Below the
+// smallest size that reads well, the names of the tables are cut first; the figures are never
+// cut, so when they alone are wider the print gets smaller still.
+fitting fitted(QPrinter& printer, const printdoc& doc, qreal pagewidth) {
+    qreal size = doc.fontsize;
+    fitting f{measure(printer, size), {}};
+    f.where = plan(doc, widthof(f.m, printer));
+    const auto fits = [&] { return f.where.widest * f.m.column <= pagewidth; };
+    if (fits()) return f;
+    size = std::max(smallestsize, size * pagewidth / (f.where.widest * f.m.column) * 0.99);
+    f.m = measure(printer, size);
+    f.where = plan(doc, widthof(f.m, printer), pagewidth / f.m.column);
+    if (fits()) return f;
+    size = size * pagewidth / (f.where.widest * f.m.column) * 0.99;
+    f.m = measure(printer, size);
+    f.where = plan(doc, widthof(f.m, printer), pagewidth / f.m.column);
+    return f;
 }
 
 // The size a picture is printed in: its own size at the printer's resolution, reduced to the
@@ -64,9 +79,9 @@ QSizeF picturesize(const QImage& image, QPrinter& printer, const QSizeF& page) {
     return size;
 }
 
-void drawcopy(QPainter& painter, QPrinter& printer, const printdoc& doc, const metrics& m,
+void drawcopy(QPainter& painter, QPrinter& printer, const printdoc& doc, const fitting& f,
               const QSizeF& page) {
-    const auto width = widthof(m, printer);
+    const metrics& m = f.m;
     painter.setFont(m.font);
     painter.setPen(Qt::black);
     qreal y = 0;
@@ -76,7 +91,9 @@ void drawcopy(QPainter& painter, QPrinter& printer, const printdoc& doc, const m
             y = 0;
         }
     };
-    for (const auto& it : doc.items()) {
+    const auto& items = doc.items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& it = items[i];
         if (!it.picture.isNull()) {
             const QSizeF size = picturesize(it.picture, printer, page);
             roomfor(size.height());
@@ -84,11 +101,10 @@ void drawcopy(QPainter& painter, QPrinter& printer, const printdoc& doc, const m
             y += size.height();
             continue;
         }
-        for (const auto& printed : layoutline(it.pieces, width)) {
+        for (const printedline& printed : f.where.lines[i]) {
             roomfor(m.linespacing);
-            for (const auto& p : printed)
-                if (!p.text.isEmpty())
-                    painter.drawText(QPointF((std::max(p.column, 1) - 1) * m.column, y + m.ascent), p.text);
+            for (const placed& p : printed)
+                painter.drawText(QPointF(p.at * m.column, y + m.ascent), p.text);
             y += m.linespacing;
         }
     }
@@ -114,7 +130,7 @@ int render(QPrinter& printer, const printdoc& doc) {
     printer.setCopyCount(1);
     if (!doc.title.isEmpty()) printer.setDocName(doc.title);
     const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();
-    const metrics m = fitted(printer, doc, page.width());
+    const fitting m = fitted(printer, doc, page.width());
 
     QPainter painter;
     if (printer.outputFormat() == QPrinter::PdfFormat) {

@@ -43,15 +43,6 @@ double number(money m) {
     return double(m.raw()) / double(money::scale);
 }
 
-// A name cut at its end to the width, the figure after it always whole.
-QString fitted(const QString& name, const QString& figure, double width, const QFontMetricsF& fm) {
-    const QString tail = figure.isEmpty() ? QString() : QStringLiteral(": ") + figure;
-    // A pixel to spare: the drawn text can measure a little wider than its advance.
-    width -= 1;
-    if (fm.horizontalAdvance(name + tail) <= width) return name + tail;
-    return fm.elidedText(name, Qt::ElideRight, std::max(0.0, width - fm.horizontalAdvance(tail))) + tail;
-}
-
 // One face for every name. A text holding characters its font lacks (Hangul in a Latin font) is
 // drawn wholly in a fallback face, digits and all, which is lighter and looks grey beside the
 // others; so when any name needs another face, every name takes the one face that has them all.
@@ -105,6 +96,7 @@ chartpainter::chartpainter(QChart* c) : chart(c), margins(c->margins()) {
     // The chart's own legend lays its names out in one row and cuts them to fit.
     chart->legend()->setVisible(false);
     connect(chart, &QChart::plotAreaChanged, this, [this] {
+        placelegend();
         placelabels();
         placeslices();
     });
@@ -296,7 +288,9 @@ void chartpainter::placeslices() {
     std::vector<pieslice> at;
     for (slicelabel& l : slices) {
         const QFontMetricsF fm(l.text->font());
-        l.text->setText(fitted(l.name, l.figure, beside, fm));
+        // Cut as the legend cuts; a label that then finds no room is not written.
+        l.text->setText(fitname(l.name, l.figure, beside,
+                                [&fm](const QString& t) { return fm.horizontalAdvance(t) + 1; }));
         at.push_back({l.slice->startAngle(), l.slice->angleSpan(), l.text->boundingRect().size()});
     }
     const std::vector<pielabel> placed = pielabels(centre, radius, at, plot, arm, 2);
@@ -325,41 +319,42 @@ void chartpainter::addlegend(const QString& name, const QString& figure, const Q
 void chartpainter::placelegend() {
     const double side = 12, gap = 16, pad = 6;
     const QSizeF size = chart->size();
-    const double room = std::max(1.0, size.width() - margins.left() - margins.right());
     const QFontMetricsF fm(legendface);
-    const double line = std::max(side, fm.height());
-    std::vector<double> widths;
+    const double line = std::max(side, fm.height()) + pad;
+    // A pixel to spare: the drawn text can measure a little wider than its advance.
+    const auto advance = [&fm](const QString& t) { return fm.horizontalAdvance(t) + 1; };
+    std::vector<legendsize> sizes;
     for (const legendentry& e : entries)
-        widths.push_back(side + pad + fm.horizontalAdvance(fitted(e.line, e.figure, 1e9, fm)) + 1);
-    // The legend takes at most a quarter of the chart's height, so that however many or long
-    // the names, the plot keeps its room and the chart never grows past the window.
-    const int maxrows = std::max(1, int(size.height() / 4 / (line + pad)));
-    const legendfitting fit = legendfit(widths, room, gap, maxrows, side + pad + fm.averageCharWidth() * 8);
-    const int rows = std::min(fit.rows, maxrows);
-    const double height = rows * (line + pad);
-    const QMargins want(margins.left(), margins.top(), margins.right(),
-                        margins.bottom() + int(std::ceil(height)));
-    if (chart->margins() != want) chart->setMargins(want); // lays the chart out again, and this with it
+        sizes.push_back({side + pad + advance(fitname(e.line, e.figure, 1e9, advance)),
+                         side + pad + advance(fitname(e.line, e.figure, 0, advance))});
+    // The plot as it would be without the legend: the legend's room is the chart's margin.
+    const QMargins now = chart->margins();
+    const QRectF plot = chart->plotArea();
+    const QSizeF bare(plot.width() + now.right() - margins.right(),
+                      plot.height() + now.bottom() - margins.bottom());
+    const double across = std::max(1.0, size.width() - margins.left() - margins.right());
+    const legendplan p = planlegend(sizes, bare, across, line, gap, pie != nullptr);
+    QMargins want = margins;
+    if (p.beside)
+        want.setRight(margins.right() + int(std::ceil(p.extent)));
+    else
+        want.setBottom(margins.bottom() + int(std::ceil(p.extent)));
+    if (now != want) chart->setMargins(want); // lays the chart out again, and this with it
 
-    // Each row centred under the plot.
-    std::vector<double> rowwidth(std::size_t(fit.rows), 0);
-    for (std::size_t i = 0; i < fit.at.size(); ++i)
-        rowwidth[std::size_t(fit.at[i].row)] = fit.at[i].left + std::min(widths[i], fit.widest);
-    const double top = size.height() - margins.bottom() - height;
-    for (std::size_t i = 0; i < fit.at.size(); ++i) {
+    const QPointF origin = p.beside ? QPointF(size.width() - want.right(), plot.top())
+                                    : QPointF(margins.left(), size.height() - want.bottom());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         legendentry& e = entries[i];
-        const legendplace& p = fit.at[i];
-        e.text->setText(fitted(e.line, e.figure, std::min(widths[i], fit.widest) - side - pad, fm));
+        const legendspot& at = p.at[i];
+        e.text->setText(fitname(e.line, e.figure, at.width - side - pad, advance));
         // A name cut short reads whole where the mouse rests on it.
-        const bool cut = e.text->text() != fitted(e.line, e.figure, 1e9, fm);
+        const bool cut = e.text->text() != fitname(e.line, e.figure, 1e9, advance);
         e.text->setToolTip(cut ? plaintip(e.name) : QString());
-        const double x = margins.left() + (room - rowwidth[std::size_t(p.row)]) / 2 + p.left;
-        const double y = top + p.row * (line + pad);
-        e.swatch->setRect(x, y + (line - side) / 2, side, side);
+        const double x = origin.x() + at.x, y = origin.y() + at.y;
+        e.swatch->setRect(x, y + (line - pad - side) / 2, side, side);
         e.text->setPos(x + side + pad, y);
-        // Only when even the narrowest entries need more rows than the legend's room.
-        e.swatch->setVisible(p.row < rows);
-        e.text->setVisible(p.row < rows);
+        e.swatch->setVisible(at.shown);
+        e.text->setVisible(at.shown);
     }
 }
 

@@ -50,9 +50,10 @@ class chartpainter : public QObject {
     const std::vector<slicelabel>& slicelabels() const { return slices; }
 
     // The legend: each series' name (a pie's: each slice's, with its amount) on one line, in rows
-    // below the plot; the chart's own legend cuts names to fit one row. A name shows whole where
-    // the chart has room for it, else cut at its end (the amount always whole), and the legend
-    // never takes more than a quarter of the chart's height.
+    // below the plot or, for a pie, in columns beside it where the pie leaves room (the chart's
+    // own legend cuts names to fit one row). Each entry is as wide as its own text; a name is cut
+    // at its end only where the chart has no room left, keeping its first twelve characters and
+    // its amount, and the legend leaves the plot at least half its height (a pie half its size).
     struct legendentry {
         QString name; // as given, with the amount
         QString line; // the name on one line

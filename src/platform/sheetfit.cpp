@@ -1,0 +1,37 @@
+#include "platform/sheetfit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gildfern::sheet {
+
+QString shownnumber(double v, const QString& format) {
+    if (format.isEmpty() || format.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+        return QString::number(v, 'g', 15);
+    const qsizetype point = format.indexOf(u'.');
+    int decimals = 0;
+    if (point >= 0)
+        for (qsizetype i = point + 1; i < format.size() && (format[i] == u'0' || format[i] == u'#'); ++i)
+            ++decimals;
+    QString digits = QString::number(std::fabs(v), 'f', decimals);
+    // A value that rounds to zero shows no sign.
+    const bool negative =
+        v < 0 && std::any_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+    if (format.contains(u',')) {
+        qsizetype end = digits.indexOf(u'.');
+        if (end < 0) end = digits.size();
+        for (qsizetype at = end - 3; at > 0; at -= 3)
+            digits.insert(at, u',');
+    }
+    return negative ? u'-' + digits : digits;
+}
+
+double figurewidth(const QString& shown, double fontsize) {
+    // The unit is the digit width of the workbook's 11-point default font, so a digit at s
+    // points takes s/11 of it; a tenth more covers the rounding of small fonts to whole pixels
+    // (separators are narrower than digits and are counted as digits), and one unit the cell's
+    // inner margins.
+    return double(shown.size()) * fontsize / 11.0 * 1.1 + 1;
+}
+
+} // namespace gildfern::sheet

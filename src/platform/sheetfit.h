@@ -1,0 +1,18 @@
+#pragma once
+// How wide a spreadsheet column must be for the figures it holds: a number too wide for its
+// column shows as "#####", so the written width of a column is never less than its widest
+// figure needs.
+#include <QString>
+
+namespace gildfern::sheet {
+
+// A number as a cell of the number format shows it: "#,##0" and "#,##0.00" group the thousands
+// and keep as many decimals as the format has after its point; General (an empty format) writes
+// up to fifteen significant digits.
+QString shownnumber(double v, const QString& format);
+
+// The column width, in the spreadsheet's character units, that a text of figures needs in a font
+// of the given size.
+double figurewidth(const QString& shown, double fontsize);
+
+} // namespace gildfern::sheet
