@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <algorithm>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/params.h>
+#include <vector>
 
 namespace gildfern::db::filekeys {
 
@@ -30,6 +32,7 @@ std::mutex lock;
 // A deque: a key kept is never moved (a move would leave a copy behind in the memory it left).
 std::deque<kept> keys;
 std::atomic<std::uint64_t> served{0};
+std::atomic<std::uint64_t> derived{0};
 
 fingerprint digest(const QByteArray& password) {
     fingerprint f{};
@@ -147,13 +150,18 @@ bool prepare(const QString& path, const QString& password, const std::atomic<boo
     salt s{};
     keytext already;
     if (derivable(p) && readsalt(path, s)) {
-        ok = lookup(p, s, already);
-        rawkey key{};
-        if (!ok && derive(p, s, key, stop)) {
-            keep(p, s, key);
-            ok = true;
+        if (!claim(p, s)) {
+            ok = lookup(p, s, already); // kept, or being derived by another thread that keeps it
+        } else {
+            rawkey key{};
+            if (derive(p, s, key, stop)) {
+                keep(p, s, key);
+                ++derived;
+                ok = true;
+            }
+            OPENSSL_cleanse(key.data(), key.size());
+            settle(p, s); // after keep: a claim that finds it settled finds the key kept
         }
-        OPENSSL_cleanse(key.data(), key.size());
     }
     OPENSSL_cleanse(p.data(), std::size_t(p.size()));
     return ok;
@@ -187,12 +195,78 @@ void forget() {
     keys.shrink_to_fit();
 }
 
+namespace {
+
+// The derivations under way, each known by its password's digest and its salt. Taken before
+// `lock` where both are held, never after it.
+struct inflight {
+    fingerprint password;
+    salt s;
+};
+std::mutex flightlock;
+std::condition_variable settled;
+std::vector<inflight> flights;
+
+bool flying(const fingerprint& f, const salt& s) {
+    return std::any_of(flights.begin(), flights.end(),
+                       [&](const inflight& i) { return i.s == s && i.password == f; });
+}
+
+} // namespace
+
+bool claim(const QByteArray& password, const salt& s) {
+    if (!derivable(password)) return false;
+    const fingerprint f = digest(password);
+    const std::lock_guard<std::mutex> hold(flightlock);
+    if (flying(f, s)) return false;
+    // Under flightlock: a derivation settles only after it kept its key, so one settled meanwhile
+    // is found kept here.
+    keytext have;
+    if (lookup(password, s, have)) return false;
+    flights.push_back({f, s});
+    return true;
+}
+
+void settle(const QByteArray& password, const salt& s) {
+    const fingerprint f = digest(password);
+    {
+        const std::lock_guard<std::mutex> hold(flightlock);
+        flights.erase(std::remove_if(flights.begin(), flights.end(),
+                                     [&](const inflight& i) { return i.s == s && i.password == f; }),
+                      flights.end());
+    }
+    settled.notify_all();
+}
+
+bool deriving(const QByteArray& password, const salt& s) {
+    const fingerprint f = digest(password);
+    const std::lock_guard<std::mutex> hold(flightlock);
+    return flying(f, s);
+}
+
+void await(const QString& path, const QString& password) {
+    QByteArray p = password.toUtf8();
+    salt s{};
+    if (derivable(p) && readsalt(path, s)) {
+        const fingerprint f = digest(p);
+        std::unique_lock<std::mutex> hold(flightlock);
+        // A derivation ends within a few hundred milliseconds on a busy machine, or within a
+        // millisecond of its stop: it always settles.
+        settled.wait(hold, [&] { return !flying(f, s); });
+    }
+    OPENSSL_cleanse(p.data(), std::size_t(p.size()));
+}
+
 void noteopen() {
     ++served;
 }
 
 std::uint64_t opens() {
     return served.load();
+}
+
+std::uint64_t derivations() {
+    return derived.load();
 }
 
 } // namespace gildfern::db::filekeys

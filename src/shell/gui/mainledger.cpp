@@ -17,6 +17,7 @@
 #include "search/gui/chartfrm.h"
 #include "search/gui/searchfrm.h"
 #include "shell/gui/main.h"
+#include "shell/startread.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -53,8 +54,16 @@ void main::fill(bool widthslater) {
         return;
     }
     const ledger::listkeeper::view v = listview();
-    const ledger::totals t = showtotals(v.from);
-    keeper.fill(book, v, t.balance(), widthslater);
+    // The month the start read beside the password check serves the first fill, when the book
+    // is still as it was read.
+    const std::unique_ptr<startread::ahead> ahead = std::move(startahead);
+    if (ahead && ahead->view == v && ahead->bookpath == book.path() &&
+        keeper.adopt(book, std::move(ahead->list), v)) {
+        showtotals(v.from, ahead->totals);
+    } else {
+        const ledger::totals t = showtotals(v.from);
+        keeper.fill(book, v, t.balance(), widthslater);
+    }
     showlist();
     if (keeper.widthspending()) startwidths();
     // Also with nothing listed: the day sums must not stay from the last list.
