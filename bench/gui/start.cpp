@@ -36,7 +36,7 @@ namespace {
 const QString typed = QStringLiteral("Pw7start");
 
 struct figures {
-    std::vector<double> start, firstswitch, laterswitch;
+    std::vector<double> start, firstswitch, laterswitch, verify, derive, month, floor;
 };
 
 bool usable(gildfern::main& w) {
@@ -83,7 +83,33 @@ int main(int argc, char** argv) {
         const int runs = items >= 1000000 ? 5 : 7;
         figures f;
         int listed = 0;
+        // The floor's parts, each on its own, timed in turn with the starts so that they share
+        // the machine's load.
+        const QByteArray hashbytes = hashed.toLatin1(), typedbytes = typed.toUtf8();
+        db::filekeys::salt salt{};
+        if (!db::filekeys::readsalt(book.bookfile(), salt)) return 1;
+        db::filekeys::rawkey key{};
+        std::vector<bench::bare::gridrow> rows;
+        const QDate from(today.year(), today.month(), 1);
+        const auto floorparts = [&] {
+            const double verify = bench::timedms([&] {
+                if (crypto_pwhash_str_verify(hashbytes.constData(), typedbytes.constData(),
+                                             static_cast<unsigned long long>(typedbytes.size())) != 0)
+                    std::abort();
+            });
+            const double derive =
+                bench::timedms([&] { db::filekeys::derive(book.key().toUtf8(), salt, key); });
+            sqlite3* h = bench::bare::open(book.bookfile(), book.key());
+            // The first read on a fresh connection, as the start's is (the key is derived in the open).
+            const double month = bench::timedms([&] { bench::bare::orderedrows(h, from, rows); });
+            bench::bare::close(h);
+            f.verify.push_back(verify);
+            f.derive.push_back(derive);
+            f.month.push_back(month);
+            f.floor.push_back(std::max(verify, derive) + month);
+        };
         for (int r = 0; r < runs; ++r) {
+            floorparts();
             md().reset();
             md().programfolder = book.folder();
             frmLogin& login = forms::get<frmLogin>();
@@ -118,34 +144,21 @@ int main(int argc, char** argv) {
         }
         md().reset();
 
-        // The floor's parts, each on its own.
-        const QByteArray hashbytes = hashed.toLatin1(), typedbytes = typed.toUtf8();
-        const double verify = bench::medianms(
-            [&] {
-                if (crypto_pwhash_str_verify(hashbytes.constData(), typedbytes.constData(),
-                                             static_cast<unsigned long long>(typedbytes.size())) != 0)
-                    std::abort();
-            },
-            runs);
-        db::filekeys::salt salt{};
-        if (!db::filekeys::readsalt(book.bookfile(), salt)) return 1;
-        db::filekeys::rawkey key{};
-        const double derive =
-            bench::medianms([&] { db::filekeys::derive(book.key().toUtf8(), salt, key); }, runs);
-        sqlite3* h = bench::bare::open(book.bookfile(), book.key());
-        std::vector<bench::bare::gridrow> rows;
-        const QDate from(today.year(), today.month(), 1);
-        const double month = bench::medianms([&] { bench::bare::orderedrows(h, from, rows); }, runs);
-        bench::bare::close(h);
-        const double floor = std::max(verify, derive) + month;
+        const double verify = bench::median(f.verify), derive = bench::median(f.derive),
+                     month = bench::median(f.month), floor = bench::median(f.floor);
         const double start = bench::median(f.start);
         std::printf("  rows listed: %d (the month from %s); due lists counted: %d\n", listed,
                     qPrintable(from.toString(Qt::ISODate)), duelists);
-        std::printf("  %-58s %9.2f ms (fastest %.2f, slowest %.2f)\n", "OK to the usable main window",
-                    start, *std::min_element(f.start.begin(), f.start.end()),
+        std::printf("  %-58s %9.2f ms (fastest %.2f, slowest %.2f)\n", "OK to the usable main window", start,
+                    *std::min_element(f.start.begin(), f.start.end()),
                     *std::max_element(f.start.begin(), f.start.end()));
-        std::printf("  %-58s %9.2f ms   ratio to it %5.2f\n", "floor: max(check, derivation) + month read",
-                    floor, start / floor);
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < f.start.size(); ++i)
+            ratios.push_back(f.start[i] / f.floor[i]);
+        std::printf("  %-58s %9.2f ms   ratio to it %5.2f (each start to its own floor: %.2f-%.2f)\n",
+                    "floor: max(check, derivation) + month read", floor, start / floor,
+                    *std::min_element(ratios.begin(), ratios.end()),
+                    *std::max_element(ratios.begin(), ratios.end()));
         std::printf("  %-58s %9.2f ms\n", "  the password check alone", verify);
         std::printf("  %-58s %9.2f ms\n", "  the book's key derivation alone", derive);
         std::printf("  %-58s %9.2f ms (%zu rows)\n", "  the plain read of the month", month, rows.size());
