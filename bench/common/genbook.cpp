@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <cstdio>
 #include <random>
 #include <stdexcept>
 
@@ -110,12 +111,34 @@ QString generatedbook::key() const {
     return config::readatstart(folder_).values.value().databasepassword;
 }
 
-bool generatedbook::addcopy() const {
+bool generatedbook::addcopy(bool ownsalt) const {
     db::connection m;
     m.open(datafiles::masterfile(folder_), key());
     const std::int64_t at = m.scalar(QStringLiteral("SELECT count(*) FROM jangtable")) + 1;
     const QString name = QStringLiteral("master%1").arg(at);
-    if (!QFile::copy(bookfile(), datafiles::bookfile(folder_, name))) return false;
+    const QString to = datafiles::bookfile(folder_, name);
+    if (!ownsalt) {
+        if (!QFile::copy(bookfile(), to)) return false;
+    } else {
+        QFile empty(to); // ATTACH opens without creating: an empty file takes the export
+        if (!empty.open(QIODevice::WriteOnly)) return false;
+        empty.close();
+        try {
+            db::connection c;
+            c.open(bookfile(), key());
+            c.exec(QStringLiteral("ATTACH DATABASE ? AS copy KEY ?"), to, key());
+            {
+                db::statement e = c.query(QStringLiteral("SELECT sqlcipher_export('copy')"));
+                e.next();
+            }
+            c.exec(QStringLiteral("PRAGMA copy.user_version = %1")
+                       .arg(c.scalar(QStringLiteral("PRAGMA main.user_version"))));
+            c.exec(QStringLiteral("DETACH DATABASE copy"));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "copy: %s\n", e.what());
+            return false;
+        }
+    }
     m.exec(QStringLiteral("INSERT INTO jangtable (jangname, FileName, bigo) VALUES ('Copy', ?, ?)"), name,
            at);
     return true;

@@ -24,8 +24,9 @@ class generatedbook {
     const bookshape& shape() const { return shape_; }
     // A byte copy of the book listed after the others in the book list as "Copy" (master2, then
     // master3 and on for each further copy): a book to switch to. False when the copy could not be
-    // made.
-    bool addcopy() const;
+    // made. ownsalt: the copy is written anew (sqlcipher_export) with a salt of its own, as a book
+    // made from another template file has, so that its key is not the book's.
+    bool addcopy(bool ownsalt = false) const;
 
   private:
     QTemporaryDir dir_;

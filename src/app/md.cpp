@@ -177,7 +177,12 @@ QString appstate::openbookat(int position) {
     }
     // Checked as an open checks the file; a file replaced under the name is opened anew.
     std::optional<dataopen::outcome> o = dataopen::reuse(jangbuconn, dataopen::booktables());
-    if (!o) o = dataopen::open(jangbuconn, p, databasekey(), dataopen::booktables());
+    if (!o) {
+        // A key being derived ahead for this file (the book list's) is waited for, not derived
+        // a second time here.
+        db::filekeys::await(p, databasekey());
+        o = dataopen::open(jangbuconn, p, databasekey(), dataopen::booktables());
+    }
     if (!o->ok()) return head + dataopen::describe(p, *o, config::run());
     ensurekepttotals();
     return QString();
@@ -190,7 +195,8 @@ void appstate::ensurekepttotals() {
 }
 
 bool appstate::openfirstjangbu() {
-    jangbuconn.close();
+    // The first book may be open already, read while the password was checked (the start): it
+    // is checked and taken as an open would, not opened again. Any other book is closed.
     jangbunames.clear();
     jangbufiles.clear();
     jangbunums.clear();
@@ -204,12 +210,15 @@ bool appstate::openfirstjangbu() {
             jangbunums.push_back(s.integer("num"));
         }
     } catch (const std::exception& e) {
+        jangbuconn.close();
         jangbunames.clear();
         jangbufiles.clear();
         jangbunums.clear();
         tell(QStringLiteral("The list of account books could not be read: no account book is open."), e);
         return false;
     }
+    if (jangbufiles.empty() || jangbuconn.path() != datafiles::bookfile(programfolder, jangbufiles.front()))
+        jangbuconn.close();
     if (jangbufiles.empty()) {
         msgbox::ok(QStringLiteral("No account book is registered."), QStringLiteral("DB ERROR"));
         return false;

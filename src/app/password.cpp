@@ -1,7 +1,9 @@
 #include "app/password.h"
 
+#include <optional>
 #include <sodium.h>
 #include <stdexcept>
+#include <thread>
 
 namespace gildfern::password {
 
@@ -62,17 +64,63 @@ bool matches(const QString& stored, const QString& typed) {
 }
 
 outcome login(db::connection& master, const QString& typed, const QString& initial) {
-    const QString t = typed.trimmed();
-    if (t.isEmpty()) return outcome::empty;
-    const firstrow r = readfirst(master);
+    return check(master, typed, initial).result();
+}
+
+struct check::state {
+    db::connection* master = nullptr;
+    QString typed, initial;
+    firstrow row;
+    bool empty = false;
+    bool matched = false;
+    std::optional<outcome> known; // the writes are made once
+    std::thread verifying;
+};
+
+check::check(db::connection& master, const QString& typed, const QString& initial)
+    : s_(std::make_unique<state>()) {
+    s_->master = &master;
+    s_->typed = typed.trimmed();
+    s_->initial = initial.trimmed();
+    s_->empty = s_->typed.isEmpty();
+    if (s_->empty) return; // nothing typed: nothing looked up
+    s_->row = readfirst(master);
+    const firstrow& r = s_->row;
     if (!r.found) {
-        const QString first = initial.trimmed();
-        master.exec(QStringLiteral("INSERT INTO gagyebu (pwd) VALUES (?)"), hash(first));
-        return t == first ? outcome::accepted : outcome::refused;
+        s_->matched = s_->typed == s_->initial;
+    } else if (!r.isnull && !ishash(r.pwd)) {
+        s_->matched = matches(r.pwd, s_->typed);
+    } else if (!r.isnull) {
+        startsodium(); // here, not on the thread
+        s_->verifying = std::thread([st = s_.get(), h = r.pwd.toLatin1(), p = s_->typed.toUtf8()]() mutable {
+            st->matched = crypto_pwhash_str_verify(h.constData(), p.constData(),
+                                                   static_cast<unsigned long long>(p.size())) == 0;
+            sodium_memzero(p.data(), std::size_t(p.size()));
+        });
     }
-    if (r.isnull || !matches(r.pwd, t)) return outcome::refused;
+}
+
+check::~check() {
+    if (s_->verifying.joinable()) s_->verifying.join();
+}
+
+outcome check::result() {
+    if (s_->verifying.joinable()) s_->verifying.join();
+    if (!s_->known) s_->known = finish();
+    return *s_->known;
+}
+
+outcome check::finish() {
+    if (s_->empty) return outcome::empty;
+    db::connection& master = *s_->master;
+    const firstrow& r = s_->row;
+    if (!r.found) {
+        master.exec(QStringLiteral("INSERT INTO gagyebu (pwd) VALUES (?)"), hash(s_->initial));
+        return s_->matched ? outcome::accepted : outcome::refused;
+    }
+    if (r.isnull || !s_->matched) return outcome::refused;
     if (!ishash(r.pwd))
-        master.exec(QStringLiteral("UPDATE gagyebu SET pwd = ? WHERE rowid = ?"), hash(t), r.rowid);
+        master.exec(QStringLiteral("UPDATE gagyebu SET pwd = ? WHERE rowid = ?"), hash(s_->typed), r.rowid);
     return outcome::accepted;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db.h"
 
 #include <QString>
+#include <memory>
 
 namespace gildfern::password {
 
@@ -24,6 +25,28 @@ enum class outcome {
 // added holding the initial password (hashed), whatever was typed. A clear value that
 // matches is replaced by its hash.
 outcome login(db::connection& master, const QString& typed, const QString& initial);
+
+// The login check in two halves, so that its slow part (the verification of a stored hash, tens
+// of milliseconds) runs on a thread of its own while the interface thread reads what the start
+// needs. The constructor reads the stored row (throws as the reads do) and starts the
+// verification; result() waits for it, then makes the login's writes as login() does (the row
+// holding the initial password on a first start, the hash in place of a matching clear value).
+// The thread holds no connection and ends with its verification, which cannot be stopped: every
+// owner waits for it (result() or the destructor), at most the one verification's time.
+class check {
+  public:
+    check(db::connection& master, const QString& typed, const QString& initial);
+    check(const check&) = delete;
+    check& operator=(const check&) = delete;
+    ~check();
+    // Throws as the writes do; the outcome then is not known.
+    outcome result();
+
+  private:
+    outcome finish();
+    struct state;
+    std::unique_ptr<state> s_;
+};
 
 // Stores a new password (trimmed) in the first row of gagyebu, adding the row when there is
 // none.

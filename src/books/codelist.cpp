@@ -42,6 +42,13 @@ std::optional<QString> namedsubcode(db::connection& book, const QString& code) {
 }
 
 void nameincomegroup(db::connection& book) {
+    // Written only when it changes something: a start writes nothing to a book already right.
+    {
+        db::statement s = book.query(
+            QStringLiteral("SELECT count(*), coalesce(sum(\"Desc\" IS NULL OR \"Desc\" <> 'Income' COLLATE "
+                           "BINARY), 0) FROM codekindtable WHERE codekind = '0'"));
+        if (s.next() && s.integer(0) > 0 && s.integer(1) == 0) return;
+    }
     db::transaction t(book);
     if (book.exec(QStringLiteral("UPDATE codekindtable SET \"Desc\" = 'Income' WHERE codekind = '0'")) == 0)
         book.exec(QStringLiteral("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('0', 'Income')"));

@@ -111,6 +111,26 @@ bool listkeeper::refresh(db::connection& book, const view& v, const std::functio
     return true;
 }
 
+bool listkeeper::adopt(db::connection& book, listing&& ahead, const view& v) {
+    if (!book.isopen()) return false;
+    try {
+        const db::nowait atonce(book);
+        if (!ahead.asof(stampof(book))) return false;
+    } catch (...) {
+        return false;
+    }
+    dropwidths();
+    ahead.moved = rows.moved;
+    ahead.bandcolour = bandcolour;
+    ahead.moneyformat = v.moneyformat;
+    rows = std::move(ahead);
+    shown = v;
+    listready = true;
+    owed = false;
+    locked = false;
+    return true;
+}
+
 listkeeper::news listkeeper::poll(db::connection& book, const view& v) {
     if (!book.isopen()) {
         locked = false;

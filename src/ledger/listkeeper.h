@@ -60,6 +60,10 @@ class listkeeper {
     bool refresh(db::connection& book, const view& v, const std::function<moneysum()>& others,
                  bool widthslater = true);
     void clear();
+    // Takes a list read ahead for `v` (the start reads the month beside the password check) as its
+    // fill, when it is the book as it is now on this connection; false, nothing taken, when the
+    // book was written or reopened since it was read, or cannot be asked now: fill as usual.
+    bool adopt(db::connection& book, listing&& ahead, const view& v);
 
     // The one decision: whether the list is the book as it is, shown as `v` (what the window now
     // shows: a fill that failed leaves the list of the earlier view). Asks the file (a look at

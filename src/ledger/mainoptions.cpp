@@ -40,14 +40,17 @@ QString moneypattern(const mainorder& o) {
 }
 
 mainorder readmainorder(db::connection& master, const QDate& today) {
+    if (const std::optional<mainorder> o = findmainorder(master)) return *o;
+    master.exec(QStringLiteral("INSERT INTO iljungt (Memo, inputday, readok) VALUES (?, ?, ?)"), mainorderkey,
+                today, QStringLiteral("1"));
+    return mainorder{};
+}
+
+std::optional<mainorder> findmainorder(db::connection& master) {
     mainorder o;
     db::statement s =
         master.query(QStringLiteral("SELECT readok FROM iljungt WHERE Memo = ? LIMIT 1"), mainorderkey);
-    if (!s.next()) {
-        master.exec(QStringLiteral("INSERT INTO iljungt (Memo, inputday, readok) VALUES (?, ?, ?)"),
-                    mainorderkey, today, QStringLiteral("1"));
-        return o;
-    }
+    if (!s.next()) return std::nullopt;
     const QString v = s.text(0);
     if (v == u"0")
         o = {false, false};

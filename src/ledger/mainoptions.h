@@ -22,6 +22,8 @@ struct mainorder {
     bool known = true; // false: the stored readok was none of "0".."3"
 };
 
+// Reads row "mainorder" and writes nothing: none when it is missing.
+std::optional<mainorder> findmainorder(db::connection& master);
 // Reads row "mainorder", adding it (readok "1", inputday today) when it is missing. A stored value
 // other than "0".."3" keeps the design state and is not known.
 mainorder readmainorder(db::connection& master, const QDate& today);

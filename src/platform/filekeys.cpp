@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include <sodium.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace gildfern::db::filekeys {
 
@@ -76,6 +78,7 @@ std::mutex lock;
 std::unique_ptr<lockedpages> store; // the kept keys, the first `count` slots of it
 std::size_t count = 0;
 std::atomic<std::uint64_t> served{0};
+std::atomic<std::uint64_t> derived{0};
 
 void digest(const QByteArray& password, fingerprint& f) {
     unsigned int n = 0;
@@ -206,9 +209,16 @@ bool prepare(const QString& path, const QString& password, const std::atomic<boo
     salt s{};
     keytext already;
     if (derivable(p) && readsalt(path, s)) {
-        ok = lookup(p, s, already);
-        onstack<rawkey> key;
-        if (!ok && derive(p, s, key.v, stop)) ok = keep(p, s, key.v);
+        if (!claim(p, s)) {
+            ok = lookup(p, s, already); // kept, or being derived by another thread that keeps it
+        } else {
+            onstack<rawkey> key;
+            if (derive(p, s, key.v, stop)) {
+                ok = keep(p, s, key.v);
+                if (ok) ++derived;
+            }
+            settle(p, s); // after keep: a claim that finds it settled finds the key kept
+        }
     }
     sodium_memzero(p.data(), std::size_t(p.size()));
     return ok;
@@ -247,12 +257,89 @@ const void* keptmemory() {
     return store && count > 0 ? static_cast<const void*>(store->entries()) : nullptr;
 }
 
+namespace {
+
+// The derivations under way, each known by its password's digest and its salt. Taken before
+// `lock` where both are held, never after it.
+struct inflight {
+    fingerprint password;
+    salt s;
+};
+std::mutex flightlock;
+std::condition_variable settled;
+std::vector<inflight> flights;
+
+bool flying(const fingerprint& f, const salt& s) {
+    return std::any_of(flights.begin(), flights.end(),
+                       [&](const inflight& i) { return i.s == s && i.password == f; });
+}
+
+} // namespace
+
+bool claim(const QByteArray& password, const salt& s) {
+    if (!derivable(password)) return false;
+    onstack<fingerprint> f;
+    digest(password, f.v);
+    const std::lock_guard<std::mutex> hold(flightlock);
+    if (flying(f.v, s)) return false;
+    // Under flightlock: a derivation settles only after it kept its key, so one settled meanwhile
+    // is found kept here.
+    keytext have;
+    if (lookup(password, s, have)) return false;
+    flights.push_back({f.v, s});
+    return true;
+}
+
+void settle(const QByteArray& password, const salt& s) {
+    onstack<fingerprint> f;
+    digest(password, f.v);
+    {
+        const std::lock_guard<std::mutex> hold(flightlock);
+        // The digest is the password's equivalent: wiped where it stood, not only let go.
+        for (std::size_t i = 0; i < flights.size();) {
+            if (flights[i].s == s && flights[i].password == f.v) {
+                std::swap(flights[i], flights.back());
+                sodium_memzero(&flights.back(), sizeof(inflight));
+                flights.pop_back();
+            } else {
+                ++i;
+            }
+        }
+    }
+    settled.notify_all();
+}
+
+bool deriving(const QByteArray& password, const salt& s) {
+    onstack<fingerprint> f;
+    digest(password, f.v);
+    const std::lock_guard<std::mutex> hold(flightlock);
+    return flying(f.v, s);
+}
+
+void await(const QString& path, const QString& password) {
+    QByteArray p = password.toUtf8();
+    salt s{};
+    if (derivable(p) && readsalt(path, s)) {
+        onstack<fingerprint> f;
+        digest(p, f.v);
+        std::unique_lock<std::mutex> hold(flightlock);
+        // A derivation ends within a few hundred milliseconds on a busy machine, or within a
+        // millisecond of its stop: it always settles.
+        settled.wait(hold, [&] { return !flying(f.v, s); });
+    }
+    sodium_memzero(p.data(), std::size_t(p.size()));
+}
+
 void noteopen() {
     ++served;
 }
 
 std::uint64_t opens() {
     return served.load();
+}
+
+std::uint64_t derivations() {
+    return derived.load();
 }
 
 } // namespace gildfern::db::filekeys

@@ -45,9 +45,22 @@ bool derivable(const QByteArray& password);
 // hold it (it is then not kept).
 bool keep(const QByteArray& password, const salt& s, const rawkey& key);
 
-// Derives and keeps the key of the file at path under password, unless one is kept already.
-// False when it has none (the file unreadable, the password not derivable, stopped).
+// Derives and keeps the key of the file at path under password, unless one is kept already or
+// is being derived (by another thread: that one keeps it). False when it has none now (the file
+// unreadable, the password not derivable, stopped, or the key still being derived elsewhere).
 bool prepare(const QString& path, const QString& password, const std::atomic<bool>* stop = nullptr);
+
+// No key is derived twice in a run: a derivation claims its password and salt before it begins
+// and settles them when it ends, kept or stopped. False from claim when the key is kept already
+// or claimed by another derivation (which settles it); true obliges the caller to settle.
+bool claim(const QByteArray& password, const salt& s);
+void settle(const QByteArray& password, const salt& s);
+// Whether the key of files with salt s under password is being derived now.
+bool deriving(const QByteArray& password, const salt& s);
+// Waits while the key of the file at path under password is being derived, so that an open
+// takes the key that derivation keeps rather than deriving it too. Returns at once when it is
+// not (kept, never asked for, the file unreadable).
+void await(const QString& path, const QString& password);
 
 // The kept key for files with salt s under password, as sqlite3_key's raw key text.
 bool lookup(const QByteArray& password, const salt& s, keytext& out);
@@ -61,5 +74,7 @@ const void* keptmemory();
 // Counts the opens that a kept key served (connection::open), for the tests and the bench.
 void noteopen();
 std::uint64_t opens();
+// Counts the keys prepare derived and kept in the run, for the tests and the bench.
+std::uint64_t derivations();
 
 } // namespace gildfern::db::filekeys

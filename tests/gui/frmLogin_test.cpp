@@ -1,14 +1,21 @@
 #include "app/colours.h"
+#include "app/datafiles.h"
 #include "app/gui/paint.h"
 #include "app/password.h"
+#include "platform/clock.h"
+#include "platform/filekeys.h"
+#include "platform/gui/flexgrid.h"
 #include "shell/gui/frmLogin.h"
 #include "shell/gui/main.h"
 #include "support/datafolder.h"
 #include "support/scripted.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <map>
 
 using namespace gildfern;
 
@@ -19,6 +26,45 @@ QString storedpwd() {
     db::statement s = md().masterconn.query("SELECT pwd FROM gagyebu ORDER BY rowid LIMIT 1");
     if (!s.next()) return "(none)";
     return s.isnull("pwd") ? "(null)" : s.text("pwd");
+}
+
+// Every byte of every file of the data folder, by name: what a start may not have written.
+std::map<QString, QByteArray> filebytes(const QString& folder) {
+    std::map<QString, QByteArray> all;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        QFile f(folder + "/" + name);
+        if (f.open(QIODevice::ReadOnly)) all[name] = f.readAll();
+    }
+    return all;
+}
+
+// A data folder whose login holds the hash of "Pw7", with one item in this month's book, no
+// income group (the main window's load names it) and no options rows (its load adds them): a
+// start that goes on writes to all three files.
+struct startfolder {
+    testkit::datafolder data;
+    startfolder() {
+        clock::settoday(QDate(2000, 5, 10));
+        data.openmaster();
+        md().masterconn.exec("INSERT INTO gagyebu (pwd) VALUES (?)", password::hash("Pw7"));
+        md().reset(); // the login's load opens the files itself
+        db::connection b;
+        b.open(bookfile(), data.key());
+        b.exec("DELETE FROM codekindtable");
+        additem(b, "Bus");
+    }
+    ~startfolder() { clock::reset(); }
+    QString bookfile() const { return datafiles::bookfile(data.folder(), "master"); }
+    static void additem(db::connection& b, const QString& item) {
+        b.exec("INSERT INTO nayegtable (iday, Item, jichul, code) VALUES (?, ?, ?, '1a')", QDate(2000, 5, 9),
+               item, money::fromwhole(3));
+    }
+};
+
+void typeandok(frmLogin& w, const QString& typed) {
+    w.txtPassword->selectAll();
+    QTest::keyClicks(w.txtPassword, typed);
+    QTest::keyClick(w.txtPassword, Qt::Key_Return);
 }
 
 } // namespace
@@ -150,6 +196,101 @@ class frmLogintest : public QObject {
             if (stored == "(none)") QVERIFY(password::matches(storedpwd(), "6045"));
             if (stored == "(null)") QCOMPARE(storedpwd(), QString("(null)"));
         }
+    }
+
+    // A wrong password while the start opens the book and reads its month beside the check:
+    // nothing of it is shown, no file is written, and the login asks again as if nothing had been
+    // read. The right one then opens the main window as before, its start-up writes made only
+    // now, and the book's key was derived once in the run, while the window waited.
+    void wrongpasswordleavesnothingofthestart() {
+        startfolder f;
+        testkit::scriptedresponder boxes;
+        const std::uint64_t derived = db::filekeys::derivations();
+        frmLogin& w = forms::get<frmLogin>();
+        forms::showmodeless(w);
+        w.waitkeys();
+        QCOMPARE(db::filekeys::derivations(), derived + 1);
+        const auto before = filebytes(f.data.data());
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const std::uint64_t served = db::filekeys::opens();
+            boxes.expect("Wrong password. Please try again");
+            typeandok(w, "Pw8");
+            QVERIFY(db::filekeys::opens() > served); // the book was opened beside the check
+            QCOMPARE(boxes.count(), attempt + 1);
+            QVERIFY(!forms::loaded<gildfern::main>());
+            QVERIFY(w.isVisible());
+            QCOMPARE(w.txtPassword->selectedText(), QString("Pw8"));
+            QVERIFY(!md().jangbuconn.isopen());
+            QVERIFY(md().jangbufiles.empty());
+            QVERIFY(filebytes(f.data.data()) == before);
+        }
+
+        typeandok(w, "Pw7");
+        QVERIFY(forms::loaded<gildfern::main>());
+        gildfern::main& m = forms::get<gildfern::main>();
+        QVERIFY(m.isVisible());
+        QVERIFY(!w.isVisible());
+        QCOMPARE(m.flex->rows(), 2);
+        QCOMPARE(m.flex->text(1, 2), QString("Bus"));
+        QCOMPARE(m.yeartext2->text(), QString("3"));
+        QCOMPARE(md().jangbuconn.scalar("SELECT count(*) FROM codekindtable WHERE codekind = '0' AND "
+                                        "\"Desc\" = 'Income'"),
+                 1);
+        QCOMPARE(md().setupconn.scalar("SELECT count(*) FROM setupval WHERE s7 = 1"), 1);
+        m.waitkeys();
+        QCOMPARE(db::filekeys::derivations(), derived + 1);
+        QCOMPARE(boxes.count(), 2);
+    }
+
+    // A start writes only what changes something: the second start of the same folder, with the
+    // income group named and the options stored by the first, leaves every file as it was.
+    void secondstartwritesnothing() {
+        startfolder f;
+        testkit::scriptedresponder boxes;
+        for (int start = 0; start < 2; ++start) {
+            const auto before = filebytes(f.data.data());
+            frmLogin& w = forms::get<frmLogin>();
+            forms::showmodeless(w);
+            typeandok(w, "Pw7");
+            QVERIFY(forms::loaded<gildfern::main>());
+            QCOMPARE(forms::get<gildfern::main>().flex->text(1, 2), QString("Bus"));
+            forms::get<gildfern::main>().waitkeys();
+            forms::unload<gildfern::main>();
+            forms::unload<frmLogin>();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            md().reset();
+            QCOMPARE(filebytes(f.data.data()) == before, start == 1);
+        }
+        QCOMPARE(boxes.count(), 0);
+    }
+
+    // The book's key was derived while the window waited; the file is then replaced by another
+    // (another salt) before OK. The start opens the file now under the name, with the password.
+    void bookreplacedafteritskeywasderived() {
+        startfolder f;
+        testkit::scriptedresponder boxes;
+        frmLogin& w = forms::get<frmLogin>();
+        forms::showmodeless(w);
+        w.waitkeys();
+        const QString other = f.data.data() + "/other.mdb";
+        QVERIFY(QFile::copy(datafiles::templatefile(f.data.folder()), other));
+        {
+            db::connection b;
+            b.open(other, f.data.key());
+            startfolder::additem(b, "Replaced");
+        }
+        db::filekeys::salt was{}, now{};
+        QVERIFY(db::filekeys::readsalt(f.bookfile(), was));
+        QVERIFY(db::filekeys::readsalt(other, now));
+        QVERIFY(was != now);
+        QVERIFY(QFile::remove(f.bookfile()));
+        QVERIFY(QFile::rename(other, f.bookfile()));
+        typeandok(w, "Pw7");
+        QVERIFY(forms::loaded<gildfern::main>());
+        gildfern::main& m = forms::get<gildfern::main>();
+        QCOMPARE(m.flex->rows(), 2);
+        QCOMPARE(m.flex->text(1, 2), QString("Replaced"));
+        QCOMPARE(boxes.count(), 0);
     }
 
     void escendstheprogram() {

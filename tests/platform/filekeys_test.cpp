@@ -7,11 +7,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <optional>
 #include <sqlite3.h>
+#include <thread>
 
 using namespace gildfern;
 namespace fk = db::filekeys;
@@ -259,4 +262,78 @@ TEST_F(filekeysfixture, keyderiverjoinedattheendoftherun) {
     d.wait();
     EXPECT_EQ(kept(), 0);
     runend::resume();
+}
+
+// No key is derived twice: a derivation under way is not begun again by another deriver or by
+// prepare, an open that awaits it takes the key it keeps, and a stopped one lets the next claim
+// it anew.
+TEST_F(filekeysfixture, akeyunderwayisnotderivedagain) {
+    std::vector<QString> paths;
+    for (const char* n : {"a.mdb", "b.mdb", "c.mdb"}) {
+        make(file(n), "pw", n);
+        paths.push_back(file(n));
+    }
+    fk::salt a{};
+    ASSERT_TRUE(fk::readsalt(paths[0], a));
+    // Claimed by someone else: prepare skips it, has no key, and derives nothing.
+    ASSERT_TRUE(fk::claim("pw", a));
+    EXPECT_FALSE(fk::claim("pw", a));
+    EXPECT_TRUE(fk::deriving("pw", a));
+    EXPECT_TRUE(fk::claim("other", a)); // another password is another key
+    fk::settle("other", a);
+    const std::uint64_t derived = fk::derivations();
+    EXPECT_FALSE(fk::prepare(paths[0], "pw"));
+    EXPECT_EQ(fk::derivations(), derived);
+    // An open that awaits the derivation under way waits until it is settled.
+    std::atomic<bool> awaited{false};
+    std::thread opener([&] {
+        fk::await(paths[0], "pw");
+        awaited = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(awaited.load());
+    fk::rawkey key{};
+    ASSERT_TRUE(fk::derive("pw", a, key));
+    fk::keep("pw", a, key);
+    fk::settle("pw", a);
+    opener.join();
+    EXPECT_TRUE(awaited.load());
+    EXPECT_FALSE(fk::deriving("pw", a));
+    EXPECT_FALSE(fk::claim("pw", a)); // kept: nothing to claim
+    {
+        const std::uint64_t served = fk::opens();
+        db::connection c;
+        c.open(paths[0], "pw");
+        EXPECT_EQ(item(c), "a.mdb");
+        EXPECT_EQ(fk::opens(), served + 1);
+    }
+
+    // Two derivers on the same list at once derive each key once between them.
+    fk::forget();
+    const std::uint64_t before = fk::derivations();
+    {
+        db::keyderiver one, two;
+        one.start(paths, "pw");
+        two.start(paths, "pw");
+        one.wait();
+        two.wait();
+    }
+    for (const QString& p : paths) { // the waits are over: none is under way, each is kept
+        fk::salt s{};
+        fk::keytext t;
+        ASSERT_TRUE(fk::readsalt(p, s));
+        EXPECT_FALSE(fk::deriving("pw", s));
+        EXPECT_TRUE(fk::lookup("pw", s, t));
+    }
+    EXPECT_EQ(fk::derivations(), before + paths.size());
+
+    // A derivation stopped midway is settled, kept nothing, and may be claimed again.
+    fk::forget();
+    const std::atomic<bool> stop{true};
+    EXPECT_FALSE(fk::prepare(paths[1], "pw", &stop));
+    fk::salt b{};
+    ASSERT_TRUE(fk::readsalt(paths[1], b));
+    EXPECT_FALSE(fk::deriving("pw", b));
+    EXPECT_TRUE(fk::claim("pw", b));
+    fk::settle("pw", b);
 }

@@ -2,17 +2,20 @@
 
 #include "app/colours.h"
 #include "app/config.h"
+#include "app/datafiles.h"
 #include "app/gui/paint.h"
 #include "app/login.h"
 #include "app/md.h"
 #include "app/password.h"
 #include "books/accountbooks.h"
+#include "platform/clock.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
 #include "platform/msgbox.h"
 #include "platform/tell.h"
 #include "shell/gui/logo.h"
 #include "shell/gui/main.h"
+#include "shell/startread.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -112,6 +115,8 @@ frmLogin::frmLogin()
     if (const QString w = config::exposedwarning(md().programfolder); !w.isEmpty()) msgbox::ok(w);
 }
 
+frmLogin::~frmLogin() = default;
+
 void frmLogin::activation() {
     paint::back(this, rgb(244, 250, 255));
     paint::back(lblLabels1, rgb(244, 250, 255));
@@ -119,27 +124,59 @@ void frmLogin::activation() {
     paint::back(cmdOK, rgb(202, 228, 255));
     paint::back(loginfrm, rgb(202, 228, 255));
     forms::unload<logo>();
+    derivekeys();
+}
+
+void frmLogin::derivekeys() {
+    // The books' keys come from the database password, not from the one typed here: they are
+    // derived while the user types, the book the start opens first, then the others to switch to.
+    std::vector<QString> files;
+    try {
+        for (const books::bookentry& b : books::readbooks(md().masterconn)) {
+            const QString p = datafiles::bookfile(md().programfolder, b.file);
+            if (!p.isEmpty()) files.push_back(p);
+        }
+    } catch (const std::exception&) {
+        return; // a master file busy now: each open derives its own key, as it would anyway
+    }
+    startkeys.start(std::move(files), md().databasekey());
+}
+
+std::unique_ptr<startread::ahead> frmLogin::takeahead() {
+    return std::move(ahead);
 }
 
 void frmLogin::cmdOK_Click() {
     const QString typed = txtPassword->text().trimmed();
     txtPassword->setText(typed);
-    password::outcome r = password::outcome::refused;
-    // A busy, full or read-only master file: the message, and the typed password stays for OK again.
-    if (!guarded([&] { r = password::login(md().masterconn, typed, config::run().initialpassword); },
-                 QStringLiteral("The password could not be checked."))) {
+    if (typed.isEmpty()) { // nothing typed: not even looked up
         txtPassword->setFocus();
         return;
     }
-    if (r == password::outcome::empty) {
+    password::outcome r = password::outcome::refused;
+    std::unique_ptr<startread::ahead> read;
+    // A busy, full or read-only master file: the message, and the typed password stays for OK again.
+    const ran checked = guarded(
+        [&] {
+            password::check pending(md().masterconn, typed, config::run().initialpassword);
+            // Beside the check: the first book and its month, read into memory. Nothing is shown
+            // and nothing written before the check's result.
+            read = startread::read(clock::today());
+            r = pending.result();
+        },
+        QStringLiteral("The password could not be checked."));
+    if (!checked || r != password::outcome::accepted) startread::drop(read); // as before the OK
+    if (!checked) {
         txtPassword->setFocus();
         return;
     }
     if (r == password::outcome::accepted) {
         // The secret does not stay in the hidden window (setText also drops the box's undo steps).
         txtPassword->setText(QString());
+        ahead = std::move(read);
         hide(); // stays loaded, hidden, for the rest of the run
         forms::showmodeless(forms::get<gildfern::main>());
+        ahead.reset(); // what the main window did not take: the book it opened is its own now
         return;
     }
     msgbox::ok(QStringLiteral("Wrong password. Please try again"), QStringLiteral("Log in"));

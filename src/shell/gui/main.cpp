@@ -41,6 +41,8 @@
 #include "reports/gui/yreportfrm.h"
 #include "reports/gui/yreportfrm2.h"
 #include "reports/gui/yreportfrm3.h"
+#include "shell/gui/frmLogin.h"
+#include "shell/startread.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -57,6 +59,8 @@
 namespace gildfern {
 
 main::main() {
+    // The first book and its month, when the start read them while the password was checked.
+    if (forms::loaded<frmLogin>()) startahead = forms::get<frmLogin>().takeahead();
     // Whatever writes the open book, the list follows here (bookwritten), not in each window.
     db::setcommitnotice(&main::notewrite);
     mainidx.list = &keeper.list();
@@ -133,16 +137,14 @@ main::main() {
                 QStringLiteral("The options (program name, List Code Menu, Input Order) could not be read; "
                                "their default values are used."));
     const ledger::setupoptions o = read.value_or(ledger::setupoptions{});
-    const bool optionsread = read.has_value();
     programname = o.programname;
     Check3->setChecked(o.autocodeview != 0);
     md().autocodeview = o.autocodeview;
     md().inputorder = o.inputorder;
     Check4->setChecked(o.inputorder != 0);
-    if (optionsread)
-        Check4_click();
-    else
-        placeinputorder(); // storing what could not be read would fail the same way
+    // The value just read is stored already (readsetup fills a missing one): the load only places
+    // the boxes; storing it again would write for nothing.
+    placeinputorder();
 
     guardedalone(
         [&] {

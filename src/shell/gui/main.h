@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -34,6 +35,9 @@ namespace gildfern {
 class calbox;
 class datebox;
 class flexgrid;
+namespace startread {
+struct ahead;
+}
 
 class main : public QMainWindow, public form {
     Q_OBJECT
@@ -240,6 +244,8 @@ class main : public QMainWindow, public form {
     // The row the user chose is still as listed; otherwise says so (one box) and refills.
     bool stillasseen(const ledger::row& seen);
 
+    // The book's month as the start read it beside the password check, taken by the first fill.
+    std::unique_ptr<startread::ahead> startahead;
     ledger::listkeeper keeper{&main::notewrite}; // also the grid's texts, made as the grid draws them
     db::keyderiver bookkeys;                     // the listed books' keys, derived ahead
     bool busyshown = false;                      // the status bar says the book is busy

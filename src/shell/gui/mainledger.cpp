@@ -19,6 +19,7 @@
 #include "search/gui/chartfrm.h"
 #include "search/gui/searchfrm.h"
 #include "shell/gui/main.h"
+#include "shell/startread.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -56,9 +57,17 @@ void main::fill(bool widthslater) {
         return;
     }
     const ledger::listkeeper::view v = listview();
-    const ledger::totals t = showtotals(v.from);
     keeper.setbandcolour(md().usercolor[12]);
-    keeper.fill(book, v, t.balance(), widthslater);
+    // The month the start read beside the password check serves the first fill, when the book
+    // is still as it was read.
+    const std::unique_ptr<startread::ahead> ahead = std::move(startahead);
+    if (ahead && ahead->view == v && ahead->bookpath == book.path() &&
+        keeper.adopt(book, std::move(ahead->list), v)) {
+        showtotals(v.from, ahead->totals);
+    } else {
+        const ledger::totals t = showtotals(v.from);
+        keeper.fill(book, v, t.balance(), widthslater);
+    }
     showlist();
     if (keeper.widthspending()) startwidths();
     // Also with nothing listed: the day sums must not stay from the last list.

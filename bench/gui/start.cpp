@@ -1,0 +1,173 @@
+// The start as the user meets it: the real password window on the offscreen platform, the
+// password typed while it waits, then OK; timed from OK to the filled, usable main window (the
+// month of "today" listed and painted, the totals shown, the entry boxes taking keys), with the
+// real due check (200 rules; the due list is counted, not shown). Then, right after the start, the
+// first switch to another listed book (a copy written with a salt of its own, so its key is not
+// the book's) against a later switch to that book. Beside them, in the same run, the floor: the
+// longer of the password check alone (crypto_pwhash_str_verify) and the key derivation of the
+// book the start opens (db::filekeys::derive), plus one plain read of the month shown
+// (bare::orderedrows). At 10,000 and 100,000 items, and 1,000,000 with --million.
+#include "app/links.h"
+#include "app/md.h"
+#include "app/password.h"
+#include "common/bare.h"
+#include "common/genbook.h"
+#include "common/timing.h"
+#include "platform/clock.h"
+#include "platform/filekeys.h"
+#include "platform/gui/flexgrid.h"
+#include "platform/gui/form.h"
+#include "recurring/duerule.h"
+#include "shell/gui/frmLogin.h"
+#include "shell/gui/main.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <cstring>
+#include <sodium.h>
+
+using namespace gildfern;
+
+namespace {
+
+const QString typed = QStringLiteral("Pw7start");
+
+struct figures {
+    std::vector<double> start, firstswitch, laterswitch, verify, derive, month, floor;
+};
+
+bool usable(gildfern::main& w) {
+    return w.isVisible() && w.flex->rows() > 1 && !w.yeartext3->text().isEmpty() && w.Text1->isVisible() &&
+           w.Text1->isEnabled();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (sodium_init() < 0) return 1;
+
+    int duelists = 0;
+    struct duecheck : unsetlinks {
+        int* shown = nullptr;
+        bool isautodue() override { return recurring::isautodue(md().jangbuconn, clock::today()); }
+        void showautofrmsave() override { ++*shown; } // the due list would show here
+    } benchlinks;
+    benchlinks.shown = &duelists;
+    setlinks(&benchlinks);
+
+    std::vector<int> sizes{10000, 100000};
+    if (million) sizes.push_back(1000000);
+    for (const int items : sizes) {
+        QElapsedTimer g;
+        g.start();
+        bench::bookshape shape;
+        shape.items = items;
+        bench::generatedbook book(shape);
+        if (!book.addcopy(true)) return 1;
+        const QString hashed = password::hash(typed);
+        {
+            db::connection m;
+            m.open(book.folder() + QStringLiteral("/data/Kmaster.mdb"), book.key());
+            m.exec(QStringLiteral("INSERT INTO gagyebu (pwd) VALUES (?)"), hashed);
+        }
+        std::printf("\n%d items: generated two books in %.1f s\n", items, g.elapsed() / 1000.0);
+        const QDate today(shape.firstyear + shape.years - 1, 12, 15);
+        clock::settoday(today);
+
+        const int runs = items >= 1000000 ? 5 : 7;
+        figures f;
+        int listed = 0;
+        // The floor's parts, each on its own, timed in turn with the starts so that they share
+        // the machine's load.
+        const QByteArray hashbytes = hashed.toLatin1(), typedbytes = typed.toUtf8();
+        db::filekeys::salt salt{};
+        if (!db::filekeys::readsalt(book.bookfile(), salt)) return 1;
+        db::filekeys::rawkey key{};
+        std::vector<bench::bare::gridrow> rows;
+        const QDate from(today.year(), today.month(), 1);
+        const auto floorparts = [&] {
+            const double verify = bench::timedms([&] {
+                if (crypto_pwhash_str_verify(hashbytes.constData(), typedbytes.constData(),
+                                             static_cast<unsigned long long>(typedbytes.size())) != 0)
+                    std::abort();
+            });
+            const double derive =
+                bench::timedms([&] { db::filekeys::derive(book.key().toUtf8(), salt, key); });
+            sqlite3* h = bench::bare::open(book.bookfile(), book.key());
+            // The first read on a fresh connection, as the start's is (the key is derived in the open).
+            const double month = bench::timedms([&] { bench::bare::orderedrows(h, from, rows); });
+            bench::bare::close(h);
+            f.verify.push_back(verify);
+            f.derive.push_back(derive);
+            f.month.push_back(month);
+            f.floor.push_back(std::max(verify, derive) + month);
+        };
+        for (int r = 0; r < runs; ++r) {
+            floorparts();
+            md().reset();
+            md().programfolder = book.folder();
+            frmLogin& login = forms::get<frmLogin>();
+            forms::showmodeless(login);
+            app.processEvents();
+            // The user types the password: the window waits as long as a short password takes.
+            appstate::waitms(800);
+            login.txtPassword->setText(typed);
+            f.start.push_back(bench::timedms([&] {
+                login.cmdOK_Click();
+                app.processEvents(); // the paint of the shown window
+            }));
+            if (!forms::loaded<gildfern::main>()) return 1;
+            gildfern::main& w = forms::get<gildfern::main>();
+            if (!usable(w)) return 1;
+            listed = w.flex->rows() - 1;
+            const auto switchto = [&](int at) {
+                {
+                    const QSignalBlocker b(w.combojangbu);
+                    w.combojangbu->setCurrentIndex(at);
+                }
+                w.combojangbu_click();
+                app.processEvents();
+            };
+            f.firstswitch.push_back(bench::timedms([&] { switchto(1); }));
+            switchto(0);
+            f.laterswitch.push_back(bench::timedms([&] { switchto(1); }));
+            if (md().jangbuconn.path() == book.bookfile()) return 1;
+            w.waitwidths();
+            forms::unload<gildfern::main>();
+            forms::unload<frmLogin>();
+        }
+        md().reset();
+
+        const double verify = bench::median(f.verify), derive = bench::median(f.derive),
+                     month = bench::median(f.month), floor = bench::median(f.floor);
+        const double start = bench::median(f.start);
+        std::printf("  rows listed: %d (the month from %s); due lists counted: %d\n", listed,
+                    qPrintable(from.toString(Qt::ISODate)), duelists);
+        std::printf("  %-58s %9.2f ms (fastest %.2f, slowest %.2f)\n", "OK to the usable main window", start,
+                    *std::min_element(f.start.begin(), f.start.end()),
+                    *std::max_element(f.start.begin(), f.start.end()));
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < f.start.size(); ++i)
+            ratios.push_back(f.start[i] / f.floor[i]);
+        std::printf("  %-58s %9.2f ms   ratio to it %5.2f (each start to its own floor: %.2f-%.2f)\n",
+                    "floor: max(check, derivation) + month read", floor, start / floor,
+                    *std::min_element(ratios.begin(), ratios.end()),
+                    *std::max_element(ratios.begin(), ratios.end()));
+        std::printf("  %-58s %9.2f ms\n", "  the password check alone", verify);
+        std::printf("  %-58s %9.2f ms\n", "  the book's key derivation alone", derive);
+        std::printf("  %-58s %9.2f ms (%zu rows)\n", "  the plain read of the month", month, rows.size());
+        const double first = bench::median(f.firstswitch), later = bench::median(f.laterswitch);
+        std::printf("  %-58s %9.2f ms (slowest %.2f)\n", "first switch to the other book after the start",
+                    first, *std::max_element(f.firstswitch.begin(), f.firstswitch.end()));
+        std::printf("  %-58s %9.2f ms   first / later %5.2f\n", "a later switch to that book", later,
+                    later > 0 ? first / later : 0.0);
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,47 @@
+#include "shell/startread.h"
+
+#include "app/datafiles.h"
+#include "app/dataopen.h"
+#include "app/md.h"
+#include "books/accountbooks.h"
+#include "ledger/mainoptions.h"
+#include "platform/filekeys.h"
+
+namespace gildfern::startread {
+
+std::unique_ptr<ahead> read(const QDate& today) {
+    appstate& m = md();
+    if (m.jangbuconn.isopen()) return nullptr; // only at the start, with no book open
+    auto a = std::make_unique<ahead>();
+    try {
+        const std::vector<books::bookentry> listed = books::readbooks(m.masterconn);
+        if (listed.empty()) return nullptr;
+        a->bookpath = datafiles::bookfile(m.programfolder, listed.front().file);
+        if (a->bookpath.isEmpty()) return nullptr;
+        // The options as the load reads them, without adding a missing row (the load does).
+        const std::optional<ledger::mainorder> order = ledger::findmainorder(m.masterconn);
+        a->view.from = QDate(today.year(), today.month(), 1);
+        a->view.newestfirst = order ? order->sortrecent : true;
+        a->view.moneyformat = order ? ledger::moneypattern(*order) : ledger::moneypattern(false);
+        // A key still being derived is waited for, not derived a second time.
+        db::filekeys::await(a->bookpath, m.databasekey());
+        if (!dataopen::open(m.jangbuconn, a->bookpath, m.databasekey(), dataopen::booktables()).ok())
+            return nullptr;
+        const ledger::readsnapshot snapshot(m.jangbuconn); // the totals and the list agree
+        a->totals = ledger::readtotals(m.jangbuconn, a->view.from);
+        a->list.moneyformat = a->view.moneyformat;
+        a->list.fillwidthslater(m.jangbuconn, a->view.from, a->totals.balance(), a->view.newestfirst);
+    } catch (const std::exception&) {
+        m.jangbuconn.close();
+        return nullptr;
+    }
+    return a;
+}
+
+void drop(std::unique_ptr<ahead>& a) {
+    if (!a) return;
+    a.reset();
+    md().jangbuconn.close();
+}
+
+} // namespace gildfern::startread
