@@ -196,7 +196,14 @@ officediaryfrmsub::officediaryfrmsub() {
     all->addLayout(closebar);
     all->addWidget(Frame2);
 
-    connect(Check1, &QCheckBox::clicked, this, [this] { Check1_click(); });
+    connect(Check1, &QCheckBox::clicked, this, [this] {
+        // The reminder is stored for the day the box shows; a text there that gives no date is
+        // told and the tick goes back.
+        if (dateof(DTPicker1))
+            Check1_click();
+        else
+            Check1->setChecked(!Check1->isChecked());
+    });
     connect(Option1, &QRadioButton::clicked, this, [this] { Option1_click(); });
     connect(Option2, &QRadioButton::clicked, this, [this] { Option2_click(); });
     connect(Option3, &QRadioButton::clicked, this, [this] { Option3_click(); });

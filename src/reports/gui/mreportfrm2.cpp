@@ -100,7 +100,8 @@ void mreportfrm2::activation() {
     paintcolours();
     if (md().reportrefresh != 1) return;
     md().reportrefresh = 0;
-    reportmm(DTPicker1->taken(), DTPicker2->taken()); // the dates the report was asked for
+    // A refresh nobody asked for tells nothing: the dates taken.
+    reportmm(DTPicker1->taken(), DTPicker2->taken());
 }
 
 void mreportfrm2::viewflexformat(int building) {

@@ -86,7 +86,7 @@ void yreportfrm3::activation() {
     if (md().reportrefresh != 1) return;
     md().reportrefresh = 0;
     paintcolours();
-    reportMMDD(DTPicker1->taken()); // the date the report was asked for
+    reportMMDD(DTPicker1->taken()); // a refresh nobody asked for tells nothing: the date taken
 }
 
 void yreportfrm3::inputsave_click() {
