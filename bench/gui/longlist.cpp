@@ -32,7 +32,8 @@ namespace {
 double cpuseconds() {
     rusage u;
     getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 // The resident memory of the process, in MB.
@@ -84,31 +85,54 @@ int main(int argc, char** argv) {
         if (s.next() && !s.isnull(0)) newest = s.text(0);
     }
     constexpr int seconds = 20;
-    bool followed = true;
-    double cpu = 0;
+    // The list follows: a difference between the list and the book never lasts a second.
+    const auto watch = [&](int ms, std::int64_t& longestlag) {
+        QElapsedTimer t;
+        t.start();
+        qint64 since = -1;
+        while (t.elapsed() < ms) {
+            runfor(50);
+            const bool same = w.flex->rows() - 1 == int(listedinbook(md().jangbuconn, first));
+            if (same) {
+                since = -1;
+            } else if (since < 0) {
+                since = t.elapsed();
+            } else {
+                longestlag = std::max<std::int64_t>(longestlag, t.elapsed() - since);
+            }
+        }
+    };
+    double idle = 0, cpu = 0;
+    std::int64_t lag = 0;
+    {
+        const double before = cpuseconds();
+        QElapsedTimer t;
+        t.start();
+        runfor(seconds * 1000);
+        idle = (cpuseconds() - before) / (t.elapsed() / 1000.0);
+    }
     {
         testkit::steadywriter other(
             book.bookfile(), book.key(),
-            QStringLiteral("INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('%1', 'outside %2', 100, '0a');")
+            QStringLiteral(
+                "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('%1', 'outside %2', 100, '0a');")
                 .arg(newest, QStringLiteral("%1")),
             1000);
         runfor(500);
         const double before = cpuseconds();
         QElapsedTimer t;
         t.start();
-        for (int s = 0; s < seconds; ++s) {
-            runfor(1000);
-            // Within a second of each write the list is the book.
-            if (w.flex->rows() - 1 != int(listedinbook(md().jangbuconn, first))) followed = false;
-        }
+        watch(seconds * 1000, lag);
         cpu = (cpuseconds() - before) / (t.elapsed() / 1000.0);
         const int writes = other.stop();
         std::printf("  %-60s %8d\n", "items the other program added", writes);
     }
     runfor(1000);
-    if (w.flex->rows() - 1 != int(listedinbook(md().jangbuconn, first))) followed = false;
+    const bool followed = lag < 1000 && w.flex->rows() - 1 == int(listedinbook(md().jangbuconn, first));
+    std::printf("  %-60s %8.1f %%\n", "processor time, the book left alone", idle * 100);
     std::printf("  %-60s %8.1f %%\n", "processor time, another program adding an item a second", cpu * 100);
-    std::printf("  %-60s %8s\n", "the list was the book a second after each write", followed ? "yes" : "NO");
+    std::printf("  %-60s %8lld ms\n", "longest the list was not the book (its check is every 50 ms)",
+                static_cast<long long>(lag));
     std::printf("  %-60s %8.1f MB\n", "resident memory after the writes", residentmb());
 
     // Print: the time from the menu to its dialog (answered Cancel).

@@ -37,8 +37,9 @@ void widthworker::running::run(const widthjob& job, const db::opening& how, cons
         idle.notify_all();
     }
     // The memory the pass's threads took (each has its own arena) goes back to the system, not
-    // kept for a pass that may never come.
-    malloc_trim(0);
+    // kept for a pass that may never come. A stopped pass leaves it to the next, so that a stop
+    // waits for nothing.
+    if (!stop) malloc_trim(0);
     ended = true;
 }
 

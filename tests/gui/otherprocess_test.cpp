@@ -168,6 +168,30 @@ class otherprocesstest : public QObject {
         QCOMPARE(s.boxes.count(), 0);
     }
 
+    // Another program adds an item once a second on the newest day while the list is shown from
+    // the first date: after each write the list is the book within a second (taken in place, as
+    // an append), and at the end it is what a fresh fill shows. No box.
+    void followsawriteroncearsecond() {
+        session s(2500);
+        gildfern::main& m = s.open();
+        QVERIFY(!m.listed().whole());
+        {
+            testkit::steadywriter writer(book().path(), s.data.key(),
+                                         QStringLiteral("INSERT INTO nayegtable (iday, Item, suip, code) "
+                                                        "VALUES ('2000-05-09', 'outside %1', 70, '0a');"),
+                                         1000);
+            for (int second = 0; second < 4; ++second) {
+                QTest::qWait(1000);
+                QTRY_COMPARE_WITH_TIMEOUT(std::int64_t(m.flex->rows() - 1), count(), 1000);
+            }
+            QVERIFY(writer.stop() >= 4);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(std::int64_t(m.flex->rows() - 1), count(), 1000);
+        m.finishpending();
+        QCOMPARE(shown(m), fresh(m));
+        QCOMPARE(s.boxes.count(), 0);
+    }
+
     // The user's place in the list (the current row, which a fill moves to the top) stays while
     // the book does not change, and nothing waits while another process holds it locked: only the
     // status bar says meanwhile that the book is busy, and its day sums come back after.

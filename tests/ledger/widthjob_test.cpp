@@ -18,8 +18,8 @@ struct entry {
 //   key 1: 2000-01-01 +100 "a"      key 4: 2000-01-02 -20 "dddd"
 //   key 2: 2000-01-02  -5 "bb"      key 5: 2000-01-02  +1 "e"
 //   key 3: 2000-01-03  +7 "ccc"     key 6: 2000-01-03  -3 "ff"
-const std::vector<entry> book = {{2, "a", 100, 0}, {1, "bb", 0, 5},   {0, "ccc", 7, 0},
-                                 {1, "dddd", 0, 20}, {1, "e", 1, 0}, {0, "ff", 0, 3}};
+const std::vector<entry> book = {{2, "a", 100, 0},   {1, "bb", 0, 5}, {0, "ccc", 7, 0},
+                                 {1, "dddd", 0, 20}, {1, "e", 1, 0},  {0, "ff", 0, 3}};
 
 std::optional<money> amount(std::int64_t v) {
     return v ? std::optional<money>(money::fromwhole(v)) : std::nullopt;
@@ -32,7 +32,8 @@ ledger::widthjob makejob(bool newestfirst) {
         return ledger::listday{QString::fromLatin1(text), n, first, moneysum(money::fromwhole(top)),
                                moneysum(money::fromwhole(step))};
     };
-    j.days = {day("2000-01-03", 2, 0, 80, 4), day("2000-01-02", 3, 2, 76, -24), day("2000-01-01", 1, 5, 100, 100)};
+    j.days = {day("2000-01-03", 2, 0, 80, 4), day("2000-01-02", 3, 2, 76, -24),
+              day("2000-01-01", 1, 5, 100, 100)};
     j.moneyformat = ledger::pointpattern;
     j.newestfirst = newestfirst;
     j.count = 6;
@@ -142,12 +143,14 @@ TEST(widthjob, mergeofhandmadeparts) {
         std::vector<entry> entries;
     } wrong[] = {
         {"an entry missing", {book.begin(), book.end() - 1}},
-        {"an entry more on a day", [] {
+        {"an entry more on a day",
+         [] {
              auto v = book;
              v.push_back({2, "late", 1, 0});
              return v;
          }()},
-        {"an entry moved to another day", [] {
+        {"an entry moved to another day",
+         [] {
              auto v = book;
              v[0].day = 1;
              return v;

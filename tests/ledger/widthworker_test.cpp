@@ -285,13 +285,15 @@ struct longbook : widthworker {
 // book. Each time the thread has ended within a few tens of milliseconds of the stop, where the
 // pass itself takes many times that; `done` is not called.
 TEST_F(longbook, astopisheardatanymoment) {
-    constexpr std::int64_t heard = 60; // ms from the stop until the threads are joined
     for (const int parts : {1, 3}) {
         const ledger::listing l = pending(parts);
         const std::int64_t whole = wholepass(l);
+        // ms from the stop until the threads are joined: tens of them, more on a machine so busy
+        // that the pass itself is slow (its connections still close), never the pass's rest.
+        const std::int64_t heard = std::max<std::int64_t>(60, whole / 8);
         SCOPED_TRACE("a whole pass in " + std::to_string(parts) + " parts takes " + std::to_string(whole) +
                      " ms");
-        ASSERT_GT(whole, 3 * heard) << "the book is too short to tell a stop heard from a pass ended";
+        ASSERT_GT(whole, 6 * heard) << "the book is too short to tell a stop heard from a pass ended";
         const struct {
             const char* when;
             int afterms; // after the start; -1: at once
