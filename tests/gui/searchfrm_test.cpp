@@ -440,11 +440,14 @@ class searchfrmtest : public QObject {
         const auto first = [&](const QString& t) { return testkit::firstword(all, t); };
         const testkit::pdfword rule = first(QString(108, '-'));
         const double col = (rule.right - rule.left) / 108;
-        const std::vector<std::pair<QString, double>> starts{
-            {"Num", 1},  {"Date", 9},   {"Item", 24},      {"Income", 54}, {"Expense", 69},
-            {"Sub", 84}, {"3,000", 54}, {"2024-03-05", 9}, {"Dinner", 24}};
+        // Names start at their stops; figures end where the next column begins, a blank before it.
+        const std::vector<std::pair<QString, double>> starts{{"Num", 1},  {"Date", 9},       {"Item", 24},
+                                                             {"Sub", 84}, {"2024-03-05", 9}, {"Dinner", 24}};
         for (const auto& [t, offset] : starts)
             QVERIFY2(qAbs((first(t).left - rule.left) / col - offset) < 0.1, qPrintable(t));
+        const std::vector<std::pair<QString, double>> ends{{"Income", 68}, {"3,000", 68}, {"Expense", 83}};
+        for (const auto& [t, offset] : ends)
+            QVERIFY2(qAbs((first(t).right - rule.left) / col - offset) < 0.1, qPrintable(t));
     }
 
     void exportsthegrid() {
