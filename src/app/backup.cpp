@@ -6,6 +6,7 @@
 #include "app/onecopy.h"
 #include "platform/dbcopy.h"
 #include "platform/privatefiles.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -125,29 +126,34 @@ bool copyheld(const heldonly& h, const QString& to, const QString& key) {
 }
 
 // live: the data folder itself (resolved), which no copy may write into. skip: the files whose
-// names no longer lead to the file the run holds.
+// names no longer lead to the file the run holds. Only folders and regular files are copied
+// (a link to a regular file as that file): a link to a folder is not followed (it may lead back
+// up, or anywhere), and a named pipe, a device or a socket is never opened (it may wait for ever
+// or feed bytes without end); each of those is named in leftout, with what it is.
 void copyfolder(const QString& from, const QString& to, const QString& relative, const QString& key,
-                const QString& live, const QStringList& skip, QStringList& failed) {
-    const QFileInfoList list = QDir(from).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo& f : list) {
-        const QString name = f.fileName();
+                const QString& live, const QStringList& skip, QStringList& failed, QStringList& leftout) {
+    const QStringList names = QDir(from).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names) {
         const QString rel = relative.isEmpty() ? name : relative + QLatin1Char('/') + name;
+        const QString path = from + QLatin1Char('/') + name;
         const QString dest = to + QLatin1Char('/') + name;
-        if (f.isDir()) {
+        const regularfile::entry e = regularfile::lookat(path);
+        if (!e.link && e.what == regularfile::kind::folder) {
             if (!privatefiles::makefolder(dest) || overlap(resolved(dest), live)) {
                 failed << rel;
                 continue;
             }
-            copyfolder(f.filePath(), dest, rel, key, live, skip, failed);
+            copyfolder(path, dest, rel, key, live, skip, failed, leftout);
         } else if (isjournal(name)) {
             continue; // belongs to its data file; a stale one would roll back the copy
         } else if (relative.isEmpty() && name == onecopy::lockname()) {
             continue; // the running copy's lock: nothing to keep
         } else if (skip.contains(rel)) {
             continue; // not the file the run holds under this name: that one is taken from the run
-        } else if (isdatafile(name) ? !copydatafile(f.filePath(), dest, key)
-                                    : !copyplain(f.filePath(), dest)) {
+        } else if (e.what != regularfile::kind::regular) {
+            leftout << rel + QStringLiteral(" (") + regularfile::words(e) + QLatin1Char(')');
+        } else if (isdatafile(name) ? !copydatafile(path, dest, key) : !copyplain(path, dest)) {
             failed << rel;
         }
     }
@@ -166,7 +172,13 @@ QString result::failuretext() const {
                             "could not be copied as Gildfern has them open either:\n") +
              lost.join(QLatin1Char('\n'));
     if (!taken.isEmpty()) t += QStringLiteral("\n\n") + takentext();
+    if (!leftout.isEmpty()) t += QStringLiteral("\n\n") + leftouttext();
     return t;
+}
+
+QString result::leftouttext() const {
+    if (leftout.isEmpty()) return QString();
+    return QStringLiteral("These are no files and were not copied:\n") + leftout.join(QLatin1Char('\n'));
 }
 
 QString result::takentext() const {
@@ -209,7 +221,7 @@ result copydata(const QString& programfolder, const QString& target, const QStri
     QStringList skip;
     for (const heldonly& h : held)
         skip << h.relative;
-    if (walk) copyfolder(source, data, QString(), key, live, skip, r.failed);
+    if (walk) copyfolder(source, data, QString(), key, live, skip, r.failed, r.leftout);
     for (const heldonly& h : held) {
         const QString dest = data + QLatin1Char('/') + h.relative;
         const QString folder = QFileInfo(dest).path();
@@ -221,8 +233,8 @@ result copydata(const QString& programfolder, const QString& target, const QStri
 }
 
 result copyrun(const QString& target) {
-    return copydata(md().programfolder, target, md().databasekey(),
-                    {&md().masterconn, &md().setupconn, &md().jangbuconn});
+    // Every file the run has open, the book switched away from included.
+    return copydata(md().programfolder, target, md().databasekey(), md().openconnections());
 }
 
 QString defaultfolder(const QString& programfolder) {
@@ -285,6 +297,7 @@ QString completedtext(const QString& target, const config::settings& s) {
 QString completedtext(const result& r, const config::settings& s) {
     QString t = QStringLiteral("Location: ") + r.target + QStringLiteral("\n\nBackup completed!");
     if (!r.taken.isEmpty()) t += QStringLiteral("\n\n") + r.takentext();
+    if (!r.leftout.isEmpty()) t += QStringLiteral("\n\n") + r.leftouttext();
     if (const QString note = keynote(s); !note.isEmpty()) t += QStringLiteral("\n\n") + note;
     return t;
 }

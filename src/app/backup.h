@@ -21,14 +21,22 @@ struct result {
     // Files the run has open that were removed or replaced under it: copied through the run's
     // connection (taken), or not copied at all (lost).
     QStringList taken, lost;
+    // What stands in the data folder that is no file to copy (a named pipe, a device, a socket, a
+    // link to a folder or one that loops or leads nowhere), each with what it is. None is a data
+    // file the run holds (those are taken above), so they do not fail the backup; they are named.
+    QStringList leftout;
     bool ok() const { return folderfault.isEmpty() && failed.isEmpty() && lost.isEmpty(); }
     // The message that names what failed.
     QString failuretext() const;
     // Names the files taken through the run's connections; empty when there are none.
     QString takentext() const;
+    // Names what was left out; empty when nothing was.
+    QString leftouttext() const;
 };
 
-// Copies programfolder/data, with its files and sub-folders, into target/data. A target that is,
+// Copies programfolder/data, with its files and sub-folders, into target/data. Only regular files
+// and folders are copied: a link to a folder is not followed, and what is no regular file is
+// never opened (leftout). A target that is,
 // holds or lies inside the data folder (links and trailing separators resolved) is refused. The
 // target is made when missing (one level: its parent must exist); target/data and the folders
 // made in it are private (0700), every copy too (0600). Files named *.mdb are data files:
@@ -39,7 +47,8 @@ struct result {
 // its name leads to now.
 result copydata(const QString& programfolder, const QString& target, const QString& key,
                 const std::vector<db::connection*>& open = {});
-// The backup of the run: its data folder with its key and its three connections.
+// The backup of the run: its data folder with its key and every connection it has open
+// (md().openconnections(): the book switched away from too).
 result copyrun(const QString& target);
 
 // The exit window's default location: programfolder + "/backup".

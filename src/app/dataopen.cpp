@@ -1,6 +1,7 @@
 #include "app/dataopen.h"
 
 #include "app/md.h"
+#include "platform/regularfile.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -49,6 +50,10 @@ outcome fromerror(const db::error& e) {
 namespace {
 
 outcome checkfile(const QString& path) {
+    // Told apart without opening it: an open of a named pipe waits for a writer.
+    if (const regularfile::kind k = regularfile::at(path);
+        k != regularfile::kind::regular && k != regularfile::kind::missing)
+        return {fault::notafile, regularfile::words(k)};
     if (!appstate::fileexist(path)) return {fault::missing, {}};
     // An empty file would open as an empty database, and its first write would make it one.
     if (QFileInfo(path).size() == 0) return {fault::empty, {}};
@@ -109,6 +114,9 @@ QString describe(const QString& path, const outcome& o, const config::settings& 
         return QString();
     case fault::missing:
         return path + QStringLiteral(" file does not exist.");
+    case fault::notafile:
+        return path + QStringLiteral(" is ") + o.reason +
+               QStringLiteral(", not a data file. Put the data file back under its name.");
     case fault::empty:
         return path + QStringLiteral(" file is empty (0 bytes).");
     case fault::damaged:

@@ -11,11 +11,13 @@
 
 namespace gildfern::dataopen {
 
-enum class fault { none, missing, empty, damaged, otherkey, busy, unreadable };
+// notafile: a named pipe, a device, a folder or a link that loops stands under the name; it is
+// never opened (reason: what it is).
+enum class fault { none, missing, notafile, empty, damaged, otherkey, busy, unreadable };
 
 struct outcome {
     fault what = fault::none;
-    QString reason; // for unreadable: what to do, in the user's words
+    QString reason; // for unreadable: what to do, in the user's words; for notafile: what it is
     bool ok() const { return what == fault::none; }
 };
 

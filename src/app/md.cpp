@@ -7,6 +7,7 @@
 #include "app/links.h"
 #include "platform/filekeys.h"
 #include "platform/msgbox.h"
+#include "platform/regularfile.h"
 #include "platform/runend.h"
 #include "platform/tell.h"
 
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QThread>
-#include <fstream>
 #include <optional>
 
 namespace gildfern {
@@ -102,20 +102,24 @@ void appstate::reset() {
     ended.reset();
     runend::resume();
     db::filekeys::forget();
-    jangbuconn.close();
-    sparebook.close();
-    masterconn.close();
-    setupconn.close();
+    for (db::connection& c : connections())
+        c.close();
     QString folder = programfolder;
     this->~appstate();
     new (this) appstate();
     programfolder = folder;
 }
 
+std::vector<db::connection*> appstate::openconnections() {
+    std::vector<db::connection*> out;
+    for (db::connection& c : connections())
+        if (c.isopen()) out.push_back(&c);
+    return out;
+}
+
 bool appstate::fileexist(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
-    std::ifstream f(QFile::encodeName(path).constData(), std::ios::binary);
-    return f.is_open();
+    // Opened only when it is a regular file, and without waiting: not a named pipe, not a device.
+    return regularfile::readable(path);
 }
 
 QString appstate::databasekey() const {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace gildfern {
@@ -52,13 +53,25 @@ class appstate {
     int jangbuindex = 0;
     QString jangbuname;
     int editfrmmode = 0;
+
+  private:
+    // Every connection of the run lives here, so that whatever must reach all the files the run
+    // has open (a backup, the reset) reaches each by construction: connections().
+    std::array<db::connection, 4> conns_{db::connection{bookwords()}, db::connection{masterwords()},
+                                         db::connection{settingswords()}, db::connection{bookwords()}};
+
+  public:
     // Used while no book is open (none could be opened), it says so in plain words.
-    db::connection jangbuconn{bookwords()};
-    db::connection masterconn{masterwords()};
-    db::connection setupconn{settingswords()};
+    db::connection& jangbuconn = conns_[0];
+    db::connection& masterconn = conns_[1];
+    db::connection& setupconn = conns_[2];
     // The book open before the last switch, kept open so that switching back needs no new key
     // derivation (tens of milliseconds per open); its page cache is given back.
-    db::connection sparebook{bookwords()};
+    db::connection& sparebook = conns_[3];
+    // Every connection of the run, open or not.
+    std::span<db::connection> connections() { return conns_; }
+    // Those open now: every file the run holds (a backup takes each, also one removed under it).
+    std::vector<db::connection*> openconnections();
     int autocodeview = 0;
     int inputorder = 0;
     int codeviewmode = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/dates.h"
 #include "platform/filekeys.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -178,6 +179,18 @@ connection::watched watch(const QString& path, const QString& alias, std::shared
     w.words = std::move(words);
     identity(path, w.device, w.inode);
     return w;
+}
+
+// Throws when the path leads to no regular file: a named pipe or a device is refused, never
+// opened (the engine's open of a named pipe would wait for a writer for ever), in words that name it.
+void notafile(const QString& path, const filewords& words) {
+    const regularfile::kind k = regularfile::at(path);
+    if (k == regularfile::kind::regular) return;
+    if (k == regularfile::kind::missing)
+        throw classify(SQLITE_CANTOPEN, "no such file: " + path.toStdString(), {}, words);
+    throw error(SQLITE_CANTOPEN,
+                (path + QStringLiteral(" is ") + regularfile::words(k) + QStringLiteral(", not a data file."))
+                    .toStdString());
 }
 
 // Opens the file at p. salt: the file's first bytes, read through the engine's own handle of the
@@ -492,8 +505,7 @@ connection::~connection() {
 
 void connection::open(const QString& path, const QString& key, bool create, const std::atomic<bool>* stop) {
     close();
-    if (!create && !QFileInfo(path).isFile())
-        throw classify(SQLITE_CANTOPEN, "no such file: " + path.toStdString(), {}, *words_);
+    if (!create) notafile(path, *words_);
     // SQLite counts every allocation under one lock of the whole process unless told not to;
     // the program reads none of those counts, and readers on several threads (a long list's
     // width pass) would queue on that lock. Said before the first open, which sets SQLite up.
@@ -699,8 +711,7 @@ void connection::attach(const QString& path, const QString& alias, const QString
                             {}, o->words->gone);
         }
     }
-    if (!QFileInfo(path).isFile())
-        throw classify(SQLITE_CANTOPEN, "no such file: " + path.toStdString(), {}, *w.words);
+    notafile(path, *w.words);
     exec(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias), path, key);
     const std::shared_ptr<const filewords> words = w.words;
     attached_.push_back(std::move(w));

@@ -1,7 +1,9 @@
 #include "platform/filekeys.h"
 
-#include <QFile>
+#include "platform/regularfile.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -136,9 +138,19 @@ keytext::~keytext() {
 }
 
 bool readsalt(const QString& path, salt& out) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    return f.read(reinterpret_cast<char*>(out.data()), qint64(out.size())) == qint64(out.size());
+    // Only from a regular file: a named pipe (or a link to one) would keep the read waiting for
+    // a writer that never comes.
+    const int fd = regularfile::openread(path);
+    if (fd < 0) return false;
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += std::size_t(n);
+    }
+    ::close(fd);
+    return got == out.size();
 }
 
 bool derivable(const QByteArray& password) {
@@ -208,7 +220,8 @@ bool prepare(const QString& path, const QString& password, const std::atomic<boo
     bool ok = false;
     salt s{};
     keytext already;
-    if (derivable(p) && readsalt(path, s)) {
+    // A read of the salt that was held up (a file on a hung mount) finds the run stopped meanwhile.
+    if (derivable(p) && readsalt(path, s) && !(stop && stop->load())) {
         if (!claim(p, s)) {
             ok = lookup(p, s, already); // kept, or being derived by another thread that keeps it
         } else {

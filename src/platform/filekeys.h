@@ -29,7 +29,8 @@ struct keytext {
     ~keytext();
 };
 
-// The file's salt, its first 16 bytes; false when it has fewer or cannot be read.
+// The file's salt, its first 16 bytes; false when it has fewer or cannot be read, and at once
+// when the path leads to no regular file (a named pipe is not waited on).
 bool readsalt(const QString& path, salt& out);
 
 // The page key of a file with this salt under password, as the file format derives it. False,

@@ -3,9 +3,21 @@
 #include "platform/filekeys.h"
 #include "platform/runend.h"
 
+#include <condition_variable>
+#include <cstdio>
+
 namespace gildfern::db {
 
-keyderiver::keyderiver() {
+struct keyderiver::shared {
+    std::atomic<bool> stop{false};
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+};
+
+keyderiver::keyderiver() : keyderiver(step(&filekeys::prepare)) {}
+
+keyderiver::keyderiver(step each) : each_(std::move(each)) {
     runend::add(this, [this] { stop(); });
 }
 
@@ -14,24 +26,46 @@ keyderiver::~keyderiver() {
     stop();
 }
 
+void keyderiver::halt() {
+    if (!thread_.joinable()) return;
+    const std::shared_ptr<shared> r = run_;
+    r->stop = true;
+    bool done = false;
+    {
+        std::unique_lock<std::mutex> hold(r->lock);
+        done = r->ended.wait_for(hold, patience, [&] { return r->done; });
+    }
+    if (done) {
+        thread_.join();
+        return;
+    }
+    // Held up in the system beyond any derivation's stop: it holds only its shared part and sees
+    // the stop when it comes back.
+    std::fprintf(stderr, "gildfern: the key derivation is held up by a file; it is left behind\n");
+    thread_.detach();
+}
+
 void keyderiver::start(std::vector<QString> paths, QString password) {
     const std::lock_guard<std::mutex> hold(lock_);
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    stop_ = false;
+    halt();
     if (!runend::starting()) return;
-    thread_ = std::thread([this, paths = std::move(paths), password = std::move(password)] {
+    run_ = std::make_shared<shared>();
+    thread_ = std::thread([r = run_, each = each_, paths = std::move(paths), password = std::move(password)] {
         for (const QString& p : paths) {
-            if (stop_.load()) return;
-            filekeys::prepare(p, password, &stop_);
+            if (r->stop.load()) break;
+            each(p, password, &r->stop);
         }
+        {
+            const std::lock_guard<std::mutex> mark(r->lock);
+            r->done = true;
+        }
+        r->ended.notify_all();
     });
 }
 
 void keyderiver::stop() {
     const std::lock_guard<std::mutex> hold(lock_);
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
+    halt();
 }
 
 void keyderiver::wait() {

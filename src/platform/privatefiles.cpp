@@ -1,5 +1,7 @@
 #include "platform/privatefiles.h"
 
+#include "platform/regularfile.h"
+
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -47,7 +49,8 @@ bool createfile(const QString& path) {
 }
 
 bool copyfile(const QString& from, const QString& to) {
-    const int in = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file: a named pipe would wait for a writer, a device may never end.
+    const int in = regularfile::openread(from);
     if (in < 0) return false;
     const QByteArray target = native(to);
     const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -12,8 +12,9 @@ bool makefolder(const QString& path);
 // Creates an empty file with mode 0600; fails when anything stands at the path.
 bool createfile(const QString& path);
 
-// Copies a file into a new file of mode 0600, flushed to the disk before it is closed; fails
-// when anything stands at the target. On failure nothing is left at the target.
+// Copies a regular file into a new file of mode 0600, flushed to the disk before it is closed;
+// fails when the source is no regular file (a named pipe, a device) or anything stands at the
+// target. On failure nothing is left at the target.
 bool copyfile(const QString& from, const QString& to);
 
 // A real folder (not a link) of this user that no one else can enter or read.

@@ -2,11 +2,13 @@
 #include "app/datafiles.h"
 #include "support/datafolder.h"
 #include "support/heldfiles.h"
+#include "support/nofiles.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -248,4 +250,85 @@ TEST(backupheld, aremovedfilethatcannotbereadisnamedandthebackupisnotmade) {
     EXPECT_FALSE(QFile::exists(target + "/data/Ktempmaster.mdb"));
     EXPECT_FALSE(QFile::exists(target + "/data/Ktempmaster.mdb.part"));
     EXPECT_TRUE(QFile::exists(target + "/data/KVS.mdb"));
+}
+
+// The book switched away from stays open; once its file is removed, the run's connection is the
+// only way to its rows, and the backup takes it from there like every other file the run holds.
+TEST(backupheld, thebookswitchedawayfromistakenwhenitsfilewasremoved) {
+    testkit::datafolder data;
+    data.openall();
+    QTemporaryDir out;
+    ASSERT_TRUE(
+        QFile::copy(datafiles::templatefile(data.folder()), datafiles::bookfile(data.folder(), "master2")));
+    md().masterconn.exec("INSERT INTO jangtable (jangname, FileName, bigo) VALUES ('Second', 'master2', 2)");
+    md().jangbunames = {"Sample", "Second"};
+    md().jangbufiles = {"master", "master2"};
+    md().jangbuconn.exec(
+        "INSERT INTO nayegtable (iday, Item, jichul, code) VALUES ('2000-05-03', 'bread', 1, '1a')");
+    md().jangbuindex = 1;
+    ASSERT_TRUE(md().reopenjangbu());
+    const QString first = datafiles::bookfile(data.folder(), "master");
+    ASSERT_EQ(md().sparebook.path(), first);
+    ASSERT_TRUE(QFile::remove(first));
+
+    const QString target = out.path() + "/b";
+    const backup::result r = backup::copyrun(target);
+    EXPECT_TRUE(r.ok()) << r.failuretext().toStdString();
+    EXPECT_EQ(r.taken, QStringList{"Ktempmaster.mdb"});
+    db::connection copy;
+    copy.open(target + "/data/Ktempmaster.mdb", data.key());
+    EXPECT_EQ(copy.scalar("SELECT count(*) FROM nayegtable WHERE Item = 'bread'"), 1);
+    EXPECT_TRUE(QFile::exists(target + "/data/Ktempmaster2.mdb"));
+}
+
+// What in the data folder is no file (a named pipe, links to one, to a device, to the folder
+// itself, one that loops, one to nothing) is neither opened nor followed: the backup ends, holds
+// every book, and names each thing it left out. None is a file the run holds, so the backup is
+// made.
+TEST_F(backupfixture, whatisnofileisleftoutandnamed) {
+    const QString d = data.data();
+    QDir().mkpath(d + "/sub");
+    testkit::makepipe(d + "/pipe");
+    testkit::makepipe(d + "/Ktempmaster9.mdb");
+    testkit::makelink(d + "/pipe", d + "/topipe");
+    testkit::makelink("/dev/zero", d + "/zero");
+    testkit::makelink(d, d + "/back");
+    testkit::makelink("..", d + "/sub/up");
+    testkit::makelink("self", d + "/self");
+    testkit::makelink("nothing", d + "/nowhere");
+    write(d + "/real.txt", "kept");
+    testkit::makelink("real.txt", d + "/toreal");
+    const QString target = out.path() + "/b";
+    backup::result r;
+    {
+        const testkit::watchdog dog("the backup of a folder with things that are no files",
+                                    std::chrono::seconds(20));
+        r = backup::copydata(data.folder(), target, data.key());
+    }
+    EXPECT_TRUE(r.ok()) << r.failuretext().toStdString();
+    QStringList left = r.leftout;
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"Ktempmaster9.mdb (a named pipe)", "back (a link to a folder)",
+                                 "nowhere (a link that leads nowhere)", "pipe (a named pipe)",
+                                 "self (a link that loops)", "sub/up (a link to a folder)",
+                                 "topipe (a link to a named pipe)", "zero (a link to a device)"}));
+    for (const char* f : {"KVS.mdb", "Kmaster.mdb", "Ktemp.mdb", "Ktempmaster.mdb"}) {
+        db::connection c;
+        c.open(target + "/data/" + f, data.key());
+    }
+    EXPECT_EQ(read(target + "/data/toreal"), "kept"); // a link to a file: the file's bytes
+    QDirIterator all(target, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                     QDirIterator::Subdirectories);
+    QStringList made;
+    while (all.hasNext())
+        made << QDir(target).relativeFilePath(all.next());
+    made.sort();
+    EXPECT_EQ(made, (QStringList{"data", "data/KVS.mdb", "data/Kmaster.mdb", "data/Ktemp.mdb",
+                                 "data/Ktempmaster.mdb", "data/real.txt", "data/sub", "data/toreal"}));
+    const QString told = backup::completedtext(r, config::run());
+    EXPECT_TRUE(told.startsWith("Location: " + target +
+                                "\n\nBackup completed!\n\nThese are no files and were "
+                                "not copied:\n"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains("\nzero (a link to a device)"));
 }

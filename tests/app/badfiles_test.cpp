@@ -1,14 +1,21 @@
-// Missing, empty, damaged and busy data files: each is named with its cause, never changed, and a
-// book that cannot be opened keeps the user from none of the others.
+// Missing, empty, damaged and busy data files, and a named pipe under a data file's name: each is
+// named with its cause, never changed (a pipe never opened), and a book that cannot be opened keeps
+// the user from none of the others.
 #include "app/datafiles.h"
+#include "app/dataopen.h"
 #include "app/md.h"
+#include "platform/filekeys.h"
+#include "platform/privatefiles.h"
 #include "support/datafolder.h"
 #include "support/lockholder.h"
+#include "support/nofiles.h"
 #include "support/scripted.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -16,7 +23,7 @@ using namespace gildfern;
 
 namespace {
 
-enum class bad { missing, empty, damaged, busy };
+enum class bad { missing, empty, damaged, busy, pipe };
 
 struct badcase {
     bad what;
@@ -28,10 +35,12 @@ const badcase cases[] = {
     {bad::empty, " file is empty (0 bytes)."},
     {bad::damaged, " file is a corrupt file, or it was made with another database password."},
     {bad::busy, " file is in use by another program. Try again in a moment."},
+    {bad::pipe, " is a named pipe, not a data file. Put the data file back under its name."},
 };
 
 // What a file holds and when it was last written; "none" when it is missing.
 QString snapshot(const QString& path) {
+    if (QFileInfo(path).exists() && !QFileInfo(path).isFile()) return QStringLiteral("no file"); // not opened
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("none");
     return QString::fromLatin1(f.readAll().toBase64()) + QLatin1Char('@') +
@@ -42,8 +51,9 @@ QString snapshot(const QString& path) {
 std::unique_ptr<testkit::lockholder> spoil(const QString& path, bad what, const QString& key) {
     if (what == bad::busy)
         return std::make_unique<testkit::lockholder>(path, key, testkit::lockholder::kind::all);
-    if (what == bad::missing) {
+    if (what == bad::missing || what == bad::pipe) {
         EXPECT_TRUE(QFile::remove(path));
+        if (what == bad::pipe) testkit::makepipe(path);
         return nullptr;
     }
     QFile f(path);
@@ -68,6 +78,8 @@ struct twobooks {
 } // namespace
 
 TEST(badfiles, firstbookthatcannotbeopenedisnamedandthenextopens) {
+    const testkit::watchdog dog("firstbookthatcannotbeopenedisnamedandthenextopens",
+                                std::chrono::seconds(90));
     testkit::scriptedresponder boxes;
     testkit::shortbusy quick;
     for (const badcase& c : cases) {
@@ -89,6 +101,7 @@ TEST(badfiles, firstbookthatcannotbeopenedisnamedandthenextopens) {
 }
 
 TEST(badfiles, switchtoabookthatcannotbeopenedleavesnobookopen) {
+    const testkit::watchdog dog("switchtoabookthatcannotbeopenedleavesnobookopen", std::chrono::seconds(90));
     testkit::scriptedresponder boxes;
     testkit::shortbusy quick;
     for (const badcase& c : cases) {
@@ -112,6 +125,8 @@ TEST(badfiles, switchtoabookthatcannotbeopenedleavesnobookopen) {
 }
 
 TEST(badfiles, masterorsettingsfilethatcannotbeopenedendstheprogramnamingit) {
+    const testkit::watchdog dog("masterorsettingsfilethatcannotbeopenedendstheprogramnamingit",
+                                std::chrono::seconds(90));
     testkit::scriptedresponder boxes;
     testkit::shortbusy quick;
     struct {
@@ -138,5 +153,47 @@ TEST(badfiles, masterorsettingsfilethatcannotbeopenedendstheprogramnamingit) {
             EXPECT_EQ(boxes.lasttitle(), f.title);
             EXPECT_EQ(snapshot(path), before);
         }
+    }
+}
+
+// Whatever opens a data file by its path (the salt read ahead of the open, the open itself, the
+// check before it, a plain copy) refuses a name that leads to no regular file at once, without
+// opening it, and the open names it and what it is.
+TEST(badfiles, anamethatleadstonoregularfileisrefusedatonce) {
+    QTemporaryDir dir;
+    const QString pipe = dir.path() + "/pipe.mdb";
+    testkit::makepipe(pipe);
+    const struct {
+        const char* name;
+        const char* leadsto; // the link's target; null: the pipe itself
+        const char* what;
+    } cases[] = {
+        {"pipe.mdb", nullptr, "a named pipe"}, {"topipe.mdb", "pipe.mdb", "a named pipe"},
+        {"zero.mdb", "/dev/zero", "a device"}, {"loop.mdb", "loop.mdb", "a link that loops"},
+        {"folder.mdb", ".", "a folder"},
+    };
+    const testkit::watchdog dog("the opens of what is no file", std::chrono::seconds(20));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString p = dir.path() + "/" + c.name;
+        if (c.leadsto) testkit::makelink(c.leadsto, p);
+        db::filekeys::salt s{};
+        EXPECT_FALSE(db::filekeys::readsalt(p, s));
+        EXPECT_FALSE(appstate::fileexist(p));
+        const QString said = p + " is " + c.what + ", not a data file.";
+        db::connection conn;
+        try {
+            conn.open(p, "pw");
+            ADD_FAILURE() << "opened";
+        } catch (const db::error& e) {
+            EXPECT_EQ(QString::fromStdString(e.words()), said);
+        }
+        const dataopen::outcome o = dataopen::open(conn, p, "pw", dataopen::booktables());
+        EXPECT_EQ(o.what, dataopen::fault::notafile);
+        EXPECT_EQ(dataopen::describe(p, o, config::run()), said + " Put the data file back under its name.");
+        EXPECT_FALSE(conn.isopen());
+        const QString copy = dir.path() + "/copy";
+        EXPECT_FALSE(privatefiles::copyfile(p, copy));
+        EXPECT_FALSE(QFileInfo::exists(copy));
     }
 }

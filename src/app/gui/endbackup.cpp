@@ -96,8 +96,9 @@ bool endbackup::backup() {
         return false;
     }
     // Files taken from the run rather than from the data folder: the user learns that the folder
-    // no longer holds them as the program did, and that the backup does.
-    if (!r.taken.isEmpty()) msgbox::ok(backup::completedtext(r, config::run()));
+    // no longer holds them as the program did, and that the backup does; and what in the folder
+    // was no file and was left out.
+    if (!r.taken.isEmpty() || !r.leftout.isEmpty()) msgbox::ok(backup::completedtext(r, config::run()));
     return true;
 }
 

@@ -1,0 +1,94 @@
+#include "platform/regularfile.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace gildfern::regularfile {
+
+namespace {
+
+kind ofmode(mode_t m) {
+    if (S_ISREG(m)) return kind::regular;
+    if (S_ISDIR(m)) return kind::folder;
+    if (S_ISFIFO(m)) return kind::pipe;
+    if (S_ISCHR(m) || S_ISBLK(m)) return kind::device;
+    if (S_ISSOCK(m)) return kind::socket;
+    return kind::other;
+}
+
+} // namespace
+
+kind at(const QString& path) {
+    if (path.isEmpty()) return kind::missing;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return errno == ELOOP ? kind::loop : kind::missing;
+    return ofmode(st.st_mode);
+}
+
+entry lookat(const QString& path) {
+    entry e;
+    struct stat st {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0) return e;
+    e.link = S_ISLNK(st.st_mode);
+    e.what = e.link ? at(path) : ofmode(st.st_mode);
+    return e;
+}
+
+int openread(const QString& path) {
+    // The status first: a device is not even opened (an open alone may act on some).
+    if (at(path) != kind::regular) {
+        errno = EINVAL;
+        return -1;
+    }
+    // Without waiting, should the path have been made a named pipe since; and looked at again.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool readable(const QString& path) {
+    const int fd = openread(path);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+QString words(kind k) {
+    switch (k) {
+    case kind::regular:
+        return QStringLiteral("a file");
+    case kind::missing:
+        return QStringLiteral("missing");
+    case kind::folder:
+        return QStringLiteral("a folder");
+    case kind::pipe:
+        return QStringLiteral("a named pipe");
+    case kind::device:
+        return QStringLiteral("a device");
+    case kind::socket:
+        return QStringLiteral("a socket");
+    case kind::loop:
+        return QStringLiteral("a link that loops");
+    case kind::other:
+        break;
+    }
+    return QStringLiteral("a special file");
+}
+
+QString words(const entry& e) {
+    if (!e.link || e.what == kind::loop) return words(e.what);
+    if (e.what == kind::missing) return QStringLiteral("a link that leads nowhere");
+    return QStringLiteral("a link to ") + words(e.what);
+}
+
+} // namespace gildfern::regularfile
