@@ -278,7 +278,7 @@ class busy_test : public QObject {
         QCOMPARE(m.flex->rows(), 2);
         QCOMPARE(m.flex->text(1, 2), QString("pay"));
 
-        // The switch: grid, codes and totals go, the program goes on.
+        // The switch that cannot open the book says so; the user stays in the book they were in.
         boxes->clear();
         forms::unload<gildfern::main>();
         QFile::remove(bookfile("master"));
@@ -304,22 +304,23 @@ class busy_test : public QObject {
             emit n.combojangbu->activated(1); // chosen by the user
             QCOMPARE(content(bookfile("master2")), spoiled);
         }
-        QCOMPARE(
-            boxes->texts(),
-            QStringList{"The account book [Second] could not be opened.\n\n" + bookfile("master2") + cause +
-                        "\n\nNo account book is open: the list, the list codes and the totals are empty. "
-                        "Choose another account book."});
-        QVERIFY(!md().jangbuconn.isopen());
-        QCOMPARE(n.flex->rows(), 1);
-        QCOMPARE(n.flex2->rows(), 1);
-        for (QLineEdit* t : {n.yeartext1, n.yeartext2, n.yeartext3, n.Text1})
-            QVERIFY(t->text().isEmpty());
-        QVERIFY(n.SBarpanel1->text().isEmpty());
+        QCOMPARE(boxes->texts(),
+                 QStringList{"The account book [Second] could not be opened.\n\n" + bookfile("master2") +
+                             cause + "\n\nThe account book [Sample] stays open."});
+        QVERIFY(md().jangbuconn.isopen());
+        QCOMPARE(md().jangbuconn.path(), bookfile("master"));
+        QCOMPARE(n.combojangbu->currentIndex(), 0);
+        QCOMPARE(md().jangbuname, QString("Sample"));
+        QCOMPARE(n.flex->rows(), 2);
+        QCOMPARE(n.flex->text(1, 2), QString("bread"));
+        QVERIFY(n.flex2->rows() > 1);
+        QVERIFY(!n.yeartext3->text().isEmpty());
+        QCOMPARE(n.Text1->text(), QString("typed"));
         boxes->clear();
-        n.activation(); // nothing to list, nothing said again
+        n.activation(); // nothing said again
         QCOMPARE(boxes->count(), 0);
-        QCOMPARE(n.flex->rows(), 1);
-        n.combojangbu->setCurrentIndex(0); // the other book is still there
+        QCOMPARE(n.flex->rows(), 2);
+        n.combojangbu->setCurrentIndex(0); // chosen again, the open book is read again
         emit n.combojangbu->activated(0);
         QCOMPARE(boxes->count(), 0);
         QCOMPARE(n.flex->rows(), 2);

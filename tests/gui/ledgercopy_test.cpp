@@ -194,8 +194,9 @@ class ledgercopy_test : public QObject {
         clock::reset();
     }
 
-    // The register's own book list chooses a book that does not open: the list then shows no
-    // book, as the main window's does, and a save with the box ticked says so once.
+    // The register's own book list chooses a book that does not open: both lists stay on the book
+    // that was open. When that one's file was removed meanwhile no book is open: the list then
+    // shows none, as the main window's does, and a save with the box ticked says so once.
     void damagedbookchosenintheregister() {
         for (const registerwindow& w : registers()) {
             testkit::scriptedresponder boxes;
@@ -212,6 +213,17 @@ class ledgercopy_test : public QObject {
 
             boxes.expect("The account book [Second] could not be opened.");
             choose(books, 1);
+            QCOMPARE(boxes.count(), 1);
+            QVERIFY(md().jangbuconn.isopen());
+            QCOMPARE(m.combojangbu->currentIndex(), 0);
+            QCOMPARE(books->currentIndex(), 0);
+
+            const QString aside = bookfile("master") + ".aside";
+            QVERIFY(QFile::rename(bookfile("master"), aside));
+            boxes.clear();
+            boxes.expect("The account book [Second] could not be opened.");
+            choose(books, 1);
+            QVERIFY(QFile::rename(aside, bookfile("master")));
             QCOMPARE(boxes.count(), 1);
             QVERIFY(!md().jangbuconn.isopen());
             QCOMPARE(m.combojangbu->currentIndex(), -1);

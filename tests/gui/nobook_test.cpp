@@ -364,7 +364,8 @@ class nobook_test : public QObject {
         mendedopens(m, 0, "master");
     }
 
-    // A switch to a damaged book leaves none open; chosen again once mended, it opens.
+    // A switch to a damaged book away from one whose file was removed meanwhile leaves none open
+    // (a failed switch otherwise stays in the book it was in); chosen again once mended, it opens.
     void afterafailedswitch() {
         QVERIFY(QFile::copy(datafiles::templatefile(md().programfolder), bookfile("master2")));
         md().masterconn.exec(
@@ -374,9 +375,11 @@ class nobook_test : public QObject {
         QCOMPARE(m.combojangbu->currentIndex(), 0);
         QVERIFY(!m.Label9->text().isEmpty());
         spoil("master2");
+        QVERIFY(QFile::remove(bookfile("master")));
         boxes->expect("The account book [Second] could not be opened.");
         choosebook(m, 1);
         QCOMPARE(boxes->count(), 1);
+        QVERIFY(boxes->lasttext().endsWith("Choose another account book."));
         showsnobook(m);
         everyaction(m);
         mendedopens(m, 1, "master2");
