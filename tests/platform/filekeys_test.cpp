@@ -90,7 +90,10 @@ TEST_F(filekeysfixture, keptkeysinlockedpages) {
     const void* at = fk::keptmemory();
     ASSERT_NE(at, nullptr);
     const QStringList flags = vmflags(at);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // The sanitizers' runtimes take mlock over and lock nothing.
     EXPECT_TRUE(flags.contains("lo")) << flags.join(' ').toStdString(); // locked
+#endif
     EXPECT_TRUE(flags.contains("dd")) << flags.join(' ').toStdString(); // not dumped
     fk::forget();
     EXPECT_EQ(fk::keptmemory(), nullptr);
