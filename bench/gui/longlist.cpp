@@ -8,6 +8,7 @@
 #include "gui/common/mainwindow.h"
 #include "ledger/ledgergrid.h"
 #include "platform/clock.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
 #include "platform/msgbox.h"

@@ -106,7 +106,8 @@ class printledger_test : public QObject {
         }
         const QString pattern = QStringLiteral("###,###,###,##0.00");
         testkit::scriptedresponder boxes;
-        QVERIFY(ledger::printledger(rows, pattern, nullptr));
+        QVERIFY(ledger::printledger(
+            rows.size(), [&] { return std::optional(rows); }, pattern, nullptr));
         std::vector<QStringList> want{{"Num", "Date", "Item", "Income", "Expense", "Balance", "Sub List"}};
         int num = 0;
         for (const auto& r : rows)
@@ -126,7 +127,8 @@ class printledger_test : public QObject {
         });
         testkit::scriptedresponder boxes;
         boxes.expect(printout::noprinter);
-        QVERIFY(!ledger::printledger(tworows(), "###,###,###,##0", nullptr));
+        QVERIFY(!ledger::printledger(
+            2, [] { return std::optional(tworows()); }, "###,###,###,##0", nullptr));
         QCOMPARE(boxes.texts(), QStringList{printout::noprinter});
     }
 
