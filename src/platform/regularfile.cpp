@@ -24,7 +24,8 @@ kind ofmode(mode_t m) {
 kind at(const QString& path) {
     if (path.isEmpty()) return kind::missing;
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return errno == ELOOP ? kind::loop : kind::missing;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ELOOP ? kind::loop : kind::missing;
     return ofmode(st.st_mode);
 }
 
