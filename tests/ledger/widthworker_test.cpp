@@ -285,6 +285,9 @@ struct longbook : widthworker {
 // book. Each time the thread has ended within a few tens of milliseconds of the stop, where the
 // pass itself takes many times that; `done` is not called.
 TEST_F(longbook, astopisheardatanymoment) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the limits are for a plain build; a sanitized pass runs several times slower";
+#endif
     for (const int parts : {1, 3}) {
         const ledger::listing l = pending(parts);
         const std::int64_t whole = wholepass(l);
