@@ -62,22 +62,16 @@ bool listkeeper::refresh(db::connection& book, const view& v, const std::functio
     // Another program that only added entries after the listed days (a sync, the user's script)
     // costs what it added: the list takes them in place, its widths kept and widened.
     if (listready && !owed && shown == v && !rows.widthspending()) {
-        try {
-            const db::nowait atonce(book);
-            const readsnapshot read(book);
-            const moneysum balance = others ? others() : moneysum();
-            if (rows.appended(book, balance)) {
-                locked = false;
-                return true;
-            }
-        } catch (const db::error& e) {
-            owed = true;
-            locked = islock(e.code());
+        bool appended = false;
+        if (!aside([&] {
+                const db::nowait atonce(book);
+                const readsnapshot read(book);
+                appended = rows.appended(book, others ? others() : moneysum());
+            }))
             return false;
-        } catch (...) {
-            owed = true;
+        if (appended) {
             locked = false;
-            return false;
+            return true;
         }
     }
     listing next;
@@ -85,29 +79,17 @@ bool listkeeper::refresh(db::connection& book, const view& v, const std::functio
     next.pagedfrom = rows.pagedfrom;
     next.bandcolour = bandcolour;
     next.moneyformat = v.moneyformat;
-    try {
-        const db::nowait atonce(book);
-        const readsnapshot read(book); // the totals and the list agree
-        const moneysum balance = others ? others() : moneysum();
-        if (widthslater)
-            next.fillwidthslater(book, v.from, balance, v.newestfirst);
-        else
-            next.fill(book, v.from, balance, v.newestfirst);
-    } catch (const db::error& e) {
-        owed = true;
-        locked = islock(e.code());
+    if (!aside([&] {
+            const db::nowait atonce(book);
+            const readsnapshot read(book); // the totals and the list agree
+            const moneysum balance = others ? others() : moneysum();
+            if (widthslater)
+                next.fillwidthslater(book, v.from, balance, v.newestfirst);
+            else
+                next.fill(book, v.from, balance, v.newestfirst);
+        }))
         return false;
-    } catch (...) {
-        owed = true;
-        locked = false;
-        return false;
-    }
-    dropwidths();
-    rows = std::move(next);
-    shown = v;
-    listready = true;
-    owed = false;
-    locked = false;
+    take(std::move(next), v);
     return true;
 }
 
@@ -119,16 +101,34 @@ bool listkeeper::adopt(db::connection& book, listing&& ahead, const view& v) {
     } catch (...) {
         return false;
     }
-    dropwidths();
     ahead.moved = rows.moved;
     ahead.bandcolour = bandcolour;
     ahead.moneyformat = v.moneyformat;
-    rows = std::move(ahead);
+    take(std::move(ahead), v);
+    return true;
+}
+
+template <class F> bool listkeeper::aside(F&& read) {
+    try {
+        read();
+        return true;
+    } catch (const db::error& e) {
+        owed = true;
+        locked = islock(e.code());
+    } catch (...) {
+        owed = true;
+        locked = false;
+    }
+    return false;
+}
+
+void listkeeper::take(listing&& next, const view& v) {
+    dropwidths();
+    rows = std::move(next);
     shown = v;
     listready = true;
     owed = false;
     locked = false;
-    return true;
 }
 
 listkeeper::news listkeeper::poll(db::connection& book, const view& v) {

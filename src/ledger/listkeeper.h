@@ -104,6 +104,11 @@ class listkeeper {
   private:
     void passwidths(db::connection& book, const db::opening& how, int tries);
     void dropwidths();
+    // Runs a read the user did not wait for; false when it failed, the refill then owed (and busy
+    // when another program's lock was why).
+    template <class F> bool aside(F&& read);
+    // Makes next, read for v, the list shown.
+    void take(listing&& next, const view& v);
     void noted(); // after a change in place: the list is of the book as it is now
     bool asof(const bookstamp& stamp) const;
 

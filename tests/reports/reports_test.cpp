@@ -345,10 +345,7 @@ TEST_F(reportbook, monthlyworkbookfitsbillions) {
     ASSERT_EQ(opener.opened.size(), 1);
     const testkit::xlsxsheet s = testkit::readxlsx(opener.opened.front());
     ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();
-    int billions = 0; // the fixture's figures reach the sheet
-    for (const QJsonValue c : s["cells"].toObject())
-        billions += std::abs(c.toObject()["value"].toDouble()) >= 1e9;
-    EXPECT_GE(billions, 4);
+    EXPECT_GE(testkit::figuresatleast(s, 1e9), 4); // the fixture's figures reach the sheet
     EXPECT_TRUE(testkit::narrowfigures(s).isEmpty()) << testkit::narrowfigures(s).join(' ').toStdString();
     const QJsonObject widths = s["widths"].toObject();
     EXPECT_LT(widths["A"].toDouble(), 15); // 14: names, no figures

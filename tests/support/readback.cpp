@@ -172,6 +172,13 @@ QStringList narrowfigures(const xlsxsheet& s) {
     return narrow;
 }
 
+int figuresatleast(const xlsxsheet& s, double least) {
+    int n = 0;
+    for (const QJsonValue c : s["cells"].toObject())
+        n += std::abs(c.toObject()["value"].toDouble()) >= least;
+    return n;
+}
+
 recordingopener::recordingopener() {
     sheet::setopener([this](const QString& path) {
         opened << path;

@@ -58,6 +58,10 @@ xlsxsheet readxlsx(const QString& path);
 // decimals).
 QStringList narrowfigures(const xlsxsheet& s);
 
+// How many number cells of a sheet read back hold a value of at least `least` in size: that a
+// fixture's large figures reached the sheet at all.
+int figuresatleast(const xlsxsheet& s, double least);
+
 // Stands in for the spreadsheet program while it lives: records every file handed over and
 // answers with `answer`. On its end the opener is reset and the recorded files are removed,
 // with their folders when nothing else is left in them.
