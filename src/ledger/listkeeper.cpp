@@ -235,6 +235,7 @@ void listkeeper::passwidths(db::connection& book, const db::opening& how, int tr
                              const db::nowait atonce(book);
                              written = !asof(stampof(book));
                          } catch (...) {
+                             // unreadable now: taken as written, so the next poll decides and refills
                          }
                          if (!written && tries < widthtries) {
                              passwidths(book, how, tries + 1);
