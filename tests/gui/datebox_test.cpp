@@ -322,6 +322,10 @@ class dateboxtest : public QObject {
         boxes.expect("2027-02-29 is not a date: 2027-02 has 28 days.");
         QTest::keyClick(t.picker, Qt::Key_Return);
         QCOMPARE(text->selectedText(), QString("2027-02-29"));
+        // A window manager gives the window its focus back only after the box has closed.
+        QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(t.picker, &back);
+        QCOMPARE(text->selectedText(), QString("2027-02-29"));
         QTest::keyClicks(t.picker, "2027-02-28");
         QCOMPARE(t.picker->date(), QDate(2027, 2, 28));
         QCOMPARE(t.shown(), QString("2027-02-28"));

@@ -280,7 +280,11 @@ void datebox::keyPressEvent(QKeyEvent* e) {
 
 void datebox::focusInEvent(QFocusEvent* e) {
     QDateEdit::focusInEvent(e);
-    if (intyping) showtext(typed);
+    if (!intyping) return;
+    showtext(typed);
+    // A text told to be no date stands selected whenever the focus comes back, also when a window
+    // manager gives the window its focus only after the message box has closed.
+    if (told) lineEdit()->selectAll();
 }
 
 void datebox::focusOutEvent(QFocusEvent* e) {
