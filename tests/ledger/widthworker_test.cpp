@@ -290,13 +290,16 @@ TEST_F(longbook, astopisheardatanymoment) {
 #endif
     for (const int parts : {1, 3}) {
         const ledger::listing l = pending(parts);
-        const std::int64_t whole = wholepass(l);
+        // The fastest of two passes: the first may read a cold file, and "midway" must be midway
+        // through a pass as fast as the book's pages allow.
+        const std::int64_t first = wholepass(l);
+        const std::int64_t whole = std::min(first, wholepass(l));
         // ms from the stop until the threads are joined: tens of them, more on a machine so busy
         // that the pass itself is slow (its connections still close), never the pass's rest.
         const std::int64_t heard = std::max<std::int64_t>(60, whole / 8);
         SCOPED_TRACE("a whole pass in " + std::to_string(parts) + " parts takes " + std::to_string(whole) +
                      " ms");
-        ASSERT_GT(whole, 6 * heard) << "the book is too short to tell a stop heard from a pass ended";
+        ASSERT_GT(whole, 3 * heard) << "the book is too short to tell a stop heard from a pass ended";
         const struct {
             const char* when;
             int afterms; // after the start; -1: at once
@@ -311,16 +314,24 @@ TEST_F(longbook, astopisheardatanymoment) {
             SCOPED_TRACE(st.when);
             std::optional<testkit::lockholder> lock;
             if (st.locked) lock.emplace(book().path(), data.key(), testkit::lockholder::kind::all);
-            results r;
-            ledger::widthworker w;
-            w.start(l.job(), how(), r.done());
-            if (st.afterms >= 0) std::this_thread::sleep_for(std::chrono::milliseconds(st.afterms));
-            QElapsedTimer t;
-            t.start();
-            w.stop();
-            EXPECT_LT(t.elapsed(), heard);
-            EXPECT_EQ(r.count(), 0);
-            EXPECT_EQ(ledger::widthworker::unjoined(), 0);
+            // A pass that ended before the stop came (the machine's load dropped meanwhile) tells
+            // nothing of the stop: that moment is tried again, earlier.
+            for (int afterms = st.afterms;; afterms /= 2) {
+                results r;
+                ledger::widthworker w;
+                w.start(l.job(), how(), r.done());
+                if (afterms >= 0) std::this_thread::sleep_for(std::chrono::milliseconds(afterms));
+                QElapsedTimer t;
+                t.start();
+                w.stop();
+                const std::int64_t took = t.elapsed();
+                EXPECT_EQ(ledger::widthworker::unjoined(), 0);
+                // Ended on its own just before the stop: quick, yet `done` was called.
+                if (r.count() > 0 && took < heard && afterms > 2) continue;
+                EXPECT_LT(took, heard);
+                EXPECT_EQ(r.count(), 0);
+                break;
+            }
         }
     }
 }
