@@ -46,20 +46,42 @@ double residentmb() {
     return -1;
 }
 
+// The load average of the machine (the first three fields of /proc/loadavg).
+QString load() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
 void runfor(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
-std::int64_t listedinbook(db::connection& c, const QDate& from) {
-    return c.scalar(QStringLiteral("SELECT count(*) FROM nayegtable WHERE iday >= ?"), from);
+// The processor time of the calling thread alone, in seconds.
+double threadseconds() {
+    rusage u;
+    getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
+
+// The entries the book lists from the first date: those listed at the start and those added
+// since (the writer adds on the newest day). Counted by key from the greatest at the start, so
+// that the bench's own look costs what was added, not a count of the whole book.
+struct bookcount {
+    std::int64_t listed = 0, lastkey = 0;
+    std::int64_t now(db::connection& c) const {
+        return listed + c.scalar(QStringLiteral("SELECT count(*) FROM nayegtable WHERE idx > ?"), lastkey);
+    }
+};
 
 } // namespace
 
 int main(int argc, char** argv) {
     const bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as it is found
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QElapsedTimer g;
@@ -76,7 +98,12 @@ int main(int argc, char** argv) {
     w.DTPicker2_change();
     w.finishpending();
     runfor(1000);
+    std::printf("load average: %s\n", qPrintable(load()));
     std::printf("rows listed: %d (from %s)\n", w.flex->rows() - 1, qPrintable(first.toString(Qt::ISODate)));
+    bookcount listedinbook;
+    listedinbook.listed =
+        md().jangbuconn.scalar(QStringLiteral("SELECT count(*) FROM nayegtable WHERE iday >= ?"), first);
+    listedinbook.lastkey = md().jangbuconn.scalar(QStringLiteral("SELECT max(idx) FROM nayegtable"));
     std::printf("  %-60s %8.1f MB\n", "resident memory, the list from the first date", residentmb());
 
     // Another program adds an item once a second on the newest day, for 20 s.
@@ -86,14 +113,18 @@ int main(int argc, char** argv) {
         if (s.next() && !s.isnull(0)) newest = s.text(0);
     }
     constexpr int seconds = 20;
-    // The list follows: a difference between the list and the book never lasts a second.
+    // The list follows: a difference between the list and the book never lasts a second. The
+    // look's own processor time is kept apart (watching), so that it is not counted as the program's.
+    double watching = 0;
     const auto watch = [&](int ms, std::int64_t& longestlag) {
         QElapsedTimer t;
         t.start();
         qint64 since = -1;
         while (t.elapsed() < ms) {
             runfor(50);
-            const bool same = w.flex->rows() - 1 == int(listedinbook(md().jangbuconn, first));
+            const double before = threadseconds();
+            const bool same = w.flex->rows() - 1 == int(listedinbook.now(md().jangbuconn));
+            watching += threadseconds() - before;
             if (same) {
                 since = -1;
             } else if (since < 0) {
@@ -120,18 +151,21 @@ int main(int argc, char** argv) {
                 .arg(newest, QStringLiteral("%1")),
             1000);
         runfor(500);
+        std::printf("another program adds an item a second for %d s\n", seconds);
         const double before = cpuseconds();
         QElapsedTimer t;
         t.start();
         watch(seconds * 1000, lag);
-        cpu = (cpuseconds() - before) / (t.elapsed() / 1000.0);
+        cpu = (cpuseconds() - before - watching) / (t.elapsed() / 1000.0);
         const int writes = other.stop();
         std::printf("  %-60s %8d\n", "items the other program added", writes);
     }
     runfor(1000);
-    const bool followed = lag < 1000 && w.flex->rows() - 1 == int(listedinbook(md().jangbuconn, first));
+    const bool followed = lag < 1000 && w.flex->rows() - 1 == int(listedinbook.now(md().jangbuconn));
     std::printf("  %-60s %8.1f %%\n", "processor time, the book left alone", idle * 100);
     std::printf("  %-60s %8.1f %%\n", "processor time, another program adding an item a second", cpu * 100);
+    std::printf("  %-60s %8.1f ms\n", "  the bench's own looks at the book (not counted above)",
+                watching * 1000);
     std::printf("  %-60s %8lld ms\n", "longest the list was not the book (its check is every 50 ms)",
                 static_cast<long long>(lag));
     std::printf("  %-60s %8.1f MB\n", "resident memory after the writes", residentmb());
@@ -150,6 +184,7 @@ int main(int argc, char** argv) {
     std::printf("  %-60s %8.1f ms\n", "Print: from the menu to its dialog", todialog);
     std::printf("  %-60s %8.1f ms\n", "Print: the whole step, Cancel in the dialog", whole);
 
+    std::printf("load average: %s\n", qPrintable(load()));
     bench::closemain();
     return followed && todialog >= 0 ? 0 : 1;
 }

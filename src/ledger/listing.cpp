@@ -268,9 +268,10 @@ bool listing::appended(db::connection& c, moneysum balance) {
     if (!rw || *rw != *rewritten || readsubnames(c).names != names.names) return false;
     // The entries added since (every key above the greatest then), newest first, with their
     // balances from the book's: if the book was only added to after the listed days, these are
-    // the rows on top of the list.
+    // the rows on top of the list. Read by key range and sorted: the day index would give the
+    // order unsorted, but by walking every entry of the book for the few that were added.
     db::statement s = c.query(QStringLiteral("SELECT idx, iday, Item, suip, jichul, code FROM nayegtable "
-                                             "WHERE idx > ? ORDER BY iday DESC, idx DESC"),
+                                             "NOT INDEXED WHERE idx > ? ORDER BY iday DESC, idx DESC"),
                               lastkey);
     std::vector<row> added;
     rowreader(balance).read(s, names, added);

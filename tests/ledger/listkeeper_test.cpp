@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace gildfern;
 using news = ledger::listkeeper::news;
@@ -380,4 +381,35 @@ TEST_F(listkeeperfixture, anotherprogramsappend) {
             EXPECT_EQ(fits(k.list()), fits(fresh.list()));
         }
     }
+}
+
+// Another program's append costs what it added: the refresh that takes it in place reads the
+// days and the added entries, and walks no index over every listed entry (counted in the
+// engine's steps, which such a walk multiplies by the book's length).
+TEST_F(listkeeperfixture, appendcostswhatitadded) {
+    constexpr int more = 30000;
+    book().exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+                "INSERT INTO nayegtable (iday, Item, jichul, code) "
+                "SELECT date('2000-01-01', '+' || (i % 90) || ' days'), 'more', 3, '1a' FROM n",
+                more);
+    ledger::listkeeper k;
+    fill(k);
+    const std::uint64_t fill = k.list().job().fill;
+    ASSERT_TRUE(
+        writeoutside("INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-03-30', 'a', 5, '0a');"));
+    std::int64_t steps = 0;
+    sqlite3_progress_handler(
+        book().handle(), 1,
+        [](void* n) {
+            ++*static_cast<std::int64_t*>(n);
+            return 0;
+        },
+        &steps);
+    const bool read =
+        k.refresh(book(), shown, [&] { return ledger::readtotals(book(), shown.from).balance(); });
+    sqlite3_progress_handler(book().handle(), 0, nullptr, nullptr);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(k.list().job().fill, fill); // taken in place
+    EXPECT_EQ(k.list().size(), std::size_t(2500 + more + 1));
+    EXPECT_LT(steps, more) << "steps of the engine for one added entry";
 }
