@@ -17,13 +17,16 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <sys/resource.h>
 
 using namespace gildfern;
@@ -184,7 +187,52 @@ int main(int argc, char** argv) {
     std::printf("  %-60s %8.1f ms\n", "Print: from the menu to its dialog", todialog);
     std::printf("  %-60s %8.1f ms\n", "Print: the whole step, Cancel in the dialog", whole);
 
+    // Print with the dialog answered OK, and the export: each reads the listed rows after its
+    // dialog, with a progress the user can cancel. Timed: from the menu to the progress on
+    // screen, and from its Cancel to the end of the step (nothing is printed or written).
+    struct cancelled {
+        double toprogress = -1, aftercancel = -1;
+    };
+    const auto cancelatprogress = [&](const std::function<void()>& step) {
+        cancelled c;
+        QElapsedTimer since;
+        QElapsedTimer stopped;
+        QTimer look;
+        look.setInterval(1);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* p = qobject_cast<QProgressDialog*>(top);
+                if (!p || !p->isVisible() || p->wasCanceled()) continue;
+                c.toprogress = since.nsecsElapsed() / 1e6;
+                stopped.start();
+                p->cancel();
+                look.stop();
+            }
+        });
+        look.start();
+        since.start();
+        step();
+        look.stop();
+        if (stopped.isValid()) c.aftercancel = stopped.nsecsElapsed() / 1e6;
+        return c;
+    };
+    const QString pdf = QDir(book.folder()).filePath(QStringLiteral("list.pdf"));
+    printout::setdialoghook([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    const cancelled printed = cancelatprogress([&] { w.printmenu_click(); });
+    printout::setdialoghook(nullptr);
+    const cancelled exported = cancelatprogress([&] { w.make_jangbu_excel(); });
+    std::printf("  %-60s %8.1f ms\n", "Print, OK in its dialog: to the progress of the read",
+                printed.toprogress);
+    std::printf("  %-60s %8.1f ms\n", "  from its Cancel to the end of the step", printed.aftercancel);
+    std::printf("  %-60s %8.1f ms\n", "Export: from the button to the progress of the read",
+                exported.toprogress);
+    std::printf("  %-60s %8.1f ms\n", "  from its Cancel to the end of the step", exported.aftercancel);
+
     std::printf("load average: %s\n", qPrintable(load()));
     bench::closemain();
-    return followed && todialog >= 0 ? 0 : 1;
+    return followed && todialog >= 0 && printed.aftercancel >= 0 && exported.aftercancel >= 0 ? 0 : 1;
 }

@@ -51,6 +51,7 @@ std::atomic<std::uint64_t> fills{0};
 void listing::clear() {
     stamp = {};
     lastkey = 0;
+    entries = 0;
     rewritten.reset();
     fillid = ++fills;
     paged = false;
@@ -100,6 +101,7 @@ void listing::fillrows(db::connection& c, const QDate& from, moneysum balance, b
             if (read) {
                 rewritten = booktotals::rewrites(c);
                 lastkey = c.scalar(QStringLiteral("SELECT max(idx) FROM nayegtable"));
+                entries = c.scalar(QStringLiteral("SELECT n FROM nayegbooksum"));
                 names = readsubnames(c);
                 later = count >= laterfrom;
                 read = later || passwidths(c);
@@ -253,6 +255,8 @@ bool listing::addnewest(db::connection& c, const row& entry, moneysum balance) {
         if (days[i].text != before[i - shift].text || days[i].n != before[i - shift].n) return false;
     row r = entry;
     r.balance = days.front().top;
+    lastkey = std::max(lastkey, entry.idx);
+    ++entries;
     if (newestfirst) shiftrows(1);
     offerrow(r, newestfirst ? 1 : int(count));
     numberfit(fits[colnumber], count);
@@ -275,39 +279,51 @@ bool listing::appended(db::connection& c, moneysum balance) {
                               lastkey);
     std::vector<row> added;
     rowreader(balance).read(s, names, added);
-    if (!added.empty() && added.back().day < days.front().text) return false;
-    // The days as the kept sums hold them now: those listed before are as they were, but for the
-    // newest, which may have gained entries, and the days above it are new.
-    std::vector<listday> before;
-    std::vector<std::size_t> pagesbefore;
-    before.swap(days);
-    pagesbefore.swap(pagestarts);
-    const std::int64_t was = count;
-    count = 0;
-    const auto undo = [&] {
-        days.swap(before);
-        pagestarts.swap(pagesbefore);
-        count = was;
+    const listday& newest = days.front();
+    if (!added.empty() && added.back().day < newest.text) return false;
+    // Nothing was changed or removed (the rewrite count), so the book holds what it held and
+    // whatever was added: when that is these entries alone (the book's count), every day below
+    // the newest listed is as it was, and only the newest and the days above it are read again.
+    const std::int64_t more = std::int64_t(added.size());
+    if (c.scalar(QStringLiteral("SELECT n FROM nayegbooksum")) != entries + more ||
+        count + more > std::int64_t(INT32_MAX) - 1)
         return false;
-    };
-    if (!readdays(c, listedfrom, balance) || count != was + std::int64_t(added.size()) ||
-        days.size() < before.size())
-        return undo();
-    const std::size_t shift = days.size() - before.size();
+    db::statement d = c.query(QStringLiteral("SELECT iday, n, suiphi, suiplo, jichulhi, jichullo FROM "
+                                             "nayegdaysum WHERE iday >= ? AND n > 0 ORDER BY iday DESC"),
+                              newest.text);
+    std::vector<listday> top;
+    moneysum below = balance;
+    std::int64_t n = 0;
+    while (d.next()) {
+        listday day;
+        day.text = d.text(0);
+        day.n = d.integer(1);
+        day.first = n;
+        day.top = below;
+        day.step = halves(d, 2) - halves(d, 4);
+        below -= day.step;
+        n += day.n;
+        top.push_back(std::move(day));
+    }
     std::int64_t onnewest = 0;
     for (const row& r : added)
-        if (r.day == before.front().text) ++onnewest;
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (days[i + shift].text != before[i].text ||
-            days[i + shift].n != before[i].n + (i == 0 ? onnewest : 0))
-            return undo();
-    for (std::size_t i = 0; i < shift; ++i)
-        if (days[i].text <= before.front().text) return undo();
+        if (r.day == newest.text) ++onnewest;
+    // The newest listed day gained the entries added on it, the days above hold the others, and
+    // the balance under them is the one listed before.
+    if (top.empty() || top.back().text != newest.text || top.back().n != newest.n + onnewest ||
+        n != newest.n + more || below != newest.top - newest.step)
+        return false;
     // Taken: the rows listed before keep their texts and balances; the new ones are offered.
+    for (std::size_t i = 1; i < days.size(); ++i)
+        days[i].first += more;
+    days.erase(days.begin());
+    days.insert(days.begin(), std::make_move_iterator(top.begin()), std::make_move_iterator(top.end()));
+    count += more;
+    entries += more;
+    pagesfromdays();
     pages.clear();
-    const int n = int(added.size());
-    if (newestfirst) shiftrows(n);
-    for (int i = 0; i < n; ++i) {
+    if (newestfirst) shiftrows(int(more));
+    for (int i = 0; i < int(more); ++i) {
         offerrow(added[std::size_t(i)], newestfirst ? i + 1 : int(count) - i);
         lastkey = std::max(lastkey, added[std::size_t(i)].idx);
     }

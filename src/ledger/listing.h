@@ -94,9 +94,10 @@ class listing : public cellsource {
     bool addnewest(db::connection& book, const row& entry, moneysum balance);
     // Follows writes of another program that only added entries, each dated on or after the
     // newest listed day (the book's rewrite count unchanged, its sub list names too): their texts
-    // are offered to the fits, the days are read again from the kept sums, and no row listed
-    // before is read. A write that added no entry and touched nothing listed changes nothing.
-    // False, the list unchanged: fill it again (`balance`: the book's).
+    // are offered to the fits, the newest listed day and those above it are read again from the
+    // kept sums, and no row or day listed before it is read. A write that added no entry and
+    // touched nothing listed changes nothing. False, the list unchanged: fill it again
+    // (`balance`: the book's).
     bool appended(db::connection& book, moneysum balance);
     bool movefrom(db::connection& book, const QDate& newfrom, moneysum balance);
 
@@ -167,6 +168,7 @@ class listing : public cellsource {
     bool sameconnection() const;
     bookstamp stamp;                       // the book's at the fill, or at markcurrent
     std::int64_t lastkey = 0;              // the greatest key of the book at the fill
+    std::int64_t entries = 0;              // the book's entries then, listed or not
     std::optional<std::int64_t> rewritten; // the book's rewrite count then (booktotals::rewrites)
     std::uint64_t fillid = 0;              // this fill among every fill of the process (widthjob::fill)
     std::int64_t count = 0;

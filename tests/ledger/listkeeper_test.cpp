@@ -384,19 +384,24 @@ TEST_F(listkeeperfixture, anotherprogramsappend) {
 }
 
 // Another program's append costs what it added: the refresh that takes it in place reads the
-// days and the added entries, and walks no index over every listed entry (counted in the
-// engine's steps, which such a walk multiplies by the book's length).
+// added entries and the days from the newest listed on, and walks neither an index over every
+// listed entry nor every listed day (counted in the engine's steps, which either walk multiplies
+// by the list's length). The list is then that of a fresh fill.
 TEST_F(listkeeperfixture, appendcostswhatitadded) {
-    constexpr int more = 30000;
+    constexpr int more = 30000, moredays = 3000; // before the fixture's days
     book().exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
                 "INSERT INTO nayegtable (iday, Item, jichul, code) "
-                "SELECT date('2000-01-01', '+' || (i % 90) || ' days'), 'more', 3, '1a' FROM n",
-                more);
+                "SELECT date('1990-01-01', '+' || (i % ?) || ' days'), 'more', 3, '1a' FROM n",
+                more, moredays);
+    ledger::listkeeper::view v = shown;
+    v.from = QDate(1990, 1, 1);
+    const auto balance = [&] { return ledger::readtotals(book(), v.from).balance(); };
     ledger::listkeeper k;
-    fill(k);
+    k.fill(book(), v, balance(), false);
     const std::uint64_t fill = k.list().job().fill;
     ASSERT_TRUE(
-        writeoutside("INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-03-30', 'a', 5, '0a');"));
+        writeoutside("INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-03-30', 'a', 5, '0a');"
+                     "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-04-02', 'b', 6, '0a');"));
     std::int64_t steps = 0;
     sqlite3_progress_handler(
         book().handle(), 1,
@@ -405,11 +410,17 @@ TEST_F(listkeeperfixture, appendcostswhatitadded) {
             return 0;
         },
         &steps);
-    const bool read =
-        k.refresh(book(), shown, [&] { return ledger::readtotals(book(), shown.from).balance(); });
+    const bool read = k.refresh(book(), v, balance);
     sqlite3_progress_handler(book().handle(), 0, nullptr, nullptr);
     ASSERT_TRUE(read);
     EXPECT_EQ(k.list().job().fill, fill); // taken in place
-    EXPECT_EQ(k.list().size(), std::size_t(2500 + more + 1));
-    EXPECT_LT(steps, more) << "steps of the engine for one added entry";
+    EXPECT_LT(steps, moredays / 3) << "steps of the engine for two added entries";
+    ledger::listkeeper fresh;
+    fresh.fill(book(), v, balance(), false);
+    ASSERT_EQ(k.list().size(), std::size_t(2500 + more + 2));
+    ASSERT_EQ(k.list().size(), fresh.list().size());
+    EXPECT_EQ(screen(k), screen(fresh));
+    for (const std::size_t r : {std::size_t(2), k.list().size() / 2, k.list().size() - 1})
+        EXPECT_EQ(ledger::celltexts(k.list()[r], int(r) + 1, v.moneyformat),
+                  ledger::celltexts(fresh.list()[r], int(r) + 1, v.moneyformat));
 }
