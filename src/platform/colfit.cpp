@@ -81,7 +81,13 @@ std::vector<int> leasts(const std::vector<column>& cols, int room) {
     return least;
 }
 
-std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
+namespace {
+
+// The fit in one view width on its own. It grows with the room as long as the grid must scroll
+// whatever gives way, and again once cutting spares the scroll, but not across the step between
+// the two: there the texts kept up to half the view drop to their least. With `halfview` off a
+// grid that must scroll shows its text columns at their least.
+std::vector<int> fitat(const std::vector<column>& cols, int room, bool fit, bool halfview = true) {
     const int n = int(cols.size());
     std::vector<int> shown(n, 0);
     long long total = 0;
@@ -107,7 +113,9 @@ std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
             // half the view, the captions at their share.
             for (int c = 0; c < n; ++c)
                 if (gives(c))
-                    shown[c] = cols[c].caption ? least[c] : std::min(shown[c], std::max(room / 2, least[c]));
+                    shown[c] = cols[c].caption || !halfview
+                                   ? least[c]
+                                   : std::min(shown[c], std::max(room / 2, least[c]));
         } else {
             for (const order o : {sparse, plain, numeric, naming}) {
                 if (total <= room) break;
@@ -133,6 +141,46 @@ std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
     return shown;
 }
 
+// Whether the grid scrolls in a view `room` wide even with every text column at its least.
+bool scrollsatleast(const std::vector<column>& cols, int room) {
+    const std::vector<int> least = leasts(cols, room);
+    long long total = 0;
+    for (size_t c = 0; c < cols.size(); ++c)
+        if (cols[c].set > 0) total += least[c];
+    return total > room;
+}
+
+} // namespace
+
+// A wider view never shows a column narrower. Below the step, the fit at the width does not.
+// Above it, each column keeps at least what it shows in the widest view below the step (the
+// widest where the grid scrolls whatever gives way): the fit takes those widths as the columns'
+// least, so that it grows with the room from there, showing them while the grid must scroll and
+// giving way above them only.
+std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
+    if (!fit || room <= 1 || scrollsatleast(cols, room) || !scrollsatleast(cols, 1))
+        return fitat(cols, room, fit);
+    // The step: what scrolls at some width scrolls at every narrower one (the least of the
+    // captions grows by half the room at most).
+    int lo = 1, hi = room - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (scrollsatleast(cols, mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const std::vector<int> below = fitat(cols, lo, true);
+    std::vector<column> kept = cols;
+    for (size_t c = 0; c < kept.size(); ++c)
+        if (kept[c].gives && kept[c].set > 0)
+            kept[c].least = std::max(std::min(kept[c].least, kept[c].content), below[c]);
+    std::vector<int> shown = fitat(kept, room, true, false);
+    for (size_t c = 0; c < shown.size(); ++c)
+        shown[c] = std::max(shown[c], below[c]);
+    return shown;
+}
+
 order orderof(bool names, bool numbers, int filled, int rows) {
     if (names) return naming;
     if (numbers) return numeric;
@@ -145,8 +193,22 @@ bool isdate(const QString& text) {
 }
 
 bool isnumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\+?\\(?\\d[\\d ().\\-/]*$"));
-    return number.match(text).hasMatch();
+    // Digits and the separators of numbers, with at most one letter to three digits ("ext.",
+    // "Tel", an account's prefix), and at least as many digits as everything else.
+    int digits = 0, letters = 0, others = 0;
+    for (const QChar ch : text) {
+        if (ch.isDigit())
+            ++digits;
+        else if (ch.isLetter())
+            ++letters;
+        else if (ch == u' ')
+            continue;
+        else if (QStringView(u"+-()./#").contains(ch))
+            ++others;
+        else
+            return false;
+    }
+    return digits > 0 && letters * 3 <= digits && letters + others <= digits;
 }
 
 } // namespace gildfern::colfit

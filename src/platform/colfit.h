@@ -9,8 +9,11 @@
 // the view.
 //
 // A report's captions keep, between them, up to half the view whether the grid scrolls or not:
-// they are cut to spare a scroll only beyond that share, so a wider view never shows them
-// narrower than a narrower one does.
+// they are cut to spare a scroll only beyond that share.
+//
+// A wider view never shows any column narrower than a narrower view does: a column keeps at
+// least what it shows in the widest view where the grid scrolls whatever gives way, so what is
+// whole there stays whole (the grid scrolling) until cutting the others leaves it room.
 #include <QString>
 #include <vector>
 
@@ -45,7 +48,8 @@ order orderof(bool names, bool numbers, int filled, int rows);
 bool isdate(const QString& text);
 
 // Whether a cell text is a number written as text, such as a phone number ("+46 70 123 45 67",
-// "(02) 123-4567"): digits with blanks and + - ( ) . / between them. Cut, it says nothing.
+// "(02) 123-4567", "02-1234-5678 ext. 2201") or an account number ("110-234-567890"): mostly
+// digits, with blanks, + - ( ) . / # and a few letters between them. Cut, it says nothing.
 bool isnumber(const QString& text);
 
 } // namespace gildfern::colfit

@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
 #include <QtTest>
 #include <memory>
 
@@ -183,6 +185,47 @@ class yreportfrm_test : public QObject {
                                         .arg(g->text(r, c))
                                         .arg(need(r, c))
                                         .arg(g->columnWidth(c))));
+        // Scrolled to the right end (the total), the captions are still in view, over the left
+        // edge: what a user sees there is each row's group and sub list, whole.
+        QScrollBar* h = g->horizontalScrollBar();
+        QVERIFY2(h->maximum() > 0, "the figures fit: nothing to scroll");
+        int contentwidth = 0;
+        for (int c = 0; c < g->cols(); ++c)
+            if (!g->isColumnHidden(c)) contentwidth += g->columnWidth(c);
+        QCOMPARE(h->maximum(), contentwidth - g->viewport()->width()); // every pixel reachable
+        h->setValue(h->maximum());
+        QCoreApplication::processEvents();
+        const int last = g->cols() - 1;
+        QCOMPARE(g->columnViewportPosition(last) + g->columnWidth(last), g->viewport()->width());
+        auto* frozen = g->findChild<QTableView*>(QStringLiteral("frozen"));
+        QVERIFY(frozen && frozen->isVisible());
+        QCOMPARE(g->frozenwidth(), g->columnWidth(1) + g->columnWidth(2));
+        QVERIFY(g->columnViewportPosition(last) >= g->frozenwidth());
+        for (int r = 1; r < g->rows(); ++r) {
+            for (const int c : {1, 2}) {
+                if (g->text(r, c).isEmpty()) continue;
+                const QRect cell = frozen->visualRect(frozen->model()->index(r - 1, c));
+                if (cell.bottom() > frozen->viewport()->height()) continue; // below the view
+                const QPoint at = frozen->viewport()->mapTo(g, cell.center());
+                QCOMPARE(g->childAt(at), frozen->viewport()); // nothing covers the caption
+                QCOMPARE(frozen->indexAt(cell.center()).data().toString(), g->text(r, c));
+                QVERIFY(cell.width() >= need(r, c) || frozen->rowSpan(r - 1, c) > 1);
+            }
+        }
+        // A click on a caption picks its row there, without sliding the figures back.
+        const QRect third = frozen->visualRect(frozen->model()->index(2, 2));
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, third.center());
+        QCOMPARE(g->row(), 3);
+        QCOMPARE(h->value(), h->maximum());
+        // The user's way back left brings each figure out from under the captions.
+        g->setFocus();
+        g->setcurrent(3, last);
+        for (int c = last - 1; c >= 3; --c) {
+            QTest::keyClick(g, Qt::Key_Left);
+            QCOMPARE(g->col(), c);
+            QVERIFY2(g->columnViewportPosition(c) >= g->frozenwidth(), qPrintable(g->text(0, c)));
+        }
+        h->setValue(0);
         // Narrower and narrower: no caption shows wider than it did in a wider window.
         std::vector<int> before = {g->columnWidth(1), g->columnWidth(2)};
         for (int width = w.width() - 50; width >= 500; width -= 50) {
