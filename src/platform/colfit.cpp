@@ -81,13 +81,11 @@ std::vector<int> leasts(const std::vector<column>& cols, int room) {
     return least;
 }
 
-namespace {
-
-// The fit in one view width on its own. It grows with the room as long as the grid must scroll
-// whatever gives way, and again once cutting spares the scroll, but not across the step between
-// the two: there the texts kept up to half the view drop to their least. With `halfview` off a
-// grid that must scroll shows its text columns at their least.
-std::vector<int> fitat(const std::vector<column>& cols, int room, bool fit, bool halfview = true) {
+// Each group of text columns in its giving order shares what the others leave it, down to its
+// least: where even the leasts do not fit, every text column shows at its least and the grid
+// scrolls. The widths so only grow with the room, and at the width where the leasts just fit
+// the grid scrolls neither side of it.
+std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
     const int n = int(cols.size());
     std::vector<int> shown(n, 0);
     long long total = 0;
@@ -101,83 +99,26 @@ std::vector<int> fitat(const std::vector<column>& cols, int room, bool fit, bool
     fit = fit && room > 0;
     if (fit) giveupsurplus(cols, shown, total, room);
     if (fit && total > room) {
-        const auto gives = [&](int c) { return shown[c] > 0 && cols[c].gives; };
         std::vector<int> least = leasts(cols, room);
-        long long leasttotal = 0;
-        for (int c = 0; c < n; ++c) {
-            least[c] = std::min(least[c], shown[c]);
-            leasttotal += gives(c) ? least[c] : shown[c];
-        }
-        if (leasttotal > room) {
-            // Cutting would not spare the scroll: the texts stay whole, no column wider than
-            // half the view, the captions at their share.
-            for (int c = 0; c < n; ++c)
-                if (gives(c))
-                    shown[c] = cols[c].caption || !halfview
-                                   ? least[c]
-                                   : std::min(shown[c], std::max(room / 2, least[c]));
-        } else {
-            for (const order o : {sparse, plain, numeric, naming}) {
-                if (total <= room) break;
-                std::vector<int> these;
-                long long others = total;
-                for (int c = 0; c < n; ++c)
-                    if (gives(c) && cols[c].when == o) {
-                        these.push_back(c);
-                        others -= shown[c];
-                    }
-                share(these, least, shown, room - others);
-                total = others;
-                for (const int c : these)
-                    total += shown[c];
-            }
-        }
-        total = 0;
         for (int c = 0; c < n; ++c)
-            total += shown[c];
+            least[c] = std::min(least[c], shown[c]);
+        for (const order o : {sparse, plain, numeric, naming}) {
+            if (total <= room) break;
+            std::vector<int> these;
+            long long others = total;
+            for (int c = 0; c < n; ++c)
+                if (shown[c] > 0 && cols[c].gives && cols[c].when == o) {
+                    these.push_back(c);
+                    others -= shown[c];
+                }
+            share(these, least, shown, room - others);
+            total = others;
+            for (const int c : these)
+                total += shown[c];
+        }
     }
     if (last >= 0 && room > 0 && total > room)
         shown[last] -= int(std::min<long long>(total - room, std::max(0, shown[last] - cols[last].content)));
-    return shown;
-}
-
-// Whether the grid scrolls in a view `room` wide even with every text column at its least.
-bool scrollsatleast(const std::vector<column>& cols, int room) {
-    const std::vector<int> least = leasts(cols, room);
-    long long total = 0;
-    for (size_t c = 0; c < cols.size(); ++c)
-        if (cols[c].set > 0) total += least[c];
-    return total > room;
-}
-
-} // namespace
-
-// A wider view never shows a column narrower. Below the step, the fit at the width does not.
-// Above it, each column keeps at least what it shows in the widest view below the step (the
-// widest where the grid scrolls whatever gives way): the fit takes those widths as the columns'
-// least, so that it grows with the room from there, showing them while the grid must scroll and
-// giving way above them only.
-std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
-    if (!fit || room <= 1 || scrollsatleast(cols, room) || !scrollsatleast(cols, 1))
-        return fitat(cols, room, fit);
-    // The step: what scrolls at some width scrolls at every narrower one (the least of the
-    // captions grows by half the room at most).
-    int lo = 1, hi = room - 1;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo + 1) / 2;
-        if (scrollsatleast(cols, mid))
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    const std::vector<int> below = fitat(cols, lo, true);
-    std::vector<column> kept = cols;
-    for (size_t c = 0; c < kept.size(); ++c)
-        if (kept[c].gives && kept[c].set > 0)
-            kept[c].least = std::max(std::min(kept[c].least, kept[c].content), below[c]);
-    std::vector<int> shown = fitat(kept, room, true, false);
-    for (size_t c = 0; c < shown.size(); ++c)
-        shown[c] = std::max(shown[c], below[c]);
     return shown;
 }
 

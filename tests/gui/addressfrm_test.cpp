@@ -53,6 +53,35 @@ class addressfrm_test : public QObject {
     Q_OBJECT
     std::unique_ptr<testkit::datafolder> data;
 
+    // The phone numbers (columns 2 to 5) beside long texts in the e-mail, home page, address and
+    // memo columns: whole on the larger screen; cut only with those texts at their least. The
+    // list scrolls only where the columns cannot fit at their least, and then shows them so.
+    static void phoneswhereroom(flexgrid* g) {
+        g->settlewidths();
+        QCoreApplication::processEvents();
+        int least = 0;
+        for (int c = 0; c < g->cols(); ++c)
+            if (!g->isColumnHidden(c)) least += g->leastwidth(c);
+        const bool large = QGuiApplication::primaryScreen()->size().width() >= 1280;
+        QVERIFY(least <= g->viewport()->width() || !large);
+        if (least <= g->viewport()->width()) QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
+        const int margin =
+            2 *
+            (static_cast<QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        const QFontMetrics fm(g->font());
+        bool phonecut = false;
+        for (int c = 2; c <= 5; ++c) // Cell Phone, Phone 1, Phone 2, Fax
+            for (int r = 1; r < g->rows(); ++r)
+                phonecut = phonecut || fm.horizontalAdvance(g->text(r, c)) + margin > g->columnWidth(c);
+        for (const int c : {6, 7, 8, 10}) // E-mail, Homepage, Address, Memo
+            if (phonecut) QCOMPARE(g->columnWidth(c), g->leastwidth(c));
+        QVERIFY2(!phonecut || !large, "a phone number cut");
+        if (large)
+            for (const int c : {6, 7, 8, 10})
+                QVERIFY2(g->cut(c), qPrintable(g->text(0, c)));
+        QVERIFY(!g->cut(1));
+    }
+
     addressfrm& book() {
         addressfrm& w = forms::get<addressfrm>();
         w.show();
@@ -215,9 +244,9 @@ class addressfrm_test : public QObject {
         QCOMPARE(column(w.flex, 1), QStringList({"ahn", "Kim", "Lee"}));
     }
 
-    // Long e-mails, home pages and addresses on either screen: the empty fax and second phone
-    // give way to their titles, every name of the entry window's full length shows whole, and a
-    // cut text shows whole as a tool tip.
+    // Long e-mails, home pages and addresses on either screen: the e-mails and the rest give
+    // way (their cut texts whole as a tool tip), the empty fax and second phone first, and every
+    // name of the entry window's full length shows whole without a sideways scroll.
     void longaddressesleavenameswhole() {
         const char* const names[] = {"Dr. Henri Duval", "Lindqvist, Anna", "MW Wilhelmsburg",
                                      "Okonkwo Chinedu", "Van der Berghen"};
@@ -241,6 +270,7 @@ class addressfrm_test : public QObject {
         flexgrid* g = w.flex;
         g->settlewidths();
         QCoreApplication::processEvents();
+        QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
         const int margin =
             2 *
             (static_cast<QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
@@ -249,6 +279,7 @@ class addressfrm_test : public QObject {
             QVERIFY2(fm.horizontalAdvance(g->text(r, 1)) + margin <= g->columnWidth(1),
                      qPrintable(QStringLiteral("\"%1\" in %2 px").arg(g->text(r, 1)).arg(g->columnWidth(1))));
         QVERIFY(!g->cut(1));
+        QVERIFY2(g->cut(6), "the e-mails gave nothing"); // a screen too narrow for them all whole
         const auto* header = static_cast<const flexheader*>(g->horizontalHeader());
         for (const int empty : {4, 5}) // Phone 2 and Fax
             QCOMPARE(g->columnWidth(empty), header->titlewidth(empty));
@@ -261,7 +292,8 @@ class addressfrm_test : public QObject {
     }
 
     // Phone numbers in a few rows beside long e-mails, home pages, addresses and memos in all,
-    // on either screen: those give way first, and the phone numbers show whole.
+    // on either screen: those give way first, down to what they keep, and the phone numbers
+    // show whole while that leaves them room, without a sideways scroll.
     void longphonenumbersstaywhole() {
         const char* const numbers[][4] = {
             {"+46 70 123 45 67", "010-1234-5678", "+82 2 1234 5678", "(02) 1234-5678"},
@@ -284,23 +316,11 @@ class addressfrm_test : public QObject {
         }
         addressfrm& w = book();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        flexgrid* g = w.flex;
-        g->settlewidths();
-        QCoreApplication::processEvents();
-        const int margin =
-            2 *
-            (static_cast<QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
-        const QFontMetrics fm(g->font());
-        bool phonecut = false;
-        for (int c = 2; c <= 5; ++c) // Cell Phone, Phone 1, Phone 2, Fax
-            for (int r = 1; r < g->rows(); ++r)
-                phonecut = phonecut || fm.horizontalAdvance(g->text(r, c)) + margin > g->columnWidth(c);
-        QVERIFY2(!phonecut, "a phone number cut");
-        QVERIFY(!g->cut(1));
+        phoneswhereroom(w.flex);
     }
 
     // Phone numbers with their extensions in all four phone columns, beside long e-mails, home
-    // pages, addresses and memos: the numbers show whole on either screen, and as the window
+    // pages, addresses and memos: they give way as the numbers above do, and as the window
     // narrows no column shows wider than it did in the wider window.
     void extensionsstaywhole() {
         for (int i = 0; i < 10; ++i) {
@@ -317,18 +337,8 @@ class addressfrm_test : public QObject {
         addressfrm& w = book();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         flexgrid* g = w.flex;
-        g->settlewidths();
-        QCoreApplication::processEvents();
-        const int margin =
-            2 *
-            (static_cast<QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
-        const QFontMetrics fm(g->font());
-        for (int c = 2; c <= 5; ++c) // Cell Phone, Phone 1, Phone 2, Fax
-            for (int r = 1; r < g->rows(); ++r)
-                QVERIFY2(
-                    fm.horizontalAdvance(g->text(r, c)) + margin <= g->columnWidth(c),
-                    qPrintable(QStringLiteral("\"%1\" in %2 px").arg(g->text(r, c)).arg(g->columnWidth(c))));
-        QVERIFY(!g->cut(1));
+        phoneswhereroom(g);
+        if (QTest::currentTestFailed()) return;
         // From this screen's width down to less than the smaller screen's.
         w.setWindowState(Qt::WindowNoState);
         std::vector<int> before;

@@ -93,13 +93,12 @@ TEST(colfit, widthsbycase) {
          addressbook(),
          1000,
          {30, 150, 45, 345, 345, 85}},
-        {"what the widest view that scrolls shows stays: the grid scrolls rather than cut below it",
-         addressbook(),
-         490,
-         {30, 150, 45, 229, 229, 85}},
-        {"a scroll even so: texts up to half the view", addressbook(), 400, {30, 150, 45, 200, 200, 85}},
-        {"a name cut only as a narrower view cut it", longname, 500, {30, 229, 45, 229, 229, 85}},
-        {"a scroll even so: the name up to half the view", longname, 450, {30, 225, 45, 225, 225, 85}},
+        {"the others at their least, the name whole", addressbook(), 490, {30, 150, 45, 90, 90, 85}},
+        {"a name gives way last, down to its least", longname, 500, {30, 160, 45, 90, 90, 85}},
+        {"a scroll even so: every text at its least, as the next wider view shows it",
+         longname,
+         450,
+         {30, 120, 45, 90, 90, 85}},
         {"captions past their share give way together to what the figures leave",
          fewfigures,
          500,
@@ -109,11 +108,11 @@ TEST(colfit, widthsbycase) {
         {"a caption past its share of half the view is cut to it", yearly(700, 220), 1250,
          yearlywidths(405, 220)},
         {"captions whole where everything fits", yearly(210, 220), 1420, yearlywidths(210, 220)},
-        {"the phone numbers whole, the others as the widest view that scrolls showed them",
+        {"the e-mail and the memo give way before the phone numbers",
          phones(),
          700,
-         {105, 110, 110, 222, 222}},
-        {"above that the e-mail and the memo share the room", phones(), 900, {105, 110, 110, 288, 287}},
+         {105, 110, 110, 188, 187}},
+        {"then the phone numbers, the widest first", phones(), 500, {105, 108, 107, 90, 90}},
     };
     for (const auto& k : cases)
         EXPECT_EQ(colfit::widths(k.cols, k.room, true), k.want) << k.what;
@@ -123,9 +122,10 @@ TEST(colfit, widthsbycase) {
 }
 
 // From a narrow view to a wide one, pixel by pixel: no column of any kind shows narrower in a
-// wider view; a naming column is cut only when everything that gives way before it is at its
-// least, and a caption while it is cut lets the grid scroll only with the captions holding half
-// the view; figures and dates are never cut; the columns fill the room unless all are whole.
+// wider view; the grid scrolls only with every text column at its least; a naming column is
+// cut only when everything that gives way before it is at its least, and a caption while it is
+// cut lets the grid scroll only with the captions holding half the view; figures and dates are
+// never cut; the columns fill the room unless all are whole.
 TEST(colfit, nocolumnnarrowerinawiderview) {
     std::vector<column> longname = addressbook();
     longname[1].content = 260;
@@ -152,12 +152,15 @@ TEST(colfit, nocolumnnarrowerinawiderview) {
                     othersatleast = false;
                 }
             }
+            if (sum(got) > room) {
+                const std::vector<int> least = colfit::leasts(cols, room);
+                for (size_t c = 0; c < cols.size(); ++c)
+                    if (cols[c].gives) {
+                        EXPECT_EQ(got[c], std::min(least[c], got[c])) << gi << " at " << room;
+                    }
+            }
             if (namecut) {
-                // Or the others at what a narrower view showed, holding while the name grows.
-                bool othersheld = !before.empty();
-                for (size_t c = 0; c < cols.size() && othersheld; ++c)
-                    othersheld = cols[c].when == colfit::naming || !cols[c].gives || got[c] == before[c];
-                EXPECT_TRUE(othersatleast || othersheld || sum(got) > room) << gi << " at " << room;
+                EXPECT_TRUE(othersatleast || sum(got) > room) << gi << " at " << room;
                 EXPECT_TRUE(sum(got) <= room || !cols[0].caption || naming >= room / 2 - 2)
                     << gi << " at " << room; // a report's captions lead its columns
             }
@@ -170,16 +173,18 @@ TEST(colfit, nocolumnnarrowerinawiderview) {
     }
 }
 
-// Phone numbers with their extensions give way as numbers do, after the other texts: whole at
-// the smaller screen's view and the larger's, and no column narrower at the larger.
-TEST(colfit, extensionsstaywholeonthelargerscreen) {
+// Phone numbers with their extensions give way as numbers do, after the other texts: whole in
+// the larger screen's view; in the smaller's cut only with the other texts at their least.
+TEST(colfit, extensionsgivewayafterthetexts) {
     const std::vector<column> cols = extensions();
     const std::vector<int> small = colfit::widths(cols, 1000, true), large = colfit::widths(cols, 1260, true);
     for (size_t c = 0; c < cols.size(); ++c) {
         EXPECT_GE(large[c], small[c]) << c;
         if (cols[c].when == colfit::numeric) {
-            EXPECT_EQ(small[c], cols[c].content) << c;
             EXPECT_EQ(large[c], cols[c].content) << c;
+        }
+        if (cols[c].when == colfit::plain && cols[c].gives) {
+            EXPECT_EQ(small[c], cols[c].least) << c;
         }
     }
 }

@@ -409,7 +409,9 @@ void flexgrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
         h->setValue(keep);
         return;
     }
-    if (const int now = col >= 0 ? columnViewportPosition(col) : left; now < left)
+    // Brought into view by the grid, a column may still lie under the frozen ones: it slides
+    // out from under them (the grid scrolls by the pixel while columns are frozen).
+    if (const int now = col >= 0 ? columnViewportPosition(col) : left; left > 0 && now < left)
         h->setValue(h->value() - (left - now));
 }
 
