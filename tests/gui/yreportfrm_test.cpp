@@ -3,6 +3,7 @@
 #include "platform/dates.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
+#include "reports/gui/reportview.h"
 #include "reports/gui/yreportfrm.h"
 #include "reportwindows.h"
 #include "search/gui/searchfrm.h"
@@ -217,6 +218,25 @@ class yreportfrm_test : public QObject {
         QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, third.center());
         QCOMPARE(g->row(), 3);
         QCOMPARE(h->value(), h->maximum());
+        // Scrolled down, the captions move with their rows; a click on a figure beside them
+        // opens that row's detail.
+        QScrollBar* v = g->verticalScrollBar();
+        v->setValue(v->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY(v->value() > 0);
+        for (int r = 0; r < g->rows() - 1; ++r)
+            QCOMPARE(frozen->rowViewportPosition(r), g->rowViewportPosition(r));
+        const int dec = last - 1;
+        int shown = g->rowAt(g->viewport()->height() - 1) + 1;
+        while (shown > g->toprow() && reportview::drillrowat(g, shown, dec) == reports::drillrow::none)
+            --shown;
+        QVERIFY(shown > g->toprow());
+        searchwatch s;
+        s.arm();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellpoint(shown, dec));
+        QCOMPARE(w.selectrow, shown);
+        QCOMPARE(w.selectcol, dec);
+        QCOMPARE(s.opened, 1);
         // The user's way back left brings each figure out from under the captions.
         g->setFocus();
         g->setcurrent(3, last);
