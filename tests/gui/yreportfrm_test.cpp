@@ -160,6 +160,8 @@ class yreportfrm_test : public QObject {
                     "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, 'x', NULL, ?, ?)",
                     QDate(2025, m, 3), money::fromwhole(1'234'567'890), kind + QStringLiteral("x"));
         }
+        for (size_t i = 0; i < md().usercolor.size(); ++i) // cells drawn apart from their texts
+            md().usercolor[i] = colours::defaultcolor(int(i));
         yreportfrm& w = open();
         forms::fit(w, nullptr); // as the program opens it
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -213,6 +215,32 @@ class yreportfrm_test : public QObject {
                 QVERIFY(cell.width() >= need(r, c) || frozen->rowSpan(r - 1, c) > 1);
             }
         }
+        // A figure the captions cover in part shows nothing, not the end of its digits.
+        const int edge = g->frozenwidth();
+        const auto straddling = [&] {
+            for (int c = 3; c <= last; ++c)
+                if (g->columnViewportPosition(c) < edge &&
+                    g->columnViewportPosition(c) + g->columnWidth(c) > edge + 8)
+                    return c;
+            return -1;
+        };
+        if (straddling() < 0) h->setValue(h->value() - 10);
+        QCoreApplication::processEvents();
+        const int covered = straddling(), figurerow = 4;
+        QVERIFY(covered > 0 && !g->text(figurerow, covered).isEmpty() &&
+                !g->text(figurerow, covered + 1).isEmpty());
+        const QImage shot = g->viewport()->grab().toImage();
+        const auto colours = [&](int col, int from) {
+            QSet<QRgb> seen;
+            const int x = g->columnViewportPosition(col), y = g->rowViewportPosition(figurerow - 1);
+            for (int px = std::max(x, from) + 2; px < x + g->columnWidth(col) - 3; ++px)
+                for (int py = y + 2; py < y + g->rowHeight(figurerow - 1) - 3; ++py)
+                    seen.insert(shot.pixel(px, py));
+            return seen.size();
+        };
+        QCOMPARE(colours(covered, edge), 1);
+        QVERIFY(colours(covered + 1, 0) > 1); // a whole figure beside it shows
+        h->setValue(h->maximum());
         // A click on a caption picks its row there, without sliding the figures back.
         const QRect third = frozen->visualRect(frozen->model()->index(2, 2));
         QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, third.center());
