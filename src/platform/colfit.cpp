@@ -81,6 +81,10 @@ std::vector<int> leasts(const std::vector<column>& cols, int room) {
     return least;
 }
 
+// Each group of text columns in its giving order shares what the others leave it, down to its
+// least: where even the leasts do not fit, every text column shows at its least and the grid
+// scrolls. The widths so only grow with the room, and at the width where the leasts just fit
+// the grid scrolls neither side of it.
 std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
     const int n = int(cols.size());
     std::vector<int> shown(n, 0);
@@ -95,38 +99,23 @@ std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
     fit = fit && room > 0;
     if (fit) giveupsurplus(cols, shown, total, room);
     if (fit && total > room) {
-        const auto gives = [&](int c) { return shown[c] > 0 && cols[c].gives; };
         std::vector<int> least = leasts(cols, room);
-        long long leasttotal = 0;
-        for (int c = 0; c < n; ++c) {
-            least[c] = std::min(least[c], shown[c]);
-            leasttotal += gives(c) ? least[c] : shown[c];
-        }
-        if (leasttotal > room) {
-            // Cutting would not spare the scroll: the texts stay whole, no column wider than
-            // half the view, the captions at their share.
-            for (int c = 0; c < n; ++c)
-                if (gives(c))
-                    shown[c] = cols[c].caption ? least[c] : std::min(shown[c], std::max(room / 2, least[c]));
-        } else {
-            for (const order o : {sparse, plain, numeric, naming}) {
-                if (total <= room) break;
-                std::vector<int> these;
-                long long others = total;
-                for (int c = 0; c < n; ++c)
-                    if (gives(c) && cols[c].when == o) {
-                        these.push_back(c);
-                        others -= shown[c];
-                    }
-                share(these, least, shown, room - others);
-                total = others;
-                for (const int c : these)
-                    total += shown[c];
-            }
-        }
-        total = 0;
         for (int c = 0; c < n; ++c)
-            total += shown[c];
+            least[c] = std::min(least[c], shown[c]);
+        for (const order o : {sparse, plain, numeric, naming}) {
+            if (total <= room) break;
+            std::vector<int> these;
+            long long others = total;
+            for (int c = 0; c < n; ++c)
+                if (shown[c] > 0 && cols[c].gives && cols[c].when == o) {
+                    these.push_back(c);
+                    others -= shown[c];
+                }
+            share(these, least, shown, room - others);
+            total = others;
+            for (const int c : these)
+                total += shown[c];
+        }
     }
     if (last >= 0 && room > 0 && total > room)
         shown[last] -= int(std::min<long long>(total - room, std::max(0, shown[last] - cols[last].content)));
@@ -145,8 +134,22 @@ bool isdate(const QString& text) {
 }
 
 bool isnumber(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\+?\\(?\\d[\\d ().\\-/]*$"));
-    return number.match(text).hasMatch();
+    // Digits and the separators of numbers, with at most one letter to three digits ("ext.",
+    // "Tel", an account's prefix), and at least as many digits as everything else.
+    int digits = 0, letters = 0, others = 0;
+    for (const QChar ch : text) {
+        if (ch.isDigit())
+            ++digits;
+        else if (ch.isLetter())
+            ++letters;
+        else if (ch == u' ')
+            continue;
+        else if (QStringView(u"+-()./#").contains(ch))
+            ++others;
+        else
+            return false;
+    }
+    return digits > 0 && letters * 3 <= digits && letters + others <= digits;
 }
 
 } // namespace gildfern::colfit

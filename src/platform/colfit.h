@@ -1,16 +1,17 @@
 #pragma once
 // How a grid's columns share the width of its view. Every column shows its texts whole when
 // there is room; when there is not, first each gives up its width above its texts, then the
-// text columns give way, but only where that spares the grid a sideways scroll: the columns
-// with few or no texts first, then the other text columns, then the columns of numbers written
-// as text (phone numbers), the columns that name the rows last; the widest first within each,
-// and none below its least width. A column that does not give way (figures, dates) is never
-// cut. Where the grid must scroll even so, the text columns keep their texts' width, up to half
-// the view.
+// text columns give way as far as the view needs: the columns with few or no texts first, then
+// the other text columns, then the columns of numbers written as text (phone numbers), the
+// columns that name the rows last; the widest first within each, and none below its least
+// width. A column that does not give way (figures, dates) is never cut. Where the columns do
+// not fit even at their least, the grid scrolls sideways with them at their least.
+//
+// So a column only grows with the view: a wider view never shows it narrower, and a grid
+// scrolls only where its columns cannot fit at their least.
 //
 // A report's captions keep, between them, up to half the view whether the grid scrolls or not:
-// they are cut to spare a scroll only beyond that share, so a wider view never shows them
-// narrower than a narrower one does.
+// they are cut to spare a scroll only beyond that share.
 #include <QString>
 #include <vector>
 
@@ -45,7 +46,8 @@ order orderof(bool names, bool numbers, int filled, int rows);
 bool isdate(const QString& text);
 
 // Whether a cell text is a number written as text, such as a phone number ("+46 70 123 45 67",
-// "(02) 123-4567"): digits with blanks and + - ( ) . / between them. Cut, it says nothing.
+// "(02) 123-4567", "02-1234-5678 ext. 2201") or an account number ("110-234-567890"): mostly
+// digits, with blanks, + - ( ) . / # and a few letters between them. Cut, it says nothing.
 bool isnumber(const QString& text);
 
 } // namespace gildfern::colfit

@@ -53,6 +53,35 @@ class addressfrm_test : public QObject {
     Q_OBJECT
     std::unique_ptr<testkit::datafolder> data;
 
+    // The phone numbers (columns 2 to 5) beside long texts in the e-mail, home page, address and
+    // memo columns: whole on the larger screen; cut only with those texts at their least. The
+    // list scrolls only where the columns cannot fit at their least, and then shows them so.
+    static void phoneswhereroom(flexgrid* g) {
+        g->settlewidths();
+        QCoreApplication::processEvents();
+        int least = 0;
+        for (int c = 0; c < g->cols(); ++c)
+            if (!g->isColumnHidden(c)) least += g->leastwidth(c);
+        const bool large = QGuiApplication::primaryScreen()->size().width() >= 1280;
+        QVERIFY(least <= g->viewport()->width() || !large);
+        if (least <= g->viewport()->width()) QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
+        const int margin =
+            2 *
+            (static_cast<QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        const QFontMetrics fm(g->font());
+        bool phonecut = false;
+        for (int c = 2; c <= 5; ++c) // Cell Phone, Phone 1, Phone 2, Fax
+            for (int r = 1; r < g->rows(); ++r)
+                phonecut = phonecut || fm.horizontalAdvance(g->text(r, c)) + margin > g->columnWidth(c);
+        for (const int c : {6, 7, 8, 10}) // E-mail, Homepage, Address, Memo
+            if (phonecut) QCOMPARE(g->columnWidth(c), g->leastwidth(c));
+        QVERIFY2(!phonecut || !large, "a phone number cut");
+        if (large)
+            for (const int c : {6, 7, 8, 10})
+                QVERIFY2(g->cut(c), qPrintable(g->text(0, c)));
+        QVERIFY(!g->cut(1));
+    }
+
     addressfrm& book() {
         addressfrm& w = forms::get<addressfrm>();
         w.show();
@@ -287,31 +316,48 @@ class addressfrm_test : public QObject {
         }
         addressfrm& w = book();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        phoneswhereroom(w.flex);
+    }
+
+    // Phone numbers with their extensions in all four phone columns, beside long e-mails, home
+    // pages, addresses and memos: they give way as the numbers above do, and as the window
+    // narrows no column shows wider than it did in the wider window.
+    void extensionsstaywhole() {
+        for (int i = 0; i < 10; ++i) {
+            const QString phone = QStringLiteral("02-1234-56%1 ext. 22%1").arg(i, 2, 10, QLatin1Char('0'));
+            master().exec(
+                "INSERT INTO address (Name, hp, tel1, tel2, fax, email, homepage, juso, bigo) VALUES "
+                "(?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                QStringLiteral("Person number %1").arg(i, 2, 10, QLatin1Char('0')), phone, phone, phone,
+                phone, QStringLiteral("household.member.number.%1@long-domain.example.org").arg(i),
+                QStringLiteral("https://www.whitfield-family-household.example.org/members/%1/").arg(i),
+                QStringLiteral("Riverside Towers, Apartment 12B, 123 Harbour Road, Harbour City %1").arg(i),
+                QStringLiteral("Neighbour from the third floor who keeps the spare key %1").arg(i));
+        }
+        addressfrm& w = book();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         flexgrid* g = w.flex;
-        g->settlewidths();
-        QCoreApplication::processEvents();
-        // Where the columns cannot fit even at their least the list scrolls, its texts whole.
-        int least = 0;
+        phoneswhereroom(g);
+        if (QTest::currentTestFailed()) return;
+        // From this screen's width down to less than the smaller screen's.
+        w.setWindowState(Qt::WindowNoState);
+        std::vector<int> before;
         for (int c = 0; c < g->cols(); ++c)
-            if (!g->isColumnHidden(c)) least += g->leastwidth(c);
-        const bool large = QGuiApplication::primaryScreen()->size().width() >= 1280;
-        QVERIFY(least <= g->viewport()->width() || !large);
-        if (least <= g->viewport()->width()) QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
-        const int margin =
-            2 *
-            (static_cast<QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
-        const QFontMetrics fm(g->font());
-        bool phonecut = false;
-        for (int c = 2; c <= 5; ++c) // Cell Phone, Phone 1, Phone 2, Fax
-            for (int r = 1; r < g->rows(); ++r)
-                phonecut = phonecut || fm.horizontalAdvance(g->text(r, c)) + margin > g->columnWidth(c);
-        for (const int c : {6, 7, 8, 10}) // E-mail, Homepage, Address, Memo
-            if (phonecut) QCOMPARE(g->columnWidth(c), g->leastwidth(c));
-        QVERIFY2(!phonecut, "a phone number cut");
-        if (large)
-            for (const int c : {6, 7, 8, 10})
-                QVERIFY2(g->cut(c), qPrintable(g->text(0, c)));
-        QVERIFY(!g->cut(1));
+            before.push_back(g->columnWidth(c));
+        for (int width = w.width() - 40; width >= 700; width -= 40) {
+            w.resize(width, w.height());
+            QCoreApplication::processEvents();
+            for (int c = 0; c < g->cols(); ++c) {
+                if (g->isColumnHidden(c)) continue;
+                QVERIFY2(g->columnWidth(c) <= before[size_t(c)],
+                         qPrintable(QStringLiteral("%1 at %2: %3 px, %4 px in the wider window")
+                                        .arg(g->text(0, c))
+                                        .arg(width)
+                                        .arg(g->columnWidth(c))
+                                        .arg(before[size_t(c)])));
+                before[size_t(c)] = g->columnWidth(c);
+            }
+        }
     }
 
     void listexportreadsback() {

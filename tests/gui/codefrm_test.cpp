@@ -7,9 +7,11 @@
 #include "support/scripted.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QtTest>
 #include <memory>
 
@@ -71,6 +73,31 @@ class codefrmtest : public QObject {
         QVERIFY(!w.edit->isVisibleTo(&w));
         QVERIFY(w.edit2->isVisibleTo(&w));
         QCOMPARE(w.flex2->row(), 1);
+    }
+
+    // A group name stored far longer than the window lets one type: it gives way in the group
+    // list, and the sub lists beside it keep their half of the window and show whole.
+    void longgroupnamekeepsthesublists() {
+        book().exec("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('0', ?)", QString(120, u'W'));
+        book().exec("INSERT INTO codesub (code, CodeName) VALUES ('0a', 'Salary and wages'), "
+                    "('0b', 'Interest received'), ('0c', 'Refunds and rebates')");
+        codefrm& w = open();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (flexgrid* g : {w.flex, w.flex2})
+            g->settlewidths();
+        QCoreApplication::processEvents();
+        QVERIFY2(
+            w.Frame2->width() >= w.Frame1->width() - 2,
+            qPrintable(QStringLiteral("%1 px beside %2 px").arg(w.Frame2->width()).arg(w.Frame1->width())));
+        const int margin = 2 * (static_cast<QWidget*>(w.flex2)->style()->pixelMetric(
+                                    QStyle::PM_FocusFrameHMargin, nullptr, w.flex2) +
+                                1);
+        const QFontMetrics fm(w.flex2->font());
+        for (int r = 1; r <= 3; ++r)
+            QVERIFY2(fm.horizontalAdvance(w.flex2->text(r, 1)) + margin <= w.flex2->columnWidth(1),
+                     qPrintable(w.flex2->text(r, 1)));
+        QVERIFY(w.flex->cut(1));
+        QVERIFY(w.flex->columnWidth(1) >= w.flex->leastwidth(1));
     }
 
     void namingagroupthenitssublists() {

@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QStyle>
 #include <QtTest>
 #include <memory>
 
@@ -59,6 +60,29 @@ class codeviewfrmtest : public QObject {
         QVERIFY(w.mline1->isVisibleTo(&w));
         QVERIFY(!w.mline2->isVisibleTo(&w));
         QCOMPARE(w.focusWidget(), w.flex);
+    }
+
+    // A group name stored far longer than the window lets one type: it gives way in the group
+    // list, and the sub lists beside it keep their half of the window and show whole.
+    void longgroupnamekeepsthesublists() {
+        md().jangbuconn.exec("UPDATE codekindtable SET \"Desc\" = ? WHERE codekind = '0'",
+                             QString(120, u'W'));
+        md().jangbuconn.exec("UPDATE codesub SET CodeName = 'Salary and wages from work' WHERE code = '0a'");
+        codeviewfrm& w = open(1);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (flexgrid* g : {w.flex, w.flex2})
+            g->settlewidths();
+        QCoreApplication::processEvents();
+        QVERIFY2(w.flex2->width() >= w.flex->width() - 2,
+                 qPrintable(QStringLiteral("%1 px beside %2 px").arg(w.flex2->width()).arg(w.flex->width())));
+        const int margin = 2 * (static_cast<QWidget*>(w.flex2)->style()->pixelMetric(
+                                    QStyle::PM_FocusFrameHMargin, nullptr, w.flex2) +
+                                1);
+        QCOMPARE(w.flex2->text(1, 2), QString("Salary and wages from work"));
+        QVERIFY(QFontMetrics(w.flex2->font()).horizontalAdvance(w.flex2->text(1, 2)) + margin <=
+                w.flex2->columnWidth(2));
+        QVERIFY(w.flex->cut(2));
+        QVERIFY(w.flex->columnWidth(2) >= w.flex->leastwidth(2));
     }
 
     void keysjumpandswitchpanes() {

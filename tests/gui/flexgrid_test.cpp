@@ -34,8 +34,7 @@ class flexgridtest : public QObject {
     void columnsfitcontent();
     void currentcellkeepsfirstcolumn();
     void longtextsgiveway();
-    void scrollinggridkeepstexts_data();
-    void scrollinggridkeepstexts();
+    void scrollinggridshowsleasts();
     void givingorder_data();
     void givingorder();
     void cuttextstipaswritten();
@@ -276,18 +275,10 @@ int sum(const std::vector<int>& w) {
 
 } // namespace
 
-// A register whose figures cannot all be in view scrolls sideways anyway: cutting its payee
-// would not spare the scroll, so the payee keeps its text's width, up to half the view.
-void flexgridtest::scrollinggridkeepstexts_data() {
-    QTest::addColumn<QString>("payee");
-    QTest::addColumn<bool>("capped");
-    QTest::newRow("whole") << "Washing machine from the department store" << false;
-    QTest::newRow("capped") << QString("Washing machine ").repeated(12) << true;
-}
-
-void flexgridtest::scrollinggridkeepstexts() {
-    QFETCH(QString, payee);
-    QFETCH(bool, capped);
+// A register whose figures cannot all be in view scrolls sideways anyway, its payee at its
+// least: as the grid shows it where the leasts just fit, so a wider view never shows it
+// narrower. The figures stay whole either way.
+void flexgridtest::scrollinggridshowsleasts() {
     flexgrid g;
     QString format = "|<Payee";
     for (int c = 0; c < 10; ++c)
@@ -295,27 +286,22 @@ void flexgridtest::scrollinggridkeepstexts() {
     g.setformat(format);
     g.setcolwidth(0, 0);
     g.setrows(3);
-    g.settext(1, 1, payee);
+    g.settext(1, 1, "Washing machine from the department store");
     for (int c = 2; c < g.cols(); ++c)
         g.settext(2, c, "98,765,432,109.00");
     g.resize(1200, 300);
     g.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g));
     const std::vector<int> whole = wholewidths(g);
-    // Too narrow for the figures even with the payee at its least.
-    const int room = sum(whole) - whole[1] + g.leastwidth(1) - 20;
-    setroom(g, room);
-    QTRY_VERIFY(g.horizontalScrollBar()->maximum() > 0);
-    if (capped) {
-        QVERIFY(whole[1] > room / 2);
-        QCOMPARE(g.columnWidth(1), room / 2);
-    } else {
-        QVERIFY(whole[1] <= room / 2);
-        QCOMPARE(g.columnWidth(1), whole[1]);
-        QVERIFY(!g.cut(1));
+    const int fits = sum(whole) - whole[1] + g.leastwidth(1);
+    for (const int room : {fits - 20, fits}) {
+        setroom(g, room);
+        QTRY_COMPARE(g.horizontalScrollBar()->maximum() > 0, room < fits);
+        QCOMPARE(g.columnWidth(1), g.leastwidth(1));
+        QVERIFY(g.cut(1));
+        for (int c = 2; c < g.cols(); ++c)
+            QVERIFY(!g.cut(c));
     }
-    for (int c = 2; c < g.cols(); ++c)
-        QVERIFY(!g.cut(c));
 }
 
 // Where cutting spares the grid a sideways scroll, the text columns give way in order: those

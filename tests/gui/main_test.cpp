@@ -711,6 +711,28 @@ class maintest : public QObject {
         QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
     }
 
+    // Totals of eight and nine digits: each caption of the totals strip stays on one line and
+    // every figure shows whole, on either screen.
+    void totalsstayononeline() {
+        session s;
+        session::add("2000-04-02", "carried", 123'456'789, 0, "0a");
+        session::add("2000-05-02", "salary", 12'345'678, 0, "0a");
+        session::add("2000-05-03", "rent", 0, 98'765'432, "2a");
+        main& m = s.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        QCoreApplication::processEvents();
+        QCOMPARE(m.yeartext3->text().count(u','), 2); // the balance has eight digits or more
+        for (QLabel* l : {m.Label9, m.Label10, m.Label12, m.Label11}) {
+            const QFontMetrics fm(l->font());
+            QVERIFY2(
+                l->height() < 2 * fm.lineSpacing() && l->width() >= fm.horizontalAdvance(l->text().trimmed()),
+                qPrintable(
+                    QStringLiteral("\"%1\": %2 x %3 px").arg(l->text()).arg(l->width()).arg(l->height())));
+        }
+        for (QLineEdit* t : {m.yeartext1, m.yeartext2, m.yeartext3})
+            QVERIFY2(t->width() >= t->fontMetrics().horizontalAdvance(t->text()), qPrintable(t->text()));
+    }
+
     // Choosing the open book again reopens it: a row written meanwhile shows and the entry boxes
     // are emptied.
     void choosingtheopenbookagainrefreshesit() {

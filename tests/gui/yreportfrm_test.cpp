@@ -3,6 +3,7 @@
 #include "platform/dates.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
+#include "reports/gui/reportview.h"
 #include "reports/gui/yreportfrm.h"
 #include "reportwindows.h"
 #include "search/gui/searchfrm.h"
@@ -17,7 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
 #include <QtTest>
 #include <memory>
 
@@ -157,6 +160,8 @@ class yreportfrm_test : public QObject {
                     "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, 'x', NULL, ?, ?)",
                     QDate(2025, m, 3), money::fromwhole(1'234'567'890), kind + QStringLiteral("x"));
         }
+        for (size_t i = 0; i < md().usercolor.size(); ++i) // cells drawn apart from their texts
+            md().usercolor[i] = colours::defaultcolor(int(i));
         yreportfrm& w = open();
         forms::fit(w, nullptr); // as the program opens it
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -183,6 +188,92 @@ class yreportfrm_test : public QObject {
                                         .arg(g->text(r, c))
                                         .arg(need(r, c))
                                         .arg(g->columnWidth(c))));
+        // Scrolled to the right end (the total), the captions are still in view, over the left
+        // edge: what a user sees there is each row's group and sub list, whole.
+        QScrollBar* h = g->horizontalScrollBar();
+        QVERIFY2(h->maximum() > 0, "the figures fit: nothing to scroll");
+        int contentwidth = 0;
+        for (int c = 0; c < g->cols(); ++c)
+            if (!g->isColumnHidden(c)) contentwidth += g->columnWidth(c);
+        QCOMPARE(h->maximum(), contentwidth - g->viewport()->width()); // every pixel reachable
+        h->setValue(h->maximum());
+        QCoreApplication::processEvents();
+        const int last = g->cols() - 1;
+        QCOMPARE(g->columnViewportPosition(last) + g->columnWidth(last), g->viewport()->width());
+        auto* frozen = g->findChild<QTableView*>(QStringLiteral("frozen"));
+        QVERIFY(frozen && frozen->isVisible());
+        QCOMPARE(g->frozenwidth(), g->columnWidth(1) + g->columnWidth(2));
+        QVERIFY(g->columnViewportPosition(last) >= g->frozenwidth());
+        for (int r = 1; r < g->rows(); ++r) {
+            for (const int c : {1, 2}) {
+                if (g->text(r, c).isEmpty()) continue;
+                const QRect cell = frozen->visualRect(frozen->model()->index(r - 1, c));
+                if (cell.bottom() > frozen->viewport()->height()) continue; // below the view
+                const QPoint at = frozen->viewport()->mapTo(g, cell.center());
+                QCOMPARE(g->childAt(at), frozen->viewport()); // nothing covers the caption
+                QCOMPARE(frozen->indexAt(cell.center()).data().toString(), g->text(r, c));
+                QVERIFY(cell.width() >= need(r, c) || frozen->rowSpan(r - 1, c) > 1);
+            }
+        }
+        // A figure the captions cover in part shows nothing, not the end of its digits.
+        const int edge = g->frozenwidth();
+        const auto straddling = [&] {
+            for (int c = 3; c <= last; ++c)
+                if (g->columnViewportPosition(c) < edge &&
+                    g->columnViewportPosition(c) + g->columnWidth(c) > edge + 8)
+                    return c;
+            return -1;
+        };
+        if (straddling() < 0) h->setValue(h->value() - 10);
+        QCoreApplication::processEvents();
+        const int covered = straddling(), figurerow = 4;
+        QVERIFY(covered > 0 && !g->text(figurerow, covered).isEmpty() &&
+                !g->text(figurerow, covered + 1).isEmpty());
+        const QImage shot = g->viewport()->grab().toImage();
+        const auto colours = [&](int col, int from) {
+            QSet<QRgb> seen;
+            const int x = g->columnViewportPosition(col), y = g->rowViewportPosition(figurerow - 1);
+            for (int px = std::max(x, from) + 2; px < x + g->columnWidth(col) - 3; ++px)
+                for (int py = y + 2; py < y + g->rowHeight(figurerow - 1) - 3; ++py)
+                    seen.insert(shot.pixel(px, py));
+            return seen.size();
+        };
+        QCOMPARE(colours(covered, edge), 1);
+        QVERIFY(colours(covered + 1, 0) > 1); // a whole figure beside it shows
+        h->setValue(h->maximum());
+        // A click on a caption picks its row there, without sliding the figures back.
+        const QRect third = frozen->visualRect(frozen->model()->index(2, 2));
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, third.center());
+        QCOMPARE(g->row(), 3);
+        QCOMPARE(h->value(), h->maximum());
+        // Scrolled down, the captions move with their rows; a click on a figure beside them
+        // opens that row's detail.
+        QScrollBar* v = g->verticalScrollBar();
+        v->setValue(v->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY(v->value() > 0);
+        for (int r = 0; r < g->rows() - 1; ++r)
+            QCOMPARE(frozen->rowViewportPosition(r), g->rowViewportPosition(r));
+        const int dec = last - 1;
+        int shown = g->rowAt(g->viewport()->height() - 1) + 1;
+        while (shown > g->toprow() && reportview::drillrowat(g, shown, dec) == reports::drillrow::none)
+            --shown;
+        QVERIFY(shown > g->toprow());
+        searchwatch s;
+        s.arm();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellpoint(shown, dec));
+        QCOMPARE(w.selectrow, shown);
+        QCOMPARE(w.selectcol, dec);
+        QCOMPARE(s.opened, 1);
+        // The user's way back left brings each figure out from under the captions.
+        g->setFocus();
+        g->setcurrent(3, last);
+        for (int c = last - 1; c >= 3; --c) {
+            QTest::keyClick(g, Qt::Key_Left);
+            QCOMPARE(g->col(), c);
+            QVERIFY2(g->columnViewportPosition(c) >= g->frozenwidth(), qPrintable(g->text(0, c)));
+        }
+        h->setValue(0);
         // Narrower and narrower: no caption shows wider than it did in a wider window.
         std::vector<int> before = {g->columnWidth(1), g->columnWidth(2)};
         for (int width = w.width() - 50; width >= 500; width -= 50) {

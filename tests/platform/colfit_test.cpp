@@ -49,6 +49,25 @@ std::vector<column> phones() {
     };
 }
 
+// The address book with a phone number and its extension in each of four columns: numbers
+// written as text, beside a long e-mail, home page, address and memo.
+std::vector<column> extensions() {
+    const auto text = [](int set, int content, colfit::order when) {
+        return column{.set = set, .content = content, .least = 95, .gives = true, .when = when};
+    };
+    std::vector<column> cols = {
+        {.set = 40, .content = 30, .least = 30, .gives = false, .when = colfit::plain}, // Num
+        {.set = 100, .content = 110, .least = 110, .gives = true, .when = colfit::naming},
+    };
+    for (int i = 0; i < 4; ++i)
+        cols.push_back(text(80, 160, colfit::numeric)); // "02-1234-5678 ext. 2201"
+    for (const int content : {330, 420, 450})
+        cols.push_back(text(140, content, colfit::plain));
+    cols.push_back({.set = 60, .content = 55, .least = 55, .gives = false, .when = colfit::plain}); // Zip
+    cols.push_back(text(200, 400, colfit::plain));
+    return cols;
+}
+
 std::vector<int> yearlywidths(int group, int sub) {
     std::vector<int> w = {group, sub};
     w.resize(13, 90);
@@ -75,9 +94,11 @@ TEST(colfit, widthsbycase) {
          1000,
          {30, 150, 45, 345, 345, 85}},
         {"the others at their least, the name whole", addressbook(), 490, {30, 150, 45, 90, 90, 85}},
-        {"a scroll even so: texts up to half the view", addressbook(), 400, {30, 150, 45, 200, 200, 85}},
         {"a name gives way last, down to its least", longname, 500, {30, 160, 45, 90, 90, 85}},
-        {"a scroll even so: the name up to half the view", longname, 450, {30, 225, 45, 225, 225, 85}},
+        {"a scroll even so: every text at its least, as the next wider view shows it",
+         longname,
+         450,
+         {30, 120, 45, 90, 90, 85}},
         {"captions past their share give way together to what the figures leave",
          fewfigures,
          500,
@@ -100,20 +121,24 @@ TEST(colfit, widthsbycase) {
     EXPECT_EQ(colfit::widths(addressbook(), 400, false), (std::vector<int>{40, 150, 130, 430, 380, 85}));
 }
 
-// From a narrow view to a wide one, pixel by pixel: a caption never shows narrower in a wider
-// view; a naming column is cut only when everything that gives way before it is at its least,
-// and a caption while it is cut lets the grid scroll only with the captions holding half the
-// view; figures and dates are never cut; the columns fill the room unless all are whole.
-TEST(colfit, captionsneverlosewidthasroomgrows) {
+// From a narrow view to a wide one, pixel by pixel: no column of any kind shows narrower in a
+// wider view; the grid scrolls only with every text column at its least; a naming column is
+// cut only when everything that gives way before it is at its least, and a caption while it is
+// cut lets the grid scroll only with the captions holding half the view; figures and dates are
+// never cut; the columns fill the room unless all are whole.
+TEST(colfit, nocolumnnarrowerinawiderview) {
     std::vector<column> longname = addressbook();
     longname[1].content = 260;
     const std::vector<std::vector<column>> grids = {addressbook(),    longname,         yearly(210, 220),
-                                                    yearly(700, 220), yearly(130, 420), phones()};
+                                                    yearly(700, 220), yearly(130, 420), phones(),
+                                                    extensions()};
     for (size_t gi = 0; gi < grids.size(); ++gi) {
         const std::vector<column>& cols = grids[gi];
         std::vector<int> before;
         for (int room = 100; room <= 2500; ++room) {
             const std::vector<int> got = colfit::widths(cols, room, true);
+            for (size_t c = 0; c < before.size(); ++c)
+                ASSERT_GE(got[c], before[c]) << gi << ": column " << c << " at " << room;
             long long naming = 0;
             bool othersatleast = true, namecut = false;
             for (size_t c = 0; c < cols.size(); ++c) {
@@ -123,12 +148,16 @@ TEST(colfit, captionsneverlosewidthasroomgrows) {
                 if (k.when == colfit::naming && k.gives) {
                     naming += got[c];
                     namecut = namecut || got[c] < k.content;
-                    if (!before.empty() && k.caption) {
-                        EXPECT_GE(got[c], before[c]) << gi << ": column " << c << " at " << room;
-                    }
                 } else if (k.gives && got[c] > least) {
                     othersatleast = false;
                 }
+            }
+            if (sum(got) > room) {
+                const std::vector<int> least = colfit::leasts(cols, room);
+                for (size_t c = 0; c < cols.size(); ++c)
+                    if (cols[c].gives) {
+                        EXPECT_EQ(got[c], std::min(least[c], got[c])) << gi << " at " << room;
+                    }
             }
             if (namecut) {
                 EXPECT_TRUE(othersatleast || sum(got) > room) << gi << " at " << room;
@@ -140,6 +169,22 @@ TEST(colfit, captionsneverlosewidthasroomgrows) {
                 EXPECT_EQ(got, colfit::widths(cols, 100000, true)) << gi << " at " << room;
             }
             before = got;
+        }
+    }
+}
+
+// Phone numbers with their extensions give way as numbers do, after the other texts: whole in
+// the larger screen's view; in the smaller's cut only with the other texts at their least.
+TEST(colfit, extensionsgivewayafterthetexts) {
+    const std::vector<column> cols = extensions();
+    const std::vector<int> small = colfit::widths(cols, 1000, true), large = colfit::widths(cols, 1260, true);
+    for (size_t c = 0; c < cols.size(); ++c) {
+        EXPECT_GE(large[c], small[c]) << c;
+        if (cols[c].when == colfit::numeric) {
+            EXPECT_EQ(large[c], cols[c].content) << c;
+        }
+        if (cols[c].when == colfit::plain && cols[c].gives) {
+            EXPECT_EQ(small[c], cols[c].least) << c;
         }
     }
 }
@@ -187,7 +232,14 @@ TEST(colfit, isnumber) {
         {"-", false},
         {"+", false},
         {"ext. 12", false},
-        {"010-1234-5678 ext", false},
+        {"010-1234-5678 ext", true},
+        {"02-1234-5678 ext. 2201", true},
+        {"Tel 02-123-4567", true},
+        {"110-234-567890", true},
+        {"#1203", true},
+        {"12 Main Street", false},
+        {"Room 12", false},
+        {"010-1234-5678 ext_2", false},
         {"SW1A 1AA", false},
         {"1,234.00", false},
     };

@@ -144,9 +144,13 @@ codefrm::codefrm() {
         p.setRetainSizeWhenHidden(true);
         b->setSizePolicy(p);
     }
+    // The two frames share the width equally, whatever a long name asks for: it gives way in its
+    // own list rather than crush the other.
     auto* frames = new QHBoxLayout;
-    frames->addWidget(Frame1);
-    frames->addWidget(Frame2);
+    for (QGroupBox* f : {Frame1, Frame2}) {
+        f->setSizePolicy(QSizePolicy::Ignored, f->sizePolicy().verticalPolicy());
+        frames->addWidget(f, 1);
+    }
     auto* all = new QVBoxLayout(this);
     all->addLayout(frames, 1);
     all->addWidget(Label2);

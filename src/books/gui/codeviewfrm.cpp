@@ -84,6 +84,12 @@ codeviewfrm::codeviewfrm() {
     grid->addWidget(mline2, 0, 1);
     grid->addWidget(flex, 1, 0);
     grid->addWidget(flex2, 1, 1);
+    // The two lists share the width equally, whatever a long name asks for: it gives way in its
+    // own list rather than crush the other.
+    for (flexgrid* g : {flex, flex2})
+        g->setSizePolicy(QSizePolicy::Ignored, g->sizePolicy().verticalPolicy());
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
 
     connect(flex, &flexgrid::currentchanged, this, [this](int r, int) {
         if (r == grouprow) return;

@@ -397,11 +397,22 @@ void flexgrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
     // cell becomes current, hiding the first column's start and moving an open cell editor.
     // A current cell the program sets (often the last column, to mark a whole row) does not
     // slide it at all; the user's own moves bring a hidden column into view.
+    // A column under the frozen ones is out of view; a frozen one is always in view.
     QScrollBar* h = horizontalScrollBar();
     const int keep = h->value();
-    const int x = index.isValid() ? columnViewportPosition(index.column()) : -1;
+    const int col = index.isValid() ? index.column() : -1;
+    const int x = col >= 0 ? columnViewportPosition(col) : -1;
+    const bool frozencol = col >= 0 && col < nfrozen && frozenwidth() > 0;
+    const int left = col >= nfrozen ? frozenwidth() : 0;
     QTableView::scrollTo(index, hint);
-    if (!usermoved || (x >= 0 && x < viewport()->width())) h->setValue(keep);
+    if (!usermoved || frozencol || (x >= left && x < viewport()->width())) {
+        h->setValue(keep);
+        return;
+    }
+    // Brought into view by the grid, a column may still lie under the frozen ones: it slides
+    // out from under them (the grid scrolls by the pixel while columns are frozen).
+    if (const int now = col >= 0 ? columnViewportPosition(col) : left; left > 0 && now < left)
+        h->setValue(h->value() - (left - now));
 }
 
 void flexgrid::settoprow(int r) {

@@ -27,6 +27,7 @@ namespace colfit {
 struct column;
 }
 class cellsource;
+class flexfrozen;
 class flexmodel;
 class flexstyle;
 
@@ -192,6 +193,13 @@ class flexgrid : public QTableView {
     // Called from a keypressed() or keytyped() handler: the key goes no further.
     void swallowkey() { swallowed = true; }
 
+    // The first n columns (those that name the rows) stay in view while the others scroll
+    // sideways: they are drawn again over the grid's left edge while it scrolls.
+    void setfrozencols(int n);
+    int frozencols() const { return nfrozen; }
+    // How much of the view's left edge the frozen columns cover now (0 when they do not).
+    int frozenwidth() const;
+
     // Column widths follow cell texts once the current event is done; this fits them now.
     void settlewidths();
     // Fits the columns again now: the cell source's texts changed.
@@ -220,10 +228,12 @@ class flexgrid : public QTableView {
     void focusInEvent(QFocusEvent* e) override;
     void changeEvent(QEvent* e) override;
     void keyboardSearch(const QString& search) override;
+    void updateGeometries() override;
 
   private:
     friend class flexmodel;
     friend class flexdelegate;
+    friend class flexfrozen;
 
     struct column {
         QString title;
@@ -269,12 +279,15 @@ class flexgrid : public QTableView {
     void repaintcell(int row, int col);
     void columnschanged();
     bool incell(int row, int col) const;
+    void syncfrozen();  // the frozen view follows the grid's columns, rows and spans
+    void placefrozen(); // and its place over the grid's left edge
 
     std::unique_ptr<flexmodel> m;
     flexstyle* style = nullptr;
     QString fmt;
     std::vector<column> columns;
     std::vector<span> spans;
+    std::vector<span> shownspans; // the view's spans, model rows: merged cells and spans set
     gridcolours colours;
     int nfixedcols = 1;
     bool batch = false;
@@ -300,6 +313,8 @@ class flexgrid : public QTableView {
     std::vector<char> numbers;  // per column, whether it holds numbers written as text
     bool remeasurequeued = false;
     bool usermoved = false; // the current cell last moved by a key or a click, not the program
+    flexfrozen* frozen = nullptr;
+    int nfrozen = 0;
 };
 
 } // namespace gildfern

@@ -1,6 +1,7 @@
 #include "platform/gui/flexgrid.h"
 
 #include "platform/colfit.h"
+#include "platform/gui/flexfrozen.h"
 #include "platform/gui/flexparts.h"
 
 #include <QFontMetrics>
@@ -350,6 +351,7 @@ void flexgrid::applywidths(bool measure) {
         if (shown[c] > 0) setColumnWidth(c, std::max(1, shown[c]));
     }
     updateGeometry();
+    syncfrozen();
 }
 
 void flexgrid::setfitwidth(bool on) {
@@ -385,7 +387,10 @@ void flexgrid::setrowheight(int row, int px) {
     if (row < 1 || row > m->nrows) return;
     if (m->heights.empty()) m->heights.assign(m->nrows, -1);
     m->heights[row - 1] = px;
-    if (!batch) setRowHeight(row - 1, px);
+    if (!batch) {
+        setRowHeight(row - 1, px);
+        if (frozen) frozen->setRowHeight(row - 1, px);
+    }
 }
 
 int flexgrid::rowheight(int row) const {
@@ -399,7 +404,10 @@ void flexgrid::applyrowheights() {
     if (m->heights.empty()) return;
     const int n = std::min(int(m->heights.size()), m->prows);
     for (int r = 0; r < n; ++r)
-        if (m->heights[r] >= 0) setRowHeight(r, m->heights[r]);
+        if (m->heights[r] >= 0) {
+            setRowHeight(r, m->heights[r]);
+            if (frozen) frozen->setRowHeight(r, m->heights[r]);
+        }
 }
 
 void flexgrid::setwordwrap(bool on) {
@@ -500,6 +508,7 @@ void flexgrid::clearspans() {
 void flexgrid::applyspans() {
     mergedirty = false;
     clearSpans();
+    shownspans.clear();
     const int nr = std::min(m->nrows, m->prows), nc = std::min(m->ncols, m->pcols);
     for (int c = 0; c < nc; ++c) {
         if (!columns[c].merge) continue;
@@ -510,14 +519,18 @@ void flexgrid::applyspans() {
             if (!t.isEmpty())
                 while (j < nr && m->celltext(j, c) == t)
                     ++j;
-            if (j - i > 1) setSpan(i, c, j - i, 1);
+            if (j - i > 1) shownspans.push_back({i, c, j - i, 1});
             i = j;
         }
     }
     for (const span& s : spans) {
         if (s.row > nr || s.col >= nc) continue;
-        setSpan(s.row - 1, s.col, std::min(s.rows, nr - s.row + 1), std::min(s.cols, nc - s.col));
+        shownspans.push_back(
+            {s.row - 1, s.col, std::min(s.rows, nr - s.row + 1), std::min(s.cols, nc - s.col)});
     }
+    for (const span& s : shownspans)
+        setSpan(s.row, s.col, s.rows, s.cols);
+    syncfrozen();
 }
 
 } // namespace gildfern

@@ -4,6 +4,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QLineEdit>
 #include <algorithm>
@@ -132,6 +133,21 @@ void flexdelegate::initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i
     // The cell with the focus rectangle shows its own colours; with the rectangle off it is
     // highlighted with the rest of the selection.
     if (!g->showhighlight || i.column() < g->nfixedcols || focusrect) o->state &= ~QStyle::State_Selected;
+}
+
+// A cell the frozen columns cover in part shows no text: the end of a figure whose start they
+// hide would read as another figure.
+void flexdelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& i) const {
+    const int edge = option.widget == g && i.column() >= g->frozencols() ? g->frozenwidth() : 0;
+    if (edge <= 0 || option.rect.left() >= edge || option.rect.right() < edge) {
+        QStyledItemDelegate::paint(painter, option, i);
+        return;
+    }
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, i);
+    o.text.clear();
+    const QWidget* w = option.widget;
+    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
 }
 
 QWidget* flexdelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

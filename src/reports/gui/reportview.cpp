@@ -71,6 +71,11 @@ void show(flexgrid* flex, const reports::reportgrid& g) {
     // The text columns of a report name its rows: a cut caption must still tell them apart.
     for (int c = 0; c < g.cols; ++c)
         if (flex->givesway(c)) flex->setnamecol(c, flexgrid::keepapart);
+    // The captions lead the columns and stay in view while the figures scroll sideways.
+    int captions = 0;
+    while (captions < g.cols && flex->givesway(captions))
+        ++captions;
+    flex->setfrozencols(captions);
     for (std::size_t i = 0; i < g.rows.size(); ++i) {
         const int r = int(i) + 1;
         const reports::reportrow& row = g.rows[i];

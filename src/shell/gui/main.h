@@ -22,6 +22,7 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
+class QVBoxLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -206,7 +207,7 @@ class main : public QMainWindow, public form {
     void connectevents();
     void paintcolours();
     void placeinputorder();
-    void fitstrip(); // the totals strip's least size: its figures whole, its captions wrapped as needed
+    void fitstrip();         // the totals strip's least size: its figures whole, its captions on one line
     void afterstartchange(); // the focus step that follows a change of the start date
     void enterkey(QLineEdit* box);
     void Text4_gotfocus();
@@ -216,9 +217,11 @@ class main : public QMainWindow, public form {
     bool codelistowed = false;
     bool codelistqueued = false;
     void openpicker();
-    bool endrun();                // the exit window; false when the run goes on
-    QHBoxLayout* strip = nullptr; // the totals strip's layout inside Label13
-    QByteArray leftas;            // the geometry and state at the last hide; empty before the first
+    bool endrun();                   // the exit window; false when the run goes on
+    QVBoxLayout* stripbox = nullptr; // the totals strip's layout inside Label13: its two rows
+    QHBoxLayout* monthrow = nullptr; // the month caption, where the figures' row is short of room
+    QHBoxLayout* strip = nullptr;    // the figures' row with their captions
+    QByteArray leftas;               // the geometry and state at the last hide; empty before the first
     void updateclock();
     // The grid fill in its steps: the totals strip for a start date, the grid from the list, and
     // the changes in place after a save or a start-date move (listsaved, listmoved; false: the

@@ -119,8 +119,15 @@ void main::buildcontrols() {
         t->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         t->setMaximumWidth(flexgrid::twips(1545));
     }
-    strip = new QHBoxLayout(Label13);
-    strip->setContentsMargins(10, 4, 10, 4);
+    // The month caption leads the figures' row, or takes a row of its own above it where the
+    // row is short of room for every caption on one line.
+    stripbox = new QVBoxLayout(Label13);
+    stripbox->setContentsMargins(10, 4, 10, 4);
+    stripbox->setSpacing(2);
+    monthrow = new QHBoxLayout;
+    strip = new QHBoxLayout;
+    stripbox->addLayout(monthrow);
+    stripbox->addLayout(strip);
     strip->addWidget(Label9);
     strip->addStretch();
     strip->addWidget(Label10);
@@ -263,25 +270,38 @@ void main::buildcontrols() {
 void main::fitstrip() {
     // A figure is never cut: its box is at least as wide as the figure. Where the strip has room
     // for every caption on one line the boxes keep their design width (or the figure's, when
-    // wider); where it has not, the boxes give up their blank room before the captions wrap.
+    // wider); where it has not, the boxes give up their blank room, and then the month caption
+    // moves to a row of its own, so that no caption wraps while the strip can help it.
     const auto need = [](QLineEdit* t) { return t->fontMetrics().horizontalAdvance(t->text()) + 8; };
-    const QMargins m = strip->contentsMargins();
-    int oneline = m.left() + m.right() + strip->spacing() * 7;
+    const QMargins m = stripbox->contentsMargins();
+    int captions = m.left() + m.right() + strip->spacing() * 7, figures = 0, design = 0;
     for (QLabel* l : {Label9, Label10, Label11, Label12})
-        oneline += l->sizeHint().width();
-    for (QLineEdit* t : {yeartext1, yeartext2, yeartext3})
-        oneline += std::max(need(t), flexgrid::twips(1545));
-    const bool roomy = Label13->width() >= oneline;
+        captions += l->sizeHint().width();
+    for (QLineEdit* t : {yeartext1, yeartext2, yeartext3}) {
+        figures += need(t);
+        design += std::max(need(t), flexgrid::twips(1545));
+    }
+    const bool roomy = Label13->width() >= captions + design;
     for (QLineEdit* t : {yeartext1, yeartext2, yeartext3}) {
         t->setMinimumWidth(need(t));
         t->setMaximumWidth(roomy ? std::max(need(t), flexgrid::twips(1545)) : need(t));
     }
-    strip->invalidate();
-    Label13->setMinimumWidth(strip->minimumSize().width());
+    const bool apart = Label13->width() < captions + figures;
+    if (apart != (monthrow->indexOf(Label9) >= 0)) {
+        if (apart) {
+            strip->removeWidget(Label9);
+            monthrow->addWidget(Label9);
+        } else {
+            monthrow->removeWidget(Label9);
+            strip->insertWidget(0, Label9);
+        }
+    }
+    stripbox->invalidate();
+    Label13->setMinimumWidth(stripbox->minimumSize().width());
     const int width = std::max(Label13->width(), Label13->minimumWidth());
     const int height =
-        strip->hasHeightForWidth() ? strip->totalHeightForWidth(width) : strip->sizeHint().height();
-    Label13->setMinimumHeight(std::max(height, strip->sizeHint().height()));
+        stripbox->hasHeightForWidth() ? stripbox->totalHeightForWidth(width) : stripbox->sizeHint().height();
+    Label13->setMinimumHeight(std::max(height, stripbox->sizeHint().height()));
 }
 
 void main::buildmenus() {
