@@ -11,6 +11,10 @@ namespace gildfern::startread {
 
 namespace {
 
+// The pass that finds the columns' widths runs here while the password is checked, which it
+// seldom outlasts; only a month longer than this leaves it to the width thread.
+constexpr std::int64_t passbeside = 20000;
+
 std::unique_ptr<ahead> lockedahead(std::unique_ptr<ahead> a) {
     md().jangbuconn.close();
     a->locked = true; // what was read of it is not taken
@@ -46,7 +50,8 @@ std::unique_ptr<ahead> read(const QDate& today) {
         const ledger::readsnapshot snapshot(m.jangbuconn); // the totals and the list agree
         a->totals = ledger::readtotals(m.jangbuconn, a->view.from);
         a->list.moneyformat = a->view.moneyformat;
-        a->list.fillwidthslater(m.jangbuconn, a->view.from, a->totals.balance(), a->view.newestfirst);
+        a->list.fillwidthslater(m.jangbuconn, a->view.from, a->totals.balance(), a->view.newestfirst,
+                                passbeside);
     } catch (const db::error& e) {
         m.jangbuconn.close();
         // A lock on the book met by its reads, after the wait every read makes for it.
