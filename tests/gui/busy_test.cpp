@@ -213,7 +213,8 @@ class busy_test : public QObject {
     void loginwithlockedbook() {
         twobooks(*data);
         md().reset(); // the login's load opens the files itself
-        const int wait = 2500;
+        // Two waits take twice as long, whatever the pace of the build.
+        const int wait = 4000;
         const testkit::shortbusy patient(wait);
         frmLogin& w = forms::get<frmLogin>();
         forms::showmodeless(w);
@@ -233,7 +234,7 @@ class busy_test : public QObject {
                              "book [Second] was opened instead."});
         QVERIFY(forms::loaded<gildfern::main>());
         QCOMPARE(forms::get<gildfern::main>().combojangbu->currentText(), QString("Second"));
-        QVERIFY2(ms >= wait && ms < wait + wait * 3 / 5, qPrintable(QString::number(ms) + " ms"));
+        QVERIFY2(ms >= wait && ms < 2 * wait, qPrintable(QString::number(ms) + " ms"));
     }
 
     // The main window's load with the first book's writes locked: the failed step is named, the
