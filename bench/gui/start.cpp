@@ -7,6 +7,12 @@
 // longer of the password check alone (crypto_pwhash_str_verify) and the key derivation of the
 // book the start opens (db::filekeys::derive), plus one plain read of the month shown
 // (bare::orderedrows). At 10,000 and 100,000 items, and 1,000,000 with --million.
+// Then where the time goes, so that the figures say it whatever the machine's load: the start's
+// steps as they happen (OK to the password window hidden: the check with the reads beside it;
+// then the main window's load; its showing with the first fill; the paint), the reads beside the
+// check on their own (shell/startread, before the start of each run), and a switch in its parts
+// (the open with its due check, the month's list with its totals, the code list, the paint) with
+// the pass that finds the columns' widths on its thread after it.
 #include "app/links.h"
 #include "app/md.h"
 #include "app/password.h"
@@ -20,11 +26,13 @@
 #include "recurring/duerule.h"
 #include "shell/gui/frmLogin.h"
 #include "shell/gui/main.h"
+#include "shell/startread.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLineEdit>
 #include <cstring>
 #include <sodium.h>
@@ -37,6 +45,32 @@ const QString typed = QStringLiteral("Pw7start");
 
 struct figures {
     std::vector<double> start, firstswitch, laterswitch, verify, derive, month, floor;
+    // the start's steps, and the reads beside the check alone
+    std::vector<double> checked, load, shown, paint, readahead;
+    // a switch's parts, and the widths found on their thread after the first switch
+    std::vector<double> reopen, list, codes, switchpaint, widths;
+};
+
+// Notes when the start's steps end, as the windows see them: the password window hidden (the
+// check and the reads beside it are done), the main window shown (its load is done).
+class steps : public QObject {
+  public:
+    QElapsedTimer clock;
+    double hidden = -1, shown = -1;
+    void arm() {
+        hidden = shown = -1;
+        clock.start();
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (clock.isValid() && o->isWidgetType()) {
+            const double at = clock.nsecsElapsed() / 1e6;
+            if (e->type() == QEvent::Hide && hidden < 0 && o->objectName() == QLatin1String("frmLogin"))
+                hidden = at;
+            if (e->type() == QEvent::Show && shown < 0 && o->objectName() == QLatin1String("main"))
+                shown = at;
+        }
+        return false;
+    }
 };
 
 bool usable(gildfern::main& w) {
@@ -60,6 +94,9 @@ int main(int argc, char** argv) {
     } benchlinks;
     benchlinks.shown = &duelists;
     setlinks(&benchlinks);
+
+    steps seen;
+    app.installEventFilter(&seen);
 
     std::vector<int> sizes{10000, 100000};
     if (million) sizes.push_back(1000000);
@@ -117,11 +154,27 @@ int main(int argc, char** argv) {
             app.processEvents();
             // The user types the password: the window waits as long as a short password takes.
             appstate::waitms(800);
+            login.waitkeys();
+            // The reads beside the check on their own (the book closed again after them).
+            {
+                std::unique_ptr<startread::ahead> alone;
+                f.readahead.push_back(bench::timedms([&] { alone = startread::read(today); }));
+                if (!alone) return 1;
+                startread::drop(alone);
+            }
             login.txtPassword->setText(typed);
+            double clicked = 0;
+            seen.arm();
             f.start.push_back(bench::timedms([&] {
                 login.cmdOK_Click();
+                clicked = seen.clock.nsecsElapsed() / 1e6;
                 app.processEvents(); // the paint of the shown window
             }));
+            if (seen.hidden < 0 || seen.shown < seen.hidden) return 1;
+            f.checked.push_back(seen.hidden);
+            f.load.push_back(seen.shown - seen.hidden);
+            f.shown.push_back(clicked - seen.shown);
+            f.paint.push_back(f.start.back() - clicked);
             if (!forms::loaded<gildfern::main>()) return 1;
             gildfern::main& w = forms::get<gildfern::main>();
             if (!usable(w)) return 1;
@@ -135,12 +188,31 @@ int main(int argc, char** argv) {
                 app.processEvents();
             };
             f.firstswitch.push_back(bench::timedms([&] { switchto(1); }));
+            // A month read a page at a time finds its columns' widths on a thread after the switch.
+            f.widths.push_back(bench::timedms([&] { w.waitwidths(); }));
             switchto(0);
+            w.waitwidths();
             f.laterswitch.push_back(bench::timedms([&] { switchto(1); }));
             if (md().jangbuconn.path() == book.bookfile()) return 1;
             w.waitwidths();
+            // A switch back in its parts, as combojangbu_click makes them.
+            {
+                const QSignalBlocker b(w.combojangbu);
+                w.combojangbu->setCurrentIndex(0);
+            }
+            f.reopen.push_back(bench::timedms([&] {
+                if (!md().switchjangbu(0, QString())) std::abort();
+            }));
+            f.list.push_back(bench::timedms([&] { w.displaygrid(); }));
+            f.codes.push_back(bench::timedms([&] { w.alldisplaycode(); }));
+            f.switchpaint.push_back(bench::timedms([&] { app.processEvents(); }));
+            if (md().jangbuconn.path() != book.bookfile()) return 1;
+            w.waitwidths();
             forms::unload<gildfern::main>();
             forms::unload<frmLogin>();
+            // Gone now, as at the end of a run: a window left for later deletion would go on
+            // looking at the book on its timer and list it again in the next start's time.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         md().reset();
 
@@ -167,6 +239,22 @@ int main(int argc, char** argv) {
                     first, *std::max_element(f.firstswitch.begin(), f.firstswitch.end()));
         std::printf("  %-58s %9.2f ms   first / later %5.2f\n", "a later switch to that book", later,
                     later > 0 ? first / later : 0.0);
+        const auto part = [](const char* what, const std::vector<double>& t) {
+            std::printf("  %-58s %9.2f ms (%.2f-%.2f)\n", what, bench::median(t),
+                        *std::min_element(t.begin(), t.end()), *std::max_element(t.begin(), t.end()));
+        };
+        std::printf("  where the start's time goes (medians of each step, and its range):\n");
+        part("  OK to the password window hidden (check, reads beside)", f.checked);
+        part("  the reads beside the check alone (shell/startread)", f.readahead);
+        part("  the main window's load", f.load);
+        part("  its showing, with the first fill from what was read", f.shown);
+        part("  the paint", f.paint);
+        std::printf("  a switch back in its parts:\n");
+        part("  the open with its due check (md().switchjangbu)", f.reopen);
+        part("  the month's list and totals (main::displaygrid)", f.list);
+        part("  the code list (main::alldisplaycode)", f.codes);
+        part("  the paint", f.switchpaint);
+        part("  after the first switch: the widths found on their thread", f.widths);
         std::fflush(stdout);
     }
     return 0;

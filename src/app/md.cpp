@@ -157,7 +157,7 @@ QString appstate::currentbookfile() const {
     return datafiles::bookfile(programfolder, jangbufiles[jangbuindex]);
 }
 
-QString appstate::openbookat(int position) {
+QString appstate::openbookat(int position, const QString& locked) {
     jangbuindex = position;
     const QString p = currentbookfile();
     // The book open now stays open as the spare, and the spare serves again when it holds the
@@ -181,7 +181,9 @@ QString appstate::openbookat(int position) {
     }
     // Checked as an open checks the file; a file replaced under the name is opened anew.
     std::optional<dataopen::outcome> o = dataopen::reuse(jangbuconn, dataopen::booktables());
-    if (!o) {
+    if (!o && p == locked) {
+        o = dataopen::outcome{dataopen::fault::busy, {}}; // waited for once already
+    } else if (!o) {
         // A key being derived ahead for this file (the book list's) is waited for, not derived
         // a second time here.
         db::filekeys::await(p, databasekey());
@@ -198,7 +200,7 @@ void appstate::ensurekepttotals() {
     booktotals::ensurekeptsums(jangbuconn);
 }
 
-bool appstate::openfirstjangbu() {
+bool appstate::openfirstjangbu(const QString& lockedfirst) {
     // The first book may be open already, read while the password was checked (the start): it
     // is checked and taken as an open would, not opened again. Any other book is closed.
     jangbunames.clear();
@@ -230,7 +232,7 @@ bool appstate::openfirstjangbu() {
     // A book that cannot be opened keeps the user from none of the others.
     QStringList failed;
     for (int k = 0; k < static_cast<int>(jangbufiles.size()); ++k) {
-        const QString why = openbookat(k);
+        const QString why = openbookat(k, k == 0 ? lockedfirst : QString());
         if (why.isEmpty()) {
             if (!failed.isEmpty())
                 msgbox::ok(failed.join(QStringLiteral("\n\n")) + QStringLiteral("\n\nThe account book [") +

@@ -96,7 +96,9 @@ class appstate {
     void openmasterdb();
     // Opens the first book in display order that opens; the books that could not be opened are
     // named in a message. False (with the message) when none opens: no book is open then.
-    bool openfirstjangbu();
+    // lockedfirst: the file of the first book when the start found it locked by another program
+    // after waiting for it; it is told as such without a second wait.
+    bool openfirstjangbu(const QString& lockedfirst = QString());
     // Opens the book at jangbuindex. When it cannot be opened the message names it and its cause,
     // followed by the caller's sentence then; no book is open and the result is false.
     bool reopenjangbu(const QString& then = QString());
@@ -120,7 +122,7 @@ class appstate {
 
   private:
     // Opens the book at a position on jangbuconn; empty when it opened, else what to say.
-    QString openbookat(int position);
+    QString openbookat(int position, const QString& locked = QString());
     void ensurekepttotals(); // adds the kept totals to the open book when it lacks them
 };
 

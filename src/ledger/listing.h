@@ -52,9 +52,10 @@ class listing : public cellsource {
     void fill(db::connection& book, const QDate& from, moneysum balance, bool newestfirst);
     // As fill, but a list read a page at a time of at least `laterfrom` entries leaves its pass
     // over every entry for later (widthspending): until then its columns fit the texts of its
-    // first page. A shorter list is passed over at once, as fill does (it costs less than a
-    // pass on another connection).
-    static constexpr std::int64_t widthslaterfrom = 20000;
+    // first page. A shorter list is passed over at once, as fill does. By default every list read
+    // a page at a time: its pass reads every listed entry, which on a large book (a month of a
+    // long household life holds thousands) costs the interface thread far more than its page.
+    static constexpr std::int64_t widthslaterfrom = 2000;
     void fillwidthslater(db::connection& book, const QDate& from, moneysum balance, bool newestfirst,
                          std::int64_t laterfrom = widthslaterfrom);
     void clear();
@@ -77,7 +78,7 @@ class listing : public cellsource {
     // A list of fewer entries is read whole even when the book keeps its sums: one statement
     // costs less there than the days, the pass and a page (tests lower it to read small books a
     // page at a time).
-    static constexpr std::int64_t shortlist = 2000;
+    static constexpr std::int64_t shortlist = widthslaterfrom;
     std::int64_t pagedfrom = shortlist;
     // True when every row is held (the book keeps no sums, or the list is short): then rows()
     // may be changed in place. keepssums: the book keeps its sums (a fill may page its list).

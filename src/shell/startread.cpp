@@ -9,28 +9,55 @@
 
 namespace gildfern::startread {
 
+namespace {
+
+// The pass that finds the columns' widths runs here while the password is checked, which it
+// seldom outlasts; only a month longer than this leaves it to the width thread.
+constexpr std::int64_t passbeside = 20000;
+
+std::unique_ptr<ahead> lockedahead(std::unique_ptr<ahead> a) {
+    md().jangbuconn.close();
+    a->locked = true; // what was read of it is not taken
+    return a;
+}
+
+} // namespace
+
 std::unique_ptr<ahead> read(const QDate& today) {
     appstate& m = md();
     if (m.jangbuconn.isopen()) return nullptr; // only at the start, with no book open
     auto a = std::make_unique<ahead>();
     try {
-        const std::vector<books::bookentry> listed = books::readbooks(m.masterconn);
-        if (listed.empty()) return nullptr;
-        a->bookpath = datafiles::bookfile(m.programfolder, listed.front().file);
-        if (a->bookpath.isEmpty()) return nullptr;
-        // The options as the load reads them, without adding a missing row (the load does).
-        const std::optional<ledger::mainorder> order = ledger::findmainorder(m.masterconn);
-        a->view.from = QDate(today.year(), today.month(), 1);
-        a->view.newestfirst = order ? order->sortrecent : true;
-        a->view.moneyformat = order ? ledger::moneypattern(*order) : ledger::moneypattern(false);
+        {
+            // The load reads the master file again and waits there for a lock: not here as well.
+            const db::nowait atonce(m.masterconn);
+            const std::vector<books::bookentry> listed = books::readbooks(m.masterconn);
+            if (listed.empty()) return nullptr;
+            a->bookpath = datafiles::bookfile(m.programfolder, listed.front().file);
+            if (a->bookpath.isEmpty()) return nullptr;
+            // The options as the load reads them, without adding a missing row (the load does).
+            const std::optional<ledger::mainorder> order = ledger::findmainorder(m.masterconn);
+            a->view.from = QDate(today.year(), today.month(), 1);
+            a->view.newestfirst = order ? order->sortrecent : true;
+            a->view.moneyformat = order ? ledger::moneypattern(*order) : ledger::moneypattern(false);
+        }
         // A key still being derived is waited for, not derived a second time.
         db::filekeys::await(a->bookpath, m.databasekey());
-        if (!dataopen::open(m.jangbuconn, a->bookpath, m.databasekey(), dataopen::booktables()).ok())
-            return nullptr;
+        const dataopen::outcome o =
+            dataopen::open(m.jangbuconn, a->bookpath, m.databasekey(), dataopen::booktables());
+        if (o.what == dataopen::fault::busy) return lockedahead(std::move(a));
+        if (!o.ok()) return nullptr;
         const ledger::readsnapshot snapshot(m.jangbuconn); // the totals and the list agree
         a->totals = ledger::readtotals(m.jangbuconn, a->view.from);
         a->list.moneyformat = a->view.moneyformat;
-        a->list.fillwidthslater(m.jangbuconn, a->view.from, a->totals.balance(), a->view.newestfirst);
+        a->list.fillwidthslater(m.jangbuconn, a->view.from, a->totals.balance(), a->view.newestfirst,
+                                passbeside);
+    } catch (const db::error& e) {
+        m.jangbuconn.close();
+        // A lock on the book met by its reads, after the wait every read makes for it.
+        if (e.kind() == db::faultkind::busy && !a->bookpath.isEmpty() && a->view.from.isValid())
+            return lockedahead(std::move(a));
+        return nullptr;
     } catch (const std::exception&) {
         m.jangbuconn.close();
         return nullptr;

@@ -16,14 +16,19 @@
 namespace gildfern::startread {
 
 struct ahead {
-    QString bookpath;              // the file open on md().jangbuconn, the first of the list
+    QString bookpath; // the file open on md().jangbuconn, the first of the list
+    // Another program held that book locked for as long as an open waits: nothing was read and
+    // the book is closed. The load says so without waiting for the lock a second time.
+    bool locked = false;
     ledger::listkeeper::view view; // the month as the main window lists it first
     ledger::totals totals;
     ledger::listing list;
 };
 
 // Reads ahead as the main window's load would on `today`; nothing (and md().jangbuconn closed)
-// when any of it cannot be done now: the load then does it all itself, with its messages.
+// when any of it cannot be done now: the load then does it all itself, with its messages. The
+// master file is read without waiting for a lock (the load waits for it, once); the book's lock
+// is waited for here, beside the check, and a book still locked comes back `locked`.
 std::unique_ptr<ahead> read(const QDate& today);
 
 // Drops what was read ahead: the book it opened is closed.

@@ -207,6 +207,36 @@ class busy_test : public QObject {
         QVERIFY(!w.txtPassword->isUndoAvailable());
     }
 
+    // The right password while another program holds the first book locked through the whole
+    // start: the book is named as in use and the second opens instead. The lock is waited for
+    // once (the start's read beside the check), not once more by the load.
+    void loginwithlockedbook() {
+        twobooks(*data);
+        md().reset(); // the login's load opens the files itself
+        // Two waits take twice as long, whatever the pace of the build.
+        const int wait = 4000;
+        const testkit::shortbusy patient(wait);
+        frmLogin& w = forms::get<frmLogin>();
+        forms::showmodeless(w);
+        w.waitkeys();
+        QTest::keyClicks(w.txtPassword, "6045");
+        boxes->expect("The account book [Sample] could not be opened.");
+        QElapsedTimer took;
+        {
+            lock held(bookfile("master"), key(), lock::kind::all);
+            took.start();
+            w.cmdOK_Click();
+        }
+        const qint64 ms = took.elapsed();
+        QCOMPARE(boxes->texts(),
+                 QStringList{"The account book [Sample] could not be opened.\n\n" + bookfile("master") +
+                             " file is in use by another program. Try again in a moment.\n\nThe account "
+                             "book [Second] was opened instead."});
+        QVERIFY(forms::loaded<gildfern::main>());
+        QCOMPARE(forms::get<gildfern::main>().combojangbu->currentText(), QString("Second"));
+        QVERIFY2(ms >= wait && ms < 2 * wait, qPrintable(QString::number(ms) + " ms"));
+    }
+
     // The main window's load with the first book's writes locked: the failed step is named, the
     // rest is read.
     void mainloadwithbusybook() {

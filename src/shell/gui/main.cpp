@@ -101,7 +101,7 @@ main::main() {
         QStringLiteral("The options Sort by recent Date and Use Point could not be read."));
     // The first book that opens is opened before the window shows; its due check may show the
     // due list. The books that could not be opened have been named.
-    md().openfirstjangbu();
+    md().openfirstjangbu(startahead && startahead->locked ? startahead->bookpath : QString());
     comboready = 0;
     firstcell();
     {

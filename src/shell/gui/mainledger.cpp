@@ -61,7 +61,7 @@ void main::fill(bool widthslater) {
     // The month the start read beside the password check serves the first fill, when the book
     // is still as it was read.
     const std::unique_ptr<startread::ahead> ahead = std::move(startahead);
-    if (ahead && ahead->view == v && ahead->bookpath == book.path() &&
+    if (ahead && !ahead->locked && ahead->view == v && ahead->bookpath == book.path() &&
         keeper.adopt(book, std::move(ahead->list), v)) {
         showtotals(v.from, ahead->totals);
     } else {
