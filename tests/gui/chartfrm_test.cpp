@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QGlyphRun>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPieSeries>
@@ -331,10 +332,17 @@ class chartfrmtest : public QObject {
             QCOMPARE(bars, 1);
             QCOMPARE(lines, 1);
             break;
-        case search::chartfamily::pie:
+        case search::chartfamily::pie: {
             QCOMPARE(pies, 1);
             QCOMPARE(qobject_cast<QPieSeries*>(all[0])->count(), 3);
+            // The axes of the chart drawn before go with it: no scale or month is left behind
+            // the pie (the title is the one rich text).
+            int texts = 0;
+            for (const QGraphicsItem* i : w.chart1->scene()->items())
+                if (i->isVisible() && dynamic_cast<const QGraphicsTextItem*>(i)) ++texts;
+            QCOMPARE(texts, 1);
             break;
+        }
         }
         const QImage grabbed = w.chart1->grab().toImage();
         QVERIFY(!grabbed.isNull() && grabbed.width() > 100);

@@ -122,6 +122,9 @@ void chartpainter::clear() {
     pie = nullptr;
     chart->removeAllSeries();
     for (QAbstractAxis* a : chart->axes()) {
+        // Removed while shown, an axis leaves its scale and grid drawn behind a pie, which lays
+        // out no axis that would clear them; hidden first, they go with it.
+        a->hide();
         chart->removeAxis(a);
         delete a;
     }
