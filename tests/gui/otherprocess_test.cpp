@@ -175,11 +175,15 @@ class otherprocesstest : public QObject {
         session s(2500);
         gildfern::main& m = s.open();
         QVERIFY(!m.listed().whole());
+        const std::int64_t before = count();
         {
             testkit::steadywriter writer(book().path(), s.data.key(),
                                          QStringLiteral("INSERT INTO nayegtable (iday, Item, suip, code) "
                                                         "VALUES ('2000-05-09', 'outside %1', 70, '0a');"),
                                          1000);
+            // The seconds are counted from the writer's first commit: a loaded machine can take
+            // a good part of a second to start it and open the book.
+            QTRY_VERIFY_WITH_TIMEOUT(count() > before, 15000);
             for (int second = 0; second < 4; ++second) {
                 QTest::qWait(1000);
                 QTRY_COMPARE_WITH_TIMEOUT(std::int64_t(m.flex->rows() - 1), count(), 1000);
