@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QAction;
@@ -234,6 +235,11 @@ class main : public QMainWindow, public form {
     bool listmoved();
     void fill(bool widthslater);
     void startwidths();
+    // The keeper's steps posted from the width thread, run here in their order. They are handed
+    // over under a lock of our own: Qt's event queue syncs in ways a thread checker cannot see.
+    std::mutex stepslock;
+    std::vector<std::function<void()>> steps;
+    Q_INVOKABLE void runsteps();
     // After every committed write of the process (on the committing thread) and when the list
     // finds its book written: queues one bookwritten.
     static void notewrite();

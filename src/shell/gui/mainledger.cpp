@@ -139,12 +139,26 @@ bool main::listmoved() {
     return true;
 }
 
+void main::runsteps() {
+    std::vector<std::function<void()>> now;
+    {
+        const std::lock_guard<std::mutex> hold(stepslock);
+        now.swap(steps);
+    }
+    for (const std::function<void()>& step : now)
+        step();
+}
+
 void main::startwidths() {
     keeper.startwidths(
         md().jangbuconn, db::opening{md().jangbuconn.path(), md().databasekey()},
         [this](std::function<void()> step) {
-            // The window is the step's context: a step queued to a window gone is dropped.
-            QMetaObject::invokeMethod(this, std::move(step), Qt::QueuedConnection);
+            {
+                const std::lock_guard<std::mutex> hold(stepslock);
+                steps.push_back(std::move(step));
+            }
+            // The window is the call's context: a call queued to a window gone is dropped.
+            QMetaObject::invokeMethod(this, "runsteps", Qt::QueuedConnection);
         },
         [this](bool fitted) {
             if (fitted) {
