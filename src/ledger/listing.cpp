@@ -43,6 +43,27 @@ moneysum halves(db::statement& s, int col) {
     return moneysum::fromwide(high * (moneysum::wide(1) << 32) + low);
 }
 
+// The kept days with entries from `from` on, newest first.
+template <typename Day> db::statement daysfrom(db::connection& c, const Day& from) {
+    return c.query(QStringLiteral("SELECT iday, n, suiphi, suiplo, jichulhi, jichullo FROM "
+                                  "nayegdaysum WHERE iday >= ? AND n > 0 ORDER BY iday DESC"),
+                   from);
+}
+
+// The day a daysfrom row holds, its first entry `count` and its balance `top`; both move on
+// past it.
+listday nextday(db::statement& s, moneysum& top, std::int64_t& count) {
+    listday d;
+    d.text = s.text(0);
+    d.n = s.integer(1);
+    d.first = count;
+    d.top = top;
+    d.step = halves(s, 2) - halves(s, 4);
+    top -= d.step;
+    count += d.n;
+    return d;
+}
+
 // Numbers every fill of the process, so that widths found for one are taken by no other.
 std::atomic<std::uint64_t> fills{0};
 
@@ -126,20 +147,11 @@ void listing::fillrows(db::connection& c, const QDate& from, moneysum balance, b
 }
 
 bool listing::readdays(db::connection& c, const QDate& from, moneysum balance) {
-    db::statement s = c.query(QStringLiteral("SELECT iday, n, suiphi, suiplo, jichulhi, jichullo FROM "
-                                             "nayegdaysum WHERE iday >= ? AND n > 0 ORDER BY iday DESC"),
-                              from);
+    db::statement s = daysfrom(c, from);
     moneysum top = balance;
     std::int64_t pagefill = pagerows;
     while (s.next()) {
-        listday d;
-        d.text = s.text(0);
-        d.n = s.integer(1);
-        d.first = count;
-        d.top = top;
-        d.step = halves(s, 2) - halves(s, 4);
-        top -= d.step;
-        count += d.n;
+        listday d = nextday(s, top, count);
         if (pagefill >= pagerows) {
             pagestarts.push_back(days.size());
             pagefill = 0;
@@ -288,22 +300,12 @@ bool listing::appended(db::connection& c, moneysum balance) {
     if (c.scalar(QStringLiteral("SELECT n FROM nayegbooksum")) != entries + more ||
         count + more > std::int64_t(INT32_MAX) - 1)
         return false;
-    db::statement d = c.query(QStringLiteral("SELECT iday, n, suiphi, suiplo, jichulhi, jichullo FROM "
-                                             "nayegdaysum WHERE iday >= ? AND n > 0 ORDER BY iday DESC"),
-                              newest.text);
+    db::statement d = daysfrom(c, newest.text);
     std::vector<listday> top;
     moneysum below = balance;
     std::int64_t n = 0;
     while (d.next()) {
-        listday day;
-        day.text = d.text(0);
-        day.n = d.integer(1);
-        day.first = n;
-        day.top = below;
-        day.step = halves(d, 2) - halves(d, 4);
-        below -= day.step;
-        n += day.n;
-        top.push_back(std::move(day));
+        top.push_back(nextday(d, below, n));
     }
     std::int64_t onnewest = 0;
     for (const row& r : added)
