@@ -41,6 +41,21 @@ std::map<QString, QByteArray> filebytes(const QString& folder) {
 // A data folder whose login holds the hash of "Pw7", with one item in this month's book, no
 // income group (the main window's load names it) and no options rows (its load adds them): a
 // start that goes on writes to all three files.
+// Counts what of the main window was shown, and finds its top-level widgets, built or loaded.
+struct mainwatch : QObject {
+    int shown = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("main")) ++shown;
+        return false;
+    }
+    static int built() {
+        int n = 0;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == QLatin1String("main")) ++n;
+        return n;
+    }
+};
+
 struct startfolder {
     testkit::datafolder data;
     startfolder() {
@@ -211,6 +226,8 @@ class frmLogintest : public QObject {
         w.waitkeys();
         QCOMPARE(db::filekeys::derivations(), derived + 1);
         const auto before = filebytes(f.data.data());
+        mainwatch seen;
+        qApp->installEventFilter(&seen);
         for (int attempt = 0; attempt < 2; ++attempt) {
             const std::uint64_t served = db::filekeys::opens();
             boxes.expect("Wrong password. Please try again");
@@ -218,6 +235,8 @@ class frmLogintest : public QObject {
             QVERIFY(db::filekeys::opens() > served); // the book was opened beside the check
             QCOMPARE(boxes.count(), attempt + 1);
             QVERIFY(!forms::loaded<gildfern::main>());
+            QCOMPARE(seen.shown, 0); // its controls, built beside the check, were never shown
+            QCOMPARE(mainwatch::built(), 0);
             QVERIFY(w.isVisible());
             QCOMPARE(w.txtPassword->selectedText(), QString("Pw8"));
             QVERIFY(!md().jangbuconn.isopen());
@@ -230,6 +249,8 @@ class frmLogintest : public QObject {
         gildfern::main& m = forms::get<gildfern::main>();
         QVERIFY(m.isVisible());
         QVERIFY(!w.isVisible());
+        QCOMPARE(mainwatch::built(), 1);
+        qApp->removeEventFilter(&seen);
         QCOMPARE(m.flex->rows(), 2);
         QCOMPARE(m.flex->text(1, 2), QString("Bus"));
         QCOMPARE(m.yeartext2->text(), QString("3"));

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <typeindex>
 
 namespace gildfern {
@@ -23,6 +24,8 @@ namespace forms {
 // and from form; the instance has no parent and deletes itself on unload.
 template <class T> T& get();
 template <class T> bool loaded();
+// Makes w, built and not yet loaded, the single instance of T; none may be loaded.
+template <class T> T& adopt(std::unique_ptr<T> w);
 // Closes and destroys the single instance of T (the next get() makes a new one).
 template <class T> void unload();
 
@@ -54,6 +57,15 @@ template <class T> T& get() {
         p = w;
     }
     return *static_cast<T*>(p.data());
+}
+
+template <class T> T& adopt(std::unique_ptr<T> w) {
+    QPointer<QWidget>& p = detail::slot(typeid(T));
+    if (p) return *static_cast<T*>(p.data()); // one loaded already stays; w goes
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    T* t = w.release();
+    p = t;
+    return *t;
 }
 
 template <class T> bool loaded() {

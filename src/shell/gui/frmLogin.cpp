@@ -155,6 +155,7 @@ void frmLogin::cmdOK_Click() {
     }
     password::outcome r = password::outcome::refused;
     std::unique_ptr<startread::ahead> read;
+    std::unique_ptr<gildfern::main> built;
     // A busy, full or read-only master file: the message, and the typed password stays for OK again.
     const ran checked = guarded(
         [&] {
@@ -162,10 +163,16 @@ void frmLogin::cmdOK_Click() {
             // Beside the check: the first book and its month, read into memory. Nothing is shown
             // and nothing written before the check's result.
             read = startread::read(clock::today());
+            // And the main window's controls, built, not loaded nor shown: a wrong password
+            // destroys them unseen.
+            if (!forms::loaded<gildfern::main>()) built = gildfern::main::controls();
             r = pending.result();
         },
         QStringLiteral("The password could not be checked."));
-    if (!checked || r != password::outcome::accepted) startread::drop(read); // as before the OK
+    if (!checked || r != password::outcome::accepted) { // as before the OK
+        startread::drop(read);
+        built.reset();
+    }
     if (!checked) {
         txtPassword->setFocus();
         return;
@@ -175,7 +182,7 @@ void frmLogin::cmdOK_Click() {
         txtPassword->setText(QString());
         ahead = std::move(read);
         hide(); // stays loaded, hidden, for the rest of the run
-        forms::showmodeless(forms::get<gildfern::main>());
+        forms::showmodeless(built ? gildfern::main::adopt(std::move(built)) : forms::get<gildfern::main>());
         ahead.reset(); // what the main window did not take: the book it opened is its own now
         return;
     }

@@ -58,11 +58,11 @@
 
 namespace gildfern {
 
-main::main() {
-    // The first book and its month, when the start read them while the password was checked.
-    if (forms::loaded<frmLogin>()) startahead = forms::get<frmLogin>().takeahead();
-    // Whatever writes the open book, the list follows here (bookwritten), not in each window.
-    db::setcommitnotice(&main::notewrite);
+main::main() : main(controlsonly{}) {
+    load();
+}
+
+main::main(controlsonly) {
     mainidx.list = &keeper.list();
     setObjectName(QStringLiteral("main"));
     setWindowTitle(ledger::defaultprogramname);
@@ -70,9 +70,6 @@ main::main() {
     buildmenus();
     buildkeys();
     placeinputorder();
-
-    md().skipfocus = 0;
-    codepicked = 0;
     weekname = {QString(),
                 QStringLiteral("Sun"),
                 QStringLiteral("Mon"),
@@ -81,11 +78,31 @@ main::main() {
                 QStringLiteral("Thu"),
                 QStringLiteral("Fri"),
                 QStringLiteral("Sat")};
-    mainfirst = 0;
     resize(flexgrid::twips(15240), flexgrid::twips(10830));
     setWindowState(Qt::WindowMaximized);
     flex->setfocusrect(false);
     flex2->setfocusrect(false);
+}
+
+std::unique_ptr<main> main::controls() {
+    return std::unique_ptr<main>(new main(controlsonly{}));
+}
+
+main& main::adopt(std::unique_ptr<main> built) {
+    if (forms::loaded<main>()) return forms::get<main>(); // loaded already: the built one goes
+    main& w = forms::adopt(std::move(built));
+    w.load();
+    return w;
+}
+
+void main::load() {
+    // The first book and its month, when the start read them while the password was checked.
+    if (forms::loaded<frmLogin>()) startahead = forms::get<frmLogin>().takeahead();
+    // Whatever writes the open book, the list follows here (bookwritten), not in each window.
+    db::setcommitnotice(&main::notewrite);
+    md().skipfocus = 0;
+    codepicked = 0;
+    mainfirst = 0;
 
     const QDate today = clock::today();
     // The money format is read before the first book opens: its due check may show the due

@@ -44,8 +44,12 @@ struct ahead;
 class main : public QMainWindow, public form {
     Q_OBJECT
   public:
-    main(); // the load
+    main(); // the controls, then the load
     ~main() override;
+    // The controls alone, with nothing read and nothing shown: the start builds them while the
+    // password is checked. adopt() makes them the main window and loads it, as main() does.
+    static std::unique_ptr<main> controls();
+    static main& adopt(std::unique_ptr<main> built);
 
     // Repaints from the user colours and refills the grid, the totals, the code list, the
     // calendar box and the "Account" and "Card" buttons.
@@ -189,6 +193,9 @@ class main : public QMainWindow, public form {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    struct controlsonly {};
+    explicit main(controlsonly);
+    void load();
     // True when an account book is open. Otherwise the user is told, once, that none is open, and
     // the action that asked does nothing else: every action of this window that needs the book
     // asks here first.
