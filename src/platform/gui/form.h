@@ -24,8 +24,9 @@ namespace forms {
 // and from form; the instance has no parent and deletes itself on unload.
 template <class T> T& get();
 template <class T> bool loaded();
-// Makes w, built and not yet loaded, the single instance of T; none may be loaded.
-template <class T> T& adopt(std::unique_ptr<T> w);
+// Makes w, built and not yet loaded, the single instance of T and returns it; nullptr (and w
+// destroyed) when one is loaded already, which stays.
+template <class T> T* adopt(std::unique_ptr<T> w);
 // Closes and destroys the single instance of T (the next get() makes a new one).
 template <class T> void unload();
 
@@ -59,13 +60,13 @@ template <class T> T& get() {
     return *static_cast<T*>(p.data());
 }
 
-template <class T> T& adopt(std::unique_ptr<T> w) {
+template <class T> T* adopt(std::unique_ptr<T> w) {
     QPointer<QWidget>& p = detail::slot(typeid(T));
-    if (p) return *static_cast<T*>(p.data()); // one loaded already stays; w goes
+    if (p) return nullptr;
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     T* t = w.release();
     p = t;
-    return *t;
+    return t;
 }
 
 template <class T> bool loaded() {

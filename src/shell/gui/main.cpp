@@ -89,10 +89,10 @@ std::unique_ptr<main> main::controls() {
 }
 
 main& main::adopt(std::unique_ptr<main> built) {
-    if (forms::loaded<main>()) return forms::get<main>(); // loaded already: the built one goes
-    main& w = forms::adopt(std::move(built));
-    w.load();
-    return w;
+    main* w = forms::adopt(std::move(built));
+    if (!w) return forms::get<main>(); // loaded already: the built one went
+    w->load();
+    return *w;
 }
 
 void main::load() {
