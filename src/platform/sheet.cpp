@@ -423,6 +423,41 @@ std::optional<double> worksheet::rowheight(int row) const {
     return it == heights.end() ? std::nullopt : std::optional<double>(it->second);
 }
 
+std::map<int, double> worksheet::writtenheights() const {
+    std::map<int, double> out = heights;
+    std::set<std::uint64_t> spread; // top left cells of merges down rows
+    for (const area& m : merges_)
+        if (m.row2 > m.row1) spread.insert(keyof(m.row1, m.col1));
+    for (const auto& [k, c] : cells_) {
+        if (std::holds_alternative<std::monostate>(c.v) || spread.count(k)) continue;
+        const style& look = book->styleof(c.styleid);
+        int lines = 1;
+        // A text shows its line feeds only where it wraps; otherwise it stays on one line.
+        if (const QString* s = std::get_if<QString>(&c.v); s && look.wrap) lines += int(s->count(u'\n'));
+        const double need = linesheight(lines, look.fontsize);
+        const int row = int(k >> 32);
+        auto it = out.find(row);
+        if (it != out.end())
+            it->second = std::max(it->second, need);
+        else if (need > defaultrowheight)
+            out[row] = need;
+    }
+    // The file holds no row higher than 409 points.
+    for (auto& [row, h] : out)
+        h = std::min(h, 409.0);
+    return out;
+}
+
+pagesetup worksheet::writtenpage() const {
+    pagesetup p = page_;
+    if (p.papersize <= 0) p.papersize = papera4;
+    if (p.zoom > 0) {
+        p.zoom = 0;
+        p.fitwidth = true;
+    }
+    return p;
+}
+
 // ---- workbook ----
 
 workbook::workbook(QString title) : title_(std::move(title)) {

@@ -65,17 +65,19 @@ extern const QString cutmark;
 // A cell's content: nothing, a text, a number, or an exact amount (written as a number).
 using value = std::variant<std::monostate, QString, double, money>;
 
+constexpr int papera4 = 9;
+
 struct pagesetup {
     enum class orientation { portrait, landscape };
     std::optional<orientation> orient;                // unset: the program's default
-    int papersize = 0;                                // legacy paper number (9 = A4); 0 = default
+    int papersize = 0;                                // legacy paper number (9 = A4); 0 = A4
     std::optional<double> leftmargin, rightmargin;    // inches
     std::optional<double> topmargin, bottommargin;    // inches
     std::optional<double> headermargin, footermargin; // inches
     int zoom = 0;                                     // printed size in percent (10..400); 0 = 100
+    bool fitwidth = false;                            // printed one page wide, as many pages tall as it takes
     bool centerhorizontally = false;
 };
-constexpr int papera4 = 9;
 
 // The width of a column whose width was never set, in the spreadsheet's character units.
 constexpr double defaultcolumnwidth = 8.43;
@@ -165,10 +167,19 @@ class worksheet {
     // here when a figure needs more than the default width.
     std::map<int, double> writtenwidths() const;
     std::optional<double> rowheight(int row) const;
+    // The heights the file gets, by row, in points: a set height is the least a row gets, raised
+    // to its tallest cell, whose lines (a wrapped text's line feeds) each take the line height of
+    // the cell's font (a value merged down several rows has their room and does not count). A
+    // row without a set height is here when its cells need more than the default height.
+    std::map<int, double> writtenheights() const;
     const style& defaultstyle() const;
 
     pagesetup& page() { return page_; }
     const pagesetup& page() const { return page_; }
+    // The page setup the file gets: A4 unless the sheet asks for another paper; a zoom, which
+    // was set to hold the sheet on one page width, becomes a fit to one page width, since the
+    // written widths follow the figures and the printed ones the spreadsheet's font.
+    pagesetup writtenpage() const;
 
   private:
     friend class range;

@@ -34,4 +34,11 @@ double figurewidth(const QString& shown, double fontsize) {
     return double(shown.size()) * fontsize / 11.0 * 1.1 + 1;
 }
 
+double linesheight(int lines, double fontsize) {
+    // A line of the 11-point default font takes the default height; other sizes in proportion,
+    // rounded up to whole pixels (three quarters of a point) so that no line loses its foot.
+    const double exact = double(std::max(lines, 1)) * fontsize * defaultrowheight / 11.0;
+    return std::ceil(exact / 0.75 - 1e-9) * 0.75;
+}
+
 } // namespace gildfern::sheet

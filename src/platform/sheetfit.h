@@ -1,7 +1,8 @@
 #pragma once
-// How wide a spreadsheet column must be for the figures it holds: a number too wide for its
-// column shows as "#####", so the written width of a column is never less than its widest
-// figure needs.
+// How wide a spreadsheet column must be for the figures it holds, and how high a row for its
+// lines: a number too wide for its column shows as "#####", so the written width of a column is
+// never less than its widest figure needs; a row lower than its lines cuts them or lets them
+// run over the row above, so the written height of a row is never less than its lines need.
 #include <QString>
 
 namespace gildfern::sheet {
@@ -14,5 +15,12 @@ QString shownnumber(double v, const QString& format);
 // The column width, in the spreadsheet's character units, that a text of figures needs in a font
 // of the given size.
 double figurewidth(const QString& shown, double fontsize);
+
+// The height of a row whose height was never set, in points: one line of the workbook's
+// 11-point default font.
+constexpr double defaultrowheight = 15;
+
+// The row height, in points, that `lines` lines of a font of the given size take.
+double linesheight(int lines, double fontsize);
 
 } // namespace gildfern::sheet

@@ -157,7 +157,7 @@ bool writer::writesheet(const worksheet& ws, QString* error) {
                    QStringLiteral("Column %1").arg(c), error))
             return false;
     }
-    for (const auto& [r, h] : ws.heights)
+    for (const auto& [r, h] : ws.writtenheights())
         if (!check(worksheet_set_row(sh, lxw_row_t(r - 1), h, nullptr), QStringLiteral("Row %1").arg(r),
                    error))
             return false;
@@ -190,7 +190,7 @@ bool writer::writesheet(const worksheet& ws, QString* error) {
             return false;
     }
 
-    const pagesetup& p = ws.page_;
+    const pagesetup p = ws.writtenpage();
     if (p.orient) {
         if (*p.orient == pagesetup::orientation::landscape)
             worksheet_set_landscape(sh);
@@ -215,6 +215,7 @@ bool writer::writesheet(const worksheet& ws, QString* error) {
             return false;
     }
     if (p.zoom > 0) worksheet_set_print_scale(sh, std::uint16_t(p.zoom));
+    if (p.fitwidth) worksheet_fit_to_pages(sh, 1, 0); // one page wide, as many tall as it takes
     if (p.centerhorizontally) worksheet_center_horizontally(sh);
     return true;
 }

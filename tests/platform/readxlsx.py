@@ -23,6 +23,10 @@ def side(s):
     return s.style if s is not None else None
 
 
+def pages(n):
+    return 1 if n is None else int(n)
+
+
 def main():
     book = openpyxl.load_workbook(sys.argv[1])
     ws = book.worksheets[0]
@@ -58,6 +62,11 @@ def main():
         "orientation": ws.page_setup.orientation,
         "paper": ws.page_setup.paperSize,
         "scale": ws.page_setup.scale,
+        # Fit to pages: whether the sheet is fitted, and to how many pages wide and tall (0: as
+        # many as it takes; the file leaves out the default, 1).
+        "fit": bool(ws.sheet_properties.pageSetUpPr is not None and ws.sheet_properties.pageSetUpPr.fitToPage),
+        "fitwidth": pages(ws.page_setup.fitToWidth),
+        "fitheight": pages(ws.page_setup.fitToHeight),
         "margins": {"left": m.left, "right": m.right, "top": m.top, "bottom": m.bottom,
                     "header": m.header, "footer": m.footer},
         "centerh": bool(ws.print_options.horizontalCentered),

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace gildfern;
@@ -140,10 +141,15 @@ TEST(sheetxlsx, exportlayoutreadsbackfromthewrittenfile) {
     for (int c = 1; c <= 7; ++c) // the file stores the width with the cell padding added
         EXPECT_NEAR(widths[cellcol(c)].toDouble(), expectwidths[c - 1], 1.0) << c;
     EXPECT_EQ(s["heights"].toObject()["1"].toDouble(), 25);
+    EXPECT_EQ(s["heights"].toObject()["3"].toDouble(), 24.75); // G3's two lines at 9 points
 
     EXPECT_EQ(s["orientation"].toString(), "landscape");
     EXPECT_EQ(s["paper"].toInt(), 9);
-    EXPECT_EQ(s["scale"].toInt(), 85);
+    // The zoom meant to hold the sheet on one page width is written as a fit to that width.
+    EXPECT_TRUE(s["fit"].toBool());
+    EXPECT_EQ(s["fitwidth"].toInt(), 1);
+    EXPECT_EQ(s["fitheight"].toInt(), 0);
+    EXPECT_TRUE(s["scale"].isNull());
     const QJsonObject m = s["margins"].toObject();
     for (const char* side : {"left", "right", "top", "bottom"})
         EXPECT_DOUBLE_EQ(m[QLatin1String(side)].toDouble(), 0.5);
@@ -364,4 +370,99 @@ TEST(sheetfit, writtenwidthsfitthewidestfigure) {
     // C4 is spread over C4:D4, which hold it together.
     EXPECT_EQ(testkit::narrowfigures(s), QStringList{"C4"});
     EXPECT_LT(s["widths"].toObject()["A"].toDouble(), 10);
+}
+
+// A height set by the layout is the least a row gets: raised to its tallest cell, each line of a
+// wrapped text at its font's line height; a title at its font size; a value merged down rows
+// does not count, nor a text that does not wrap; rows that fit the default height get none.
+TEST(sheetfit, writtenheightsholdtheirlines) {
+    workbook wb;
+    worksheet& ws = wb.activesheet();
+    ws.allcells().setfontsize(9);
+    ws.setvalue(1, 1, QStringLiteral("A title"));
+    ws.cells(QStringLiteral("A1:D1")).merge();
+    ws.cell(1, 1).setfontsize(16);
+    ws.settext(2, 2, QStringLiteral("one\ntwo\nthree"));
+    ws.cell(3, 1).setrowheight(40);
+    ws.settext(3, 2, QStringLiteral("one\ntwo"));
+    ws.cell(4, 1).setrowheight(12);
+    ws.settext(4, 2, QStringLiteral("one\ntwo\nthree\nfour"));
+    ws.cell(4, 3).setfontsize(20);
+    ws.setvalue(4, 3, 12.0);
+    ws.settext(5, 1, QStringLiteral("merged\ndown\nthree\nrows"));
+    ws.cells(QStringLiteral("A5:A7")).merge();
+    ws.settext(8, 1, QStringLiteral("single"));
+    ws.cell(9, 1).setrowheight(12);
+    ws.settext(9, 2, QStringLiteral("one\ntwo"));
+    ws.cell(9, 2).setwrap(false); // shows on one line
+    ws.settext(10, 2, QStringLiteral("x\n").repeated(60));
+    const struct {
+        int row;
+        double height; // 0: none written
+    } rows[] = {
+        {1, linesheight(1, 16)}, // the title whole
+        {2, linesheight(3, 9)},
+        {3, 40},                // the layout's height holds the two lines
+        {4, linesheight(4, 9)}, // the four lines, more than the 20-point figure beside them
+        {5, 0},                 // merged down: A5:A7 holds it together
+        {8, 0},                 // one 9-point line fits the default height
+        {9, linesheight(1, 9)}, // one line, above the layout's 12
+        {10, 409},              // the most a row holds
+    };
+    const std::map<int, double> h = ws.writtenheights();
+    for (const auto& r : rows) {
+        if (r.height == 0)
+            EXPECT_EQ(h.count(r.row), 0u) << r.row;
+        else
+            EXPECT_DOUBLE_EQ(h.count(r.row) ? h.at(r.row) : 0, r.height) << r.row;
+    }
+    EXPECT_EQ(ws.rowheight(4), 12); // the layout's own height is kept in the model
+    // Whole lines: a line of the default font takes the default height, larger fonts more, and
+    // every height is whole pixels.
+    EXPECT_EQ(linesheight(1, 11), defaultrowheight);
+    EXPECT_EQ(linesheight(2, 11), 2 * defaultrowheight);
+    EXPECT_GE(linesheight(1, 16), 16 * 1.3);
+    EXPECT_GT(linesheight(4, 9), linesheight(1, 20));
+    for (double size : {8.0, 9.0, 10.0, 14.0, 16.0, 20.0})
+        EXPECT_DOUBLE_EQ(std::fmod(linesheight(3, size), 0.75), 0) << size;
+}
+
+// Every sheet is written on A4 unless it asks for another paper; a zoom becomes a fit to one
+// page width; the model keeps what the layout set.
+TEST(sheetxlsx, pagesareafourandfitwherezoomed) {
+    const struct {
+        const char* name;
+        int paper, zoom;
+        int writtenpaper;
+        bool fit;
+    } cases[] = {
+        {"no paper, no zoom", 0, 0, papera4, false},
+        {"A4 zoomed", papera4, 87, papera4, true},
+        {"no paper, zoomed", 0, 50, papera4, true},
+        {"letter", 1, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        testkit::recordingopener opener;
+        workbook wb(QString::fromLatin1(c.name));
+        worksheet& ws = wb.activesheet();
+        ws.setvalue(1, 1, QStringLiteral("x"));
+        ws.page().papersize = c.paper;
+        ws.page().zoom = c.zoom;
+        const pagesetup p = ws.writtenpage();
+        EXPECT_EQ(p.papersize, c.writtenpaper) << c.name;
+        EXPECT_EQ(p.fitwidth, c.fit) << c.name;
+        EXPECT_EQ(p.zoom, 0) << c.name;
+        EXPECT_EQ(ws.page().zoom, c.zoom) << c.name;
+        QString error;
+        ASSERT_TRUE(show(wb, &error)) << error.toStdString();
+        const testkit::xlsxsheet s = testkit::readxlsx(lastpath());
+        ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();
+        EXPECT_EQ(s["paper"].toInt(), c.writtenpaper) << c.name;
+        EXPECT_EQ(s["fit"].toBool(), c.fit) << c.name;
+        if (c.fit) {
+            EXPECT_EQ(s["fitwidth"].toInt(), 1) << c.name;
+            EXPECT_EQ(s["fitheight"].toInt(), 0) << c.name;
+        }
+        EXPECT_TRUE(s["scale"].isNull()) << c.name;
+    }
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QProcess>
@@ -170,6 +171,35 @@ QStringList narrowfigures(const xlsxsheet& s) {
         if (width < double(chars) * c["size"].toDouble() / 11) narrow << it.key();
     }
     return narrow;
+}
+
+QStringList shortrows(const xlsxsheet& s) {
+    const QRegularExpression name(QStringLiteral("^([A-Z]+)(\\d+)$"));
+    std::set<QString> spread; // top left cells of merges down rows
+    for (const QJsonValue m : s["merged"].toArray()) {
+        const QStringList ends = m.toString().split(u':');
+        const auto a = name.match(ends.front()), b = name.match(ends.back());
+        if (a.hasMatch() && b.hasMatch() && b.captured(2).toInt() > a.captured(2).toInt())
+            spread.insert(ends.front());
+    }
+    std::map<int, double> need;
+    const QJsonObject cells = s["cells"].toObject(), heights = s["heights"].toObject();
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        const QJsonObject c = it.value().toObject();
+        const QJsonValue v = c["value"];
+        if (v.isNull() || v.isUndefined() || spread.count(it.key())) continue;
+        const auto at = name.match(it.key());
+        if (!at.hasMatch()) continue;
+        const int lines = c["wrap"].toBool() && v.isString() ? int(v.toString().count(u'\n')) + 1 : 1;
+        const int row = at.captured(2).toInt();
+        need[row] = std::max(need[row], 1.2 * c["size"].toDouble() * lines);
+    }
+    QStringList low;
+    for (const auto& [row, points] : need) {
+        const QJsonValue h = heights[QString::number(row)];
+        if ((h.isDouble() ? h.toDouble() : 15.0) < points) low << QString::number(row);
+    }
+    return low;
 }
 
 int figuresatleast(const xlsxsheet& s, double least) {

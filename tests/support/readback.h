@@ -36,7 +36,8 @@ QString checkprintedrows(const QString& pdf, const std::vector<QStringList>& row
                          const std::vector<int>& figures);
 
 // The first sheet of an .xlsx file as tests/platform/readxlsx.py reports it: "cells" by name
-// (value, type, size, borders, ...), "merged", "widths", "margins".
+// (value, type, size, borders, ...), "merged", "widths", "heights" (by row number), "margins",
+// the page's "orientation", "paper", "scale" and fit to pages ("fit", "fitwidth", "fitheight").
 struct xlsxsheet {
     QJsonObject json;
     QString failure; // empty when the file was read
@@ -57,6 +58,12 @@ xlsxsheet readxlsx(const QString& path);
 // the value as its number format writes it (thousands grouped when the format groups them, its
 // decimals).
 QStringList narrowfigures(const xlsxsheet& s);
+
+// The rows of a sheet read back ("3") lower than their lines: a row holds each line of a cell
+// at s points in 1.2 * s points at least (the line spacing of a font), a text's line feeds
+// counting as lines where it wraps; a row without a height of its own has the default 15
+// points. A value merged down several rows has their room and does not count.
+QStringList shortrows(const xlsxsheet& s);
 
 // How many number cells of a sheet read back hold a value of at least `least` in size: that a
 // fixture's large figures reached the sheet at all.
