@@ -193,6 +193,16 @@ class addressfrm_test : public QObject {
         forms::unload<addressfrm>();
         QCoreApplication::processEvents();
         QCOMPARE(book().chnames[1]->text(), QString("Mobile")); // stored across openings
+
+        // A title with "&" shows as typed in the menu (no keyboard shortcut) and on the entry
+        // window's label.
+        boxes.expectinput("Mobilewill be changed too : ", "Phone & fax");
+        book().chname_click(2);
+        QCOMPARE(book().chnames[1]->text(), QString("Phone && fax"));
+        QVERIFY(QKeySequence::mnemonic(book().chnames[1]->text()).isEmpty());
+        QCOMPARE(book().Combo2->itemText(2), QString("Phone & fax"));
+        QCOMPARE(entry(1).Label1->text(), QString("Phone & fax"));
+        forms::unload<addressfrmsub>();
     }
 
     void entrywindowaddsandstaysopen() {

@@ -196,6 +196,32 @@ class codefrmtest : public QObject {
         QCOMPARE(m.flex->text(1, 2), QString("milk")); // main reopened the book and refilled
     }
 
+    // Names with "&" show as typed on the buttons that name them: no "&" read as the mark of a
+    // keyboard shortcut.
+    void storednamesshowastypedonthebuttons() {
+        book().script(R"(
+            INSERT INTO codekindtable VALUES ('1', 'road tolls & ferry');
+            INSERT INTO codesub VALUES ('1a', 'fuel & oil');
+        )");
+        codefrm& w = open();
+        entergroup(w, 2);
+        QVERIFY(w.bigcodedel->isVisibleTo(&w));
+        clicksub(w, 11); // 1a
+        const struct {
+            QPushButton* button;
+            const char* shown;
+        } buttons[] = {{w.bigcodedel, "Del [road tolls & ferry]"},
+                       {w.inputsave, "Del [fuel & oil]"},
+                       {w.inputsav, "Move [fuel & oil]"}};
+        for (const auto& b : buttons) {
+            // The text a button draws: "&&" shows as "&", a lone "&" marks the next character.
+            QString drawn = b.button->text();
+            drawn.replace("&&", "\x01").remove('&').replace("\x01", "&");
+            QCOMPARE(drawn, QString(b.shown));
+            QVERIFY2(QKeySequence::mnemonic(b.button->text()).isEmpty(), qPrintable(b.button->text()));
+        }
+    }
+
     void emptygroupisdeleted() {
         book().exec("INSERT INTO codekindtable VALUES ('5', 'Spare')");
         codefrm& w = open();

@@ -7,6 +7,7 @@
 #include "books/cascades.h"
 #include "books/gui/gridcolours.h"
 #include "books/listcodes.h"
+#include "platform/caption.h"
 #include "platform/gui/cellbox.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
@@ -249,7 +250,7 @@ void codefrm::editcell(int which) {
         box->setFocus();
         hidesubbuttons();
         if (!text.isEmpty()) {
-            bigcodedel->setText(QStringLiteral("Del [") + text + u']');
+            bigcodedel->setText(QStringLiteral("Del [") + ascaption(text) + u']');
             bigcodedel->show();
             bidelcode = g->text(r, 0);
         } else {
@@ -258,10 +259,10 @@ void codefrm::editcell(int which) {
     } else {
         bigcodedel->hide();
         if (!text.isEmpty()) {
-            inputsave->setText(QStringLiteral("Del [") + text + u']');
+            inputsave->setText(QStringLiteral("Del [") + ascaption(text) + u']');
             inputsave->show();
             sodelcode = g->text(r, 0);
-            inputsav->setText(QStringLiteral("Move [") + text + u']');
+            inputsav->setText(QStringLiteral("Move [") + ascaption(text) + u']');
             inputsav->show();
         } else {
             hidesubbuttons();

@@ -7,6 +7,7 @@
 #include "organizer/addressexport.h"
 #include "organizer/gui/addressfrmsub.h"
 #include "organizer/gui/organizerview.h"
+#include "platform/caption.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
@@ -159,7 +160,7 @@ void addressfrm::comboaddlabel() {
     Combo2->addItem(QStringLiteral("View all"));
     for (int n = 1; n <= organizer::naddressfields; ++n) {
         Combo2->addItem(addresstitle[n - 1]);
-        chnames[n - 1]->setText(addresstitle[n - 1]);
+        chnames[n - 1]->setText(ascaption(addresstitle[n - 1]));
     }
 }
 

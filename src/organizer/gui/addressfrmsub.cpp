@@ -137,7 +137,7 @@ void addressfrmsub::activation() {
     addressfrm& book = forms::get<addressfrm>();
     const auto ls = labels();
     for (int i = 0; i < organizer::naddressfields; ++i)
-        ls[i]->setText(book.chnames[i]->text());
+        ls[i]->setText(book.addresstitle[size_t(i)]);
 
     const colour pale = 244 + 256 * 250 + 65536 * 255;
     paint::back(this, pale);
