@@ -8,6 +8,13 @@ namespace gildfern::search {
 
 namespace {
 
+// The direction from the centre to the middle of a slice: its sine (right positive) and the
+// negative of its cosine (down positive).
+QPointF middleof(const pieslice& s) {
+    const double a = (s.start + s.span / 2) * M_PI / 180;
+    return QPointF(std::sin(a), -std::cos(a));
+}
+
 // Whether a box reaches into the disc: its nearest point lies within the radius.
 bool touchesdisc(const QRectF& box, const QPointF& centre, double radius) {
     const double x = std::clamp(centre.x(), box.left(), box.right());
@@ -28,8 +35,8 @@ std::vector<pielabel> pielabels(const QPointF& centre, double radius, const std:
     std::vector<QRectF> kept;
     for (std::size_t i : order) {
         const pieslice& s = slices[i];
-        const double a = (s.start + s.span / 2) * M_PI / 180;
-        const double sx = std::sin(a), cy = -std::cos(a);
+        const QPointF m = middleof(s);
+        const double sx = m.x(), cy = m.y();
         pielabel& l = out[i];
         l.edge = centre + QPointF(sx, cy) * radius;
         l.anchor = centre + QPointF(sx, cy) * (radius + arm);
@@ -46,6 +53,18 @@ std::vector<pielabel> pielabels(const QPointF& centre, double radius, const std:
         if (l.shown) kept.push_back(l.box);
     }
     return out;
+}
+
+QRectF pieroom(const QRectF& plot, double chartwidth, std::optional<double> legendleft) {
+    const double right = std::max(0.0, legendleft ? std::min(*legendleft, chartwidth) : chartwidth);
+    return QRectF(QPointF(0, plot.top()), QPointF(right, plot.bottom()));
+}
+
+double pielabelwidth(const QPointF& centre, double radius, double arm, const pieslice& s,
+                     const QRectF& room) {
+    const QPointF m = middleof(s);
+    const double anchor = centre.x() + m.x() * (radius + arm);
+    return std::max(0.0, m.x() >= 0 ? room.right() - anchor : anchor - room.left());
 }
 
 } // namespace gildfern::search

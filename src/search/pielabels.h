@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <optional>
 #include <vector>
 
 namespace gildfern::search {
@@ -26,5 +27,17 @@ struct pielabel {
 // each kept `gap` pixels clear of the others and wholly inside `room`.
 std::vector<pielabel> pielabels(const QPointF& centre, double radius, const std::vector<pieslice>& slices,
                                 const QRectF& room, double arm, double gap);
+
+// The room a pie's labels may take in a chart `chartwidth` pixels wide: across the whole chart,
+// from its left edge to its right edge or, where the legend stands beside the pie, to
+// `legendleft`; and as high as the plot, below the title and above a legend below it. The pie
+// takes only a square of the plot, and the plot not all of the chart: the room beside them is
+// the labels' too.
+QRectF pieroom(const QRectF& plot, double chartwidth, std::optional<double> legendleft);
+
+// How wide the label of slice `s` may be: from the end of its arm to the side of the room the
+// label faces (as pielabels places it: the right for a slice whose middle lies on the right
+// half, else the left); 0 when there is no room.
+double pielabelwidth(const QPointF& centre, double radius, double arm, const pieslice& s, const QRectF& room);
 
 } // namespace gildfern::search

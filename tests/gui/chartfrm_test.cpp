@@ -33,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QtTest>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -326,7 +327,7 @@ class chartfrmtest : public QObject {
         case search::chartfamily::bar:
             QCOMPARE(bars, 1);
             QCOMPARE(qobject_cast<QBarSeries*>(all[0])->count(), 3);
-            QCOMPARE(w.painter().pointlabels(), 36); // each bar's value written over it
+            QCOMPARE(w.painter().pointlabels(), 3); // each bar's value written over it, no empty bar's
             break;
         case search::chartfamily::combination:
             QCOMPARE(bars, 1);
@@ -421,9 +422,36 @@ class chartfrmtest : public QObject {
         QCOMPARE(boxes->texts(), QStringList{printout::noprinter});
     }
 
+    // Bars by month where most months are empty: each bar with a value has its label, an empty
+    // bar none (a row of "0.00" would crowd the baseline); a line still writes its zeros.
+    void emptybarshavenolabel() {
+        md().moneyformat = QStringLiteral("###,###,###,##0.00");
+        chartfrm& w = open();
+        choose(w.Combo3, 1); // bars
+        QCoreApplication::processEvents();
+        std::vector<int> filled;
+        for (const auto& s : w.shown().series)
+            filled.push_back(
+                int(std::count_if(s.values.begin(), s.values.end(), [](money m) { return !m.iszero(); })));
+        QCOMPARE(filled, (std::vector<int>{1, 1, 1})); // January's pay, March's meals, May's fuel
+        QCOMPARE(w.painter().pointlabels(), 3);
+        QCOMPARE(w.painter().shownlabels(), 3);
+        const QString zero = money().format(md().moneyformat);
+        QCOMPARE(zero, QString("0.00"));
+        QStringList written;
+        for (QGraphicsItem* i : w.chart1->chart()->childItems())
+            if (auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i); t && t->isVisible())
+                written << t->text();
+        QVERIFY2(!written.contains(zero), qPrintable(written.join(" | ")));
+        QVERIFY2(written.contains("2,500,000.00") && written.contains("42.00") && written.contains("7.00"),
+                 qPrintable(written.join(" | ")));
+        choose(w.Combo3, 4); // combination: the first and third series as bars, the second a line
+        QCOMPARE(w.painter().pointlabels(), 1 + 12 + 1);
+    }
+
     // Thirty groups, one of them most of the year: the pie writes the labels that have room,
-    // none over another, the title or the legend; every slice keeps its name and amount in the
-    // legend.
+    // none over another, the title or the legend, inside the chart but not only inside the plot;
+    // every slice keeps its name and amount in the legend.
     void pielabelsneveroverlap() {
         md().moneyformat = QStringLiteral("###,###,###,##0");
         QString groups, items;
@@ -441,13 +469,18 @@ class chartfrmtest : public QObject {
         QChart* chart = w.chart1->chart();
         const auto& labels = w.painter().slicelabels();
         QCOMPARE(int(labels.size()), 33); // income, Food, Car and the thirty
-        const QRectF title = titlebox(chart), plot = chart->plotArea();
+        const QRectF title = titlebox(chart), room = chart->rect();
         QVERIFY(!title.isEmpty());
+        std::vector<QRectF> legend;
+        for (const auto& e : w.painter().legend())
+            legend.push_back(e.text->mapRectToParent(e.text->boundingRect()) | e.swatch->rect());
         std::vector<QRectF> shown;
         for (const auto& l : labels) {
             if (!l.text->isVisible()) continue;
             const QRectF box = l.text->mapRectToParent(l.text->boundingRect());
-            QVERIFY2(plot.contains(box) && !box.intersects(title), qPrintable(l.text->text()));
+            QVERIFY2(room.contains(box) && !box.intersects(title), qPrintable(l.text->text()));
+            for (const QRectF& entry : legend)
+                QVERIFY2(!box.intersects(entry), qPrintable(l.text->text()));
             for (const QRectF& other : shown)
                 QVERIFY2(!box.intersects(other), qPrintable(l.text->text()));
             shown.push_back(box);

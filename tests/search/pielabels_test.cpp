@@ -72,3 +72,48 @@ TEST(pielabels, a_label_the_room_cannot_hold_is_not_written) {
     EXPECT_FALSE(labels[1].shown);
     EXPECT_TRUE(place({{45, 90, QSizeF(200, 16)}})[0].shown);
 }
+
+// The labels' room reaches the chart's edge, or the legend beside the pie, over the plot's
+// height: a plot narrower than the chart does not narrow it.
+TEST(pielabels, the_room_reaches_the_charts_edge) {
+    const QRectF plot(150, 60, 500, 400);
+    const struct {
+        const char* what;
+        std::optional<double> legend;
+        QRectF room;
+    } cases[] = {
+        {"legend below", std::nullopt, QRectF(0, 60, 900, 400)},
+        {"legend beside", 700.0, QRectF(0, 60, 700, 400)},
+        {"legend past the edge", 950.0, QRectF(0, 60, 900, 400)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(search::pieroom(plot, 900, c.legend), c.room) << c.what;
+}
+
+// A label may be as wide as the room from its arm's end to the side it faces.
+TEST(pielabels, a_label_takes_the_room_up_to_the_side_it_faces) {
+    const QPointF middle(400, 260);
+    const QRectF chart(0, 60, 900, 400);
+    const struct {
+        const char* what;
+        double start, span;
+        double width;
+    } cases[] = {
+        {"right", 45, 90, 900 - 560}, // the arm ends at 400 + 160
+        {"left", 225, 90, 240},       // at 400 - 160
+        {"top", -10, 20, 900 - 400},  // straight up: it starts at the middle, rightwards
+        {"bottom", 170, 20, 900 - 400},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(search::pielabelwidth(middle, 150, 10, {c.start, c.span, {}}, chart), c.width, 1e-9)
+            << c.what;
+    EXPECT_EQ(search::pielabelwidth(middle, 150, 10, {45, 90, {}}, QRectF(0, 60, 500, 400)), 0); // none
+
+    // A label that wide shows, reaching past a plot that holds only the pie.
+    const QRectF plot(240, 100, 320, 320);
+    const double w = search::pielabelwidth(middle, 150, 10, {45, 90, {}}, chart);
+    const auto labels = search::pielabels(middle, 150, {{45, 90, QSizeF(w, 16)}}, chart, 10, 2);
+    EXPECT_TRUE(labels[0].shown);
+    EXPECT_FALSE(plot.contains(labels[0].box));
+    EXPECT_FALSE(search::pielabels(middle, 150, {{45, 90, QSizeF(w + 1, 16)}}, chart, 10, 2)[0].shown);
+}

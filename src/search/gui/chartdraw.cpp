@@ -286,17 +286,20 @@ void chartpainter::placeslices() {
     const QPointF centre(plot.left() + plot.width() * pie->horizontalPosition(),
                          plot.top() + plot.height() * pie->verticalPosition());
     const double radius = pie->pieSize() * std::min(plot.width(), plot.height()) / 2, arm = 10;
-    // A label beside the pie may take the room between it and the plot's side.
-    const double beside = std::max(40.0, plot.width() / 2 - radius - arm - 4);
+    // The labels may take the chart's room beside the pie, up to its edge or to the legend.
+    const QRectF room = pieroom(plot, chart->size().width(), legendleft);
     std::vector<pieslice> at;
     for (slicelabel& l : slices) {
         const QFontMetricsF fm(l.text->font());
-        // Cut as the legend cuts; a label that then finds no room is not written.
-        l.text->setText(fitname(l.name, l.figure, beside,
+        pieslice s{l.slice->startAngle(), l.slice->angleSpan(), {}};
+        // Cut as the legend cuts, to the room the label faces; a label that then finds no room
+        // is not written.
+        l.text->setText(fitname(l.name, l.figure, pielabelwidth(centre, radius, arm, s, room) - 2,
                                 [&fm](const QString& t) { return fm.horizontalAdvance(t) + 1; }));
-        at.push_back({l.slice->startAngle(), l.slice->angleSpan(), l.text->boundingRect().size()});
+        s.label = l.text->boundingRect().size();
+        at.push_back(s);
     }
-    const std::vector<pielabel> placed = pielabels(centre, radius, at, plot, arm, 2);
+    const std::vector<pielabel> placed = pielabels(centre, radius, at, room, arm, 2);
     for (std::size_t i = 0; i < slices.size(); ++i) {
         slices[i].text->setPos(placed[i].box.topLeft());
         slices[i].text->setVisible(placed[i].shown);
@@ -342,10 +345,11 @@ void chartpainter::placelegend() {
         want.setRight(margins.right() + int(std::ceil(p.extent)));
     else
         want.setBottom(margins.bottom() + int(std::ceil(p.extent)));
-    if (now != want) chart->setMargins(want); // lays the chart out again, and this with it
-
     const QPointF origin = p.beside ? QPointF(size.width() - want.right(), plot.top())
                                     : QPointF(margins.left(), size.height() - want.bottom());
+    // Known before the chart is laid out again: the slices' labels placed then keep clear of it.
+    legendleft = p.beside ? std::optional<double>(origin.x() - pad) : std::nullopt;
+    if (now != want) chart->setMargins(want); // lays the chart out again, and this with it
     for (std::size_t i = 0; i < entries.size(); ++i) {
         legendentry& e = entries[i];
         const legendspot& at = p.at[i];
@@ -363,7 +367,10 @@ void chartpainter::placelegend() {
 
 void chartpainter::labelpoints(QAbstractSeries* s, const std::vector<money>& values,
                                const std::vector<double>& xs) {
+    const bool bars = qobject_cast<QBarSeries*>(s) != nullptr;
     for (std::size_t r = 0; r < values.size(); ++r) {
+        // An empty bar has nothing to write over it: a row of zeros would crowd the baseline.
+        if (bars && values[r].iszero()) continue;
         auto* item = new QGraphicsSimpleTextItem(values[r].format(format), chart);
         item->setZValue(100);
         labels.push_back({s, QPointF(xs[r], number(values[r])), item});
