@@ -55,7 +55,8 @@ reportfixture reportgrid(const reports::sheetlayout& l) {
         f.rows.push_back(row);
     }
     f.groups = {{u'0', QStringLiteral("Income"), {{QStringLiteral("0a"), QStringLiteral("Salary")}}},
-                {u'1', QStringLiteral("Car"),
+                {u'1',
+                 QStringLiteral("Car"),
                  {{QStringLiteral("1a"), QStringLiteral("Fuel")}, {QStringLiteral("1b"), twolines}}}};
     return f;
 }
@@ -98,24 +99,29 @@ TEST(workbooks, rowsholdtheirlinesonafourpaperfittedwherezoomed) {
     const std::vector<organizer::diaryentry> diary = {{day, QStringLiteral("Trip"), twolines, 1}};
 
     const sheetcase cases[] = {
-        {"ledger", [&](sheet::workbook& wb) { ledger::filljangbuexcel(wb, ledgerrows, day, "###,###,###,##0"); }, true,
+        {"ledger",
+         [&](sheet::workbook& wb) { ledger::filljangbuexcel(wb, ledgerrows, day, "###,###,###,##0"); }, true,
          false},
         {"search", [](sheet::workbook& wb) { search::fillsearchexcel(wb, grid(6, 2)); }, true, false},
-        {"rules", [](sheet::workbook& wb) { recurring::fillautoexcel(wb, "Rules", grid(9, 2)); }, true, false},
+        {"rules", [](sheet::workbook& wb) { recurring::fillautoexcel(wb, "Rules", grid(9, 2)); }, true,
+         false},
         {"monthly", [](sheet::workbook& wb) { fillreport(wb, reports::monthlysheet()); }, true, false},
         {"customized", [](sheet::workbook& wb) { fillreport(wb, reports::customsheet(2024)); }, true, false},
         {"daily", [](sheet::workbook& wb) { fillreport(wb, reports::dailysheet(31)); }, true, true},
         {"yearly", [](sheet::workbook& wb) { fillreport(wb, reports::yearlybudgetsheet()); }, true, true},
-        {"asset overview", [&](sheet::workbook& wb) { assets::filloverviewexcel(wb, day, lists, boxes); }, true,
+        {"asset overview", [&](sheet::workbook& wb) { assets::filloverviewexcel(wb, day, lists, boxes); },
+         true, false},
+        {"bank register", [](sheet::workbook& wb) { assets::fillregisterexcel(wb, "Main", grid(7, 6)); },
+         true, false},
+        {"bank search", [](sheet::workbook& wb) { assets::fillbanksearchexcel(wb, grid(6, 2)); }, true,
          false},
-        {"bank register", [](sheet::workbook& wb) { assets::fillregisterexcel(wb, "Main", grid(7, 6)); }, true,
-         false},
-        {"bank search", [](sheet::workbook& wb) { assets::fillbanksearchexcel(wb, grid(6, 2)); }, true, false},
         {"stock register",
-         [](sheet::workbook& wb) { assets::fillassetregisterexcel(wb, assets::family::stock, grid(7, 6)); }, true,
-         false},
+         [](sheet::workbook& wb) { assets::fillassetregisterexcel(wb, assets::family::stock, grid(7, 6)); },
+         true, false},
         {"real-estate register",
-         [](sheet::workbook& wb) { assets::fillassetregisterexcel(wb, assets::family::realestate, grid(7, 6)); },
+         [](sheet::workbook& wb) {
+             assets::fillassetregisterexcel(wb, assets::family::realestate, grid(7, 6));
+         },
          true, false},
         {"quotas", [](sheet::workbook& wb) { assets::fillquotaexcel(wb, "Quota num 1", grid(8, 2)); }, true,
          false},
@@ -125,7 +131,8 @@ TEST(workbooks, rowsholdtheirlinesonafourpaperfittedwherezoomed) {
          true, false},
         {"celebration days", [](sheet::workbook& wb) { calendar::fillmemdayexcel(wb, grid(5, 1)); }, true,
          false},
-        {"address list", [](sheet::workbook& wb) { organizer::filladdressexcel(wb, grid(11, 8)); }, true, false},
+        {"address list", [](sheet::workbook& wb) { organizer::filladdressexcel(wb, grid(11, 8)); }, true,
+         false},
         {"address labels", [](sheet::workbook& wb) { organizer::filllabelexcel(wb, grid(11, 8)); }, false,
          false},
         {"diary", [&](sheet::workbook& wb) { organizer::filldiaryexcel(wb, diary); }, false, false},
