@@ -104,6 +104,22 @@ cases = [
           append("relay/second.h", '#pragma once\n#include "search/freesearch.h"\n'),
           afterfirstline("src/books/codelist.h", '#include "../../relay/first.h"\n')),
      ["src/ledger/entry.cpp"], ("src/books/codelist.h", "books -> search"), "src/ledger/entry.cpp"),
+    # Conditions the check's own flags do not set still count: the file may be built where they hold.
+    ("an include named by a macro under a system condition",
+     append("src/platform/money.cpp", "#ifdef Q_OS_LINUX\n#define UP <app/md.h>\n#include UP\n#endif\n"),
+     ["src/platform/money.cpp"], ("src/platform/money.cpp", "platform -> app"), None),
+    ("an include under a condition the build does not set",
+     append("src/books/listcodes.cpp", '#ifdef _WIN32\n#include "search/freesearch.h"\n#endif\n'),
+     ["src/books/listcodes.cpp"], ("src/books/listcodes.cpp", "books -> search"), None),
+    # No include at all: the lower file declares what it calls itself.
+    ("a lower layer calling the state through its own declaration",
+     append("src/platform/money.cpp", "namespace gildfern {\nstruct appstate;\nappstate& md();\n"
+            "void *upcallprobe() { return &md(); }\n}\n"),
+     ["src/platform/money.cpp"], ("src/platform/money.cpp calls gildfern::md()", "platform -> app"), None),
+    ("a logic file calling a window function through its own declaration",
+     append("src/reports/budget.cpp", "namespace gildfern {\nclass flexgrid;\nnamespace reportview {\nvoid paintgrid(flexgrid*);\n}\n}\n"
+            "void upcallprobe() { gildfern::reportview::paintgrid(nullptr); }\n"),
+     ["src/reports/budget.cpp"], ("src/reports/budget.cpp calls", "logic calls no window"), None),
     ("a logic file the map does not name",
      append("src/books/unnamedfile.h", "#pragma once\n"), ["src/books/unnamedfile.h"],
      ("src/books/unnamedfile.h is not named",), None),

@@ -74,6 +74,19 @@ cases = [
     ("a window class whose name only its objectName and file still carry",
      srcedit("ledger/gui/aboutfrm.h", r"\bclass aboutfrm\b", "class aboutwindow"),
      "`aboutfrm`: no class aboutfrm"),
+    # A name that another class or namespace also declares: renamed where the map means it, the
+    # other one must not keep the map's word alive.
+    ("a shared function renamed in its namespace",
+     both(srcedit("platform/filekeys.h", r"\bbool claim\(", "bool claimsalt("),
+          srcedit("platform/filekeys.cpp", r"\bclaim\(", "claimsalt(")), "filekeys has no member claim"),
+    ("a shared member renamed in its class",
+     srcedit("platform/gui/datebox.h", r"\btaken\(\)", "takendate()"), "datebox has no member taken"),
+    ("a shared function renamed in one of the namespaces that declared it",
+     both(srcedit("ledger/ledgerlist.h", r"\bdeleteasseen\b", "deleteifseen"),
+          srcedit("ledger/ledgerlist.cpp", r"\bdeleteasseen\b", "deleteifseen")),
+     "ledger has no member deleteasseen"),
+    ("a shared name written bare", mapedit("`filekeys::claim`", "`claim`"),
+     "filekeys, onecopy all declare claim"),
 ]
 
 failed = 0
