@@ -183,8 +183,9 @@ TEST(colfit, nocolumnnarrowerinawiderview) {
             EXPECT_EQ(scrolls, sum(least) > room) << gi << " at " << room;
             const bool step = scrolledbefore && !scrolls;
             for (size_t c = 0; c < before.size(); ++c)
-                if (!step || !cols[c].gives || cols[c].caption)
+                if (!step || !cols[c].gives || cols[c].caption) {
                     ASSERT_GE(got[c], before[c]) << gi << ": column " << c << " at " << room;
+                }
             long long naming = 0;
             bool othersatleast = true, namecut = false;
             for (size_t c = 0; c < cols.size(); ++c) {
