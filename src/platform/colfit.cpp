@@ -68,7 +68,8 @@ std::vector<int> leasts(const std::vector<column>& cols, int room) {
     for (int c = 0; c < n; ++c) {
         if (cols[c].set == 0) continue;
         whole[c] = cols[c].content;
-        least[c] = cols[c].gives ? std::min(cols[c].least, cols[c].content) : cols[c].content;
+        least[c] = cols[c].gives && cols[c].when != numeric ? std::min(cols[c].least, cols[c].content)
+                                                            : cols[c].content;
         if (cols[c].gives && cols[c].caption) {
             captions.push_back(c);
             captionlo += least[c];
@@ -82,9 +83,7 @@ std::vector<int> leasts(const std::vector<column>& cols, int room) {
 }
 
 // Each group of text columns in its giving order shares what the others leave it, down to its
-// least: where even the leasts do not fit, every text column shows at its least and the grid
-// scrolls. The widths so only grow with the room, and at the width where the leasts just fit
-// the grid scrolls neither side of it.
+// least. Where even the leasts do not fit, nothing is cut to spare a scroll that comes anyway.
 std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
     const int n = int(cols.size());
     std::vector<int> shown(n, 0);
@@ -99,23 +98,38 @@ std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
     fit = fit && room > 0;
     if (fit) giveupsurplus(cols, shown, total, room);
     if (fit && total > room) {
+        const auto gives = [&](int c) { return shown[c] > 0 && cols[c].gives; };
         std::vector<int> least = leasts(cols, room);
-        for (int c = 0; c < n; ++c)
+        long long leasttotal = 0;
+        for (int c = 0; c < n; ++c) {
             least[c] = std::min(least[c], shown[c]);
-        for (const order o : {sparse, plain, numeric, naming}) {
-            if (total <= room) break;
-            std::vector<int> these;
-            long long others = total;
-            for (int c = 0; c < n; ++c)
-                if (shown[c] > 0 && cols[c].gives && cols[c].when == o) {
-                    these.push_back(c);
-                    others -= shown[c];
-                }
-            share(these, least, shown, room - others);
-            total = others;
-            for (const int c : these)
-                total += shown[c];
+            leasttotal += gives(c) ? least[c] : shown[c];
         }
+        if (leasttotal > room) {
+            // The texts whole, no column wider than half the view (a wider one is read a piece
+            // at a time whatever it shows), the captions at their share.
+            for (int c = 0; c < n; ++c)
+                if (gives(c))
+                    shown[c] = cols[c].caption ? least[c] : std::min(shown[c], std::max(room / 2, least[c]));
+        } else {
+            for (const order o : {sparse, plain, numeric, naming}) {
+                if (total <= room) break;
+                std::vector<int> these;
+                long long others = total;
+                for (int c = 0; c < n; ++c)
+                    if (gives(c) && cols[c].when == o) {
+                        these.push_back(c);
+                        others -= shown[c];
+                    }
+                share(these, least, shown, room - others);
+                total = others;
+                for (const int c : these)
+                    total += shown[c];
+            }
+        }
+        total = 0;
+        for (int c = 0; c < n; ++c)
+            total += shown[c];
     }
     if (last >= 0 && room > 0 && total > room)
         shown[last] -= int(std::min<long long>(total - room, std::max(0, shown[last] - cols[last].content)));

@@ -1,29 +1,33 @@
 #pragma once
 // How a grid's columns share the width of its view. Every column shows its texts whole when
 // there is room; when there is not, first each gives up its width above its texts, then the
-// text columns give way as far as the view needs: the columns with few or no texts first, then
-// the other text columns, then the columns of numbers written as text (phone numbers), the
-// columns that name the rows last; the widest first within each, and none below its least
-// width. A column that does not give way (figures, dates) is never cut. Where the columns do
-// not fit even at their least, the grid scrolls sideways with them at their least.
+// text columns give way, but only where that spares the grid a sideways scroll: the columns
+// with few or no texts first, then the other text columns, the columns that name the rows
+// last; the widest first within each, and none below its least width. A column that does not
+// give way is never cut: figures, dates and numbers written as text (a phone number with its
+// extension, an account number), which cut say nothing or something else.
 //
-// So a column only grows with the view: a wider view never shows it narrower, and a grid
-// scrolls only where its columns cannot fit at their least.
+// Where the columns do not fit even at their least, the grid scrolls sideways anyway, and a
+// scroll that cuts as well is the worst of both: the text columns then keep their texts'
+// width, up to half the view. So a column grows with the view while the grid scrolls and
+// again while it fits; the one place a wider view shows a text narrower is the step where the
+// view becomes wide enough to hold every column at its least, and there the wider view shows
+// every column at once where the narrower one scrolled.
 //
 // A report's captions keep, between them, up to half the view whether the grid scrolls or not:
-// they are cut to spare a scroll only beyond that share.
+// they are cut to spare a scroll only beyond that share, and grow with the view across the step.
 #include <QString>
 #include <vector>
 
 namespace gildfern::colfit {
 
-// When a text column gives way.
+// When a text column gives way; a column of numbers never does.
 enum order { sparse = 0, plain = 1, numeric = 2, naming = 3 };
 
 struct column {
     int set = 0;        // the width set for it; 0: hidden
     int content = 0;    // the width its title and texts need whole
-    int least = 0;      // the least it shows when it gives way (at most content)
+    int least = 0;      // the least it shows when it gives way (at most content; numbers: content)
     bool gives = false; // a text column: it may show narrower than its texts
     order when = plain;
     bool caption = false; // a report's caption (naming): whole within its share of half the view
@@ -34,11 +38,11 @@ struct column {
 std::vector<int> widths(const std::vector<column>& columns, int room, bool fit);
 
 // The least width each column takes in a view `room` pixels wide: its own least for a text
-// column, a caption's share of half the view, the content's for any other.
+// column, a caption's share of half the view, the content's for any other and for numbers.
 std::vector<int> leasts(const std::vector<column>& columns, int room);
 
-// The giving order of a text column: the one that names the rows last, one of numbers before
-// it, one with texts in fewer than a quarter of the rows first (unless it holds numbers).
+// The giving order of a text column: the one that names the rows last, one with texts in fewer
+// than a quarter of the rows first; one of numbers is marked so and never gives way.
 order orderof(bool names, bool numbers, int filled, int rows);
 
 // Whether a cell text is a date ("2026-12-05", "26-12-05", "2026-12-05 10:30" and the like):
@@ -47,7 +51,8 @@ bool isdate(const QString& text);
 
 // Whether a cell text is a number written as text, such as a phone number ("+46 70 123 45 67",
 // "(02) 123-4567", "02-1234-5678 ext. 2201") or an account number ("110-234-567890"): mostly
-// digits, with blanks, + - ( ) . / # and a few letters between them. Cut, it says nothing.
+// digits, with blanks, + - ( ) . / # and a few letters between them. Cut, it says nothing, so
+// its column is never cut.
 bool isnumber(const QString& text);
 
 } // namespace gildfern::colfit

@@ -53,9 +53,15 @@ class addressfrm_test : public QObject {
     Q_OBJECT
     std::unique_ptr<testkit::datafolder> data;
 
+    static int cellmargin(flexgrid* g) {
+        return 2 *
+               (static_cast<QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+    }
+
     // The phone numbers (columns 2 to 5) beside long texts in the e-mail, home page, address and
-    // memo columns: whole on the larger screen; cut only with those texts at their least. The
-    // list scrolls only where the columns cannot fit at their least, and then shows them so.
+    // memo columns: never cut, on either screen. The others give way to spare a sideways scroll,
+    // down to what they keep; where the columns cannot fit even so, the list scrolls, and then
+    // cuts nothing to spare it (no text narrower than its width up to half the view).
     static void phoneswhereroom(flexgrid* g) {
         g->settlewidths();
         QCoreApplication::processEvents();
@@ -63,22 +69,22 @@ class addressfrm_test : public QObject {
         for (int c = 0; c < g->cols(); ++c)
             if (!g->isColumnHidden(c)) least += g->leastwidth(c);
         const bool large = QGuiApplication::primaryScreen()->size().width() >= 1280;
-        QVERIFY(least <= g->viewport()->width() || !large);
-        if (least <= g->viewport()->width()) QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
-        const int margin =
-            2 *
-            (static_cast<QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        const bool fits = least <= g->viewport()->width();
+        QVERIFY(fits || !large);
+        QCOMPARE(g->horizontalScrollBar()->maximum() == 0, fits);
         const QFontMetrics fm(g->font());
-        bool phonecut = false;
         for (int c = 2; c <= 5; ++c) // Cell Phone, Phone 1, Phone 2, Fax
             for (int r = 1; r < g->rows(); ++r)
-                phonecut = phonecut || fm.horizontalAdvance(g->text(r, c)) + margin > g->columnWidth(c);
-        for (const int c : {6, 7, 8, 10}) // E-mail, Homepage, Address, Memo
-            if (phonecut) QCOMPARE(g->columnWidth(c), g->leastwidth(c));
-        QVERIFY2(!phonecut || !large, "a phone number cut");
-        if (large)
-            for (const int c : {6, 7, 8, 10})
-                QVERIFY2(g->cut(c), qPrintable(g->text(0, c)));
+                QVERIFY2(
+                    fm.horizontalAdvance(g->text(r, c)) + cellmargin(g) <= g->columnWidth(c),
+                    qPrintable(QStringLiteral("\"%1\" in %2 px").arg(g->text(r, c)).arg(g->columnWidth(c))));
+        for (const int c : {6, 7, 8, 10}) { // E-mail, Homepage, Address, Memo
+            QVERIFY(g->columnWidth(c) >= g->leastwidth(c));
+            if (large) QVERIFY2(g->cut(c), qPrintable(g->text(0, c)));
+            if (!fits)
+                QVERIFY2(!g->cut(c) || g->columnWidth(c) >= g->viewport()->width() / 2,
+                         qPrintable(g->text(0, c)));
+        }
         QVERIFY(!g->cut(1));
     }
 
@@ -349,23 +355,73 @@ class addressfrm_test : public QObject {
         flexgrid* g = w.flex;
         phoneswhereroom(g);
         if (QTest::currentTestFailed()) return;
-        // From this screen's width down to less than the smaller screen's.
+        // From this screen's width down to less than the smaller screen's: no column wider in a
+        // narrower window, but for the texts where the narrower window must scroll and the wider
+        // did not: there they show whole rather than cut with the scroll.
         w.setWindowState(Qt::WindowNoState);
         std::vector<int> before;
         for (int c = 0; c < g->cols(); ++c)
             before.push_back(g->columnWidth(c));
+        bool scrolled = g->horizontalScrollBar()->maximum() > 0;
         for (int width = w.width() - 40; width >= 700; width -= 40) {
             w.resize(width, w.height());
             QCoreApplication::processEvents();
+            const bool scrolls = g->horizontalScrollBar()->maximum() > 0, step = scrolls && !scrolled;
+            QVERIFY(scrolls || !scrolled);
+            scrolled = scrolls;
             for (int c = 0; c < g->cols(); ++c) {
                 if (g->isColumnHidden(c)) continue;
-                QVERIFY2(g->columnWidth(c) <= before[size_t(c)],
+                QVERIFY2(g->columnWidth(c) <= before[size_t(c)] || (step && c >= 6),
                          qPrintable(QStringLiteral("%1 at %2: %3 px, %4 px in the wider window")
                                         .arg(g->text(0, c))
                                         .arg(width)
                                         .arg(g->columnWidth(c))
                                         .arg(before[size_t(c)])));
                 before[size_t(c)] = g->columnWidth(c);
+            }
+        }
+    }
+
+    // Six contacts as a household keeps them: plain mobiles, office numbers with an extension,
+    // names of the entry window's full length and long e-mails. On either screen no phone number
+    // is cut, the name shows whole, and every other text keeps at least its first twelve
+    // characters.
+    void sixcontactsshowtheirphoneswhole() {
+        const char* const people[][4] = {
+            {"Lindqvist, Anna", "+46 70 123 45 67", "08-123 456 78 ext. 2201",
+             "anna.lindqvist@household-mail.example.org"},
+            {"Okonkwo Chinedu", "+234 803 123 4567", "01-234 5678 ext. 12",
+             "chinedu.okonkwo.family@long-domain.example"},
+            {"Van der Berghen", "+32 470 12 34 56", "+32 2 123 45 67 ext. 305",
+             "vanderberghen.household@mailbox.example.net"},
+            {"Dr. Henri Duval", "+33 6 12 34 56 78", "+33 1 23 45 67 89",
+             "henri.duval.cabinet@medical-practice.example"},
+            {"MW Wilhelmsburg", "+49 151 2345 6789", "040 123456-789 ext. 44",
+             "mw.wilhelmsburg@neighbourhood-office.example"},
+            {"Whitfield, Ruth", "010-1234-5678", "02-3456-7890 ext. 1203",
+             "ruth.whitfield.home@family-household.example"},
+        };
+        for (const auto& p : people)
+            master().exec("INSERT INTO address (Name, hp, tel1, email, homepage, juso, bigo) VALUES "
+                          "(?, ?, ?, ?, ?, ?, ?)",
+                          QString::fromLatin1(p[0]), QString::fromLatin1(p[1]), QString::fromLatin1(p[2]),
+                          QString::fromLatin1(p[3]),
+                          QStringLiteral("https://www.allotment-society.example.org/members/"),
+                          QStringLiteral("Riverside Towers, Apartment 12B, 123 Harbour Road, Harbour City"),
+                          QStringLiteral("Met at the allotment society, keeps bees and sells honey"));
+        addressfrm& w = book();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        flexgrid* g = w.flex;
+        phoneswhereroom(g);
+        if (QTest::currentTestFailed()) return;
+        const QFontMetrics fm(g->font());
+        for (int r = 1; r < g->rows(); ++r) {
+            QVERIFY(g->text(r, 1).size() <= organizer::namechars);
+            for (int c = 1; c < g->cols(); ++c) {
+                const QString t = g->text(r, c);
+                const QString kept = c == 1 || t.size() <= 12 ? t : t.left(12) + QChar(0x2026);
+                QVERIFY2(fm.horizontalAdvance(kept) + cellmargin(g) <= g->columnWidth(c),
+                         qPrintable(QStringLiteral("\"%1\" in %2 px").arg(kept).arg(g->columnWidth(c))));
             }
         }
     }

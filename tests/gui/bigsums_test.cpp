@@ -118,22 +118,31 @@ class bigsums_test : public QObject {
         QCOMPARE(boxes.texts(), QStringList());
     }
 
-    // Sums of the largest size beside long items and sub lists: the figures and the dates whole,
-    // and the item and the sub list whole too while the grid has room for every column's texts
-    // (run at 1024x768 as well); with less room they keep at least what names their rows.
+    // Sums of billions and of a hundred trillion beside long items and sub lists: the figures
+    // and the dates whole, and the item and the sub list whole too while the grid has room for
+    // every column's texts (run at 1024x768 as well); with less room they keep at least what
+    // names their rows, and where the list must scroll sideways anyway they are not cut at all.
+    void largesumsleaveitemswhole_data() {
+        QTest::addColumn<qint64>("income");
+        QTest::addColumn<qint64>("expense");
+        QTest::newRow("billions") << qint64(987'654'321'987) << qint64(876'543'219'876);
+        QTest::newRow("a hundred trillion") << qint64(98'765'432'109'876) << qint64(87'654'321'098'765);
+    }
     void largesumsleaveitemswhole() {
+        QFETCH(qint64, income);
+        QFETCH(qint64, expense);
         book().exec("INSERT INTO codesub (code, CodeName) VALUES ('1c', 'Household goods and groceries'), "
                     "('1d', 'Property tax')");
         book().exec("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES "
                     "('2024-03-06', 'Council', NULL, ?, '1d')",
-                    money::fromwhole(876'543'219'876));
+                    money::fromwhole(expense));
         for (int i = 0; i < 4; ++i)
-            book().exec(
-                "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)",
-                QDate(2024, 3, 2 + i), QStringLiteral("Yearly bonus from Whitfield Engineering %1").arg(i),
-                i % 2 ? std::optional<money>() : std::optional<money>(money::fromwhole(987'654'321'987)),
-                i % 2 ? std::optional<money>(money::fromwhole(876'543'219'876)) : std::optional<money>(),
-                QStringLiteral("1c"));
+            book().exec("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, ?)",
+                        QDate(2024, 3, 2 + i),
+                        QStringLiteral("Yearly bonus from Whitfield Engineering %1").arg(i),
+                        i % 2 ? std::optional<money>() : std::optional<money>(money::fromwhole(income)),
+                        i % 2 ? std::optional<money>(money::fromwhole(expense)) : std::optional<money>(),
+                        QStringLiteral("1c"));
         testkit::scriptedresponder boxes;
         main& m = forms::get<gildfern::main>();
         forms::showmodeless(m);
@@ -154,9 +163,11 @@ class bigsums_test : public QObject {
                     std::max(need[size_t(c)], r == 0 ? g->horizontalHeader()->sectionSizeHint(c)
                                                      : fm.horizontalAdvance(g->text(r, c)) + margin);
         const bool room = std::accumulate(need.begin(), need.end(), 0) <= g->viewport()->width();
+        QCoreApplication::processEvents(); // the scroll range follows the widths
+        const bool scrolls = g->horizontalScrollBar()->maximum() > 0;
         for (int c = 1; c < g->cols(); ++c) {
             const bool text = c == 2 || c == 6; // the item and the sub list
-            if (!text || room)
+            if (!text || room || scrolls)
                 QVERIFY2(need[size_t(c)] <= g->columnWidth(c),
                          qPrintable(QStringLiteral("%1 needs %2 px, shows %3")
                                         .arg(g->text(0, c))
@@ -172,8 +183,9 @@ class bigsums_test : public QObject {
             QVERIFY2(fm.horizontalAdvance(kept) + margin <= g->columnWidth(6),
                      qPrintable(QStringLiteral("\"%1\" in %2 px").arg(kept).arg(g->columnWidth(6))));
         }
-        QVERIFY(room || QGuiApplication::primaryScreen()->size().width() < 1280);
-        QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
+        const bool billions = income < 1'000'000'000'000;
+        QVERIFY(room || !billions || QGuiApplication::primaryScreen()->size().width() < 1280);
+        QVERIFY(!scrolls || !billions);
         QCOMPARE(boxes.texts(), QStringList());
     }
 

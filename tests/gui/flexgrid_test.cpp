@@ -34,7 +34,8 @@ class flexgridtest : public QObject {
     void columnsfitcontent();
     void currentcellkeepsfirstcolumn();
     void longtextsgiveway();
-    void scrollinggridshowsleasts();
+    void scrollinggridkeepstexts_data();
+    void scrollinggridkeepstexts();
     void givingorder_data();
     void givingorder();
     void cuttextstipaswritten();
@@ -275,10 +276,20 @@ int sum(const std::vector<int>& w) {
 
 } // namespace
 
-// A register whose figures cannot all be in view scrolls sideways anyway, its payee at its
-// least: as the grid shows it where the leasts just fit, so a wider view never shows it
-// narrower. The figures stay whole either way.
-void flexgridtest::scrollinggridshowsleasts() {
+// A register whose figures cannot all be in view scrolls sideways anyway: cutting its payee
+// would not spare the scroll, so the payee keeps its text's width, up to half the view. Where
+// the payee at its least lets every column fit, it is cut to that and nothing scrolls. The
+// figures stay whole either way.
+void flexgridtest::scrollinggridkeepstexts_data() {
+    QTest::addColumn<QString>("payee");
+    QTest::addColumn<bool>("capped");
+    QTest::newRow("whole") << "Washing machine from the department store" << false;
+    QTest::newRow("capped") << QString("Washing machine ").repeated(12) << true;
+}
+
+void flexgridtest::scrollinggridkeepstexts() {
+    QFETCH(QString, payee);
+    QFETCH(bool, capped);
     flexgrid g;
     QString format = "|<Payee";
     for (int c = 0; c < 10; ++c)
@@ -286,7 +297,7 @@ void flexgridtest::scrollinggridshowsleasts() {
     g.setformat(format);
     g.setcolwidth(0, 0);
     g.setrows(3);
-    g.settext(1, 1, "Washing machine from the department store");
+    g.settext(1, 1, payee);
     for (int c = 2; c < g.cols(); ++c)
         g.settext(2, c, "98,765,432,109.00");
     g.resize(1200, 300);
@@ -297,8 +308,17 @@ void flexgridtest::scrollinggridshowsleasts() {
     for (const int room : {fits - 20, fits}) {
         setroom(g, room);
         QTRY_COMPARE(g.horizontalScrollBar()->maximum() > 0, room < fits);
-        QCOMPARE(g.columnWidth(1), g.leastwidth(1));
-        QVERIFY(g.cut(1));
+        if (room == fits) {
+            QCOMPARE(g.columnWidth(1), g.leastwidth(1));
+            QVERIFY(g.cut(1));
+        } else if (capped) {
+            QVERIFY(whole[1] > room / 2);
+            QCOMPARE(g.columnWidth(1), room / 2);
+        } else {
+            QVERIFY(whole[1] <= room / 2);
+            QCOMPARE(g.columnWidth(1), whole[1]);
+            QVERIFY(!g.cut(1));
+        }
         for (int c = 2; c < g.cols(); ++c)
             QVERIFY(!g.cut(c));
     }

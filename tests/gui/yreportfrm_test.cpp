@@ -135,10 +135,9 @@ class yreportfrm_test : public QObject {
         QCOMPARE(w.selectrow, 9);
     }
 
-    // Twelve expense groups with long English and Korean names and sums of billions: the
-    // report's captions show whole on either screen (the grid scrolls sideways for the
-    // figures rather than cut them), and a narrower window never shows a caption wider.
-    void longcaptionsstaywhole() {
+    // Twelve expense groups with long English and Korean names and sums of billions in every
+    // month: a report too wide for either screen.
+    static void twelvelonggroups() {
         const char16_t* const groups[] = {
             u"Groceries and household supplies",   u"식료품 및 생활용품 구입비",
             u"Housing, utilities and maintenance", u"주거비 및 관리비와 공과금",
@@ -162,6 +161,13 @@ class yreportfrm_test : public QObject {
         }
         for (size_t i = 0; i < md().usercolor.size(); ++i) // cells drawn apart from their texts
             md().usercolor[i] = colours::defaultcolor(int(i));
+    }
+
+    // Twelve expense groups with long English and Korean names and sums of billions: the
+    // report's captions show whole on either screen (the grid scrolls sideways for the
+    // figures rather than cut them), and a narrower window never shows a caption wider.
+    void longcaptionsstaywhole() {
+        twelvelonggroups();
         yreportfrm& w = open();
         forms::fit(w, nullptr); // as the program opens it
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -192,18 +198,24 @@ class yreportfrm_test : public QObject {
         // edge: what a user sees there is each row's group and sub list, whole.
         QScrollBar* h = g->horizontalScrollBar();
         QVERIFY2(h->maximum() > 0, "the figures fit: nothing to scroll");
-        int contentwidth = 0;
-        for (int c = 0; c < g->cols(); ++c)
-            if (!g->isColumnHidden(c)) contentwidth += g->columnWidth(c);
-        QCOMPARE(h->maximum(), contentwidth - g->viewport()->width()); // every pixel reachable
         h->setValue(h->maximum());
         QCoreApplication::processEvents();
-        const int last = g->cols() - 1;
-        QCOMPARE(g->columnViewportPosition(last) + g->columnWidth(last), g->viewport()->width());
+        const int last = g->cols() - 1; // whole in view, beside the captions
+        QVERIFY(g->columnViewportPosition(last) + g->columnWidth(last) <= g->viewport()->width());
         auto* frozen = g->findChild<QTableView*>(QStringLiteral("frozen"));
         QVERIFY(frozen && frozen->isVisible());
         QCOMPARE(g->frozenwidth(), g->columnWidth(1) + g->columnWidth(2));
-        QVERIFY(g->columnViewportPosition(last) >= g->frozenwidth());
+        // A whole column meets the captions' edge and none lies half under them.
+        const auto atstop = [&] {
+            bool meets = false;
+            for (int c = 3; c <= last; ++c) {
+                const int x = g->columnViewportPosition(c), edge = g->frozenwidth();
+                if (x < edge && x + g->columnWidth(c) > edge) return false;
+                meets = meets || x == edge;
+            }
+            return meets;
+        };
+        QVERIFY(atstop());
         for (int r = 1; r < g->rows(); ++r) {
             for (const int c : {1, 2}) {
                 if (g->text(r, c).isEmpty()) continue;
@@ -215,31 +227,13 @@ class yreportfrm_test : public QObject {
                 QVERIFY(cell.width() >= need(r, c) || frozen->rowSpan(r - 1, c) > 1);
             }
         }
-        // A figure the captions cover in part shows nothing, not the end of its digits.
-        const int edge = g->frozenwidth();
-        const auto straddling = [&] {
-            for (int c = 3; c <= last; ++c)
-                if (g->columnViewportPosition(c) < edge &&
-                    g->columnViewportPosition(c) + g->columnWidth(c) > edge + 8)
-                    return c;
-            return -1;
-        };
-        if (straddling() < 0) h->setValue(h->value() - 10);
+        // Moved by the pixel, the view goes on to the stop where a whole column meets the
+        // captions: none lies half under them.
+        const int stop = h->value();
+        h->setValue(stop - 10);
         QCoreApplication::processEvents();
-        const int covered = straddling(), figurerow = 4;
-        QVERIFY(covered > 0 && !g->text(figurerow, covered).isEmpty() &&
-                !g->text(figurerow, covered + 1).isEmpty());
-        const QImage shot = g->viewport()->grab().toImage();
-        const auto colours = [&](int col, int from) {
-            QSet<QRgb> seen;
-            const int x = g->columnViewportPosition(col), y = g->rowViewportPosition(figurerow - 1);
-            for (int px = std::max(x, from) + 2; px < x + g->columnWidth(col) - 3; ++px)
-                for (int py = y + 2; py < y + g->rowHeight(figurerow - 1) - 3; ++py)
-                    seen.insert(shot.pixel(px, py));
-            return seen.size();
-        };
-        QCOMPARE(colours(covered, edge), 1);
-        QVERIFY(colours(covered + 1, 0) > 1); // a whole figure beside it shows
+        QVERIFY(h->value() < stop - 10);
+        QVERIFY(atstop());
         h->setValue(h->maximum());
         // A click on a caption picks its row there, without sliding the figures back.
         const QRect third = frozen->visualRect(frozen->model()->index(2, 2));
@@ -284,6 +278,71 @@ class yreportfrm_test : public QObject {
                 before[size_t(c - 1)] = g->columnWidth(c);
             }
         }
+    }
+
+    // Scrolled sideways step by step to its right end, on either screen: at every step each
+    // month beside the captions lies whole beside them, never half under them, and shows its
+    // figures under its title.
+    void scrollsbywholemonths() {
+        twelvelonggroups();
+        yreportfrm& w = open();
+        forms::fit(w, nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        flexgrid* g = w.flex;
+        g->settlewidths();
+        QCoreApplication::processEvents();
+        QScrollBar* h = g->horizontalScrollBar();
+        QVERIFY2(h->maximum() > 0, "the figures fit: nothing to scroll");
+        const int last = g->cols() - 1, figurerow = 4;
+        int steps = 0;
+        for (;;) {
+            const int edge = g->frozenwidth(), width = g->viewport()->width();
+            QVERIFY(edge > 0);
+            const QImage shot = g->viewport()->grab().toImage();
+            for (int c = 3; c <= last; ++c) {
+                const int x = g->columnViewportPosition(c), right = x + g->columnWidth(c);
+                if (right <= edge || right > width) continue; // under the captions or not all in view
+                QVERIFY2(
+                    x >= edge,
+                    qPrintable(
+                        QStringLiteral("%1 at %2 under captions to %3").arg(g->text(0, c)).arg(x).arg(edge)));
+                // The figure is drawn: more than the cell's own colour in its whole visible part.
+                QVERIFY(!g->text(figurerow, c).isEmpty());
+                QSet<QRgb> seen;
+                const int y = g->rowViewportPosition(figurerow - 1);
+                for (int px = x + 2; px < std::min(right, width) - 3; ++px)
+                    for (int py = y + 2; py < y + g->rowHeight(figurerow - 1) - 3; ++py)
+                        seen.insert(shot.pixel(px, py));
+                QVERIFY2(seen.size() > 1, qPrintable(g->text(0, c)));
+            }
+            if (h->value() == h->maximum()) break;
+            const int was = h->value();
+            h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            QCoreApplication::processEvents();
+            QVERIFY(h->value() > was);
+            QVERIFY(++steps < g->cols());
+        }
+        // At the right end the last month and the total are in view, whole.
+        QVERIFY(g->columnViewportPosition(last) >= g->frozenwidth());
+        QVERIFY(g->columnViewportPosition(last) + g->columnWidth(last) <= g->viewport()->width());
+        // Back by a step, and by a wheel's turn, the view lands on whole columns too.
+        const int end = h->value();
+        h->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QVERIFY(h->value() < end);
+        bool meets = false;
+        for (int c = 3; c <= last; ++c)
+            meets = meets || g->columnViewportPosition(c) == g->frozenwidth();
+        QVERIFY(meets);
+        const int beforewheel = h->value();
+        QWheelEvent wheel(QPointF(10, 10), g->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(h, &wheel);
+        QCoreApplication::processEvents();
+        QVERIFY(h->value() < beforewheel);
+        bool atstop = false;
+        for (int c = 3; c <= last; ++c)
+            atstop = atstop || g->columnViewportPosition(c) == g->frozenwidth();
+        QVERIFY(atstop);
     }
 
     void printandexport() {

@@ -68,6 +68,20 @@ std::vector<column> extensions() {
     return cols;
 }
 
+// The main list: the date, the item that names the rows, three figure columns of billions and
+// the sub list.
+std::vector<column> mainlist() {
+    const column figure{.set = 100, .content = 130, .least = 130, .gives = false, .when = colfit::plain};
+    return {
+        {.set = 90, .content = 85, .least = 85, .gives = false, .when = colfit::plain},    // Date
+        {.set = 200, .content = 280, .least = 100, .gives = true, .when = colfit::naming}, // Item
+        figure,
+        figure,
+        figure,
+        {.set = 140, .content = 150, .least = 90, .gives = true, .when = colfit::plain}, // Sub List
+    };
+}
+
 std::vector<int> yearlywidths(int group, int sub) {
     std::vector<int> w = {group, sub};
     w.resize(13, 90);
@@ -95,10 +109,18 @@ TEST(colfit, widthsbycase) {
          {30, 150, 45, 345, 345, 85}},
         {"the others at their least, the name whole", addressbook(), 490, {30, 150, 45, 90, 90, 85}},
         {"a name gives way last, down to its least", longname, 500, {30, 160, 45, 90, 90, 85}},
-        {"a scroll even so: every text at its least, as the next wider view shows it",
+        {"a scroll even so: nothing cut to spare it, the texts up to half the view",
          longname,
          450,
-         {30, 120, 45, 90, 90, 85}},
+         {30, 225, 45, 225, 225, 85}},
+        {"figures too wide for the item at its least: the list scrolls with the item whole",
+         mainlist(),
+         600,
+         {85, 280, 130, 130, 130, 150}},
+        {"where the leasts just fit, the texts at them and no scroll",
+         mainlist(),
+         665,
+         {85, 100, 130, 130, 130, 90}},
         {"captions past their share give way together to what the figures leave",
          fewfigures,
          500,
@@ -112,7 +134,20 @@ TEST(colfit, widthsbycase) {
          phones(),
          700,
          {105, 110, 110, 188, 187}},
-        {"then the phone numbers, the widest first", phones(), 500, {105, 108, 107, 90, 90}},
+        {"then the texts at their least, the phone numbers whole", phones(), 505, {105, 110, 110, 90, 90}},
+        {"the phone numbers never give way: short of that, a scroll with the texts whole up to half "
+         "the view",
+         phones(),
+         500,
+         {105, 110, 110, 250, 250}},
+        {"numbers with their extensions whole, the other texts giving way",
+         extensions(),
+         1260,
+         {30, 110, 160, 160, 160, 160, 107, 106, 106, 55, 106}},
+        {"short of room for them all at their least, a scroll with every text whole",
+         extensions(),
+         1000,
+         {30, 110, 160, 160, 160, 160, 330, 420, 450, 55, 400}},
     };
     for (const auto& k : cases)
         EXPECT_EQ(colfit::widths(k.cols, k.room, true), k.want) << k.what;
@@ -121,47 +156,57 @@ TEST(colfit, widthsbycase) {
     EXPECT_EQ(colfit::widths(addressbook(), 400, false), (std::vector<int>{40, 150, 130, 430, 380, 85}));
 }
 
-// From a narrow view to a wide one, pixel by pixel: no column of any kind shows narrower in a
-// wider view; the grid scrolls only with every text column at its least; a naming column is
-// cut only when everything that gives way before it is at its least, and a caption while it is
-// cut lets the grid scroll only with the captions holding half the view; figures and dates are
-// never cut; the columns fill the room unless all are whole.
+// From a narrow view to a wide one, pixel by pixel: a grid scrolls only where its columns do
+// not fit at their least, and then cuts no text below its width up to half the view (a
+// report's captions to their share); where they fit it does not scroll, and a naming column is
+// cut only when everything that gives way before it is at its least, a caption while it is cut
+// letting the grid scroll only with the captions holding half the view. No column shows
+// narrower in a wider view, but for the one step where the wider view fits what the narrower
+// one scrolled: there the texts give way, the figures and captions not. Figures, dates and
+// numbers written as text (phone numbers with their extensions too) are never cut; the
+// columns fill the room unless all are whole.
 TEST(colfit, nocolumnnarrowerinawiderview) {
     std::vector<column> longname = addressbook();
     longname[1].content = 260;
     const std::vector<std::vector<column>> grids = {addressbook(),    longname,         yearly(210, 220),
                                                     yearly(700, 220), yearly(130, 420), phones(),
-                                                    extensions()};
+                                                    extensions(),     mainlist()};
     for (size_t gi = 0; gi < grids.size(); ++gi) {
         const std::vector<column>& cols = grids[gi];
         std::vector<int> before;
+        bool scrolledbefore = true;
         for (int room = 100; room <= 2500; ++room) {
             const std::vector<int> got = colfit::widths(cols, room, true);
+            const std::vector<int> least = colfit::leasts(cols, room);
+            const bool scrolls = sum(got) > room;
+            ASSERT_TRUE(scrolledbefore || !scrolls) << gi << ": scrolls again at " << room;
+            EXPECT_EQ(scrolls, sum(least) > room) << gi << " at " << room;
+            const bool step = scrolledbefore && !scrolls;
             for (size_t c = 0; c < before.size(); ++c)
-                ASSERT_GE(got[c], before[c]) << gi << ": column " << c << " at " << room;
+                if (!step || !cols[c].gives || cols[c].caption) {
+                    ASSERT_GE(got[c], before[c]) << gi << ": column " << c << " at " << room;
+                }
             long long naming = 0;
             bool othersatleast = true, namecut = false;
             for (size_t c = 0; c < cols.size(); ++c) {
                 const column& k = cols[c];
-                const int least = std::min(k.least, k.content);
-                EXPECT_GE(got[c], k.gives ? least : k.content) << gi << " at " << room;
+                const bool whole = !k.gives || k.when == colfit::numeric;
+                EXPECT_GE(got[c], whole ? k.content : std::min(k.least, k.content)) << gi << " at " << room;
+                if (scrolls && k.gives && !whole) {
+                    EXPECT_EQ(got[c],
+                              k.caption ? least[c] : std::min(k.content, std::max(least[c], room / 2)))
+                        << gi << ": column " << c << " at " << room;
+                }
                 if (k.when == colfit::naming && k.gives) {
                     naming += got[c];
                     namecut = namecut || got[c] < k.content;
-                } else if (k.gives && got[c] > least) {
+                } else if (k.gives && got[c] > least[c]) {
                     othersatleast = false;
                 }
             }
-            if (sum(got) > room) {
-                const std::vector<int> least = colfit::leasts(cols, room);
-                for (size_t c = 0; c < cols.size(); ++c)
-                    if (cols[c].gives) {
-                        EXPECT_EQ(got[c], std::min(least[c], got[c])) << gi << " at " << room;
-                    }
-            }
             if (namecut) {
-                EXPECT_TRUE(othersatleast || sum(got) > room) << gi << " at " << room;
-                EXPECT_TRUE(sum(got) <= room || !cols[0].caption || naming >= room / 2 - 2)
+                EXPECT_TRUE(othersatleast || scrolls) << gi << " at " << room;
+                EXPECT_TRUE(!scrolls || !cols[0].caption || naming >= room / 2 - 2)
                     << gi << " at " << room; // a report's captions lead its columns
             }
             // Short of the room only where every column is whole at its widest.
@@ -169,22 +214,35 @@ TEST(colfit, nocolumnnarrowerinawiderview) {
                 EXPECT_EQ(got, colfit::widths(cols, 100000, true)) << gi << " at " << room;
             }
             before = got;
+            scrolledbefore = scrolls;
         }
     }
 }
 
-// Phone numbers with their extensions give way as numbers do, after the other texts: whole in
-// the larger screen's view; in the smaller's cut only with the other texts at their least.
+// The step, in the smaller and the larger screen's view: phone numbers with their extensions
+// whole in both; in the smaller, which scrolls whatever gives way, every other text whole too;
+// in the larger, which holds every column, the texts cut to share the room, none below its
+// least. The figures and the captions of a report show no less in the larger.
 TEST(colfit, extensionsgivewayafterthetexts) {
-    const std::vector<column> cols = extensions();
-    const std::vector<int> small = colfit::widths(cols, 1000, true), large = colfit::widths(cols, 1260, true);
-    for (size_t c = 0; c < cols.size(); ++c) {
-        EXPECT_GE(large[c], small[c]) << c;
-        if (cols[c].when == colfit::numeric) {
-            EXPECT_EQ(large[c], cols[c].content) << c;
-        }
-        if (cols[c].when == colfit::plain && cols[c].gives) {
-            EXPECT_EQ(small[c], cols[c].least) << c;
+    for (const std::vector<column>& cols : {extensions(), yearly(700, 220), mainlist()}) {
+        int smallroom = 100; // the widest view where the columns do not fit at their least
+        while (sum(colfit::leasts(cols, smallroom + 1)) > smallroom + 1)
+            ++smallroom;
+        const std::vector<int> small = colfit::widths(cols, smallroom, true),
+                               large = colfit::widths(cols, smallroom + 260, true);
+        EXPECT_GT(sum(small), smallroom);
+        EXPECT_LE(sum(large), smallroom + 260);
+        for (size_t c = 0; c < cols.size(); ++c) {
+            const column& k = cols[c];
+            if (!k.gives || k.when == colfit::numeric) {
+                EXPECT_EQ(small[c], k.content) << c;
+                EXPECT_GE(large[c], k.content) << c;
+            } else if (k.caption) {
+                EXPECT_GE(large[c], small[c]) << c;
+            } else {
+                EXPECT_EQ(small[c], std::min(k.content, std::max(k.least, smallroom / 2))) << c;
+                EXPECT_GE(large[c], std::min(k.least, k.content)) << c;
+            }
         }
     }
 }

@@ -89,12 +89,22 @@ void flexgrid::setfrozencols(int n) {
     if (n > 0 && !frozen) {
         frozen = new flexfrozen(this);
         frozen->hide();
-        // Sideways by the pixel, so that every scrolled column can come out from under the
-        // frozen ones.
+        // Sideways by the pixel underneath, the stops at whole columns being this grid's own:
+        // Qt's scroll by item stops at a column's edge at the view's left, under the frozen ones.
         setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-        connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { placefrozen(); });
+        QScrollBar* h = horizontalScrollBar();
+        connect(h, &QScrollBar::rangeChanged, this, [this] { placefrozen(); });
+        connect(h, &QScrollBar::actionTriggered, this, [this](int action) { onsidewaysaction(action); });
+        connect(h, &QScrollBar::valueChanged, this, [this](int value) { onsideways(value); });
     }
     if (!batch) syncfrozen();
+}
+
+int flexgrid::frozenspan() const {
+    int w = 0;
+    for (int c = 0; c < std::min(nfrozen, m->pcols); ++c)
+        if (!isColumnHidden(c)) w += columnWidth(c);
+    return w;
 }
 
 int flexgrid::frozenwidth() const {
@@ -125,9 +135,7 @@ void flexgrid::syncfrozen() {
 // leaves room right of them; otherwise the grid shows them itself.
 void flexgrid::placefrozen() {
     if (!frozen) return;
-    int w = 0;
-    for (int c = 0; c < std::min(nfrozen, m->pcols); ++c)
-        if (!isColumnHidden(c)) w += columnWidth(c);
+    const int w = frozenspan();
     const bool show = w > 0 && horizontalScrollBar()->maximum() > 0 && w < viewport()->width();
     if (!show) {
         frozen->hide();
@@ -142,8 +150,83 @@ void flexgrid::placefrozen() {
     frozen->raise();
 }
 
+// ---- sideways by whole columns ------------------------------------------------------------
+
+// While the frozen columns cover the view's left edge and leave room beside them.
+bool flexgrid::bywholecolumns() const {
+    const int w = frozenspan();
+    return frozen && w > 0 && w < viewport()->width();
+}
+
+// The stops: each scrolled column's left edge at the frozen columns' right edge (the first
+// scrolled column's is the unscrolled view).
+int flexgrid::sidewaysstop(int value, int towards) const {
+    const int w = frozenspan();
+    const QHeaderView* h = horizontalHeader();
+    int before = 0, after = -1;
+    for (int c = nfrozen; c < m->pcols; ++c) {
+        if (isColumnHidden(c)) continue;
+        const int at = std::max(0, h->sectionPosition(c) - w);
+        if (at <= value) before = std::max(before, at);
+        if (at >= value && after < 0) after = at;
+    }
+    if (after < 0) return before; // past the last column's stop
+    if (towards > 0) return after;
+    if (towards < 0) return before;
+    return value - before <= after - value ? before : after;
+}
+
+// A step moves to the next stop whatever the step's own length; a drag goes to the nearest,
+// so that the slider follows the pointer; a wheel's turn goes on to the stop after it.
+void flexgrid::onsidewaysaction(int action) {
+    if (!bywholecolumns()) return;
+    QScrollBar* h = horizontalScrollBar();
+    const int now = h->value(), to = h->sliderPosition();
+    int stop = to;
+    if (action == QAbstractSlider::SliderSingleStepAdd)
+        stop = std::min(h->maximum(), sidewaysstop(now + 1, 1));
+    else if (action == QAbstractSlider::SliderSingleStepSub)
+        stop = sidewaysstop(std::max(0, now - 1), -1);
+    else
+        stop = sidewaysstop(to, action == QAbstractSlider::SliderMove && h->isSliderDown() ? 0 : to - now);
+    h->setSliderPosition(stop);
+}
+
+// The program's own moves (a cell brought into view, a range that ends short) go on to the
+// stop in the direction they took.
+void flexgrid::onsideways(int value) {
+    if (holdsideways || !bywholecolumns()) {
+        sidewaysat = value;
+        return;
+    }
+    const int stop = sidewaysstop(value, value - sidewaysat);
+    sidewaysat = stop;
+    if (stop != value) horizontalScrollBar()->setValue(stop);
+}
+
+// Qt ends the range where the last column meets the view's right edge, which can leave a
+// column half under the frozen ones: it ends at the next stop instead, an empty strip after
+// the last column. The view stays at the stop it was at.
+void flexgrid::stopsidewaysrange(int was) {
+    QScrollBar* h = horizontalScrollBar();
+    if (!bywholecolumns()) {
+        sidewaysat = h->value();
+        return;
+    }
+    holdsideways = true;
+    if (const int end = h->maximum(); end > 0) h->setRange(0, sidewaysstop(end, 1));
+    const int stop = sidewaysstop(std::min(was, h->maximum()), -1);
+    h->setValue(stop);
+    sidewaysat = h->value();
+    holdsideways = false;
+}
+
 void flexgrid::updateGeometries() {
+    const int was = horizontalScrollBar()->value();
+    holdsideways = true;
     QTableView::updateGeometries();
+    holdsideways = false;
+    if (frozen) stopsidewaysrange(was);
     placefrozen();
 }
 

@@ -410,7 +410,7 @@ void flexgrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
         return;
     }
     // Brought into view by the grid, a column may still lie under the frozen ones: it slides
-    // out from under them (the grid scrolls by the pixel while columns are frozen).
+    // out from under them, to the stop where its left edge meets theirs.
     if (const int now = col >= 0 ? columnViewportPosition(col) : left; left > 0 && now < left)
         h->setValue(h->value() - (left - now));
 }

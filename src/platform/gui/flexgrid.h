@@ -101,7 +101,7 @@ class flexgrid : public QTableView {
     // Fitting (on unless switched off): when the columns together are wider than the grid, the
     // text columns (left aligned) give way as colfit says, only where that spares the grid a
     // sideways scroll; their cut texts end in an ellipsis and show whole as a tool tip. A
-    // column of dates is never cut.
+    // column of dates or of numbers written as text (phone numbers) is never cut.
     void setfitwidth(bool on);
     // What the column that names the rows keeps in view: so many characters of each text, all
     // of it, or enough to tell its texts apart.
@@ -118,7 +118,7 @@ class flexgrid : public QTableView {
     // The least width a shown column takes when fitting in the present view: its content's, or
     // for a text column its title and the first `keepchars` characters of its texts (the naming
     // column's own keep instead); a report's caption keeps its share of half the view. A column
-    // of dates keeps its content's.
+    // of dates or of numbers written as text keeps its content's.
     int leastwidth(int col) const;
     // The column shows narrower than its texts (a text column that gave way).
     bool cut(int col) const;
@@ -194,7 +194,9 @@ class flexgrid : public QTableView {
     void swallowkey() { swallowed = true; }
 
     // The first n columns (those that name the rows) stay in view while the others scroll
-    // sideways: they are drawn again over the grid's left edge while it scrolls.
+    // sideways: they are drawn again over the grid's left edge while it scrolls. The others
+    // then scroll by whole columns: every stop leaves a column's left edge at the frozen ones'
+    // right edge, so none lies half under them, at the right end too (past the last column).
     void setfrozencols(int n);
     int frozencols() const { return nfrozen; }
     // How much of the view's left edge the frozen columns cover now (0 when they do not).
@@ -279,8 +281,16 @@ class flexgrid : public QTableView {
     void repaintcell(int row, int col);
     void columnschanged();
     bool incell(int row, int col) const;
-    void syncfrozen();  // the frozen view follows the grid's columns, rows and spans
-    void placefrozen(); // and its place over the grid's left edge
+    void syncfrozen();      // the frozen view follows the grid's columns, rows and spans
+    void placefrozen();     // and its place over the grid's left edge
+    int frozenspan() const; // the width of the shown frozen columns
+    bool bywholecolumns() const;
+    // The sideways stop nearest `value`: towards > 0 the first at or after it, < 0 the last at
+    // or before it, 0 the nearer of the two.
+    int sidewaysstop(int value, int towards) const;
+    void onsidewaysaction(int action);
+    void onsideways(int value);
+    void stopsidewaysrange(int was); // the range's end at a stop, the view at one
 
     std::unique_ptr<flexmodel> m;
     flexstyle* style = nullptr;
@@ -315,6 +325,8 @@ class flexgrid : public QTableView {
     bool usermoved = false; // the current cell last moved by a key or a click, not the program
     flexfrozen* frozen = nullptr;
     int nfrozen = 0;
+    int sidewaysat = 0;        // the sideways stop the view is at
+    bool holdsideways = false; // the view's own range change: no stop sought meanwhile
 };
 
 } // namespace gildfern

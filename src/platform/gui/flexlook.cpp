@@ -276,7 +276,7 @@ int flexgrid::distinctwidth(int col) const {
 int flexgrid::ownleast(int col) const {
     if (col < 0 || col >= int(contentw.size()) || colwidth(col) == 0) return 0;
     const int* keep = keepof(col);
-    if (!givesway(col) || dated[col] || (keep && *keep == keepwhole)) return contentw[col];
+    if (!givesway(col) || dated[col] || numbers[col] || (keep && *keep == keepwhole)) return contentw[col];
     const int title = static_cast<const flexheader*>(horizontalHeader())->titlewidth(col);
     const int least = std::max({title, keptw[col] > 0 ? keptw[col] : formatwidth(keepchars),
                                 keep && *keep == keepapart ? distinct[col] : 0});
