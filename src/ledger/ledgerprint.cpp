@@ -14,6 +14,7 @@ printdoc printdocument(const std::vector<row>& rows, const QString& moneyformat)
                                              QStringLiteral("Sub List")};
     printdoc doc;
     doc.title = msgbox::apptitle();
+    doc.orientation = printorientation;
     // The start date itself is not printed, only the label's caption.
     doc.empty(2).text(printstops.front(), QStringLiteral("Income/Expense from : ")).empty();
     // Income, Expense and Balance are figures.

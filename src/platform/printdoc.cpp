@@ -92,13 +92,15 @@ const QString cutend = QStringLiteral("\u2026");
 struct tablelayout {
     std::vector<double> left, width;
     std::vector<int> stops;
-    // How far the column holding position p (0-based) moved right.
+    // How far the column holding position p (0-based) moved; left when a column before it was
+    // narrowed below its room.
     double shift(double p) const {
         double by = 0;
         for (std::size_t k = 0; k < stops.size() && stops[k] - 1 <= p + 0.01; ++k)
             by = left[k] - (stops[k] - 1);
         return by;
     }
+    double rightend() const { return left.empty() ? 0 : left.back() + width.back(); }
 };
 
 tablelayout laytable(const std::vector<printdoc::tablecolumn>& columns,
@@ -113,11 +115,12 @@ tablelayout laytable(const std::vector<printdoc::tablecolumn>& columns,
     std::vector<double> own(n, 0); // the room to the next stop, keeping a blank before it
     for (std::size_t i = 0; i + 1 < n; ++i)
         own[i] = std::max(0, t.stops[i + 1] - t.stops[i] - 1);
+    std::vector<double> need(n, 0); // the widest text of each column
     for (const auto* r : rows)
         for (std::size_t i = 0; i < n && i < r->pieces.size(); ++i)
-            if (!r->pieces[i].text.isEmpty()) t.width[i] = std::max(t.width[i], width(r->pieces[i].text));
+            if (!r->pieces[i].text.isEmpty()) need[i] = std::max(need[i], width(r->pieces[i].text));
     for (std::size_t i = 0; i < n; ++i)
-        t.width[i] = std::max(t.width[i], own[i]);
+        t.width[i] = std::max(need[i], own[i]);
 
     const auto rightend = [&] {
         double x = n ? t.stops[0] - 1 : 0;
@@ -125,20 +128,40 @@ tablelayout laytable(const std::vector<printdoc::tablecolumn>& columns,
             x += t.width[i] + (i + 1 < n ? 1 : 0);
         return x;
     };
-    // Too wide for the room: the widest name column gives a column at a time.
-    for (double over = rightend() - room; over > 0.001;) {
-        std::size_t widest = n;
-        for (std::size_t i = 0; i < n; ++i) {
-            const double least = std::max(own[i], leastname);
-            if (!columns[i].figure && t.width[i] > least + 0.001 &&
-                (widest == n || t.width[i] > t.width[widest]))
-                widest = i;
+    // Too wide for the room: the columns of names give, a column at a time, in two rounds, each
+    // only as far as the table is still too wide. First the names longer than their room to the
+    // next stop are cut, the widest first, to that room (not below twelve characters); then the
+    // names' columns give the room their texts leave free, the most first, so that the columns
+    // after them move left of their stops. A name within its room and the figures are never cut:
+    // what they need the type gives.
+    struct round {
+        std::function<double(std::size_t)> least; // how narrow a column may get in this round
+        bool byfree;                              // the column with most free room first, else the widest
+    };
+    const std::vector<round> rounds{
+        {[&](std::size_t i) { return std::max(own[i], leastname); }, false},
+        {[&](std::size_t i) { return need[i]; }, true},
+    };
+    // Whole columns of room: a rule reaching the table's end has a whole number of characters.
+    double over = rightend() - std::floor(room + 0.01);
+    for (const round& r : rounds)
+        while (over > 0.001) {
+            std::size_t pick = n;
+            double best = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double free = t.width[i] - r.least(i);
+                if (columns[i].figure || free <= 0.001) continue;
+                const double key = r.byfree ? free : t.width[i];
+                if (pick == n || key > best) {
+                    pick = i;
+                    best = key;
+                }
+            }
+            if (pick == n) break;
+            const double by = std::min({1.0, over, t.width[pick] - r.least(pick)});
+            t.width[pick] -= by;
+            over -= by;
         }
-        if (widest == n) break; // only figures and short names left: they stay whole
-        const double by = std::min({1.0, over, t.width[widest] - std::max(own[widest], leastname)});
-        t.width[widest] -= by;
-        over -= by;
-    }
     double x = n ? t.stops[0] - 1 : 0;
     for (std::size_t i = 0; i < n; ++i) {
         t.left[i] = x;
@@ -160,10 +183,59 @@ QString cutto(const QString& text, double room, const std::function<double(const
     return t + cutend;
 }
 
+// A printed line is one line of the page: a line break inside a text (CR LF, CR, LF, a vertical
+// tab, a form feed, a next-line, line or paragraph separator) prints as one blank.
+bool breaks(QChar c) {
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString oneline(const QString& text) {
+    if (std::none_of(text.begin(), text.end(), breaks)) return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!breaks(text[i])) {
+            out += text[i];
+            continue;
+        }
+        out += u' ';
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    }
+    return out;
+}
+
+// The items with every text on one line; the same items when none breaks.
+const std::vector<printdoc::item>& onelines(const std::vector<printdoc::item>& items,
+                                            std::vector<printdoc::item>& copy) {
+    const auto broken = [](const printdoc::item& it) {
+        return std::any_of(it.pieces.begin(), it.pieces.end(), [](const printdoc::piece& p) {
+            return std::any_of(p.text.begin(), p.text.end(), breaks);
+        });
+    };
+    if (std::none_of(items.begin(), items.end(), broken)) return items;
+    copy = items;
+    for (auto& it : copy)
+        for (auto& p : it.pieces)
+            p.text = oneline(p.text);
+    return copy;
+}
+
 } // namespace
 
 printplan plan(const printdoc& doc, const std::function<double(const QString&)>& width, double room) {
-    const auto& items = doc.items();
+    std::vector<printdoc::item> copy;
+    const auto& items = onelines(doc.items(), copy);
     std::vector<tablelayout> tables;
     for (std::size_t k = 0; k < doc.tables().size(); ++k) {
         std::vector<const printdoc::item*> rows;
@@ -185,10 +257,12 @@ printplan plan(const printdoc& doc, const std::function<double(const QString&)>&
             if (it.rule && !it.pieces.empty()) {
                 const double start = std::max(it.pieces[0].column, 1) - 1;
                 const double end = start + it.pieces[0].text.size();
-                // Never shorter than it was, nor past the table's right end when it reached no further.
-                const double right = t.left.empty() ? end : t.left.back() + t.width.back();
+                // From where the column holding its start went to the table's right end at least;
+                // a rule that reached past the table's end still does, by no more than its length.
+                const double right = t.left.empty() ? end : t.rightend();
                 const double from = start + t.shift(start);
-                const double to = std::min(end + t.shift(end - 1), std::max(from + (end - start), right));
+                const double to =
+                    std::max(right, std::min(end + t.shift(end - 1), std::max(from + (end - start), right)));
                 line.push_back({from, QString(std::max(0, int(std::lround(to - from))), u'-')});
             } else {
                 for (std::size_t c = 0; c < columns.size() && c < it.pieces.size(); ++c) {

@@ -45,7 +45,7 @@ class printdoc {
     // uses it. Unset: the printer's own (portrait for a new one).
     std::optional<QPageLayout::Orientation> orientation;
     // Point size of the fixed-pitch font; printout shrinks it when the widest line would not
-    // fit the page width.
+    // fit the page width even with the tables' names cut.
     qreal fontsize = 9;
 
     // A line of texts at their columns, in the order given.
@@ -55,7 +55,7 @@ class printdoc {
     // A line holding one text at a column.
     printdoc& text(int column, const QString& s);
     // A line of n "-" characters starting at a column. Inside a table it starts where the column
-    // holding its start went, and it grows by what the columns it spans grew.
+    // holding its start went and reaches at least to the table's right end (see plan).
     printdoc& rule(int n, int column = 1);
     printdoc& empty(int count = 1);
     // A picture in its own size (from the image's dots per metre, 96 dpi when it has none),
@@ -95,13 +95,18 @@ struct placed {
 };
 using printedline = std::vector<placed>;
 
-// Where every text of a document is printed. A line outside a table breaks as layoutline says.
-// A table keeps each row on one line: a column is as wide as the room to the next stop (one blank
-// kept before it) or as its widest text, when that is wider, and the columns after it move on;
-// so every text stands a blank apart from the one before it, and a figure ends at its column's
-// right edge. When the widest line would pass `room` columns, the columns of names (not figures)
-// are narrowed, the widest first, down to their room to the next stop but never below twelve
-// characters, and their texts cut to fit with a closing "…". Figures are never cut.
+// Where every text of a document is printed. A text that holds a line break (CR LF, CR, LF or
+// another line or paragraph separator) is printed with a blank in its place. A line outside a
+// table breaks as layoutline says. A table keeps each row on one line: a column is as wide as the
+// room to the next stop (one blank kept before it) or as its widest text, when that is wider, and
+// the columns after it move on; so every text stands a blank apart from the one before it, and a
+// figure ends at its column's right edge. When the widest row would pass `room` columns, the
+// columns of names (not figures) give way: first their texts longer than the room to the next
+// stop are cut to that room (the widest first, never below twelve characters; a cut text ends in
+// "…"), then the columns give up the room their texts leave free (the columns after them move left
+// of their stops). A name within its room and the figures are never cut. A rule of a table starts where the
+// column holding its start went and reaches the table's right end; one that reached past the table's end
+// still does, by no more than its length.
 struct printplan {
     std::vector<std::vector<printedline>> lines; // per item of the document; none for a picture
     double widest = 0;                           // right end of the widest printed line, in columns

@@ -11,6 +11,7 @@ printlayout monthlyprint() {
                  QStringLiteral("Prev Mon"),       QStringLiteral("This Mon"),
                  QStringLiteral("Difference"),     QStringLiteral("This Mon budget"),
                  QStringLiteral("Next Mon budget")};
+    l.orientation = QPageLayout::Landscape;
     return l;
 }
 
@@ -21,6 +22,7 @@ printlayout customprint(int startyear) {
                  QStringLiteral("Customized report"),
                  QString::number(startyear).rightJustified(4, u'0') + QStringLiteral("'s report"),
                  QStringLiteral("Total sum")};
+    l.orientation = QPageLayout::Landscape;
     return l;
 }
 

@@ -17,6 +17,8 @@ struct printlayout {
     std::optional<QPageLayout::Orientation> orientation; // preset of the print dialog
 };
 
+// The monthly and customized prints are preset to landscape as well: A4 portrait cannot hold
+// their columns with billion sums and names of 22 characters at 8 pt.
 printlayout monthlyprint();
 printlayout customprint(int startyear);
 printlayout yearlyprint(); // the yearly budget and yearly reports

@@ -87,9 +87,12 @@ class printledger_test : public QObject {
     // blank apart from what precedes it and right-aligned in its column.
     void billionsandlongnamesstayapart() {
         const QString file = dir.filePath("billions.pdf");
+        bool landscape = false;
         printout::setdialoghook([&](QPrinter& p) {
+            landscape = p.pageLayout().orientation() == QPageLayout::Landscape;
             p.setOutputFormat(QPrinter::PdfFormat);
             p.setOutputFileName(file);
+            p.setPageSize(QPageSize(QPageSize::A4));
             return true;
         });
         std::vector<ledger::row> rows(4);
@@ -116,6 +119,12 @@ class printledger_test : public QObject {
         const QString wrong = testkit::checkprintedrows(file, want, {3, 4, 5});
         QVERIFY2(wrong.isEmpty(),
                  qPrintable(wrong + "\n" + testkit::output("pdftotext", {"-layout", file, "-"})));
+        // Readable on A4: the dialog opens on landscape, where the type stays at 8 pt or more.
+        QVERIFY(landscape);
+        const auto runs = testkit::pdfruns(file);
+        QVERIFY(!runs.empty());
+        for (const auto& run : runs)
+            QVERIFY2(run.size >= 8, qPrintable(run.text));
     }
 
     // The print dialog accepted on a machine with no printer: the user hears that there is none,

@@ -238,6 +238,11 @@ class reportfrms_test : public QObject {
         QVERIFY(billion);
         const QString wrong = testkit::checkprintedrows(pdf, want, {2, 3, 4, 5, 6});
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong + "\n" + text));
+        // Readable: preset to landscape, the type stays at 8 pt or more.
+        const auto runs = testkit::pdfruns(pdf);
+        QVERIFY(!runs.empty());
+        for (const auto& run : runs)
+            QVERIFY2(run.size >= 8, qPrintable(run.text));
     }
 
     void customizedbuildsonf5only() {

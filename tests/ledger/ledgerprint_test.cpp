@@ -57,7 +57,8 @@ TEST(ledgerprint, documentlinesatthetabstops) {
         EXPECT_TRUE(doc.items()[i].picture.isNull());
         EXPECT_EQ(doc.items()[i].pieces, want[i]) << "line " << i;
     }
-    EXPECT_FALSE(doc.orientation.has_value()); // the print dialog's choice decides
+    EXPECT_EQ(doc.orientation, ledger::printorientation); // the print dialog opens with it
+    EXPECT_EQ(ledger::printorientation, QPageLayout::Landscape);
 }
 
 TEST(ledgerprint, amountsfollowthedisplaypattern) {

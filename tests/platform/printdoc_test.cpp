@@ -104,13 +104,13 @@ TEST(printdoc, tablesfitcolumnstotheirtexts) {
          {" Group   Sub            Prev  This", QString(40, '-'), " Food    Lunch            12 1,234",
           QString(9, ' ') + QString(30, '-')}},
         // The figure column widens to its billion; the columns after it move on, and the rules
-        // grow with the columns they reach into.
+        // reach the table's right end.
         {"a billion stays on its line",
          {{"Food", "Lunch", "1,234,567,890", "5"}, {"", "Dinner", "", "-1,234,567,890"}},
          open,
-         {" Group   Sub                Prev           This", QString(44, '-'),
+         {" Group   Sub                Prev           This", QString(47, '-'),
           " Food    Lunch     1,234,567,890              5",
-          "         Dinner                  -1,234,567,890", QString(9, ' ') + QString(34, '-')}},
+          "         Dinner                  -1,234,567,890", QString(9, ' ') + QString(38, '-')}},
         // A name one past its room pushes the columns on: the figures keep a blank before them.
         {"a long name keeps a blank before the figure",
          {{"Dividends", "x", "1", "2"}},
@@ -124,6 +124,19 @@ TEST(printdoc, tablesfitcolumnstotheirtexts) {
          {" Group          Sub                      Prev This", QString(50, '-'),
           QString::fromUtf8(" A group name\u2026  A sub list nam\u2026 1,234,567,890    7"),
           QString(16, ' ') + QString(34, '-')}},
+        // One long name is cut to what the page leaves it; the other rows keep their texts whole.
+        {"one long name cut to the room",
+         {{"Food", "Sub list name " + QString(46, 'x'), "12", "1,234"}, {"Food", "Lunch", "5", "6"}},
+         50,
+         {" Group   Sub                            Prev  This", QString(50, '-'),
+          QString::fromUtf8(" Food    Sub list name xxxxxxxxxx\u2026        12 1,234"),
+          " Food    Lunch                             5     6", QString(9, ' ') + QString(41, '-')}},
+        // Short names give up the room their texts leave free before any text is cut.
+        {"free room given first",
+         {{"Food", "Lunch", "12", "1,234"}},
+         30,
+         {" Group  Sub         Prev  This", QString(36, '-'), " Food   Lunch         12 1,234",
+          QString(8, ' ') + QString(27, '-')}},
     };
     for (const auto& c : cases) {
         const printdoc doc = table(c.rows);
@@ -153,4 +166,61 @@ TEST(printdoc, widestline) {
     // The "1234567890" that ran past its stop put "abc" on a line of its own.
     EXPECT_EQ(gildfern::plan(doc, chars).lines[1].size(), 2u);
     EXPECT_TRUE(gildfern::plan(doc, chars).lines[2].empty());
+}
+
+// A name within its room to the next stop gives the room its text leaves free before the type
+// would have to shrink, and is not cut; a name past its room is cut, to no less than twelve
+// characters; a figure is never cut.
+TEST(printdoc, namesgivewayinturn) {
+    struct testcase {
+        const char* name;
+        double room;
+        QString row;
+    };
+    const std::vector<testcase> cases = {
+        {"the room ample", 100, " A group name of twenty      Sub            1,234"},
+        {"free room first", 33, " A group name of twenty Sub 1,234"},
+        {"a name within its room whole", 10, " A group name of twenty Sub 1,234"},
+        {"a name past its room cut", 60,
+         QString::fromUtf8(" A group name of twenty      Sub list name longer tha\u2026 1,234")},
+        {"cut to its room, then free room given", 10,
+         QString::fromUtf8(" A group name of twenty Sub list name\u2026 1,234")},
+    };
+    for (const auto& c : cases) {
+        printdoc doc;
+        const bool longsub = c.row.contains("Sub list");
+        doc.table({{2}, {30}, {45, true}})
+            .row({"A group name of twenty", longsub ? "Sub list name longer than its room" : "Sub", "1,234"});
+        const gildfern::printplan p = gildfern::plan(doc, chars, c.room);
+        EXPECT_EQ(shown(p.lines[0][0]).toStdString(), c.row.toStdString()) << c.name;
+    }
+}
+
+TEST(printdoc, alinebreakprintsasablank) {
+    struct testcase {
+        const char* name;
+        QString text;
+        QString printed;
+    };
+    const QString one = QStringLiteral("Line one"), two = QStringLiteral("Line two");
+    const std::vector<testcase> cases = {
+        {"LF", one + "\n" + two, "Line one Line two"},
+        {"CR", one + "\r" + two, "Line one Line two"},
+        {"CR LF", one + "\r\n" + two, "Line one Line two"},
+        {"two CR LF", one + "\r\n\r\n" + two, "Line one  Line two"},
+        {"LF CR", one + "\n\r" + two, "Line one  Line two"},
+        {"line separator", one + QChar(0x2028) + two, "Line one Line two"},
+        {"paragraph separator", one + QChar(0x2029) + two, "Line one Line two"},
+        {"next line", one + QChar(0x85) + two, "Line one Line two"},
+        {"vertical tab and form feed", one + "\v\f" + two, "Line one  Line two"},
+        {"at the end", one + "\n", "Line one "},
+    };
+    for (const auto& c : cases) {
+        printdoc doc;
+        doc.text(2, c.text).table({{2}, {30, true}}).row({c.text, "1"});
+        const gildfern::printplan p = gildfern::plan(doc, chars);
+        EXPECT_EQ(shown(p.lines[0][0]).toStdString(), (" " + c.printed).toStdString()) << c.name;
+        EXPECT_EQ(shown(p.lines[1][0]).toStdString(), (" " + c.printed.leftJustified(28) + "1").toStdString())
+            << c.name;
+    }
 }

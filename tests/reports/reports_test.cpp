@@ -313,6 +313,7 @@ TEST_F(reportbook, monthlyprintlines) {
     const reportgrid g = reportmm(book(), 2024, 3, 1, wholes).grid;
     const printdoc doc =
         reportdoc(monthlyprint(), titlewithbook(g.title, QStringLiteral("Sample")), rowsof(g));
+    EXPECT_EQ(doc.orientation, QPageLayout::Landscape);
     const auto& items = doc.items();
     ASSERT_GE(items.size(), 6u);
     EXPECT_TRUE(items[0].pieces.empty());

@@ -44,6 +44,44 @@ pdfword firstword(const std::vector<pdfword>& all, const QString& text) {
     return {};
 }
 
+std::vector<pdfrun> pdfruns(const QString& pdf) {
+    // pdftohtml gives sizes in whole numbers of its own pixels, at most three to a point: read at
+    // that zoom, a size is known to a third of a point.
+    const QString xml = output(QStringLiteral("pdftohtml"),
+                               {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-zoom"),
+                                QStringLiteral("3"), QStringLiteral("-stdout"), pdf});
+    // Its pixels to a point: the first page's width over the width pdfinfo gives in points.
+    double scale = 0;
+    static const QRegularExpression page(R"re(<page [^>]*width="([\d.]+)")re");
+    static const QRegularExpression points(R"re(Page size:\s+([\d.]+) x)re");
+    const auto pagewidth = page.match(xml);
+    const auto pointwidth = points.match(output(QStringLiteral("pdfinfo"), {pdf}));
+    if (pagewidth.hasMatch() && pointwidth.hasMatch() && pointwidth.captured(1).toDouble() > 0)
+        scale = pagewidth.captured(1).toDouble() / pointwidth.captured(1).toDouble();
+    if (scale <= 0) return {};
+    std::map<QString, double> sizes;
+    static const QRegularExpression spec(R"re(<fontspec id="([^"]+)" size="(-?[\d.]+)")re");
+    for (auto m = spec.globalMatch(xml); m.hasNext();) {
+        const auto hit = m.next();
+        sizes[hit.captured(1)] = hit.captured(2).toDouble() / scale;
+    }
+    static const QRegularExpression run(R"re(<text [^>]*font="([^"]+)"[^>]*>(.*)</text>)re");
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    std::vector<pdfrun> all;
+    for (auto m = run.globalMatch(xml); m.hasNext();) {
+        const auto hit = m.next();
+        QString text = hit.captured(2).remove(tag);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&#34;"), QLatin1String("\""))
+            .replace(QLatin1String("&#39;"), QLatin1String("'"))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        all.push_back({text, sizes.count(hit.captured(1)) ? sizes[hit.captured(1)] : 0});
+    }
+    return all;
+}
+
 namespace {
 
 // The -layout half of checkprintedrows.

@@ -25,6 +25,15 @@ std::vector<pdfword> pdfwords(const QString& pdf);
 // The first word with the text, or an empty word.
 pdfword firstword(const std::vector<pdfword>& all, const QString& text);
 
+// A run of text of a PDF with the size of its type, in points to a third (pdftohtml -xml).
+struct pdfrun {
+    QString text;
+    double size = 0;
+};
+
+// The runs of text of a PDF, in reading order.
+std::vector<pdfrun> pdfruns(const QString& pdf);
+
 // Checks a printed PDF against the rows it shows (the texts of each, empty ones left out):
 // read back with pdftotext -layout, every row on one line of its own, its texts in order, each
 // with a blank (or the line's start) before and after it; and by the words' boxes, every row's

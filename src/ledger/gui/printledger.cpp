@@ -15,6 +15,7 @@ bool printledger(std::size_t listed, const rowsreader& rows, const QString& mone
     }
     // The dialog comes first: a long list is read only once the user has chosen to print it.
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(printorientation);
     if (!printout::choose(printer, parent)) return false;
     const std::optional<std::vector<row>> read = rows();
     if (!read) return false;

@@ -19,9 +19,6 @@ std::function<bool(QPrinter&)>& dialoghook() {
     return hook;
 }
 
-// Below this the printout becomes hard to read: names are cut before the print gets smaller.
-constexpr qreal smallestsize = 5;
-
 struct metrics {
     QFont font;
     qreal column = 1; // width of one character column, device pixels
@@ -50,22 +47,22 @@ struct fitting {
     printplan where;
 };
 
-// The document's font size, reduced so that the widest line fits the page width. Below the
-// smallest size that reads well, the names of the tables are cut first; the figures are never
-// cut, so when they alone are wider the print gets smaller still.
+// The document's font size, with the tables' names cut to the page width first (see plan); only
+// when the lines are still wider than the page (figures, names at their least, a wide line
+// outside a table) is the type made smaller, just as far as they need.
 fitting fitted(QPrinter& printer, const printdoc& doc, qreal pagewidth) {
     qreal size = doc.fontsize;
     fitting f{measure(printer, size), {}};
-    f.where = plan(doc, widthof(f.m, printer));
+    // A hair less than the page: a cut text's measure may pass its room by a rounding error.
+    const auto layout = [&] { f.where = plan(doc, widthof(f.m, printer), pagewidth / f.m.column - 0.02); };
     const auto fits = [&] { return f.where.widest * f.m.column <= pagewidth; };
-    if (fits()) return f;
-    size = std::max(smallestsize, size * pagewidth / (f.where.widest * f.m.column) * 0.99);
-    f.m = measure(printer, size);
-    f.where = plan(doc, widthof(f.m, printer), pagewidth / f.m.column);
-    if (fits()) return f;
-    size = size * pagewidth / (f.where.widest * f.m.column) * 0.99;
-    f.m = measure(printer, size);
-    f.where = plan(doc, widthof(f.m, printer), pagewidth / f.m.column);
+    layout();
+    // Metrics of a scaled font are not exactly proportional: a few steps settle it.
+    for (int step = 0; step < 4 && !fits(); ++step) {
+        size = size * pagewidth / (f.where.widest * f.m.column) * 0.99;
+        f.m = measure(printer, size);
+        layout();
+    }
     return f;
 }
 

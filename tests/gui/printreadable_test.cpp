@@ -1,0 +1,180 @@
+// The ledger, search and report prints read back from PDF on A4: with billion sums and names of
+// 22 characters the type stays readable in the orientation the print presets, one long text is
+// cut without changing the type of the other rows, every rule reaches the table's right end and a
+// line break inside a text prints as a blank.
+#include "ledger/ledgerprint.h"
+#include "platform/gui/printout.h"
+#include "reports/reportprint.h"
+#include "search/searchout.h"
+#include "support/readback.h"
+
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+using namespace gildfern;
+
+using maker = std::function<printdoc(const QString&)>; // a print, given the text of one name
+Q_DECLARE_METATYPE(maker)
+
+namespace {
+
+const QString longtext = QStringLiteral("Three hundred characters ") + QString(275, u'x');
+const QString billion = QStringLiteral("12,345,678,901.00");
+const QString negative = QStringLiteral("-1,987,654,321.00");
+
+// The ledger's rows: billion amounts and balances, 22-character items and sub lists, an item
+// holding a line break, and `item` as the first row's item.
+printdoc ledgerdoc(const QString& item) {
+    std::vector<ledger::row> rows(3);
+    const QString items[] = {item, QStringLiteral("Annual insurance premi"), QStringLiteral("Line one\nLine two")};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].day = QStringLiteral("2003-06-0%1").arg(i + 1);
+        rows[i].item = items[i];
+        (i % 2 ? rows[i].jichul : rows[i].suip) = money::fromwhole(9876543210);
+        rows[i].balance = money::fromwhole(-1987654321);
+        rows[i].codename = QStringLiteral("Insurance and pensions");
+    }
+    return ledger::printdocument(rows, QStringLiteral("###,###,###,##0.00"));
+}
+
+printdoc searchdoc(const QString& item) {
+    return search::printdocument(
+        QStringLiteral("Search result  (found :3)"),
+        {{"1", "2024-03-01", item, billion, "", "Investment and savings"},
+         {"2", "2024-03-02", "Annual insurance premi", "", billion, "Insurance and pensions"},
+         {"3", "2024-03-03", "Line one\r\nLine two", "", "5.00", "Insurance and pensions"},
+         {"", "", "Total amount", billion, billion, ""}});
+}
+
+// A report's grid: the header, two sub lists of one group, its sub-total and a total row, every
+// figure a billion; `sub` names the first sub list.
+printdoc reportdoc(const reports::printlayout& l, const QString& sub) {
+    const int figures = int(l.stops.size()) - 2;
+    const auto row = [&](const QString& code, const QString& group, const QString& name) {
+        QStringList cells{code, group, name};
+        for (int k = 0; k < figures; ++k)
+            cells << (k % 2 ? negative : billion);
+        return cells;
+    };
+    QStringList header{QString()};
+    header << l.headers;
+    const QString group = QStringLiteral("Investment and savings");
+    return reports::reportdoc(l, QStringLiteral("Report (2024 Mar)   (Name:Sample)"),
+                              {header, row("2a", group, sub), row("2b", group, "Household repairs abcd"),
+                               row("", group, "Sub-total"), row("", "", "Total expense")});
+}
+
+struct printed {
+    bool landscape = false;
+    std::vector<double> sizes; // the type sizes of the texts
+    QString text;              // pdftotext -layout
+    std::vector<testkit::pdfword> words;
+};
+
+printed print(const printdoc& doc, const QString& file) {
+    printed p;
+    QFile::remove(file);
+    printout::setdialoghook([&](QPrinter& printer) {
+        p.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        return true;
+    });
+    if (!printout::print(doc, nullptr)) return p;
+    for (const auto& run : testkit::pdfruns(file))
+        p.sizes.push_back(run.size);
+    p.text = testkit::output("pdftotext", {"-layout", file, "-"});
+    p.words = testkit::pdfwords(file);
+    return p;
+}
+
+bool isrule(const QString& word) {
+    return !word.isEmpty() && word.count(u'-') == word.size();
+}
+
+} // namespace
+
+class printreadable_test : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+  private slots:
+    void cleanup() { printout::setdialoghook(nullptr); }
+
+    void readableonafour_data() {
+        QTest::addColumn<maker>("make"); // the print with a long text
+        QTest::addColumn<QString>("name");     // the text the long one stands in for
+        QTest::addColumn<bool>("landscape");   // the preset orientation
+        QTest::addColumn<double>("least");     // the smallest type it may have, points
+        QTest::addColumn<bool>("whole");       // names of 22 characters print whole
+        QTest::addColumn<QString>("linebreak"); // a text with a line break, as printed
+        const QString item = QStringLiteral("Quarterly dividends ab");
+        const QString lines = QStringLiteral("Line one Line two");
+        QTest::newRow("ledger") << maker(ledgerdoc) << item << true << 8.0 << true << lines;
+        // Portrait holds the search at 8 pt; a name is cut (to no less than twelve characters)
+        // before the type gets smaller.
+        QTest::newRow("search") << maker(searchdoc) << item << false << 8.0 << false << lines;
+        QTest::newRow("monthly") << maker([](const QString& s) {
+            return reportdoc(reports::monthlyprint(), s);
+        }) << item << true << 8.0 << true << QString();
+        QTest::newRow("customized") << maker([](const QString& s) {
+            return reportdoc(reports::customprint(2024), s);
+        }) << item << true << 8.0 << true << QString();
+        // Thirteen columns of billions do not hold at 8 pt even in landscape: the type gets what
+        // the figures leave, the same with a long name.
+        QTest::newRow("yearly") << maker([](const QString& s) {
+            return reportdoc(reports::yearlyprint(), s);
+        }) << item << true << 4.5 << false << QString();
+    }
+    void readableonafour() {
+        QFETCH(maker, make);
+        QFETCH(QString, name);
+        QFETCH(bool, landscape);
+        QFETCH(double, least);
+        QFETCH(bool, whole);
+        QFETCH(QString, linebreak);
+        const printed plain = print(make(name), dir.filePath("plain.pdf"));
+        const printed cut = print(make(longtext), dir.filePath("cut.pdf"));
+        QVERIFY(!plain.sizes.empty() && !cut.sizes.empty());
+        QCOMPARE(plain.landscape, landscape);
+
+        // One type for every text, the same with the long text as without it.
+        const double size = plain.sizes.front();
+        qInfo("%s prints at %.1f pt", QTest::currentDataTag(), size);
+        for (const printed* p : {&plain, &cut})
+            for (const double s : p->sizes)
+                QCOMPARE(s, size);
+        QVERIFY2(size >= least, qPrintable(QString::number(size)));
+
+        // Names whole, or cut after at least their first twelve characters; the long text cut.
+        const QRegularExpression cutname(QRegularExpression::escape(name.left(12)) + "[^ ]*\u2026");
+        QVERIFY(whole ? plain.text.contains(name) && !plain.text.contains(QStringLiteral("\u2026"))
+                      : plain.text.contains(cutname) || plain.text.contains(name));
+        QVERIFY(!cut.text.contains(longtext));
+        QVERIFY(cut.text.contains(
+            QRegularExpression(QRegularExpression::escape(longtext.left(12)) + "[a-z ]*\u2026")));
+        if (!linebreak.isEmpty()) QVERIFY2(plain.text.contains(linebreak), qPrintable(plain.text));
+
+        // Every rule reaches the table's right end: the right edge of its widest row.
+        for (const printed* p : {&plain, &cut}) {
+            double right = 0, ruleleft = 1e9;
+            int rules = 0;
+            for (const auto& w : p->words)
+                if (isrule(w.text)) ruleleft = std::min(ruleleft, w.left);
+            for (const auto& w : p->words)
+                if (!isrule(w.text) && w.left >= ruleleft) right = std::max(right, w.right);
+            for (const auto& w : p->words)
+                if (isrule(w.text)) {
+                    ++rules;
+                    QVERIFY2(w.right >= right - 0.5, qPrintable(QStringLiteral("%1 < %2").arg(w.right).arg(right)));
+                }
+            QVERIFY(rules >= 2);
+        }
+    }
+};
+
+QTEST_MAIN(printreadable_test)
+#include "printreadable_test.moc"
