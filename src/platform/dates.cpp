@@ -116,6 +116,50 @@ bool alldigits(const QString& t) {
     return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return digit(c) >= 0; });
 }
 
+// A typed text as the words quote it: whole when short, else its start and "…", never half of a
+// character written with two code units.
+QString quoted(const QString& t) {
+    if (t.size() <= quotedmost) return t;
+    qsizetype n = quotedmost - 1;
+    if (t[n - 1].isHighSurrogate()) --n;
+    return t.left(n) + QChar(0x2026);
+}
+
+// The year, month and day a number typed into one part of `was` gives, not yet asked whether
+// they make a date: none when the text is no such number (a day 1..31, a month 1..12, a year
+// 0001..9999 in four digits) or `was` cannot be written.
+std::optional<typedparts> readpart(const QDate& was, datepart part, const QString& t) {
+    const auto p = writable(was);
+    const qsizetype most = part == datepart::year ? 4 : 2;
+    const qsizetype least = part == datepart::year ? 4 : 1;
+    if (!p || t.size() < least || t.size() > most) return std::nullopt;
+    int v = 0;
+    for (QChar c : t) {
+        const int d = digit(c);
+        if (d < 0) return std::nullopt;
+        v = v * 10 + d;
+    }
+    switch (part) {
+    case datepart::year:
+        if (v < 1) return std::nullopt;
+        return typedparts{v, p->m, p->d};
+    case datepart::month:
+        if (v < 1 || v > 12) return std::nullopt;
+        return typedparts{p->y, v, p->d};
+    case datepart::day:
+        if (v < 1 || v > 31) return std::nullopt;
+        return typedparts{p->y, p->m, v};
+    }
+    return std::nullopt;
+}
+
+QString ymdtext(const typedparts& p) {
+    return QStringLiteral("%1-%2-%3")
+        .arg(p.y, 4, 10, QChar(u'0'))
+        .arg(p.m, 2, 10, QChar(u'0'))
+        .arg(p.d, 2, 10, QChar(u'0'));
+}
+
 } // namespace
 
 QDate fromtyped(const QString& text) {
@@ -127,46 +171,40 @@ QDate fromtyped(const QString& text) {
 typedend endtyping(const QString& text, std::optional<datepart> into, const QDate& was, const QDate& first,
                    const QDate& last) {
     const QString t = text.trimmed();
-    if (t.isEmpty()) return {was, {}}; // nothing typed: the date stays
+    if (t.isEmpty()) return {was, {}, {}}; // nothing typed: the date stays
+    const QString q = quoted(t);
+    const auto no = [&](const QString& words) { return typedend{{}, words, text}; };
     QDate d = fromtyped(t);
-    if (!d.isValid() && into) d = withpart(was, *into, t);
-    if (d.isValid()) {
-        if (d >= first && d <= last) return {d, {}};
-        return {{},
-                t + QStringLiteral(" is not a date this box takes: it takes %1 to %2.")
-                        .arg(ymd(first), ymd(last))};
+    std::optional<typedparts> part;
+    if (!d.isValid() && into) {
+        part = readpart(was, *into, t);
+        if (part) d = QDate(part->y, part->m, part->d);
     }
-    if (const auto p = readtyped(t)) return {{}, whynot(t, p->y, p->m)};
+    if (d.isValid()) {
+        if (d >= first && d <= last) return {d, {}, {}};
+        return no(
+            q +
+            QStringLiteral(" is not a date this box takes: it takes %1 to %2.").arg(ymd(first), ymd(last)));
+    }
+    if (const auto p = readtyped(t)) return no(whynot(q, p->y, p->m));
+    if (part && *into != datepart::day) {
+        // The month or year typed is a right one: the day the user did not type is what the new
+        // month lacks. Told with the whole date, which stays in the box.
+        const QString whole = ymdtext(*part);
+        return {{}, whynot(whole, part->y, part->m), whole};
+    }
     if (into && alldigits(t) && t.size() <= 2 && was.isValid()) {
-        if (*into == datepart::day) return {{}, whynot(t, was.year(), was.month())};
-        if (*into == datepart::month) return {{}, whynot(t, was.year(), t.toInt())};
+        if (*into == datepart::day) return no(whynot(q, was.year(), was.month()));
+        if (*into == datepart::month) return no(whynot(q, was.year(), t.toInt()));
     }
     if (into == datepart::year && alldigits(t))
-        return {{}, t + QStringLiteral(" is not a date: please type the year with four digits.")};
-    return {{}, t + QStringLiteral(" is not a date. Please type it as YYYY-MM-DD.")};
+        return no(q + QStringLiteral(" is not a date: please type the year with four digits."));
+    return no(q + QStringLiteral(" is not a date. Please type it as YYYY-MM-DD."));
 }
 
 QDate withpart(const QDate& was, datepart part, const QString& text) {
-    const auto p = writable(was);
-    const QString t = text.trimmed();
-    const qsizetype most = part == datepart::year ? 4 : 2;
-    const qsizetype least = part == datepart::year ? 4 : 1;
-    if (!p || t.size() < least || t.size() > most) return {};
-    int v = 0;
-    for (QChar c : t) {
-        const int d = digit(c);
-        if (d < 0) return {};
-        v = v * 10 + d;
-    }
-    switch (part) {
-    case datepart::year:
-        return v >= 1 ? clampday(v, p->m, p->d) : QDate();
-    case datepart::month:
-        return v >= 1 && v <= 12 ? clampday(p->y, v, p->d) : QDate();
-    case datepart::day:
-        return QDate(p->y, p->m, v); // invalid for a day the month does not have
-    }
-    return {};
+    const auto p = readpart(was, part, text.trimmed());
+    return p ? QDate(p->y, p->m, p->d) : QDate(); // invalid for a day the month lacks
 }
 
 QString ymd(const QDate& d) {

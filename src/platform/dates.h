@@ -42,20 +42,27 @@ bool typedchar(QChar c);
 
 // The parts of a date a number can be typed into.
 enum class datepart { year, month, day };
-// The date `was` with one part typed: a day (one or two digits, a day of was's month), a month
-// (one or two digits, 1..12; a day past the month's end becomes its last) or a year (four digits,
-// 1..9999; 29 February becomes the 28th in a common year). Blanks around are ignored. Invalid when
-// the text is no such number or `was` is invalid.
+// The date `was` with one part typed: a day (one or two digits), a month (one or two digits,
+// 1..12) or a year (four digits, 1..9999). Blanks around are ignored. Invalid when the text is no
+// such number, when `was` is invalid, or when the day it gives is one the month lacks (31 typed
+// into April's day, month 2 typed on the 31st, year 2027 typed on 29 February): the day is never
+// moved to another without a word.
 QDate withpart(const QDate& was, datepart part, const QString& text);
 
 // What a typing into a date box ends with: the date it gives, or (date invalid) the words that
 // tell the user why it gives none, naming what was typed ("2027-02-29 is not a date: 2027-02 has
-// 28 days."). The text is a whole date, or a number typed into the part `into` of the date `was`;
-// a date outside first..last (the box's range) gives none either. Nothing typed gives `was`.
+// 28 days."), and the text the box keeps for correction. The text is a whole date, or a number
+// typed into the part `into` of the date `was`; a date outside first..last (the box's range)
+// gives none either. Nothing typed gives `was`. A month or a year that gives a day the month
+// lacks is told and kept as the whole date it gives ("2026-02-31"), so that the day it concerns
+// shows. A typed text quoted in the words is cut to its first characters and "…" when it is
+// longer than `quotedmost`, so that the words fit on a screen whatever was pasted.
 struct typedend {
     QDate date;
     QString words;
+    QString kept; // with no date: the text to keep in the box (the text typed, or the whole date)
 };
+constexpr int quotedmost = 40;
 typedend endtyping(const QString& text, std::optional<datepart> into, const QDate& was, const QDate& first,
                    const QDate& last);
 

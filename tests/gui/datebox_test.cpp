@@ -2,8 +2,10 @@
 // wherever the cursor stood, and a day, month or year typed into its own part changes that
 // part; the arrow keys and the calendar stay. A text that gives no date is told when the box is
 // left and stays in it: the boxes expected are named where a test types one.
+#include "platform/dates.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/datebox.h"
+#include "platform/gui/msgboxwindow.h"
 #include "support/scripted.h"
 
 #include <QAction>
@@ -13,7 +15,9 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -310,6 +314,148 @@ class dateboxtest : public QObject {
         boxes.expect(told);
         QVERIFY(!dateof(t.box));
         QCOMPARE(t.picker->date(), was);
+    }
+
+    // A day, month or year typed or pasted into its part that gives a day the month lacks is told
+    // as a whole date is, when the user leaves the box or a step reads it, and stays for
+    // correction, selected: a month or a year as the whole date it gives. The date stays; it is
+    // never moved to the month's last day. A part that gives a day is taken.
+    void partgivesnoday_data() {
+        QTest::addColumn<QDate>("was");
+        QTest::addColumn<QDateTimeEdit::Section>("section");
+        QTest::addColumn<QString>("how"); // "keys", "ctrlv" or "drop"
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("step"); // read by a step (dateof), else the user leaves the box
+        QTest::addColumn<QDate>("want");
+        QTest::addColumn<QString>("told"); // empty: taken
+        QTest::addColumn<QString>("kept");
+        const auto day = QDateTimeEdit::DaySection;
+        const auto month = QDateTimeEdit::MonthSection;
+        const auto year = QDateTimeEdit::YearSection;
+        const QDate dec31(2026, 12, 31), leap(2024, 2, 29), apr(2026, 4, 13);
+        const QString feb = "2026-02-31 is not a date: 2026-02 has 28 days.";
+        const QString y2027 = "2027-02-29 is not a date: 2027-02 has 28 days.";
+        const QString apr31 = "31 is not a date: 2026-04 has 30 days.";
+        QTest::newRow("month 2 on the 31st, typed, left") << dec31 << month << "keys"
+                                                          << "2" << false << dec31 << feb << "2026-02-31";
+        QTest::newRow("month 2 on the 31st, typed, read") << dec31 << month << "keys"
+                                                          << "2" << true << dec31 << feb << "2026-02-31";
+        QTest::newRow("month 2 on the 31st, pasted, read") << dec31 << month << "ctrlv"
+                                                           << "2" << true << dec31 << feb << "2026-02-31";
+        QTest::newRow("month 02 on the 31st, dropped, left") << dec31 << month << "drop"
+                                                             << "02" << false << dec31 << feb << "2026-02-31";
+        QTest::newRow("year 2027 on 29 February, typed, read")
+            << leap << year << "keys"
+            << "2027" << true << leap << y2027 << "2027-02-29";
+        QTest::newRow("year 2027 on 29 February, pasted, left")
+            << leap << year << "ctrlv"
+            << "2027" << false << leap << y2027 << "2027-02-29";
+        QTest::newRow("day 31 in April, typed, read") << apr << day << "keys"
+                                                      << "31" << true << apr << apr31 << "31";
+        QTest::newRow("day 31 in April, pasted, left") << apr << day << "ctrlv"
+                                                       << "31" << false << apr << apr31 << "31";
+        QTest::newRow("month 3 on the 31st, typed, left")
+            << dec31 << month << "keys"
+            << "3" << false << QDate(2026, 3, 31) << QString() << QString();
+        QTest::newRow("month 3 on the 31st, pasted, read")
+            << dec31 << month << "ctrlv"
+            << "3" << true << QDate(2026, 3, 31) << QString() << QString();
+        QTest::newRow("year 2028 on 29 February, typed, read")
+            << leap << year << "keys"
+            << "2028" << true << QDate(2028, 2, 29) << QString() << QString();
+        QTest::newRow("day 30 in April, dropped, left")
+            << apr << day << "drop"
+            << "30" << false << QDate(2026, 4, 30) << QString() << QString();
+    }
+    void partgivesnoday() {
+        QFETCH(QDate, was);
+        QFETCH(QDateTimeEdit::Section, section);
+        QFETCH(QString, how);
+        QFETCH(QString, text);
+        QFETCH(bool, step);
+        QFETCH(QDate, want);
+        QFETCH(QString, told);
+        QFETCH(QString, kept);
+        window t;
+        testkit::scriptedresponder boxes;
+        t.picker->setDate(was);
+        t.picker->setCurrentSection(section);
+        if (how == "keys")
+            QTest::keyClicks(t.picker, text);
+        else
+            paste(t.picker, how == "drop" ? pasteway::drop : pasteway::ctrlv, text);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(t.picker->date(), was); // nothing taken before the typing ends
+        if (!told.isEmpty()) boxes.expect(told);
+        const auto end = [&] {
+            if (step) return dateof(t.box);
+            QTest::mouseClick(t.next, Qt::LeftButton);
+            return std::optional<QDate>();
+        };
+        const std::optional<QDate> read = end();
+        QCOMPARE(t.picker->date(), want);
+        if (told.isEmpty()) {
+            QCOMPARE(boxes.count(), 0);
+            QCOMPARE(t.shown(), want.toString(QStringLiteral("yyyy-MM-dd")));
+            if (step) QVERIFY(read == std::optional<QDate>(want));
+            return;
+        }
+        QVERIFY(!read);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.lasttext(), told);
+        QVERIFY(t.picker->hasFocus());
+        QCOMPARE(t.shown(), kept);
+        QCOMPARE(t.picker->findChild<QLineEdit*>()->selectedText(), kept);
+        // Told again in the same words the other way, and still kept.
+        boxes.expect(told);
+        if (step)
+            QTest::mouseClick(t.next, Qt::LeftButton);
+        else
+            QVERIFY(!dateof(t.box));
+        QCOMPARE(boxes.count(), 2);
+        QVERIFY(t.picker->hasFocus());
+        QCOMPARE(t.shown(), kept);
+        QCOMPARE(t.picker->date(), was);
+        // Typed over, a date is taken.
+        QTest::keyClicks(t.picker, "2025-02-28");
+        QCOMPARE(t.picker->date(), QDate(2025, 2, 28));
+        QCOMPARE(boxes.count(), 2);
+    }
+
+    // A long text pasted is told in a box the screen holds: the words quote its start; the box
+    // keeps it whole for correction.
+    void longpastefitsthescreen() {
+        window t;
+        // The boxes as the program shows them, for this test alone.
+        struct shownboxes {
+            msgbox::responder* before = msgbox::currentresponder();
+            shownboxes() { msgbox::installwindowresponder(); }
+            ~shownboxes() { msgbox::setresponder(before); }
+        } shown;
+        const QString text = QString("2026-02-30").repeated(50); // 500 characters, no blank
+        QString words;
+        int width = 0;
+        auto* watch = new QTimer(&t.w);
+        watch->setInterval(10);
+        QObject::connect(watch, &QTimer::timeout, [&, watch] {
+            if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                watch->stop();
+                watch->deleteLater();
+                words = b->text();
+                width = b->frameGeometry().width();
+                b->accept();
+            }
+        });
+        watch->start();
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(t.picker, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(!dateof(t.box));
+        QCOMPARE(words, text.left(dates::quotedmost - 1) + QChar(0x2026) +
+                            " is not a date. Please type it as YYYY-MM-DD.");
+        QVERIFY(width > 0);
+        QVERIFY2(width <= t.w.screen()->availableGeometry().width(), qPrintable(QString::number(width)));
+        QCOMPARE(t.shown(), text);
+        QCOMPARE(t.picker->date(), QDate(2026, 12, 13));
     }
 
     // A text refused is mended as in a text box: told, it stands selected and typing or a paste

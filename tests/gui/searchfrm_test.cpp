@@ -240,6 +240,58 @@ class searchfrmtest : public QObject {
         QCOMPARE(column(w.flex, 2), QStringList({"Salary", "Dinner", "Total amount"}));
     }
 
+    // With "Include date" unticked the date boxes are not read: a text in one that gives no date,
+    // told already or not, stops no search, which lists what it lists without dates; ticked, the
+    // box is read and tells it again.
+    // Boxes expected: the refusal of the typed text when the user leaves the box (where a row
+    // leaves it) and once the box is ticked; none at the unticked search.
+    void uncheckeddatesarenotread_data() {
+        QTest::addColumn<int>("picker");  // 1 or 2
+        QTest::addColumn<bool>("left");   // the box left (and told) before the search
+        QTest::addColumn<bool>("button"); // the search button, else F5 in the box
+        QTest::newRow("starting date, F5") << 1 << false << false;
+        QTest::newRow("starting date told, button") << 1 << true << true;
+        QTest::newRow("ending date, button") << 2 << false << true;
+        QTest::newRow("ending date told, F5") << 2 << true << false;
+    }
+    void uncheckeddatesarenotread() {
+        QFETCH(int, picker);
+        QFETCH(bool, left);
+        QFETCH(bool, button);
+        searchfrm& w = open();
+        QVERIFY(!w.chdate->isChecked());
+        datebox* p = picker == 1 ? w.Picker1 : w.Picker2;
+        QLineEdit* text = p->findChild<QLineEdit*>();
+        const QString told = "2024-02-30 is not a date: 2024-02 has 29 days.";
+        w.searchtxt->setText("unch"); // two items, one before the dates the boxes show
+        p->setFocus();
+        QTest::keyClicks(p, "2024-02-30");
+        if (left) {
+            boxes->expect(told);
+            QTest::keyClick(p, Qt::Key_Tab);
+            QCOMPARE(boxes->count(), 1);
+        }
+        if (button)
+            w.Command1->click();
+        else
+            QTest::keyClick(p, Qt::Key_F5);
+        QCOMPARE(boxes->count(), left ? 1 : 0);
+        QStringList items = column(w.flex, 2);
+        items.sort();
+        QCOMPARE(items, QStringList({"Lunch", "Old lunch", "Total amount"}));
+        QCOMPARE(w.Label7->text(), QString("Search result  (found :2)"));
+        QVERIFY(!w.chdate->isChecked());
+        QCOMPARE(text->text(), QString("2024-02-30")); // still there for correction
+
+        // Ticked, the box is read: told, and the list stays.
+        w.chdate->setChecked(true);
+        boxes->expect(told);
+        w.Command1->click();
+        QCOMPARE(boxes->count(), left ? 2 : 1);
+        QVERIFY(p->hasFocus());
+        QCOMPARE(w.Label7->text(), QString("Search result  (found :2)"));
+    }
+
     void sortfollowsthemainwindow() {
         main& m = forms::get<main>();
         m.Check1->setChecked(false);

@@ -1,8 +1,8 @@
 // A date that is no date typed into the main window's input date and into the bank register's
-// date: told when the box is left, kept there, and a save meanwhile (F5, which leaves no box) is
-// refused in the same words with the focus on the box; a key that moves the focus to another box
-// (F1) tells nothing again. Nothing is saved on another date; once typed over, the item is saved
-// on the date typed.
+// date, whole or as a month typed or pasted into its part: told when the box is left, kept
+// there, and a save meanwhile (F5, which leaves no box) is refused in the same words with the
+// focus on the box; a key that moves the focus to another box (F1) tells nothing again. Nothing
+// is saved on another date; once typed over, the item is saved on the date typed.
 //
 // Boxes expected: the refusal of the typed text, when the box is left and at the save; nothing else.
 #include "app/colours.h"
@@ -18,6 +18,7 @@
 #include "support/scripted.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QtTest>
@@ -114,24 +115,50 @@ class typeddates_test : public QObject {
 
     void nodateisnotsaved_data() {
         QTest::addColumn<QString>("window");
+        QTest::addColumn<QDateTimeEdit::Section>("part"); // typed into; NoSection: a whole date
+        QTest::addColumn<bool>("pasted");                 // with Ctrl+V, else typed
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("kept");   // in the box for correction
         QTest::addColumn<QString>("mended"); // typed over it, a date
         const QString feb = "2027-02-29 is not a date: 2027-02 has 28 days.";
         const QString apr = "2026-04-31 is not a date: 2026-04 has 30 days.";
-        QTest::newRow("input date, 29 February") << "main"
-                                                 << "2027-02-29" << feb << "2027-02-28";
-        QTest::newRow("input date, 31 April") << "main"
-                                              << "2026-04-31" << apr << "2026-04-30";
-        QTest::newRow("register date, 29 February") << "register"
-                                                    << "2027-02-29" << feb << "2027-02-28";
-        QTest::newRow("register date, 31 April") << "register"
-                                                 << "2026-04-31" << apr << "2026-04-30";
+        // Month 2 on the 29th of a common year: no day 29, and no 28th in its place.
+        const QString feb29 = "2026-02-29 is not a date: 2026-02 has 28 days.";
+        const auto whole = QDateTimeEdit::NoSection;
+        const auto month = QDateTimeEdit::MonthSection;
+        QTest::newRow("input date, 29 February")
+            << "main" << whole << false << "2027-02-29" << feb << "2027-02-29"
+            << "2027-02-28";
+        QTest::newRow("input date, 31 April")
+            << "main" << whole << false << "2026-04-31" << apr << "2026-04-31"
+            << "2026-04-30";
+        QTest::newRow("register date, 29 February")
+            << "register" << whole << false << "2027-02-29" << feb << "2027-02-29"
+            << "2027-02-28";
+        QTest::newRow("register date, 31 April")
+            << "register" << whole << false << "2026-04-31" << apr << "2026-04-31"
+            << "2026-04-30";
+        QTest::newRow("input date, month 2 typed on the 29th")
+            << "main" << month << false << "2" << feb29 << "2026-02-29"
+            << "2026-02-28";
+        QTest::newRow("input date, month 2 pasted on the 29th")
+            << "main" << month << true << "2" << feb29 << "2026-02-29"
+            << "2026-02-28";
+        QTest::newRow("register date, month 02 typed on the 29th")
+            << "register" << month << false << "02" << feb29 << "2026-02-29"
+            << "2026-02-28";
+        QTest::newRow("register date, month 2 pasted on the 29th")
+            << "register" << month << true << "2" << feb29 << "2026-02-29"
+            << "2026-02-28";
     }
     void nodateisnotsaved() {
         QFETCH(QString, window);
+        QFETCH(QDateTimeEdit::Section, part);
+        QFETCH(bool, pasted);
         QFETCH(QString, typed);
         QFETCH(QString, told);
+        QFETCH(QString, kept);
         QFETCH(QString, mended);
         const entrywindow w = window == "main" ? openmain() : openregister();
         QVERIFY(QTest::qWaitForWindowActive(w.window));
@@ -140,11 +167,18 @@ class typeddates_test : public QObject {
         testkit::scriptedresponder boxes;
 
         w.picker->setFocus();
-        QTest::keyClicks(w.picker, typed);
+        if (part != QDateTimeEdit::NoSection) w.picker->setCurrentSection(part);
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(typed);
+            QTest::keyClick(w.picker, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(w.picker, typed);
+        }
         boxes.expect(told);
         QTest::keyClick(w.picker, Qt::Key_Tab);
         QCOMPARE(boxes.count(), 1);
-        QCOMPARE(text->text(), typed); // kept for correction
+        QCOMPARE(text->text(), kept); // kept for correction
+        QCOMPARE(text->selectedText(), kept);
         QVERIFY(w.picker->hasFocus());
         QCOMPARE(w.picker->date(), QDate(2026, 11, 29));
 
@@ -162,7 +196,7 @@ class typeddates_test : public QObject {
             QTest::keyClick(w.picker, Qt::Key_F1);
             QCOMPARE(boxes.count(), 2);
             QVERIFY(!w.picker->hasFocus());
-            QCOMPARE(text->text(), typed);
+            QCOMPARE(text->text(), kept);
             boxes.expect(told);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
             QCOMPARE(boxes.count(), ++told2);

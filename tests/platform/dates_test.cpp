@@ -106,9 +106,14 @@ TEST(dates, withpart_changes_the_typed_part_alone) {
         {was, dp::month, "12", QDate(2026, 12, 13)},
         {was, dp::year, "2025", QDate(2025, 12, 13)},
         {was, dp::year, "0999", QDate(999, 12, 13)},
-        {QDate(2026, 1, 31), dp::month, "02", QDate(2026, 2, 28)},
-        {QDate(2024, 2, 29), dp::year, "2023", QDate(2023, 2, 28)},
+        // A part that gives a day the month lacks gives no date: the day is not moved.
+        {QDate(2026, 1, 31), dp::month, "02", QDate()},
+        {QDate(2026, 12, 31), dp::month, "4", QDate()},
+        {QDate(2026, 12, 30), dp::month, "2", QDate()},
+        {QDate(2024, 2, 29), dp::year, "2023", QDate()},
         {QDate(2024, 2, 29), dp::year, "2028", QDate(2028, 2, 29)},
+        {QDate(2024, 2, 28), dp::year, "2027", QDate(2027, 2, 28)},
+        {QDate(2026, 12, 31), dp::month, "1", QDate(2026, 1, 31)},
         {QDate(2026, 4, 1), dp::day, "31", QDate()},
         {QDate(2026, 2, 1), dp::day, "29", QDate()},
         {was, dp::day, "0", QDate()},
@@ -140,6 +145,7 @@ TEST(dates, endtyping_gives_the_date_or_says_why_not) {
         std::optional<dp> into;
         QDate want; // invalid: refused with the words
         const char* words;
+        const char* kept = nullptr; // refused: the text the box keeps, when not the text typed
     };
     const cc cases[] = {
         {"2027-02-28", dp::day, QDate(2027, 2, 28), ""},
@@ -165,7 +171,94 @@ TEST(dates, endtyping_gives_the_date_or_says_why_not) {
         const dates::typedend e = dates::endtyping(QString::fromUtf8(c.text), c.into, was, first, last);
         EXPECT_EQ(e.date, c.want) << c.text;
         EXPECT_EQ(e.words, QString::fromUtf8(c.words)) << c.text;
+        if (!c.want.isValid()) {
+            EXPECT_EQ(e.kept, QString::fromUtf8(c.kept ? c.kept : c.text)) << c.text;
+        }
     }
+}
+
+// A day, month or year typed into its part that gives a day the month lacks is refused as a
+// whole date is, and kept as the whole date it gives; a part that gives a day is taken.
+TEST(dates, endtyping_a_part_never_moves_the_day) {
+    using dp = dates::datepart;
+    const QDate first(1752, 9, 14), last(9999, 12, 31);
+    struct cc {
+        QDate was;
+        dp into;
+        const char* text;
+        QDate want;
+        const char* words;
+        const char* kept;
+    };
+    const cc cases[] = {
+        {QDate(2026, 12, 31),
+         dp::month,
+         "2",
+         {},
+         "2026-02-31 is not a date: 2026-02 has 28 days.",
+         "2026-02-31"},
+        {QDate(2026, 12, 31),
+         dp::month,
+         " 02 ",
+         {},
+         "2026-02-31 is not a date: 2026-02 has 28 days.",
+         "2026-02-31"},
+        {QDate(2026, 3, 31),
+         dp::month,
+         "11",
+         {},
+         "2026-11-31 is not a date: 2026-11 has 30 days.",
+         "2026-11-31"},
+        {QDate(2024, 2, 29),
+         dp::year,
+         "2027",
+         {},
+         "2027-02-29 is not a date: 2027-02 has 28 days.",
+         "2027-02-29"},
+        {QDate(2026, 4, 1), dp::day, "31", {}, "31 is not a date: 2026-04 has 30 days.", "31"},
+        {QDate(2026, 12, 31), dp::month, "3", QDate(2026, 3, 31), "", ""},
+        {QDate(2024, 2, 29), dp::year, "2028", QDate(2028, 2, 29), "", ""},
+        {QDate(2026, 4, 1), dp::day, "30", QDate(2026, 4, 30), "", ""},
+    };
+    for (const auto& c : cases) {
+        const dates::typedend e = dates::endtyping(QString::fromUtf8(c.text), c.into, c.was, first, last);
+        EXPECT_EQ(e.date, c.want) << c.text;
+        EXPECT_EQ(e.words, QString::fromUtf8(c.words)) << c.text;
+        EXPECT_EQ(e.kept, QString::fromUtf8(c.kept)) << c.text;
+        // The text kept, read again, is told in the same words.
+        if (!c.want.isValid()) {
+            EXPECT_EQ(dates::endtyping(e.kept, c.into, c.was, first, last).words, e.words) << c.text;
+        }
+    }
+}
+
+// A long text pasted is quoted by its start, so that the words fit on a screen; it is kept whole.
+TEST(dates, endtyping_quotes_a_long_text_by_its_start) {
+    const QDate was(2026, 11, 29), first(1752, 9, 14), last(9999, 12, 31);
+    const QString longtext = QString("2026-02-30").repeated(50); // 500 characters
+    const QString cut = longtext.left(dates::quotedmost - 1) + QChar(0x2026);
+    for (const auto into : {std::optional<dates::datepart>(), std::optional(dates::datepart::day),
+                            std::optional(dates::datepart::year)}) {
+        const dates::typedend e = dates::endtyping(longtext, into, was, first, last);
+        EXPECT_FALSE(e.date.isValid());
+        EXPECT_EQ(e.words, cut + " is not a date. Please type it as YYYY-MM-DD.");
+        EXPECT_EQ(e.kept, longtext);
+    }
+    // Digits alone, typed into the year: the same cut.
+    const QString digits = QString("1").repeated(300);
+    EXPECT_EQ(dates::endtyping(digits, dates::datepart::year, was, first, last).words,
+              digits.left(dates::quotedmost - 1) + QChar(0x2026) +
+                  " is not a date: please type the year with four digits.");
+    // A text of the longest length quoted whole stays whole; a character of two code units is
+    // not cut in half.
+    const QString forty = QString("x").repeated(dates::quotedmost);
+    EXPECT_EQ(dates::endtyping(forty, std::nullopt, was, first, last).words,
+              forty + " is not a date. Please type it as YYYY-MM-DD.");
+    const QString wide =
+        QString("x").repeated(dates::quotedmost - 2) + QString::fromUtf8("\xF0\x9F\x98\x80") + "tail";
+    EXPECT_EQ(dates::endtyping(wide, std::nullopt, was, first, last).words,
+              QString("x").repeated(dates::quotedmost - 2) + QChar(0x2026) +
+                  " is not a date. Please type it as YYYY-MM-DD.");
 }
 
 TEST(dates, clampday_and_lastday) {

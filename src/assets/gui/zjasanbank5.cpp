@@ -114,8 +114,9 @@ zjasanbank5::zjasanbank5() {
     amountbox(searchtxt2, numberform::plain);
     connect(Command1, &QPushButton::clicked, this, &zjasanbank5::displaygrid);
     connect(Combo1, &QComboBox::activated, this, [this] { chcode->setChecked(true); });
-    for (QDateEdit* p : {Picker1, Picker2})
-        connect(p, &QDateEdit::dateChanged, this, [this] { chdate->setChecked(true); });
+    // Closing a date's drop-down calendar ticks "Include date"; typing a date does not.
+    for (datebox* p : {Picker1, Picker2})
+        oncalendarclose(p, [this] { chdate->setChecked(true); });
     for (QLineEdit* t : {searchtxt, searchtxt2})
         connect(t, &QLineEdit::returnPressed, this, [this, t] {
             if (!t->text().isEmpty()) Command1->setFocus();
@@ -185,15 +186,18 @@ void zjasanbank5::activation() {
 }
 
 void zjasanbank5::displaygrid() {
-    // Read first: a date typed and taken here ticks "use dates" as any change of a date does.
-    const auto from = dateof(Picker1);
-    if (!from) return;
-    const auto to = dateof(Picker2);
-    if (!to) return;
     assets::searchcriteria c;
+    // The date boxes are read only when their dates are used: a text in them that gives no date
+    // stops no search that needs none.
     c.usedates = chdate->isChecked();
-    c.from = *from;
-    c.to = *to;
+    if (c.usedates) {
+        const auto from = dateof(Picker1);
+        if (!from) return;
+        const auto to = dateof(Picker2);
+        if (!to) return;
+        c.from = *from;
+        c.to = *to;
+    }
     if (chcode->isChecked()) {
         const int i = Combo1->currentIndex();
         const auto& keys = md().bankidx;

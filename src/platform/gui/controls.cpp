@@ -2,6 +2,9 @@
 
 #include "platform/gui/datebox.h"
 
+#include <QCalendarWidget>
+#include <QEvent>
+
 namespace gildfern {
 
 QLabel* plainlabel(const QString& text, QWidget* parent) {
@@ -21,6 +24,29 @@ QString plaintip(const QString& text) {
 
 datebox* datepicker(QWidget* parent, const char* name) {
     return named(new datebox(parent), name);
+}
+
+namespace {
+
+// Watches a calendar's drop-down window for its closing.
+class closewatch : public QObject {
+  public:
+    closewatch(QObject* parent, std::function<void()> fn) : QObject(parent), act(std::move(fn)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide) act();
+        return false;
+    }
+
+  private:
+    std::function<void()> act;
+};
+
+} // namespace
+
+void oncalendarclose(datebox* box, std::function<void()> act) {
+    // The drop-down window is the box's own, so the watch lives as long as the box.
+    QWidget* popup = box->calendarWidget()->window();
+    popup->installEventFilter(new closewatch(popup, std::move(act)));
 }
 
 } // namespace gildfern

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <type_traits>
 
@@ -32,6 +33,10 @@ QString plaintip(const QString& text);
 // A date box that shows "YYYY-MM-DD", drops a calendar down and takes a date typed whole
 // (see datebox).
 datebox* datepicker(QWidget* parent, const char* name);
+
+// Runs act each time the date box's drop-down calendar closes: what a window does for a date
+// chosen there (ticking the box that puts dates to use), and not for a date typed.
+void oncalendarclose(datebox* box, std::function<void()> act);
 
 // The date of a date box for a step that uses it (a save, a search, a report, a move): what is
 // being typed is taken first; a typed text that gives no date is told, the box takes the focus,

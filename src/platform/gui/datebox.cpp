@@ -124,6 +124,11 @@ bool datebox::settle() {
     const dates::typedend end = dates::endtyping(typed, part, taken(), minimumDate(), maximumDate());
     if (!end.date.isValid()) {
         wrong = end.words;
+        if (end.kept != typed) {
+            // A month or year that gives a day the month lacks stays as the whole date it gives.
+            typed = end.kept;
+            showtext(typed);
+        }
         return false;
     }
     // After a part the cursor goes back into it, so that the arrow keys step or leave that part

@@ -5,9 +5,11 @@
 // typed; a whole date is taken when its eight digits are in ("2026-12-28" or "20261228"), and
 // any typing on Return, Tab, an arrow key, a click or leaving the box. Esc gives the date back as
 // it was. A text pasted or dropped into the box is typed: it is read the same way, into the part
-// it was pasted into. A text that gives no date (2027-02-29, 2026-04-31) is told when the user
-// leaves the box or a step reads it, and stays in the box, selected, for correction: typing
-// replaces it; the box keeps the focus and its date is not replaced by another.
+// it was pasted into. A text that gives no date (2027-02-29, 2026-04-31, 31 typed into April's
+// day) is told when the user leaves the box or a step reads it, and stays in the box, selected,
+// for correction: typing replaces it; the box keeps the focus and its date is not replaced by
+// another. A month or year typed that gives a day the month lacks (2 typed into the month of
+// 2026-12-31) is told so too, and stays as the whole date it gives (2026-02-31).
 #include <QDateEdit>
 
 #include <optional>

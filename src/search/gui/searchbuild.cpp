@@ -8,7 +8,6 @@
 #include "search/gui/searchfrm.h"
 
 #include <QAction>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -192,11 +191,8 @@ void searchfrm::connectevents() {
     searchtxt->installEventFilter(this);
     searchtxt2->installEventFilter(this);
     // Closing a date's drop-down calendar ticks "Include date"; typing a date does not.
-    for (QDateEdit* p : {Picker1, Picker2}) {
-        QWidget* popup = p->calendarWidget()->window();
-        popup->installEventFilter(this);
-        calendars.push_back(popup);
-    }
+    for (datebox* p : {Picker1, Picker2})
+        oncalendarclose(p, [this] { chdate->setChecked(true); });
 }
 
 } // namespace gildfern

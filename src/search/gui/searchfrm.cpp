@@ -119,14 +119,18 @@ void searchfrm::paintcolours() {
 }
 
 std::optional<search::options> searchfrm::readoptions() const {
-    const auto from = dateof(Picker1);
-    if (!from) return std::nullopt;
-    const auto to = dateof(Picker2);
-    if (!to) return std::nullopt;
     search::options o;
+    // The date boxes are read only when their dates are used: a text in them that gives no date
+    // stops no search that needs none.
     o.usedate = chdate->isChecked();
-    o.from = *from;
-    o.to = *to;
+    if (o.usedate) {
+        const auto from = dateof(Picker1);
+        if (!from) return std::nullopt;
+        const auto to = dateof(Picker2);
+        if (!to) return std::nullopt;
+        o.from = *from;
+        o.to = *to;
+    }
     o.usecode = chcode->isChecked();
     const int g = std::max(Combo1->currentIndex(), 0);
     o.group = search::codealphabet.mid(g, 1);
@@ -346,9 +350,6 @@ bool searchfrm::eventFilter(QObject* watched, QEvent* event) {
             Command1->setFocus();
             return true;
         }
-    } else if (event->type() == QEvent::Hide &&
-               std::find(calendars.begin(), calendars.end(), watched) != calendars.end()) {
-        chdate->setChecked(true);
     }
     return QDialog::eventFilter(watched, event);
 }

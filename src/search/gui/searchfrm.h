@@ -135,7 +135,6 @@ class searchfrm : public QDialog, public form {
     std::vector<QString> sublistcodes; // the code of each Combo2 entry (entry 0 unused)
     int searchready = 0;               // 0 while the load fills the lists
     search::foundcells listed;         // the listed items, their texts made as the grid draws them
-    std::vector<QObject*> calendars;   // the drop-down calendars of Picker1 and Picker2
 };
 
 } // namespace gildfern
