@@ -83,11 +83,12 @@ outcome checktables(db::connection& c, const QStringList& tables) {
 
 } // namespace
 
-outcome open(db::connection& c, const QString& path, const QString& key, const QStringList& tables) {
+outcome open(db::connection& c, const QString& path, const QString& key, const QStringList& tables,
+             const std::atomic<bool>* stop) {
     c.close();
     if (const outcome f = checkfile(path); !f.ok()) return f;
     try {
-        c.open(path, key);
+        c.open(path, key, false, stop);
     } catch (const db::error& e) {
         c.close();
         return fromerror(e);

@@ -26,8 +26,10 @@ const QStringList& mastertables();
 const QStringList& settingstables();
 const QStringList& booktables();
 
-// Opens path on c and checks that it holds the tables; on a fault c is left closed.
-outcome open(db::connection& c, const QString& path, const QString& key, const QStringList& tables);
+// Opens path on c and checks that it holds the tables; on a fault c is left closed. stop: the
+// open's waits (for a key being derived, for a lock) end as soon as it is set (connection::open).
+outcome open(db::connection& c, const QString& path, const QString& key, const QStringList& tables,
+             const std::atomic<bool>* stop = nullptr);
 
 // Checks a connection that stayed open as open() checks a file it opens, without deriving the
 // key again. Nothing (and c closed) when the file under its name is no longer the one it holds:

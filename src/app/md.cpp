@@ -184,9 +184,8 @@ QString appstate::openbookat(int position, const QString& locked) {
     if (!o && p == locked) {
         o = dataopen::outcome{dataopen::fault::busy, {}}; // waited for once already
     } else if (!o) {
-        // A key being derived ahead for this file (the book list's) is waited for, not derived
-        // a second time here.
-        db::filekeys::await(p, databasekey());
+        // A key being derived ahead for this file (the book list's) is waited for by the open,
+        // not derived a second time.
         o = dataopen::open(jangbuconn, p, databasekey(), dataopen::booktables());
     }
     if (!o->ok()) return head + dataopen::describe(p, *o, config::run());

@@ -39,11 +39,12 @@ firstrow readfirst(db::connection& master) {
 
 QString hash(const QString& clear) {
     startsodium();
-    const QByteArray p = clear.toUtf8();
+    QByteArray p = clear.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw std::runtime_error("password hashing could not get the memory it needs");
+    const int rc = crypto_pwhash_str(out, p.constData(), static_cast<unsigned long long>(p.size()),
+                                     crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    secret::wipe(p);
+    if (rc != 0) throw std::runtime_error("password hashing could not get the memory it needs");
     return QString::fromLatin1(out);
 }
 
@@ -56,28 +57,35 @@ bool matches(const QString& stored, const QString& typed) {
     if (ishash(stored)) {
         startsodium();
         const QByteArray h = stored.toLatin1();
-        const QByteArray p = typed.toUtf8();
-        return crypto_pwhash_str_verify(h.constData(), p.constData(),
-                                        static_cast<unsigned long long>(p.size())) == 0;
+        QByteArray p = typed.toUtf8();
+        const bool same = crypto_pwhash_str_verify(h.constData(), p.constData(),
+                                                   static_cast<unsigned long long>(p.size())) == 0;
+        secret::wipe(p);
+        return same;
     }
     return stored.trimmed() == typed; // exact: upper and lower case distinct
 }
 
 outcome login(db::connection& master, const QString& typed, const QString& initial) {
-    return check(master, typed, initial).result();
+    return check(master, secret::held::copyof(typed), initial).result();
 }
 
 struct check::state {
     db::connection* master = nullptr;
-    QString typed, initial;
+    secret::held typed;
+    QString initial;
     firstrow row;
     bool empty = false;
     bool matched = false;
+    std::atomic<bool> wrong{false};
+    std::atomic<bool> verified{true};
     std::optional<outcome> known; // the writes are made once
     std::thread verifying;
+    // A clear value stored in an older file is the password too.
+    ~state() { secret::wipe(row.pwd); }
 };
 
-check::check(db::connection& master, const QString& typed, const QString& initial)
+check::check(db::connection& master, secret::held typed, const QString& initial)
     : s_(std::make_unique<state>()) {
     s_->master = &master;
     s_->typed = typed.trimmed();
@@ -87,21 +95,35 @@ check::check(db::connection& master, const QString& typed, const QString& initia
     s_->row = readfirst(master);
     const firstrow& r = s_->row;
     if (!r.found) {
-        s_->matched = s_->typed == s_->initial;
+        s_->matched = s_->typed.text() == s_->initial;
     } else if (!r.isnull && !ishash(r.pwd)) {
-        s_->matched = matches(r.pwd, s_->typed);
+        s_->matched = matches(r.pwd, s_->typed.text());
     } else if (!r.isnull) {
         startsodium(); // here, not on the thread
-        s_->verifying = std::thread([st = s_.get(), h = r.pwd.toLatin1(), p = s_->typed.toUtf8()]() mutable {
-            st->matched = crypto_pwhash_str_verify(h.constData(), p.constData(),
-                                                   static_cast<unsigned long long>(p.size())) == 0;
-            sodium_memzero(p.data(), std::size_t(p.size()));
-        });
+        s_->verified = false;
+        s_->verifying =
+            std::thread([st = s_.get(), h = r.pwd.toLatin1(), p = s_->typed.text().toUtf8()]() mutable {
+                st->matched = crypto_pwhash_str_verify(h.constData(), p.constData(),
+                                                       static_cast<unsigned long long>(p.size())) == 0;
+                secret::wipe(p);
+                if (!st->matched) st->wrong = true;
+                st->verified = true;
+            });
+        return;
     }
+    s_->wrong = !s_->matched;
 }
 
 check::~check() {
     if (s_->verifying.joinable()) s_->verifying.join();
+}
+
+const std::atomic<bool>* check::wrong() const {
+    return &s_->wrong;
+}
+
+bool check::ready() const {
+    return s_->verified.load();
 }
 
 outcome check::result() {
@@ -120,7 +142,8 @@ outcome check::finish() {
     }
     if (r.isnull || !s_->matched) return outcome::refused;
     if (!ishash(r.pwd))
-        master.exec(QStringLiteral("UPDATE gagyebu SET pwd = ? WHERE rowid = ?"), hash(s_->typed), r.rowid);
+        master.exec(QStringLiteral("UPDATE gagyebu SET pwd = ? WHERE rowid = ?"), hash(s_->typed.text()),
+                    r.rowid);
     return outcome::accepted;
 }
 

@@ -44,8 +44,9 @@ void widthworker::running::run(const widthjob& job, const db::opening& how, cons
 }
 
 bool widthworker::running::span(const widthjob& job, const db::opening& how, keyspan keys, widthpart& out) {
-    // The book's key is derived here unless it is kept already, hearing the stop as it derives;
-    // the open then takes the key kept, and its wait for a lock ends at the stop too.
+    // The book's key is derived here unless it is kept already or being derived elsewhere,
+    // hearing the stop as it derives; the open then takes the key kept (awaiting a derivation
+    // under way rather than deriving it again), and its waits end at the stop too.
     db::filekeys::prepare(how.path, how.key, &stop);
     if (stop) return false;
     db::ownconnection own(how, &stop);

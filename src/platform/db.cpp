@@ -526,7 +526,19 @@ void connection::open(const QString& path, const QString& key, bool create, cons
     sqlite3* h = nullptr;
     int rc = openfile(p, flags, create, h, salt);
     bool withpassword = rc == SQLITE_OK;
-    if (rc == SQLITE_OK && !create && filekeys::derivable(k) && filekeys::lookup(k, salt, raw)) {
+    bool kept = false;
+    if (rc == SQLITE_OK && !create && filekeys::derivable(k)) {
+        kept = filekeys::lookup(k, salt, raw);
+        // A key being derived for this salt (by the key deriver or another thread's open) is
+        // awaited and taken here, never derived a second time by this open; the open's stop ends
+        // the wait as it ends the open's wait for a lock.
+        if (!kept && !filekeys::await(k, salt, stop)) {
+            sqlite3_close(h);
+            throw error(SQLITE_INTERRUPT, "The file was not opened: its open was stopped.");
+        }
+        if (!kept) kept = filekeys::lookup(k, salt, raw);
+    }
+    if (kept) {
         rc = keyandread(h, raw.text, filekeys::keytext::size, path, stop);
         if (rc == SQLITE_OK) filekeys::noteopen();
         withpassword = (rc & 0xff) == SQLITE_NOTADB;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -329,18 +330,29 @@ bool deriving(const QByteArray& password, const salt& s) {
     return flying(f.v, s);
 }
 
-void await(const QString& path, const QString& password) {
+bool await(const QByteArray& password, const salt& s, const std::atomic<bool>* stop) {
+    if (!derivable(password)) return true;
+    onstack<fingerprint> f;
+    digest(password, f.v);
+    std::unique_lock<std::mutex> hold(flightlock);
+    // A derivation ends within a few hundred milliseconds on a busy machine, or within a
+    // millisecond of its stop: it always settles. The waiter's own stop is looked at as often.
+    const auto over = [&] { return !flying(f.v, s) || (stop && stop->load()); };
+    if (!stop) {
+        settled.wait(hold, over);
+        return true;
+    }
+    while (!settled.wait_for(hold, std::chrono::milliseconds(1), over)) {
+    }
+    return !flying(f.v, s);
+}
+
+bool await(const QString& path, const QString& password, const std::atomic<bool>* stop) {
     QByteArray p = password.toUtf8();
     salt s{};
-    if (derivable(p) && readsalt(path, s)) {
-        onstack<fingerprint> f;
-        digest(p, f.v);
-        std::unique_lock<std::mutex> hold(flightlock);
-        // A derivation ends within a few hundred milliseconds on a busy machine, or within a
-        // millisecond of its stop: it always settles.
-        settled.wait(hold, [&] { return !flying(f.v, s); });
-    }
+    const bool settledhere = !derivable(p) || !readsalt(path, s) || await(p, s, stop);
     sodium_memzero(p.data(), std::size_t(p.size()));
+    return settledhere;
 }
 
 void noteopen() {

@@ -58,10 +58,13 @@ bool claim(const QByteArray& password, const salt& s);
 void settle(const QByteArray& password, const salt& s);
 // Whether the key of files with salt s under password is being derived now.
 bool deriving(const QByteArray& password, const salt& s);
-// Waits while the key of the file at path under password is being derived, so that an open
-// takes the key that derivation keeps rather than deriving it too. Returns at once when it is
-// not (kept, never asked for, the file unreadable).
-void await(const QString& path, const QString& password);
+// Waits while the key of files with salt s under password is being derived, so that an open
+// takes the key that derivation keeps rather than deriving it too (connection::open does, for
+// every open). Returns at once when it is not (kept, never asked for); false when stop turned
+// true before the derivation ended (it is looked at every millisecond or so).
+bool await(const QByteArray& password, const salt& s, const std::atomic<bool>* stop = nullptr);
+// The same for the file at path; true at once when the file cannot be read.
+bool await(const QString& path, const QString& password, const std::atomic<bool>* stop = nullptr);
 
 // The kept key for files with salt s under password, as sqlite3_key's raw key text.
 bool lookup(const QByteArray& password, const salt& s, keytext& out);

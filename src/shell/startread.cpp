@@ -5,7 +5,8 @@
 #include "app/md.h"
 #include "books/accountbooks.h"
 #include "ledger/mainoptions.h"
-#include "platform/filekeys.h"
+
+#include <optional>
 
 namespace gildfern::startread {
 
@@ -23,7 +24,7 @@ std::unique_ptr<ahead> lockedahead(std::unique_ptr<ahead> a) {
 
 } // namespace
 
-std::unique_ptr<ahead> read(const QDate& today) {
+std::unique_ptr<ahead> read(const QDate& today, const std::atomic<bool>* stop) {
     appstate& m = md();
     if (m.jangbuconn.isopen()) return nullptr; // only at the start, with no book open
     auto a = std::make_unique<ahead>();
@@ -41,12 +42,19 @@ std::unique_ptr<ahead> read(const QDate& today) {
             a->view.newestfirst = order ? order->sortrecent : true;
             a->view.moneyformat = order ? ledger::moneypattern(*order) : ledger::moneypattern(false);
         }
-        // A key still being derived is waited for, not derived a second time.
-        db::filekeys::await(a->bookpath, m.databasekey());
+        // A key still being derived is waited for by the open, not derived a second time; the
+        // stop ends that wait and the wait for the book's lock.
         const dataopen::outcome o =
-            dataopen::open(m.jangbuconn, a->bookpath, m.databasekey(), dataopen::booktables());
+            dataopen::open(m.jangbuconn, a->bookpath, m.databasekey(), dataopen::booktables(), stop);
+        if (stop && stop->load()) {
+            m.jangbuconn.close();
+            return nullptr;
+        }
         if (o.what == dataopen::fault::busy) return lockedahead(std::move(a));
         if (!o.ok()) return nullptr;
+        // The reads end at the stop too, in their wait for a lock as in their steps.
+        std::optional<db::background> stoppable;
+        if (stop) stoppable.emplace(m.jangbuconn, stop);
         const ledger::readsnapshot snapshot(m.jangbuconn); // the totals and the list agree
         a->totals = ledger::readtotals(m.jangbuconn, a->view.from);
         a->list.moneyformat = a->view.moneyformat;

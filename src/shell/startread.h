@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 namespace gildfern::startread {
@@ -28,8 +29,10 @@ struct ahead {
 // Reads ahead as the main window's load would on `today`; nothing (and md().jangbuconn closed)
 // when any of it cannot be done now: the load then does it all itself, with its messages. The
 // master file is read without waiting for a lock (the load waits for it, once); the book's lock
-// is waited for here, beside the check, and a book still locked comes back `locked`.
-std::unique_ptr<ahead> read(const QDate& today);
+// is waited for here, beside the check, and a book still locked comes back `locked`. stop: every
+// wait and read here ends within milliseconds of it (the check found the password wrong), and
+// what comes back then is only to be dropped.
+std::unique_ptr<ahead> read(const QDate& today, const std::atomic<bool>* stop = nullptr);
 
 // Drops what was read ahead: the book it opened is closed.
 void drop(std::unique_ptr<ahead>& a);

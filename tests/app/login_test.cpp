@@ -2,7 +2,9 @@
 #include "app/password.h"
 #include "support/datafolder.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace gildfern;
 
@@ -75,6 +77,76 @@ TEST_F(loginfixture, logincases) {
             EXPECT_TRUE(password::matches(*now, after));
         }
         EXPECT_EQ(master().scalar("SELECT count(*) FROM gagyebu"), 1);
+    }
+}
+
+// A password's buffer overwritten in place: every string sharing it reads zeros; let go while a box
+// still shows it, it stays whole; static text is only emptied.
+TEST(secret, wipeoverwritesthesharedbuffer) {
+    QString typed = QString::fromLatin1("Pw7 and more");
+    typed.chop(9); // spare room after the text, which held it too
+    const QString view = typed;
+    secret::wipe(typed);
+    EXPECT_TRUE(typed.isEmpty());
+    EXPECT_EQ(view, QString(3, QChar(0)));
+    EXPECT_EQ(QStringView(view.constData(), 12), QString(12, QChar(0)));
+
+    QString shown = QString::fromLatin1("Pw7");
+    QString copy = shown;
+    secret::letgo(copy);
+    EXPECT_TRUE(copy.isEmpty());
+    EXPECT_EQ(shown, QString("Pw7"));
+
+    QByteArray bytes = QByteArray("Pw7").append('!');
+    const QByteArray seen = bytes;
+    secret::wipe(bytes);
+    EXPECT_EQ(seen, QByteArray(4, '\0'));
+
+    QString fixed = QStringLiteral("Pw7");
+    const QString literal = fixed;
+    secret::wipe(fixed);
+    EXPECT_EQ(literal, QString("Pw7"));
+}
+
+// The check writes nothing before its result is asked for, says a wrong password as soon as it
+// knows it (before result(), which the start's reads beside it stop at), and overwrites the
+// password it was handed once it is done: the caller's string that shares it reads zeros.
+TEST_F(loginfixture, thecheckwritesonlyatitsresultandwipesthepassword) {
+    const QString hashed = password::hash("Kw9");
+    struct {
+        const char* stored; // as in logincases
+        const char* typed;
+        bool wrong;
+        password::outcome expect;
+    } cases[] = {
+        {"#", "Kw9", false, password::outcome::accepted},
+        {"#", "  kw9", true, password::outcome::refused},
+        {"abc", "abc", false, password::outcome::accepted},  // a clear value: hashed at the result
+        {nullptr, "1234", true, password::outcome::refused}, // a first start: the row at the result
+        {"<null>", "6045", true, password::outcome::refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored ? c.stored : "(no row)") + " / " + c.typed);
+        setstored(c.stored && std::string(c.stored) == "#" ? hashed.toUtf8().constData() : c.stored);
+        const std::optional<QString> before = stored();
+        QString typed = QString::fromLatin1(c.typed);
+        const QString view = typed;
+        const qsizetype n = typed.size();
+        {
+            password::check pending(master(), secret::held(std::move(typed)), "6045");
+            QElapsedTimer t;
+            t.start();
+            while (!pending.ready() && t.elapsed() < 20000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_TRUE(pending.ready());
+            EXPECT_EQ(pending.wrong()->load(), c.wrong);
+            EXPECT_EQ(stored(), before); // nothing written yet
+            EXPECT_EQ(pending.result(), c.expect);
+            if (c.expect == password::outcome::accepted) { // hashed from the password, not from zeros
+                EXPECT_TRUE(password::matches(*stored(), QString(c.typed).trimmed()));
+            }
+        }
+        EXPECT_EQ(view, QString(n, QChar(0)));
     }
 }
 

@@ -237,6 +237,58 @@ class busy_test : public QObject {
         QVERIFY2(ms >= wait && ms < 2 * wait, qPrintable(QString::number(ms) + " ms"));
     }
 
+    // A wrong password while another program holds the first book locked: told as soon as the
+    // check finds it wrong, not after the lock's wait (the reads beside the check stop at once),
+    // and no file is written. The right one then meets the lock as ever: waited for once, the
+    // book named as in use and the second opened.
+    void wrongpasswordwithlockedbook() {
+        twobooks(*data);
+        md().masterconn.exec("INSERT INTO gagyebu (pwd) VALUES (?)", password::hash("Pw7"));
+        md().reset(); // the login's load opens the files itself
+        const int wait = 4000;
+        const testkit::shortbusy patient(wait);
+        frmLogin& w = forms::get<frmLogin>();
+        forms::showmodeless(w);
+        w.waitkeys();
+        const QStringList files{masterfile(), settingsfile(), bookfile("master"), bookfile("master2")};
+        QByteArrayList before;
+        for (const QString& f : files)
+            before << content(f);
+        QTest::keyClicks(w.txtPassword, "Pw8");
+        boxes->expect("Wrong password. Please try again");
+        QElapsedTimer took;
+        {
+            lock held(bookfile("master"), key(), lock::kind::all);
+            took.start();
+            w.cmdOK_Click();
+        }
+        const qint64 ms = took.elapsed();
+        QCOMPARE(boxes->texts(), QStringList{"Wrong password. Please try again"});
+        QVERIFY2(ms < 2000, qPrintable(QString::number(ms) + " ms"));
+        QVERIFY(!forms::loaded<gildfern::main>());
+        QVERIFY(!md().jangbuconn.isopen());
+        for (int i = 0; i < files.size(); ++i)
+            QVERIFY2(content(files[i]) == before[i], qPrintable(files[i]));
+
+        boxes->clear();
+        w.txtPassword->selectAll();
+        QTest::keyClicks(w.txtPassword, "Pw7");
+        boxes->expect("The account book [Sample] could not be opened.");
+        {
+            lock held(bookfile("master"), key(), lock::kind::all);
+            took.start();
+            w.cmdOK_Click();
+        }
+        const qint64 right = took.elapsed();
+        QCOMPARE(boxes->texts(),
+                 QStringList{"The account book [Sample] could not be opened.\n\n" + bookfile("master") +
+                             " file is in use by another program. Try again in a moment.\n\nThe account "
+                             "book [Second] was opened instead."});
+        QVERIFY(forms::loaded<gildfern::main>());
+        QCOMPARE(forms::get<gildfern::main>().combojangbu->currentText(), QString("Second"));
+        QVERIFY2(right >= wait && right < 2 * wait, qPrintable(QString::number(right) + " ms"));
+    }
+
     // The main window's load with the first book's writes locked: the failed step is named, the
     // rest is read.
     void mainloadwithbusybook() {

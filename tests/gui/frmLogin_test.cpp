@@ -314,6 +314,54 @@ class frmLogintest : public QObject {
         QCOMPARE(boxes.count(), 0);
     }
 
+    // Esc while the check is under way (pressed while the window was held, heard as it waits
+    // for the answer) ends the program before the login writes anything: neither the password's
+    // row (a first start, a clear value hashed) nor the main window's start-up writes to the
+    // book and the settings file. A wrong password the same.
+    void escduringthecheckwritesnothing_data() {
+        QTest::addColumn<QString>("stored"); // "#hash" (of Pw7), "(none)" or a clear value
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("right password") << "#hash"
+                                        << "Pw7";
+        QTest::newRow("wrong password") << "#hash"
+                                        << "Pw8";
+        QTest::newRow("first start") << "(none)"
+                                     << "6045";
+        QTest::newRow("clear value") << "abc"
+                                     << "abc";
+    }
+    void escduringthecheckwritesnothing() {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        startfolder f;
+        testkit::scriptedresponder boxes;
+        if (stored != "#hash") {
+            db::connection m;
+            m.open(datafiles::masterfile(f.data.folder()), f.data.key());
+            m.exec("DELETE FROM gagyebu");
+            if (stored != "(none)") m.exec("INSERT INTO gagyebu (pwd) VALUES (?)", stored);
+        }
+        frmLogin& w = forms::get<frmLogin>();
+        forms::showmodeless(w);
+        w.waitkeys();
+        const auto before = filebytes(f.data.data());
+        QTest::keyClicks(w.txtPassword, typed);
+        QCoreApplication::postEvent(w.txtPassword,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        bool ended = false;
+        try {
+            w.cmdOK_Click();
+        } catch (const programended&) {
+            ended = true;
+        }
+        QVERIFY(ended);
+        QVERIFY(!forms::loaded<gildfern::main>());
+        QCOMPARE(mainwatch::built(), 0);
+        QVERIFY(!md().jangbuconn.isopen());
+        QVERIFY(filebytes(f.data.data()) == before);
+        QCOMPARE(boxes.count(), 0);
+    }
+
     void escendstheprogram() {
         testkit::datafolder data;
         testkit::scriptedresponder boxes;

@@ -1,6 +1,7 @@
 #include "ledger/listing.h"
 #include "ledger/mainoptions.h"
 #include "ledger/widthworker.h"
+#include "platform/filekeys.h"
 #include "platform/runend.h"
 #include "support/datafolder.h"
 #include "support/lockholder.h"
@@ -182,6 +183,49 @@ TEST_F(widthworker, stoppedpassesendandarejoined) {
                 EXPECT_LE(first.count(), 1);
                 EXPECT_EQ(second.count(), how_ == way::newpass || how_ == way::stop ? 1 : 0);
             }
+}
+
+// The book's key being derived while a pass opens the book (the key deriver's, started while the
+// password window waits) is awaited by the pass's opens, a split pass's too, and taken once kept:
+// the key is derived once in the run. A stop while they await it is heard at once.
+TEST_F(widthworker, akeyunderwayisawaitednotderivedagain) {
+    namespace fk = db::filekeys;
+    fk::salt s{};
+    ASSERT_TRUE(fk::readsalt(book().path(), s));
+    const QByteArray key = md().databasekey().toUtf8();
+    for (const int parts : {1, 3}) {
+        SCOPED_TRACE(std::to_string(parts) + " parts");
+        fk::forget();
+        const ledger::listing l = pending(parts);
+        ASSERT_TRUE(fk::claim(key, s)); // a derivation under way on another thread
+        {
+            results r;
+            ledger::widthworker w;
+            w.start(l.job(), how(), r.done());
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            QElapsedTimer t;
+            t.start();
+            w.stop();
+            EXPECT_LT(t.elapsed(), 250);
+            EXPECT_EQ(r.count(), 0);
+        }
+        results r;
+        const std::uint64_t served = fk::opens(), derived = fk::derivations();
+        ledger::widthworker w;
+        w.start(l.job(), how(), r.done());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(r.count(), 0); // its opens wait for the key
+        fk::rawkey k{};
+        ASSERT_TRUE(fk::derive(key, s, k));
+        ASSERT_TRUE(fk::keep(key, s, k));
+        fk::settle(key, s);
+        w.wait();
+        EXPECT_EQ(r.count(), 1);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(fk::derivations(), derived);                 // none by the pass
+        EXPECT_GE(fk::opens(), served + std::uint64_t(parts)); // every open took the key kept
+    }
+    fk::forget();
 }
 
 // A pass split by key finds exactly the texts a single pass finds: every day has entries in every

@@ -310,6 +310,46 @@ TEST_F(filekeysfixture, akeyunderwayisnotderivedagain) {
         EXPECT_EQ(item(c), "a.mdb");
         EXPECT_EQ(fk::opens(), served + 1);
     }
+    // Every open awaits a derivation under way itself and takes the key it keeps; its stop ends
+    // the wait at once, the file not opened.
+    fk::salt c2{};
+    ASSERT_TRUE(fk::readsalt(paths[2], c2));
+    ASSERT_TRUE(fk::claim("pw", c2));
+    {
+        std::atomic<bool> stop{false};
+        db::connection c;
+        std::optional<db::error> stopped;
+        std::thread stoppedopen([&] {
+            try {
+                c.open(paths[2], "pw", false, &stop);
+            } catch (const db::error& e) {
+                stopped = e;
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        stop = true;
+        stoppedopen.join();
+        EXPECT_TRUE(stopped.has_value());
+        EXPECT_FALSE(c.isopen());
+    }
+    {
+        const std::uint64_t served = fk::opens();
+        db::connection c;
+        std::atomic<bool> opened{false};
+        std::thread awaiting([&] {
+            c.open(paths[2], "pw");
+            opened = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(opened.load());
+        fk::rawkey key2{};
+        EXPECT_TRUE(fk::derive("pw", c2, key2));
+        fk::keep("pw", c2, key2);
+        fk::settle("pw", c2);
+        awaiting.join();
+        EXPECT_EQ(item(c), "c.mdb");
+        EXPECT_EQ(fk::opens(), served + 1);
+    }
 
     // Two derivers on the same list at once derive each key once between them.
     fk::forget();

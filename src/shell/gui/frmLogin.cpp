@@ -12,16 +12,20 @@
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
 #include "platform/msgbox.h"
+#include "platform/secret.h"
 #include "platform/tell.h"
 #include "shell/gui/logo.h"
 #include "shell/gui/main.h"
 #include "shell/startread.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 
 namespace gildfern {
 
@@ -147,38 +151,59 @@ std::unique_ptr<startread::ahead> frmLogin::takeahead() {
 }
 
 void frmLogin::cmdOK_Click() {
-    const QString typed = txtPassword->text().trimmed();
+    if (checking) return; // a check is under way: it answers
+    QString shown = txtPassword->text();
+    QString typed = shown.trimmed();
+    // This handler's copies are overwritten as it ends, unless the box still shows them (a wrong
+    // password stays there, selected, for the next keystroke to replace).
+    struct forget {
+        QString& s;
+        ~forget() { secret::letgo(s); }
+    } forgettyped{typed};
     txtPassword->setText(typed);
+    secret::letgo(shown);  // what the box held with its blanks
     if (typed.isEmpty()) { // nothing typed: not even looked up
         txtPassword->setFocus();
         return;
     }
+    checking = true;
+    leaving = false;
     password::outcome r = password::outcome::refused;
     std::unique_ptr<startread::ahead> read;
     std::unique_ptr<gildfern::main> built;
     // A busy, full or read-only master file: the message, and the typed password stays for OK again.
     const ran checked = guarded(
         [&] {
-            password::check pending(md().masterconn, typed, config::run().initialpassword);
-            // Beside the check: the first book and its month, read into memory. Nothing is shown
-            // and nothing written before the check's result.
-            read = startread::read(clock::today());
-            // And the main window's controls, built, not loaded nor shown: a wrong password
-            // destroys them unseen.
-            if (!forms::loaded<gildfern::main>()) built = gildfern::main::controls();
-            r = pending.result();
+            // The check has a copy of its own, overwritten when it is done; the box keeps its text.
+            password::check pending(md().masterconn, secret::held::copyof(typed),
+                                    config::run().initialpassword);
+            // Beside the check: the first book and its month, read into memory, and the main
+            // window's controls, built, not loaded nor shown. Nothing is shown and nothing
+            // written before the check's result; a password known wrong reads and builds
+            // nothing, and the reads stop the moment the check finds it wrong.
+            if (!pending.wrong()->load()) read = startread::read(clock::today(), pending.wrong());
+            if (!pending.wrong()->load() && !forms::loaded<gildfern::main>())
+                built = gildfern::main::controls();
+            awaitcheck(pending);
+            if (!leaving && !programending()) r = pending.result(); // the login's writes, if any
         },
         QStringLiteral("The password could not be checked."));
-    if (!checked || r != password::outcome::accepted) { // as before the OK
+    checking = false;
+    if (leaving || programending() || !checked || r != password::outcome::accepted) { // as before the OK
         startread::drop(read);
         built.reset();
+    }
+    if (leaving || programending()) { // Esc or the close box during the check: nothing was written
+        if (!programending()) loginfrm_Click();
+        return;
     }
     if (!checked) {
         txtPassword->setFocus();
         return;
     }
     if (r == password::outcome::accepted) {
-        // The secret does not stay in the hidden window (setText also drops the box's undo steps).
+        // The secret does not stay in the hidden window (setText also drops the box's undo steps),
+        // nor in this handler's copy of it (overwritten as the handler ends).
         txtPassword->setText(QString());
         ahead = std::move(read);
         hide(); // stays loaded, hidden, for the rest of the run
@@ -191,11 +216,26 @@ void frmLogin::cmdOK_Click() {
     txtPassword->selectAll();
 }
 
+void frmLogin::awaitcheck(const password::check& pending) {
+    // The window's events run while the check's verification ends, so that Esc or the close box
+    // is heard while it is under way, and once more after it: a key pressed while the reads beside
+    // it held the window is heard before the login writes anything.
+    while (!pending.ready() && !leaving && !programending()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    if (!leaving && !programending()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 void frmLogin::loginfrm_Click() {
     endprogram(0);
 }
 
 void frmLogin::reject() {
+    if (checking) { // the check under way is let go, unwritten, and the program ends after it
+        leaving = true;
+        return;
+    }
     loginfrm_Click();
 }
 

@@ -4,7 +4,9 @@
 // OK checks the password and hands over to the main window; Cancel ends the program. While the
 // window waits for the password, the keys of the listed books are derived on a thread; while the
 // password is checked (on a thread too), the first book and its month are read (startread),
-// which the main window takes when the password is right.
+// which the main window takes when the password is right; those reads stop the moment the check
+// finds the password wrong, so that a wrong one is told at once. Esc or the close box during the
+// check ends the program before the login writes anything.
 #include "platform/gui/form.h"
 #include "platform/keyderiver.h"
 
@@ -19,6 +21,9 @@ namespace gildfern {
 
 namespace startread {
 struct ahead;
+}
+namespace password {
+class check;
 }
 
 class frmLogin : public QDialog, public form {
@@ -46,8 +51,12 @@ class frmLogin : public QDialog, public form {
 
   private:
     void derivekeys();
+    // Runs the window's events until the check has its answer, or the user leaves.
+    void awaitcheck(const password::check& pending);
     db::keyderiver startkeys;
     std::unique_ptr<startread::ahead> ahead;
+    bool checking = false; // OK's check is under way
+    bool leaving = false;  // Esc or the close box came meanwhile
 };
 
 } // namespace gildfern
