@@ -31,6 +31,8 @@ void validini(const QString& ini) {
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("; the settings of this copy\n[login]\ninitialpassword=6045\n");
+    // Private, or its start warns that others can read it.
+    ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
 }
 
 const startcase cases[] = {
@@ -48,19 +50,31 @@ const startcase cases[] = {
 };
 
 // One start of the program, stopped at the end whatever happened.
+// What it says goes to a file, which is read whenever the test looks.
 struct run {
     QProcess p;
-    QByteArray err;
-    run(const desktop& d, const QString& binary) {
+    QString errfile;
+    run(const desktop& d, const QString& binary, const QString& folder)
+        : errfile(folder + QStringLiteral("/stderr.txt")) {
+        QFile::remove(errfile);
         p.setProcessEnvironment(d.environment());
+        p.setStandardErrorFile(errfile);
         p.start(binary, {});
     }
     ~run() { stop(p); }
-    QString said() {
-        err += p.readAllStandardError();
-        return QString::fromLocal8Bit(err);
+    QString said() const {
+        QFile f(errfile);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
     }
 };
+
+// The names of the windows the process shows, for a failure message.
+std::string names(const desktop& d, qint64 pid) {
+    QStringList l;
+    for (const window& w : shownwindows(d, pid))
+        l << w.name;
+    return l.join(QStringLiteral(", ")).toStdString();
+}
 
 // The first shown window of the process named name, within ms.
 std::optional<window> shown(const desktop& d, qint64 pid, const QString& name, int ms) {
@@ -96,10 +110,10 @@ TEST(startfiles, asettingsfilethatisnofileisnamedandthestartends) {
     const auto startsasusual = [&](const char* after) {
         QFile::remove(ini);
         validini(ini);
-        run next(d, binary);
+        run next(d, binary, dir.path());
         ASSERT_TRUE(next.p.waitForStarted(5000));
         EXPECT_TRUE(shown(d, next.p.processId(), QStringLiteral("Password"), 30000).has_value())
-            << "after " << after << ": " << next.said().toStdString();
+            << "after " << after << ": " << names(d, next.p.processId()) << "; " << next.said().toStdString();
         EXPECT_EQ(next.p.state(), QProcess::Running) << after;
         EXPECT_FALSE(next.said().contains(QLatin1String("already open"))) << after;
     };
@@ -113,7 +127,7 @@ TEST(startfiles, asettingsfilethatisnofileisnamedandthestartends) {
             continue;
         }
         {
-            run bad(d, binary);
+            run bad(d, binary, dir.path());
             ASSERT_TRUE(bad.p.waitForStarted(5000));
             // The box comes within seconds (generous for a loaded machine); its text is said on
             // the standard error too, where the test can read it.
@@ -122,7 +136,8 @@ TEST(startfiles, asettingsfilethatisnofileisnamedandthestartends) {
             const QString said = bad.said();
             EXPECT_TRUE(said.contains(QStringLiteral("gildfern: ") + ini + QString::fromUtf8(c.fault)))
                 << said.toStdString();
-            EXPECT_TRUE(said.contains(QLatin1String("Correct it and start Gildfern again."))) << said.toStdString();
+            EXPECT_TRUE(said.contains(QLatin1String("Correct it and start Gildfern again.")))
+                << said.toStdString();
             d.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box->id});
             d.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
             ASSERT_TRUE(bad.p.waitForFinished(10000)) << "the program did not end after the box";
