@@ -11,6 +11,7 @@
 #include "shell/gui/wiring.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     // the files or the first password wrongly, and an edit later in the run waits for the next start.
     const config::checked ini = config::readatstart(md().programfolder);
     if (!ini.values) {
+        // Said where the program was started from too, as a refused second copy is.
+        std::fprintf(stderr, "gildfern: %s\n", qPrintable(ini.fault));
         msgbox::ok(ini.fault);
         return 1;
     }

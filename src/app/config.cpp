@@ -1,9 +1,10 @@
 #include "app/config.h"
 
 #include "platform/privatefiles.h"
+#include "platform/regularfile.h"
 
-#include <QFile>
 #include <QStringDecoder>
+#include <QStringList>
 #include <map>
 
 namespace gildfern::config {
@@ -74,15 +75,18 @@ QString knownnames() {
 
 inifile load(const QString& path) {
     inifile ini;
-    QFile f(path);
-    if (!f.exists()) return ini;
+    // Read only when it is a regular file of a settings file's size, found out without waiting: a
+    // named pipe would hold the start (and the one-copy lock) for ever, a link to a device or a
+    // huge file would fill the memory.
+    const regularfile::smallfile f = regularfile::readsmall(path);
+    if (!f.found) return ini;
     ini.found = true;
-    if (!f.open(QIODevice::ReadOnly)) {
-        ini.fault = path + QStringLiteral(" cannot be read: ") + f.errorString() + QLatin1Char('.');
+    if (!f.fault.isEmpty()) {
+        ini.fault = f.fault;
         return ini;
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(f.readAll());
+    const QString text = utf8(f.bytes);
     if (utf8.hasError()) {
         ini.fault = path + QStringLiteral(" is not UTF-8 text.");
         return ini;

@@ -9,7 +9,8 @@
 // included) are left out. A value holds every other character up to the end of its line, commas,
 // semicolons and backslashes included. A setting may also be written whole
 // ("database/password=...") before the first section or under [General].
-// What cannot be read that way (an unreadable file, a line that is no setting, a section or name
+// What cannot be read that way (an unreadable file, one that is no regular file or larger than a
+// settings file holds, found out without waiting on it, a line that is no setting, a section or name
 // the program does not know, an empty value, a setting given twice, a value in single or double
 // quotes, an initial password that cannot be typed in the password box) is refused with the file
 // and the line, never guessed.

@@ -3,6 +3,7 @@
 #include "app/keptsums.h"
 #include "platform/db.h"
 #include "platform/privatefiles.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,9 +40,12 @@ QString bookfile(const QString& pf, const QString& filename) {
 namespace {
 
 QString readschema(const QString& schemadir, const QString& name) {
-    QFile f(schemadir + QLatin1Char('/') + name);
-    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + f.fileName().toStdString());
-    return QString::fromUtf8(f.readAll());
+    // The schema is read as any file at start: only a regular file of a text's size, without waiting.
+    const QString path = schemadir + QLatin1Char('/') + name;
+    const regularfile::smallfile f = regularfile::readsmall(path);
+    if (!f.found) throw std::runtime_error("cannot read " + path.toStdString() + ": it does not exist");
+    if (!f.fault.isEmpty()) throw std::runtime_error(f.fault.toStdString());
+    return QString::fromUtf8(f.bytes);
 }
 
 bool makefile(const QString& path, const QString& schema, const QString& key) {

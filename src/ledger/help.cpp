@@ -16,7 +16,7 @@ QString helppath() {
 
 bool openhelp() {
     if (launcher::openfile(helppath())) return true;
-    msgbox::ok(QStringLiteral("No web browser could be started to show the help.\n\n"
+    msgbox::ok(QStringLiteral("No program could show the help page.\n\n"
                               "The help is the file %1; please open it with a web browser.")
                    .arg(helppath()));
     return false;
@@ -24,7 +24,7 @@ bool openhelp() {
 
 bool connecthomepage() {
     if (launcher::openurl(QUrl(homepageaddress))) return true;
-    msgbox::ok(QStringLiteral("No web browser could be started to open %1.").arg(homepageaddress));
+    msgbox::ok(QStringLiteral("No program could show the page %1.").arg(homepageaddress));
     return false;
 }
 

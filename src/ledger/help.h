@@ -1,7 +1,8 @@
 #pragma once
 // The help page beside the program and the maker's home page, opened in the desktop's browser
-// (no shell, no temporary file). When no browser can be started the user is told, and for the help
-// where its file lies, so that the only help can still be read; a missing page the browser reports.
+// (no shell, no temporary file). When no program took the page (none could be started, or the
+// desktop's opener found none for it) the user is told, and for the help where its file lies, so
+// that the only help can still be read; a missing page the browser reports.
 #include <QString>
 
 namespace gildfern::ledger {
@@ -13,11 +14,11 @@ extern const QString homepageaddress;
 QString helppath();
 
 // Opens the help page in the browser; false, after telling the user where the help file is,
-// when nothing could be started.
+// when no program took it.
 bool openhelp();
 
-// Opens the maker's home page in the browser; false, after telling the user, when nothing could
-// be started.
+// Opens the maker's home page in the browser; false, after telling the user, when no program
+// took it.
 bool connecthomepage();
 
 } // namespace gildfern::ledger

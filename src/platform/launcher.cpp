@@ -2,10 +2,12 @@
 
 #include "platform/msgbox.h"
 
-#include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
+#include <vector>
 
 namespace gildfern::launcher {
 
@@ -49,11 +51,49 @@ void calculatorortell() {
                    .arg(names.join(QStringLiteral(", ")), last));
 }
 
+bool handover(const QUrl& url) {
+    // A program without a GUI application (a build step, a core test) has no desktop to hand to.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+    // An empty PATH must find nothing, not the current folder.
+    if (qEnvironmentVariableIsEmpty("PATH")) return false;
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return false;
+    auto* p = new QProcess;
+    p->setProgram(opener);
+    p->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    p->setStandardInputFile(QProcess::nullDevice());
+    // What it says goes where ours goes; no pipe that nobody reads can stop it.
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    p->start();
+    if (!p->waitForStarted(openerpatience)) {
+        delete p;
+        return false;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (p->waitForFinished(50) || p->state() == QProcess::NotRunning) break;
+        if (waited.elapsed() >= openerpatience) {
+            // Taken: the opener runs the program in the foreground. It is left running, past
+            // the end of this run too (a QProcess destroyed would kill it), and let go when it ends.
+            static auto* running = new std::vector<QProcess*>; // never freed: the processes stay known
+            running->push_back(p);
+            QObject::connect(p, &QProcess::finished, p, [p] {
+                running->erase(std::remove(running->begin(), running->end(), p), running->end());
+                p->deleteLater();
+            });
+            return true;
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    const bool took = p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+    delete p;
+    return took;
+}
+
 bool openurl(const QUrl& url) {
     if (urlhook()) return urlhook()(url);
-    // The desktop services live in the GUI application; without one there is nothing to ask.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
-    return QDesktopServices::openUrl(url);
+    return handover(url);
 }
 
 bool openfile(const QString& path) {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +63,79 @@ bool readable(const QString& path) {
     if (fd < 0) return false;
     ::close(fd);
     return true;
+}
+
+namespace {
+
+// "1 MB" or "64 KB": the limit as a user reads it.
+QString sizewords(qint64 bytes) {
+    if (bytes >= (qint64(1) << 20) && bytes % (qint64(1) << 20) == 0)
+        return QStringLiteral("%1 MB").arg(bytes >> 20);
+    if (bytes >= 1024 && bytes % 1024 == 0) return QStringLiteral("%1 KB").arg(bytes >> 10);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+QString notafile(const QString& path, const entry& e) {
+    return QStringLiteral("%1 is %2, not a file.").arg(path, words(e));
+}
+
+QString toolarge(const QString& path, qint64 limit) {
+    return QStringLiteral("%1 is larger than %2, more than such a file holds; it is not read.")
+        .arg(path, sizewords(limit));
+}
+
+} // namespace
+
+smallfile readsmall(const QString& path, qint64 limit) {
+    smallfile f;
+    const entry e = lookat(path);
+    if (!e.link && e.what == kind::missing) return f;
+    f.found = true;
+    if (e.what != kind::regular) {
+        f.fault = notafile(path, e);
+        return f;
+    }
+    const int fd = openread(path);
+    if (fd < 0) {
+        const int err = errno;
+        // Made something else between the look and the open: said as what it is now.
+        const entry now = lookat(path);
+        f.fault = now.what != kind::regular ? notafile(path, now)
+                                            : QStringLiteral("%1 cannot be read: %2.")
+                                                  .arg(path, QString::fromLocal8Bit(std::strerror(err)));
+        return f;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > limit) {
+        ::close(fd);
+        f.fault = toolarge(path, limit);
+        return f;
+    }
+    // Read to one byte past the limit at most: a file that grew since its size was read is
+    // refused the same way, never held whole.
+    QByteArray bytes(limit + 1, Qt::Uninitialized);
+    qint64 have = 0;
+    int err = 0;
+    while (have < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + have, size_t(bytes.size() - have));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) err = errno;
+        if (n <= 0) break;
+        have += n;
+    }
+    ::close(fd);
+    if (err != 0) {
+        f.fault =
+            QStringLiteral("%1 cannot be read: %2.").arg(path, QString::fromLocal8Bit(std::strerror(err)));
+        return f;
+    }
+    if (have > limit) {
+        f.fault = toolarge(path, limit);
+        return f;
+    }
+    bytes.truncate(have);
+    f.bytes = std::move(bytes);
+    return f;
 }
 
 QString words(kind k) {

@@ -1,16 +1,14 @@
 #include "platform/sheet.h"
 
 #include "platform/cellnames.h"
+#include "platform/launcher.h"
 #include "platform/privatefiles.h"
 #include "platform/sheetfit.h"
 #include "platform/sheetfolder.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QUrl>
 #include <array>
 #include <set>
@@ -507,10 +505,10 @@ QString& lastfile() {
     return path;
 }
 
+// Done only when the desktop's opener took the file: its answer is read, not its start, so a
+// workbook no program takes is offered for saving instead of left unseen.
 bool desktopopen(const QString& path) {
-    // Without a GUI application there is no desktop to ask.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return launcher::handover(QUrl::fromLocalFile(path));
 }
 
 // This user's private folder for written workbooks: mode 0700, held by this run and kept after

@@ -258,8 +258,8 @@ QString write(workbook& wb, QString* error);
 bool open(const QString& path);
 // The file that the last successful write of show() made.
 QString lastpath();
-// Replaces how a written file is opened; an empty function restores the default, which asks
-// the desktop to open it (QDesktopServices).
+// Replaces how a written file is opened; an empty function restores the default, which hands it
+// to the desktop's opener and reads its answer (launcher::handover).
 void setopener(std::function<bool(const QString& path)> opener);
 
 } // namespace gildfern::sheet

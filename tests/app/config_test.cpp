@@ -1,7 +1,11 @@
 #include "app/config.h"
+#include "platform/regularfile.h"
+#include "support/nofiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace gildfern;
@@ -104,5 +108,62 @@ TEST(config, valuesarereadaswrittenorrefusedatstart) {
             EXPECT_TRUE(r.fault.endsWith("\n\nCorrect it and start Gildfern again."))
                 << r.fault.toStdString();
         }
+    }
+}
+
+// What stands under the name of gildfern.ini and is no settings file is refused at once, named
+// with what it is, and nothing is waited on or read whole; a file of the largest size read is read.
+TEST(config, nosettingsfileunderthenameisrefusedwithoutwaiting) {
+    const auto fill = [](const QString& ini, qint64 size) {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(QByteArray(size - 1, '#') + '\n'), size);
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString& ini, const QString& folder)> make;
+        const char* fault; // after the path; nullptr: read, the defaults apply
+    } cases[] = {
+        {"a named pipe", [](const QString& ini, const QString&) { testkit::makepipe(ini); },
+         " is a named pipe, not a file."},
+        {"a link to /dev/zero",
+         [](const QString& ini, const QString&) { testkit::makelink("/dev/zero", ini); },
+         " is a link to a device, not a file."},
+        {"a sparse file of 10 GB",
+         [](const QString& ini, const QString&) {
+             QFile f(ini);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(f.resize(qint64(10) << 30));
+         },
+         " is larger than 1 MB"},
+        {"one byte past the limit",
+         [&](const QString& ini, const QString&) { fill(ini, regularfile::smalllimit + 1); },
+         " is larger than 1 MB"},
+        {"comments up to the limit",
+         [&](const QString& ini, const QString&) { fill(ini, regularfile::smalllimit); }, nullptr},
+        {"a folder", [](const QString& ini, const QString&) { ASSERT_TRUE(QDir().mkdir(ini)); },
+         " is a folder, not a file."},
+        {"a link that loops", [](const QString& ini, const QString&) { testkit::makelink(ini, ini); },
+         " is a link that loops, not a file."},
+        {"a link that leads nowhere",
+         [](const QString& ini, const QString& folder) { testkit::makelink(folder + "/gone.ini", ini); },
+         " is a link that leads nowhere, not a file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir pf;
+        const QString ini = config::inipath(pf.path());
+        c.make(ini, pf.path());
+        testkit::watchdog guard(c.what, std::chrono::seconds(20));
+        const config::checked r = config::readatstart(pf.path());
+        if (!c.fault) {
+            ASSERT_TRUE(r.values.has_value()) << r.fault.toStdString();
+            EXPECT_EQ(r.values->databasepassword, config::defaultdatabasepassword());
+            EXPECT_EQ(r.values->file, ini);
+            continue;
+        }
+        EXPECT_FALSE(r.values.has_value());
+        EXPECT_TRUE(r.fault.startsWith(ini + QString::fromUtf8(c.fault))) << r.fault.toStdString();
+        EXPECT_TRUE(r.fault.endsWith("\n\nCorrect it and start Gildfern again.")) << r.fault.toStdString();
     }
 }

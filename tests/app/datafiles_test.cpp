@@ -1,4 +1,5 @@
 #include "app/datafiles.h"
+#include "support/nofiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,4 +31,23 @@ TEST(datafiles, datastepmakesprivatefolderandfiles) {
     EXPECT_EQ(mode(dir.path() + "/data"), 0700u);
     for (const QString& f : made)
         EXPECT_EQ(mode(f), 0600u) << f.toStdString();
+}
+
+// A schema file that is no file is refused, named with what it is, without waiting on it, and no
+// data file is made from the others.
+TEST(datafiles, schemathatisnofileisrefusedwithoutwaiting) {
+    QTemporaryDir schema, pf;
+    for (const QString& name : QDir(GILDFERN_SCHEMA_DIR).entryList({"*.sql"}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(QString(GILDFERN_SCHEMA_DIR) + '/' + name, schema.filePath(name)));
+    ASSERT_TRUE(QFile::remove(schema.filePath("settings.sql")));
+    testkit::makepipe(schema.filePath("settings.sql"));
+    testkit::watchdog guard("the schema's named pipe", std::chrono::seconds(20));
+    try {
+        datafiles::make(schema.path(), pf.path(), "k");
+        ADD_FAILURE() << "a named pipe was taken for the schema";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  schema.filePath("settings.sql") + " is a named pipe, not a file.");
+    }
+    EXPECT_TRUE(QDir(datafiles::datafolder(pf.path())).entryList({"*.mdb"}, QDir::Files).isEmpty());
 }

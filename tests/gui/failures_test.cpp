@@ -8,6 +8,7 @@
 #include "assets/gui/zjasanfrm.h"
 #include "ledger/help.h"
 #include "platform/launcher.h"
+#include "platform/sheetlayout.h"
 #include "platform/sheetsave.h"
 #include "reports/gui/yreportfrm.h"
 #include "reportwindows.h"
@@ -20,8 +21,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace gildfern;
@@ -203,6 +206,72 @@ class failures_test : public QObject {
         QVERIFY(!s["cells"].toObject().isEmpty());
     }
 
+    // The desktop's opener on PATH, as it answers: an export or the help is done only when it took
+    // the file. One that fails (no program for .xlsx or .htm) gets the export's save offer and the
+    // help's message naming the page; one that ends well or still runs after a while took it.
+    void openeranswerisread_data() {
+        QTest::addColumn<QString>("script"); // what the opener does after noting its argument
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("no program for the file") << QStringLiteral("exit 4") << false;
+        QTest::newRow("opened") << QStringLiteral("exit 0") << true;
+        QTest::newRow("runs the program in the foreground") << QStringLiteral("sleep 6; exit 1") << true;
+    }
+    void openeranswerisread() {
+        QFETCH(QString, script);
+        QFETCH(bool, taken);
+        QTemporaryDir bin;
+        const QString noted = bin.filePath(QStringLiteral("noted"));
+        {
+            QFile f(bin.filePath(QStringLiteral("xdg-open")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(
+                QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n%2\n").arg(noted, script).toUtf8());
+            f.close();
+            QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+        const auto notedlines = [&] {
+            QFile f(noted);
+            return f.open(QIODevice::ReadOnly)
+                       ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                       : QStringList();
+        };
+
+        // The export, through the opener the program installs (no stand-in).
+        testkit::scriptedresponder boxes;
+        testkit::scripteddialogs dialogs;
+        dialogs::installsheetsaver();
+        const auto nosaver = qScopeGuard([] { sheet::setsaveasker({}); });
+        QTemporaryDir saved;
+        yreportfrm& w = showwindow<yreportfrm>();
+        if (taken) {
+            boxes.expect(sheet::excelsaved);
+        } else {
+            boxes.expect(QStringLiteral("no spreadsheet program took it"), msgbox::answer::yes)
+                .expect(QStringLiteral("The Excel file was saved as"));
+            dialogs.saves.push_back(saved.filePath("year.xlsx"));
+        }
+        w.Toolbar1_click(1);
+        QCOMPARE(notedlines(), QStringList{sheet::lastpath()});
+        QCOMPARE(dialogs.savestarts.size(), size_t(taken ? 0 : 1));
+        QCOMPARE(boxes.lasttext(),
+                 taken ? sheet::excelsaved
+                       : QStringLiteral("The Excel file was saved as %1.").arg(saved.filePath("year.xlsx")));
+        QCOMPARE(QFileInfo::exists(saved.filePath("year.xlsx")), !taken);
+        QFile::remove(sheet::lastpath());
+
+        // The help page.
+        QFile::remove(noted);
+        boxes.clear();
+        if (!taken) boxes.expect(QStringLiteral("No program could show the help page."));
+        QCOMPARE(ledger::openhelp(), taken);
+        QCOMPARE(notedlines(), QStringList{ledger::helppath()});
+        QCOMPARE(boxes.count(), taken ? 0 : 1);
+        if (!taken) QVERIFY2(boxes.lasttext().contains(ledger::helppath()), qPrintable(boxes.lasttext()));
+    }
+
     // The bank transaction editor on a row deleted meanwhile claims nothing.
     void banktransactiongone() {
         testkit::scriptedresponder boxes;
@@ -240,7 +309,7 @@ class failures_test : public QObject {
     void helpwithoutbrowser() {
         testkit::scriptedresponder boxes;
         launcher::seturlhook([](const QUrl&) { return false; });
-        boxes.expect(QStringLiteral("No web browser could be started to show the help."));
+        boxes.expect(QStringLiteral("No program could show the help page."));
         QVERIFY(!ledger::openhelp());
         launcher::seturlhook(nullptr);
         QCOMPARE(boxes.count(), 1);
