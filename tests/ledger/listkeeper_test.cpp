@@ -320,11 +320,11 @@ TEST_F(listkeeperfixture, shownrows) {
     }
 }
 
-// Another program's writes followed by a refresh: one that only added entries on or after the
-// newest listed day is taken in place (the same fill: no pass over the rows listed before), any
-// other is filled again; either way the list, its balances and the texts its columns fit are those
-// of a fresh fill. Newest and oldest first.
-TEST_F(listkeeperfixture, anotherprogramsappend) {
+// Another program's writes followed by a refresh: an insert, change or delete at any date is taken
+// in place (the same fill: no pass over the rows listed before), a renamed sub list is filled
+// again; either way every row, its order, balance and band, and the texts its columns fit are
+// those of a fresh fill. Newest and oldest first.
+TEST_F(listkeeperfixture, anotherprogramswrites) {
     const struct {
         const char* name;
         const char* sql;
@@ -339,12 +339,30 @@ TEST_F(listkeeperfixture, anotherprogramsappend) {
          true},
         {"a write of another table", "INSERT INTO codekindtable (codekind) VALUES ('9');", true},
         {"an entry before the newest day",
-         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('%1-02-01', 'c', 1, '0a');", false},
-        {"an item changed", "UPDATE nayegtable SET Item = 'changed' WHERE idx = 100;", false},
-        {"an item deleted", "DELETE FROM nayegtable WHERE idx = 200;", false},
+         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('%1-02-01', 'c', 1, '0a');", true},
+        {"an entry on a day of its own before the newest, longer than every other",
+         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('%1-04-15', "
+         "'an item longer than every other one listed', 987654321, '0a');",
+         true},
+        {"an item changed", "UPDATE nayegtable SET Item = 'changed' WHERE idx = 100;", true},
+        {"an old item's amount and day changed",
+         "UPDATE nayegtable SET jichul = 4321, iday = '%1-01-20' WHERE idx = 7;", true},
+        {"an item deleted", "DELETE FROM nayegtable WHERE idx = 200;", true},
+        {"the longest item, the only one of its day, deleted", // added above
+         "DELETE FROM nayegtable WHERE Item = 'an item longer than every other one listed';", true},
+        {"an item replaced",
+         "REPLACE INTO nayegtable (idx, iday, Item, suip, code) VALUES (300, '%1-02-10', "
+         "'replaced', 77, '0a');",
+         true},
+        {"items deleted on the first day listed",
+         "DELETE FROM nayegtable WHERE idx IN (SELECT idx FROM nayegtable WHERE iday = '2000-01-01' "
+         "ORDER BY idx LIMIT 3);",
+         true},
         {"a sub list renamed", "UPDATE codesub SET CodeName = CodeName || 's' WHERE code = '1a';", false},
         {"an entry under a key freed before", // idx 200 was deleted above
-         "INSERT INTO nayegtable (idx, iday, Item, suip) VALUES (200, '%1-05-09', 'back', 1);", false},
+         "INSERT INTO nayegtable (idx, iday, Item, suip) VALUES (200, '%1-05-09', 'back', 1);", true},
+        {"an entry before the first listed day",
+         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('1999-12-31', 'earlier', 50, '0a');", true},
     };
     const auto fits = [](const ledger::listing& l) {
         QStringList out;
@@ -360,6 +378,7 @@ TEST_F(listkeeperfixture, anotherprogramsappend) {
         ledger::listkeeper::view v = shown;
         v.newestfirst = newestfirst;
         ledger::listkeeper k;
+        k.setbandcolour(0x102030);
         k.fill(book(), v, ledger::readtotals(book(), v.from).balance(), false);
         for (const auto& w : writes) {
             SCOPED_TRACE(std::string(w.name) + (newestfirst ? ", newest first" : ", oldest first"));
@@ -372,12 +391,20 @@ TEST_F(listkeeperfixture, anotherprogramsappend) {
             EXPECT_EQ(k.list().job().fill == fill, w.inplace);
             EXPECT_EQ(k.poll(book(), v), news::none);
             ledger::listkeeper fresh;
+            fresh.setbandcolour(0x102030);
             fresh.fill(book(), v, ledger::readtotals(book(), v.from).balance(), false);
             ASSERT_EQ(k.list().size(), fresh.list().size());
             EXPECT_EQ(screen(k), screen(fresh));
-            for (const std::size_t r : {std::size_t(0), k.list().size() / 2, k.list().size() - 1})
-                EXPECT_EQ(ledger::celltexts(k.list()[r], int(r) + 1, v.moneyformat),
-                          ledger::celltexts(fresh.list()[r], int(r) + 1, v.moneyformat));
+            // Every row, its order, balance and band.
+            const std::vector<ledger::row> rows = k.list().all(), freshrows = fresh.list().all();
+            ASSERT_EQ(rows.size(), freshrows.size());
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                const int g = int(r) + 1;
+                ASSERT_EQ(ledger::celltexts(rows[r], g, v.moneyformat),
+                          ledger::celltexts(freshrows[r], g, v.moneyformat))
+                    << "row " << g;
+                ASSERT_EQ(k.list().backcolor(g, ledger::coldate), fresh.list().backcolor(g, ledger::coldate));
+            }
             EXPECT_EQ(fits(k.list()), fits(fresh.list()));
         }
     }
