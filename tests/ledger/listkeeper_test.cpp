@@ -410,11 +410,11 @@ TEST_F(listkeeperfixture, anotherprogramswrites) {
     }
 }
 
-// Another program's append costs what it added: the refresh that takes it in place reads the
-// added entries and the days from the newest listed on, and walks neither an index over every
-// listed entry nor every listed day (counted in the engine's steps, which either walk multiplies
-// by the list's length). The list is then that of a fresh fill.
-TEST_F(listkeeperfixture, appendcostswhatitadded) {
+// Another program's write costs what it wrote, wherever it falls: the refresh that takes it in
+// place reads the written days, and walks neither an index over every listed entry nor every
+// listed day (counted in the engine's steps, which either walk multiplies by the list's length).
+// The list is then that of a fresh fill.
+TEST_F(listkeeperfixture, writecostswhatitwrote) {
     constexpr int more = 30000, moredays = 3000; // before the fixture's days
     book().exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
                 "INSERT INTO nayegtable (iday, Item, jichul, code) "
@@ -426,28 +426,46 @@ TEST_F(listkeeperfixture, appendcostswhatitadded) {
     ledger::listkeeper k;
     k.fill(book(), v, balance(), false);
     const std::uint64_t fill = k.list().job().fill;
-    ASSERT_TRUE(
-        writeoutside("INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-03-30', 'a', 5, '0a');"
-                     "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-04-02', 'b', 6, '0a');"));
-    std::int64_t steps = 0;
-    sqlite3_progress_handler(
-        book().handle(), 1,
-        [](void* n) {
-            ++*static_cast<std::int64_t*>(n);
-            return 0;
-        },
-        &steps);
-    const bool read = k.refresh(book(), v, balance);
-    sqlite3_progress_handler(book().handle(), 0, nullptr, nullptr);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(k.list().job().fill, fill); // taken in place
-    EXPECT_LT(steps, moredays / 3) << "steps of the engine for two added entries";
-    ledger::listkeeper fresh;
-    fresh.fill(book(), v, balance(), false);
-    ASSERT_EQ(k.list().size(), std::size_t(2500 + more + 2));
-    ASSERT_EQ(k.list().size(), fresh.list().size());
-    EXPECT_EQ(screen(k), screen(fresh));
-    for (const std::size_t r : {std::size_t(2), k.list().size() / 2, k.list().size() - 1})
-        EXPECT_EQ(ledger::celltexts(k.list()[r], int(r) + 1, v.moneyformat),
-                  ledger::celltexts(fresh.list()[r], int(r) + 1, v.moneyformat));
+    // An append, then writes far back in the list: each costs what it wrote.
+    const struct {
+        const char* name;
+        const char* sql;
+        int added;
+    } writes[] = {
+        {"two added entries",
+         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-03-30', 'a', 5, '0a');"
+         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-04-02', 'b', 6, '0a');",
+         2},
+        {"an entry inserted far back",
+         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('1990-06-01', 'far back', 5, '0a');", 1},
+        {"an old entry changed", "UPDATE nayegtable SET Item = 'changed', jichul = 9 WHERE idx = 2600;", 0},
+        {"an old entry deleted", "DELETE FROM nayegtable WHERE idx = 2700;", -1},
+    };
+    std::size_t listed = 2500 + more;
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        ASSERT_TRUE(writeoutside(w.sql));
+        std::int64_t steps = 0;
+        sqlite3_progress_handler(
+            book().handle(), 1,
+            [](void* n) {
+                ++*static_cast<std::int64_t*>(n);
+                return 0;
+            },
+            &steps);
+        const bool read = k.refresh(book(), v, balance);
+        sqlite3_progress_handler(book().handle(), 0, nullptr, nullptr);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(k.list().job().fill, fill); // taken in place
+        EXPECT_LT(steps, moredays / 3) << "steps of the engine";
+        ledger::listkeeper fresh;
+        fresh.fill(book(), v, balance(), false);
+        listed += std::size_t(w.added);
+        ASSERT_EQ(k.list().size(), listed);
+        ASSERT_EQ(k.list().size(), fresh.list().size());
+        EXPECT_EQ(screen(k), screen(fresh));
+        for (const std::size_t r : {std::size_t(2), k.list().size() / 2, k.list().size() - 1})
+            EXPECT_EQ(ledger::celltexts(k.list()[r], int(r) + 1, v.moneyformat),
+                      ledger::celltexts(fresh.list()[r], int(r) + 1, v.moneyformat));
+    }
 }
