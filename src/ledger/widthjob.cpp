@@ -62,6 +62,14 @@ bool scanspan(db::connection& c, const widthjob& job, keyspan keys, widthpart& o
     entrytexts alone(job.names, job.moneyformat);
     out = {};
     out.perday.assign(job.days.size(), 0);
+    // Every listed entry, or a part's share of them and an eighth more (the keys are split evenly;
+    // a span that holds more grows once).
+    const std::int64_t parts = std::max(job.parts, 1);
+    const std::size_t expect =
+        std::size_t(keys == allkeys ? job.count : job.count / parts + job.count / (8 * parts) + 1);
+    out.dayof.reserve(expect);
+    out.change.reserve(expect);
+    out.lens.reserve(expect);
 
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
