@@ -3,8 +3,11 @@
 // generated from them). Every run works on a fresh copy of the book file, opened before the
 // clock starts, so that each run finds the same rows and the same cold page cache. The bare side
 // runs the same UPDATE or DELETE statements in one transaction with direct sqlite3 calls on its
-// own fresh copy.
+// own fresh copy. The book holds the tables and triggers the program adds when it opens a book
+// (app/keptsums); a third side runs the bare statements on a copy without the triggers that note
+// the days written, to show what those cost a write over the whole book.
 #include "books/cascades.h"
+#include "app/keptsums.h"
 #include "common/bare.h"
 #include "common/genbook.h"
 #include "common/timing.h"
@@ -21,8 +24,8 @@ namespace {
 
 constexpr int runs = 7;
 
-// Times op on a fresh copy through the data layer and bare on a fresh copy through sqlite3,
-// alternately, after one untimed run of each.
+// Times op on a fresh copy through the data layer, bare on a fresh copy through sqlite3 and bare
+// again on a fresh copy without the days' triggers, in turn, after one untimed run of each.
 void oncopies(const char* what, const bench::generatedbook& book,
               const std::function<void(db::connection&)>& op, const std::function<void(sqlite3*)>& bare) {
     const QString copy = book.folder() + QStringLiteral("/copy.mdb");
@@ -30,7 +33,7 @@ void oncopies(const char* what, const bench::generatedbook& book,
         QFile::remove(copy);
         if (!QFile::copy(book.bookfile(), copy)) throw std::runtime_error("copy failed");
     };
-    std::vector<double> a, b;
+    std::vector<double> a, b, plain;
     for (int i = 0; i <= runs; ++i) {
         fresh();
         {
@@ -44,9 +47,17 @@ void oncopies(const char* what, const bench::generatedbook& book,
         const double t = bench::timedms([&] { bare(h); });
         bench::bare::close(h);
         if (i > 0) b.push_back(t);
+        fresh();
+        h = bench::bare::open(copy, book.key());
+        bench::bare::exec(h, "DROP TRIGGER nayegtable_dayadd; DROP TRIGGER nayegtable_daydel; "
+                             "DROP TRIGGER nayegtable_dayupd");
+        const double u = bench::timedms([&] { bare(h); });
+        bench::bare::close(h);
+        if (i > 0) plain.push_back(u);
     }
     QFile::remove(copy);
     bench::report(what, bench::median(a), bench::median(b));
+    bench::report("  bare with the days' triggers, against without", bench::median(b), bench::median(plain));
 }
 
 } // namespace
@@ -64,6 +75,7 @@ int main() {
     {
         db::connection c;
         c.open(book.bookfile(), book.key());
+        if (!booktotals::ensurekeptsums(c)) throw std::runtime_error("no kept sums");
         const QDate today(book.shape().firstyear + book.shape().years, 1, 10);
         std::vector<recurring::listentry> old = recurring::duelist(c, today);
         std::erase_if(old, [&](const recurring::listentry& e) { return e.day >= today.addYears(-10); });

@@ -2,7 +2,10 @@
 // 30 years, posted up to ten years ago): the due check the program runs when it opens a book, the due list
 // with every missed month that follows it, and the posting of 12 missed months for each of the
 // 200 rules in one transaction. The bare side runs the same statements with direct sqlite3 calls
-// in the same run.
+// in the same run. The book holds the tables and triggers the program adds when it opens a book
+// (app/keptsums); the posting's bare statements run once more without the triggers that note the
+// days written, to show what those cost a write of many items.
+#include "app/keptsums.h"
 #include "common/bare.h"
 #include "common/genbook.h"
 #include "common/timing.h"
@@ -22,6 +25,7 @@ int main() {
 
     db::connection c;
     c.open(book.bookfile(), book.key());
+    if (!booktotals::ensurekeptsums(c)) return 1;
     sqlite3* h = c.handle();
     const QDate today(book.shape().firstyear + book.shape().years, 1, 10);
     // The rules were posted up to ten years ago and missed since, so the due list compares
@@ -94,20 +98,28 @@ int main() {
         }
         bench::bare::exec(h, "COMMIT");
     };
-    std::vector<double> runs, bareruns;
+    std::vector<double> runs, bareruns, plainruns;
     int posted = 0;
     for (int i = 0; i <= 7; ++i) {
         undo();
         const double a = bench::timedms([&] { posted = recurring::postdue(c, twelve); });
         undo();
         const double b = bench::timedms(barepost);
+        undo();
+        bench::bare::exec(h, "DROP TRIGGER nayegtable_dayadd; DROP TRIGGER nayegtable_daydel; "
+                             "DROP TRIGGER nayegtable_dayupd");
+        const double u = bench::timedms(barepost);
+        booktotals::ensurekeptsums(c);
         if (i == 0) continue; // warm-up
         runs.push_back(a);
         bareruns.push_back(b);
+        plainruns.push_back(u);
     }
     undo();
     bench::report("posting 12 missed months x 200 rules (postdue)", bench::median(runs),
                   bench::median(bareruns));
+    bench::report("  bare with the days' triggers, against without", bench::median(bareruns),
+                  bench::median(plainruns));
     std::printf("  entries posted: %d (listed %zu)\n", posted, twelve.size());
     return posted == int(twelve.size()) && posted > 0 ? 0 : 1;
 }

@@ -2,7 +2,10 @@
 // takes while another program adds an item once a second (and whether the list follows each
 // write within a second), the memory it holds, and how long Print takes to show its dialog.
 //
-//   bench_gui_longlist [--million]     100,000 items (1,000,000 with --million)
+//   bench_gui_longlist [--million] [--write append|insert|edit|delete]
+//     100,000 items (1,000,000 with --million); the other program's write once a second: an item
+//     on the newest day (append, the default), an item at an earlier date spread over the listed
+//     years (insert), an old item's text and amount changed (edit) or an old item deleted (delete)
 #include "app/md.h"
 #include "common/genbook.h"
 #include "gui/common/mainwindow.h"
@@ -70,20 +73,24 @@ double threadseconds() {
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// The entries the book lists from the first date: those listed at the start and those added
-// since (the writer adds on the newest day). Counted by key from the greatest at the start, so
-// that the bench's own look costs what was added, not a count of the whole book.
+// The entries the book lists from the first date (the book's first): its kept count, so that the
+// bench's own look costs a row, not a count of the whole book.
 struct bookcount {
     std::int64_t listed = 0, lastkey = 0;
     std::int64_t now(db::connection& c) const {
-        return listed + c.scalar(QStringLiteral("SELECT count(*) FROM nayegtable WHERE idx > ?"), lastkey);
+        return c.scalar(QStringLiteral("SELECT n FROM nayegbooksum"));
     }
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
+    bool million = false;
+    QString kind = QStringLiteral("append");
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--million") == 0) million = true;
+        if (std::strcmp(argv[i], "--write") == 0 && i + 1 < argc) kind = QString::fromLatin1(argv[++i]);
+    }
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as it is found
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -147,26 +154,42 @@ int main(int argc, char** argv) {
         idle = (cpuseconds() - before) / (t.elapsed() / 1000.0);
     }
     {
-        testkit::steadywriter other(
-            book.bookfile(), book.key(),
+        // Old items: keys spread over the first half of the book, a different one each second.
+        const QString old =
+            QStringLiteral("(SELECT idx FROM nayegtable WHERE idx >= %1 * 7919 % %2 ORDER BY idx LIMIT 1)")
+                .arg(QStringLiteral("%1"),
+                     QString::number(std::max<std::int64_t>(listedinbook.lastkey / 2, 1)));
+        QString script =
             QStringLiteral(
                 "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('%1', 'outside %2', 100, '0a');")
-                .arg(newest, QStringLiteral("%1")),
-            1000);
+                .arg(newest, QStringLiteral("%1"));
+        if (kind == QLatin1String("insert"))
+            script =
+                QStringLiteral("INSERT INTO nayegtable (iday, Item, suip, code) VALUES (date('%1', '+' || "
+                               "(%2 * 397 % %3) || ' days'), 'outside %2', 100, '0a');")
+                    .arg(first.toString(Qt::ISODate), QStringLiteral("%1"),
+                         QString::number(first.daysTo(today)));
+        else if (kind == QLatin1String("edit"))
+            script =
+                QStringLiteral("UPDATE nayegtable SET Item = 'edited %1', suip = 100 + %1 WHERE idx = %2;")
+                    .arg(QStringLiteral("%1"), old);
+        else if (kind == QLatin1String("delete"))
+            script = QStringLiteral("DELETE FROM nayegtable WHERE idx = %1;").arg(old);
+        testkit::steadywriter other(book.bookfile(), book.key(), script, 1000);
         runfor(500);
-        std::printf("another program adds an item a second for %d s\n", seconds);
+        std::printf("another program's write (%s) once a second for %d s\n", qPrintable(kind), seconds);
         const double before = cpuseconds();
         QElapsedTimer t;
         t.start();
         watch(seconds * 1000, lag);
         cpu = (cpuseconds() - before - watching) / (t.elapsed() / 1000.0);
         const int writes = other.stop();
-        std::printf("  %-60s %8d\n", "items the other program added", writes);
+        std::printf("  %-60s %8d\n", "commits of the other program", writes);
     }
     runfor(1000);
     const bool followed = lag < 1000 && w.flex->rows() - 1 == int(listedinbook.now(md().jangbuconn));
     std::printf("  %-60s %8.1f %%\n", "processor time, the book left alone", idle * 100);
-    std::printf("  %-60s %8.1f %%\n", "processor time, another program adding an item a second", cpu * 100);
+    std::printf("  %-60s %8.1f %%\n", "processor time, another program writing once a second", cpu * 100);
     std::printf("  %-60s %8.1f ms\n", "  the bench's own looks at the book (not counted above)",
                 watching * 1000);
     std::printf("  %-60s %8lld ms\n", "longest the list was not the book (its check is every 50 ms)",

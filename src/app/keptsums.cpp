@@ -1,6 +1,7 @@
 #include "app/keptsums.h"
 
-#include "keptsumssql.h" // made by the build from schema/keptsums.sql
+#include "daywritessql.h" // made by the build from schema/daywrites.sql
+#include "keptsumssql.h"  // made by the build from schema/keptsums.sql
 
 namespace gildfern::booktotals {
 
@@ -63,7 +64,31 @@ bool hasrewrites(db::connection& book) {
            book.scalar(QStringLiteral("SELECT count(*) FROM nayegrewrites")) == 1;
 }
 
+bool hasdaywrites(db::connection& book) {
+    return book.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = "
+                                      "'nayegdaywrites') OR (type = 'trigger' AND name IN "
+                                      "('nayegtable_dayadd', 'nayegtable_daydel', 'nayegtable_dayupd')) OR "
+                                      "(type = 'index' AND name = 'nayegdaywrites_at')")) == 5;
+}
+
 } // namespace
+
+std::optional<std::int64_t> lastwrite(db::connection& book) {
+    if (!hasdaywrites(book)) return std::nullopt;
+    return book.scalar(QStringLiteral("SELECT coalesce(max(at), 0) FROM nayegdaywrites"));
+}
+
+std::vector<QString> dayswritten(db::connection& book, std::int64_t since) {
+    std::vector<QString> out;
+    db::statement s =
+        // By the numbers (a few rows), not the days in order (every day the book has).
+        book.query(QStringLiteral("SELECT iday FROM nayegdaywrites INDEXED BY nayegdaywrites_at WHERE at > ? "
+                                  "ORDER BY +iday DESC"),
+                   since);
+    while (s.next())
+        out.push_back(s.text(0));
+    return out;
+}
 
 std::optional<std::int64_t> rewrites(db::connection& book) {
     if (!hasrewrites(book)) return std::nullopt;
@@ -79,6 +104,15 @@ bool ensurekeptsums(db::connection& book) {
         }
     } catch (const db::error&) {
         // Without the count, a list of the book is read again after any write of another program.
+    }
+    try {
+        if (!hasdaywrites(book)) {
+            db::transaction t(book);
+            book.script(QString::fromUtf8(daywritessql));
+            t.commit();
+        }
+    } catch (const db::error&) {
+        // Without the days written, a list of the book is read again after such a write.
     }
     try {
         if (haskeptsums(book)) return true;

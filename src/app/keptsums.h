@@ -14,6 +14,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace gildfern::booktotals {
 
@@ -35,6 +36,13 @@ bool ensurekeptsums(db::connection& book);
 // grown by new keys only knows that the book was only added to. Nothing when the book does not
 // keep it (ensurekeptsums adds it with the sums, or to a book that keeps the sums without it).
 std::optional<std::int64_t> rewrites(db::connection& book);
+
+// The days written since (app's schema/daywrites.sql): the number of the latest write the book
+// noted, and the days of its items written after a number noted before (as stored, "" for items
+// without a day). Nothing when the book does not note them (ensurekeptsums adds the table to a
+// book without it); a book that noted no write yet is at 0.
+std::optional<std::int64_t> lastwrite(db::connection& book);
+std::vector<QString> dayswritten(db::connection& book, std::int64_t since);
 
 struct keptpair {
     moneysum income, expense;

@@ -71,9 +71,8 @@ std::atomic<std::uint64_t> fills{0};
 
 void listing::clear() {
     stamp = {};
-    lastkey = 0;
-    entries = 0;
-    rewritten.reset();
+    written.reset();
+    marks = {};
     fillid = ++fills;
     paged = false;
     keeps = false;
@@ -120,9 +119,7 @@ void listing::fillrows(db::connection& c, const QDate& from, moneysum balance, b
             readsnapshot snapshot(c);
             read = readdays(c, from, balance) && count >= pagedfrom;
             if (read) {
-                rewritten = booktotals::rewrites(c);
-                lastkey = c.scalar(QStringLiteral("SELECT max(idx) FROM nayegtable"));
-                entries = c.scalar(QStringLiteral("SELECT n FROM nayegbooksum"));
+                written = booktotals::lastwrite(c);
                 names = readsubnames(c);
                 later = count >= laterfrom;
                 read = later || passwidths(c);
@@ -181,9 +178,10 @@ widthjob listing::job() const {
     return j;
 }
 
-bool listing::takewidths(const widthresult& done) {
+bool listing::takewidths(widthresult&& done) {
     if (!widthspending() || done.fill != fillid || !sameconnection()) return false;
     fits = done.fits;
+    marks = std::move(done.marks);
     fitsknown = true;
     return true;
 }
@@ -195,6 +193,7 @@ bool listing::passwidths(db::connection& c) {
     widthresult done;
     if (!scanspan(c, j, allkeys, parts.front()) || !mergeparts(j, parts, done)) return false;
     fits = std::move(done.fits);
+    marks = std::move(done.marks);
     fitsknown = true;
     return true;
 }
@@ -267,70 +266,17 @@ bool listing::addnewest(db::connection& c, const row& entry, moneysum balance) {
         if (days[i].text != before[i - shift].text || days[i].n != before[i - shift].n) return false;
     row r = entry;
     r.balance = days.front().top;
-    lastkey = std::max(lastkey, entry.idx);
-    ++entries;
+    std::vector<rowmark> mark;
+    if (marks.size() == std::size_t(was) && addmark(r, mark)) {
+        marks.insert(marks.begin(), mark.front());
+        if (written) written = booktotals::lastwrite(c);
+    } else {
+        marks = {};
+    }
     if (newestfirst) shiftrows(1);
     offerrow(r, newestfirst ? 1 : int(count));
     numberfit(fits[colnumber], count);
     markcurrent(); // the book is as listed again, with the entry
-    return true;
-}
-
-bool listing::appended(db::connection& c, moneysum balance) {
-    if (!paged || !fitsknown || book != &c || !sameconnection() || days.empty() || !rewritten) return false;
-    const bookstamp now = stampof(c);
-    if (now == stamp) return true;
-    const std::optional<std::int64_t> rw = booktotals::rewrites(c);
-    if (!rw || *rw != *rewritten || readsubnames(c).names != names.names) return false;
-    // The entries added since (every key above the greatest then), newest first, with their
-    // balances from the book's: if the book was only added to after the listed days, these are
-    // the rows on top of the list. Read by key range and sorted: the day index would give the
-    // order unsorted, but by walking every entry of the book for the few that were added.
-    db::statement s = c.query(QStringLiteral("SELECT idx, iday, Item, suip, jichul, code FROM nayegtable "
-                                             "NOT INDEXED WHERE idx > ? ORDER BY iday DESC, idx DESC"),
-                              lastkey);
-    std::vector<row> added;
-    rowreader(balance).read(s, names, added);
-    const listday& newest = days.front();
-    if (!added.empty() && added.back().day < newest.text) return false;
-    // Nothing was changed or removed (the rewrite count), so the book holds what it held and
-    // whatever was added: when that is these entries alone (the book's count), every day below
-    // the newest listed is as it was, and only the newest and the days above it are read again.
-    const std::int64_t more = std::int64_t(added.size());
-    if (c.scalar(QStringLiteral("SELECT n FROM nayegbooksum")) != entries + more ||
-        count + more > std::int64_t(INT32_MAX) - 1)
-        return false;
-    db::statement d = daysfrom(c, newest.text);
-    std::vector<listday> top;
-    moneysum below = balance;
-    std::int64_t n = 0;
-    while (d.next()) {
-        top.push_back(nextday(d, below, n));
-    }
-    std::int64_t onnewest = 0;
-    for (const row& r : added)
-        if (r.day == newest.text) ++onnewest;
-    // The newest listed day gained the entries added on it, the days above hold the others, and
-    // the balance under them is the one listed before.
-    if (top.empty() || top.back().text != newest.text || top.back().n != newest.n + onnewest ||
-        n != newest.n + more || below != newest.top - newest.step)
-        return false;
-    // Taken: the rows listed before keep their texts and balances; the new ones are offered.
-    for (std::size_t i = 1; i < days.size(); ++i)
-        days[i].first += more;
-    days.erase(days.begin());
-    days.insert(days.begin(), std::make_move_iterator(top.begin()), std::make_move_iterator(top.end()));
-    count += more;
-    entries += more;
-    pagesfromdays();
-    pages.clear();
-    if (newestfirst) shiftrows(int(more));
-    for (int i = 0; i < int(more); ++i) {
-        offerrow(added[std::size_t(i)], newestfirst ? i + 1 : int(count) - i);
-        lastkey = std::max(lastkey, added[std::size_t(i)].idx);
-    }
-    numberfit(fits[colnumber], count);
-    stamp = now;
     return true;
 }
 
@@ -348,6 +294,7 @@ bool listing::movefrom(db::connection& c, const QDate& newfrom, moneysum balance
         // costs what a fill of the new range costs (or is left for later, as a fill leaves it).
         count = keep < days.size() ? days[keep].first : count;
         days.resize(keep);
+        if (marks.size() >= std::size_t(count)) marks.resize(std::size_t(count));
         pagesfromdays();
         pages.clear();
         listedfrom = newfrom;
@@ -355,6 +302,7 @@ bool listing::movefrom(db::connection& c, const QDate& newfrom, moneysum balance
         for (fitcolumn& f : fits)
             f = {};
         if (count >= widthslaterfrom) {
+            marks = {};
             fitsknown = false;
             fitfirstpage();
             return true;
@@ -379,6 +327,11 @@ bool listing::movefrom(db::connection& c, const QDate& newfrom, moneysum balance
             if (!newestfirst) shiftrows(int(count - was));
             for (std::size_t i = 0; i < added.size(); ++i)
                 offerrow(added[i], gridrow(was + std::int64_t(i)));
+            if (marks.size() == std::size_t(was)) {
+                for (const row& r : added)
+                    if (!addmark(r, marks)) break;
+            }
+            if (marks.size() != std::size_t(count)) marks = {};
         }
     }
     pages.clear();

@@ -64,7 +64,8 @@ class listing : public cellsource {
     // when it is not that list's, or its widths are known already).
     bool widthspending() const { return paged && !fitsknown; }
     widthjob job() const;
-    bool takewidths(const widthresult& done);
+    bool takewidths(widthresult&& done); // its marks are taken over
+    bool takewidths(const widthresult& done) { return takewidths(widthresult(done)); }
     // A long pass is split by key over several threads, each on a connection of its own
     // (widthworker): from `splitfrom` listed entries on, into `splitinto` parts (0: one per core,
     // at most maxparts). Below that a second connection's key costs more than it saves. Tests
@@ -93,13 +94,17 @@ class listing : public cellsource {
     // drops days without reading their rows and passes over the rows that stay (or leaves that
     // pass for later, as a fill does, when they are many).
     bool addnewest(db::connection& book, const row& entry, moneysum balance);
-    // Follows writes of another program that only added entries, each dated on or after the
-    // newest listed day (the book's rewrite count unchanged, its sub list names too): their texts
-    // are offered to the fits, the newest listed day and those above it are read again from the
-    // kept sums, and no row or day listed before it is read. A write that added no entry and
-    // touched nothing listed changes nothing. False, the list unchanged: fill it again
-    // (`balance`: the book's).
-    bool appended(db::connection& book, moneysum balance);
+    // Follows writes of another program (or of this one, not made in place) at any date: the days
+    // the book notes as written since the list's stamp (booktotals::dayswritten) are read again,
+    // their rows and those of no other day; the other days keep their rows and move by what the
+    // written ones gained or lost, and the column fits change by the rows that went and came (a
+    // column's first texts of a length the write touched are found again from the lengths the
+    // list keeps of every entry, rowmark; the date and balance columns are counted again from the
+    // days and those marks, without reading an entry). False, the list unchanged or to be filled
+    // again: fill it again (`balance`: the book's).
+    bool follow(db::connection& book, moneysum balance);
+    // More written days than this are read faster by a fill.
+    static constexpr std::size_t followdays = 64;
     bool movefrom(db::connection& book, const QDate& newfrom, moneysum balance);
 
     // The list is of the book as `now` found it (stampof): on the same connection, nothing written
@@ -151,6 +156,12 @@ class listing : public cellsource {
     bool readdays(std::size_t first, std::size_t last, std::vector<row>& out) const;
     void offerrow(const row& r, int grow);
     void shiftrows(int by);
+    // After a write: the fits of the date and balance columns counted again from the days and
+    // the marks; the first texts of the lengths `touched` in each own-text column found again.
+    bool refit(const std::array<std::vector<char>, 4>& touched);
+    void fitdates();
+    void fitbalances();
+    bool addmark(const row& r, std::vector<rowmark>& to) const;
 
     void fillrows(db::connection& c, const QDate& from, moneysum balance, bool newest,
                   std::int64_t laterfrom);
@@ -167,11 +178,10 @@ class listing : public cellsource {
     // again before the list is filled anew), its pages are not read.
     std::uint64_t opened = 0;
     bool sameconnection() const;
-    bookstamp stamp;                       // the book's at the fill, or at markcurrent
-    std::int64_t lastkey = 0;              // the greatest key of the book at the fill
-    std::int64_t entries = 0;              // the book's entries then, listed or not
-    std::optional<std::int64_t> rewritten; // the book's rewrite count then (booktotals::rewrites)
-    std::uint64_t fillid = 0;              // this fill among every fill of the process (widthjob::fill)
+    bookstamp stamp;                     // the book's at the fill, or at markcurrent
+    std::optional<std::int64_t> written; // the book's latest noted write then (booktotals::lastwrite)
+    std::vector<rowmark> marks;          // of every listed entry by position, once the widths are known
+    std::uint64_t fillid = 0;            // this fill among every fill of the process (widthjob::fill)
     std::int64_t count = 0;
     QDate listedfrom;
     std::vector<listday> days;

@@ -59,14 +59,14 @@ void listkeeper::fill(db::connection& book, const view& v, moneysum balance, boo
 bool listkeeper::refresh(db::connection& book, const view& v, const std::function<moneysum()>& others,
                          bool widthslater) {
     if (!book.isopen()) return false;
-    // Another program that only added entries after the listed days (a sync, the user's script)
-    // costs what it added: the list takes them in place, its widths kept and widened.
+    // Another program's write of a few days (a sync, the user's script), wherever they fall, costs
+    // what it wrote: the list reads those days again in place, its widths kept and refitted.
     if (listready && !owed && shown == v && !rows.widthspending()) {
         bool appended = false;
         if (!aside([&] {
                 const db::nowait atonce(book);
                 const readsnapshot read(book);
-                appended = rows.appended(book, others ? others() : moneysum());
+                appended = rows.follow(book, others ? others() : moneysum());
             }))
             return false;
         if (appended) {
@@ -223,9 +223,9 @@ void listkeeper::passwidths(db::connection& book, const db::opening& how, int tr
     // finds the keeper through `here` (gone: nothing to do) and `gen` (another fill: dropped).
     widths.start(rows.job(), how,
                  [this, here, gen, tries, how, &book, post = post](widthresult found, bool ok) {
-                     post([this, here, gen, tries, how, &book, found = std::move(found), ok] {
+                     post([this, here, gen, tries, how, &book, found = std::move(found), ok]() mutable {
                          if (here.expired() || gen != generation || !rows.widthspending()) return;
-                         if (ok && rows.takewidths(found)) {
+                         if (ok && rows.takewidths(std::move(found))) {
                              if (widthsdone) widthsdone(true);
                              return;
                          }

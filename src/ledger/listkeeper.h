@@ -53,10 +53,10 @@ class listkeeper {
     void fill(db::connection& book, const view& v, moneysum balance, bool widthslater);
     // The same without waiting for a lock, the list read aside in one read of the book with what
     // else the window shows (others, which returns the book's balance): the list is taken only
-    // when everything was read. A list whose book was only added to after its listed days takes
-    // the new entries in place instead (listing::appended). False when it could not be read now: the list
-    // stays as it was, the refill stays owed (and busy() says whether another program's lock was why). Never
-    // throws.
+    // when everything was read. A list whose widths are known takes a write of a few days in
+    // place instead, wherever they fall (listing::follow). False when it could not be read now:
+    // the list stays as it was, the refill stays owed (and busy() says whether another program's
+    // lock was why). Never throws.
     bool refresh(db::connection& book, const view& v, const std::function<moneysum()>& others,
                  bool widthslater = true);
     void clear();

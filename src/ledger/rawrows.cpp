@@ -94,15 +94,18 @@ std::int64_t dayfinder::find(const unsigned char* t, int bytes) const {
 entrytexts::entrytexts(const subnames& n, const QString& format)
     : names(n), moneyformat(format), pattern{money::decimalsof(format), format.contains(QLatin1Char(','))} {}
 
-void entrytexts::offer(sqlite3_stmt* st, const std::optional<money>& suip, const std::optional<money>& jichul,
-                       int grow, std::array<fitcolumn, gridcols>& fits) {
+std::array<int, 4> entrytexts::offer(sqlite3_stmt* st, const std::optional<money>& suip,
+                                     const std::optional<money>& jichul, int grow,
+                                     std::array<fitcolumn, gridcols>& fits) {
     const unsigned char* it = sqlite3_column_text(st, 1);
     const int in = sqlite3_column_bytes(st, 1);
-    fits[colitem].offer(it ? textlength(it, in) : 0, grow, [&] { return rawtext(it, in); });
-    fits[colincome].offer(suip ? amountlength(*suip, pattern) : 0, grow,
-                          [&] { return suip->format(moneyformat); });
-    fits[colexpense].offer(jichul ? amountlength(*jichul, pattern) : 0, grow,
-                           [&] { return jichul->format(moneyformat); });
+    std::array<int, 4> len{};
+    len[0] = it ? textlength(it, in) : 0;
+    fits[colitem].offer(len[0], grow, [&] { return rawtext(it, in); });
+    len[1] = suip ? amountlength(*suip, pattern) : 0;
+    fits[colincome].offer(len[1], grow, [&] { return suip->format(moneyformat); });
+    len[2] = jichul ? amountlength(*jichul, pattern) : 0;
+    fits[colexpense].offer(len[2], grow, [&] { return jichul->format(moneyformat); });
     int namelength = 0;
     QString name;
     if (sqlite3_column_type(st, 4) != SQLITE_NULL) {
@@ -117,6 +120,8 @@ void entrytexts::offer(sqlite3_stmt* st, const std::optional<money>& suip, const
         namelength = int(name.size());
     }
     fits[colsub].offer(namelength, grow, [&] { return name; });
+    len[3] = namelength;
+    return len;
 }
 
 } // namespace gildfern::ledger

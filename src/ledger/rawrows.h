@@ -53,8 +53,10 @@ class dayfinder {
 class entrytexts {
   public:
     entrytexts(const subnames& names, const QString& moneyformat);
-    void offer(sqlite3_stmt* st, const std::optional<money>& suip, const std::optional<money>& jichul,
-               int grow, std::array<fitcolumn, gridcols>& fits);
+    // The lengths offered, in the order of owntexts (widthjob.h).
+    std::array<int, 4> offer(sqlite3_stmt* st, const std::optional<money>& suip,
+                             const std::optional<money>& jichul, int grow,
+                             std::array<fitcolumn, gridcols>& fits);
 
   private:
     const subnames& names;

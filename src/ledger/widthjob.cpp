@@ -62,6 +62,14 @@ bool scanspan(db::connection& c, const widthjob& job, keyspan keys, widthpart& o
     entrytexts alone(job.names, job.moneyformat);
     out = {};
     out.perday.assign(job.days.size(), 0);
+    // Every listed entry, or a part's share of them and an eighth more (the keys are split evenly;
+    // a span that holds more grows once).
+    const std::int64_t parts = std::max(job.parts, 1);
+    const std::size_t expect =
+        std::size_t(keys == allkeys ? job.count : job.count / parts + job.count / (8 * parts) + 1);
+    out.dayof.reserve(expect);
+    out.change.reserve(expect);
+    out.lens.reserve(expect);
 
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -77,7 +85,9 @@ bool scanspan(db::connection& c, const widthjob& job, keyspan keys, widthpart& o
         out.change.push_back(moneysum(suip.value_or(money())) - jichul.value_or(money()));
         // Its row were the span's entries all of its day: the day's rows are a block of their
         // own, in which the span's entries keep their order whatever the other spans hold.
-        alone.offer(st, suip, jichul, job.gridrow(d.first + (d.n - k)), out.fits);
+        const std::array<int, 4> len =
+            alone.offer(st, suip, jichul, job.gridrow(d.first + (d.n - k)), out.fits);
+        out.overlong = !marklengths(len, out.lens.emplace_back()) || out.overlong;
     }
     return rc == SQLITE_DONE;
 }
@@ -87,7 +97,9 @@ bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, widthresult&
     out.fill = job.fill;
     columnfits& fits = out.fits;
     for (const widthpart& p : parts)
-        if (p.perday.size() != job.days.size() || p.dayof.size() != p.change.size()) return false;
+        if (p.perday.size() != job.days.size() || p.dayof.size() != p.change.size() ||
+            (!p.lens.empty() && p.lens.size() != p.change.size()))
+            return false;
 
     // The date and the balance follow each entry's rank in its day over every span, in key order.
     const amountpattern pattern{money::decimalsof(job.moneyformat),
@@ -98,6 +110,10 @@ bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, widthresult&
     };
     std::vector<progress> seen(job.days.size());
     std::int64_t scanned = 0;
+    bool marked = true;
+    for (const widthpart& p : parts)
+        marked = marked && !p.overlong && p.lens.size() == p.change.size();
+    if (marked) out.marks.resize(std::size_t(job.count));
     for (const widthpart& p : parts)
         for (std::size_t i = 0; i < p.dayof.size(); ++i) {
             const std::size_t di = std::size_t(p.dayof[i]);
@@ -108,12 +124,19 @@ bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, widthresult&
             ++scanned;
             at.sum += p.change[i];
             const moneysum balance = d.top - d.step + at.sum;
-            const int grow = job.gridrow(d.first + (d.n - at.k));
+            const std::int64_t pos = d.first + (d.n - at.k);
+            const int grow = job.gridrow(pos);
+            if (marked && p.change[i].fits()) {
+                out.marks[std::size_t(pos)] = {std::int64_t(p.change[i].raw()), p.lens[i]};
+            } else {
+                marked = false;
+            }
             fits[coldate].offer(int(d.text.size()), grow, [&] { return d.text; });
             fits[colbalance].offer(amountlength(balance, pattern), grow,
                                    [&] { return balance.format(job.moneyformat); });
         }
     if (scanned != job.count) return false;
+    if (!marked) out.marks = {};
 
     // The other columns' rows were counted within each span: an entry moves down its day's block
     // by the day's entries in the spans before (its order among its span's entries stays, so
@@ -146,6 +169,14 @@ bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, widthresult&
             if (v.size() > std::size_t(cellsource::fitsample)) v.resize(std::size_t(cellsource::fitsample));
     }
     numberfit(fits[colnumber], job.count);
+    return true;
+}
+
+bool marklengths(const std::array<int, 4>& len, std::array<std::uint16_t, 4>& out) {
+    for (std::size_t i = 0; i < len.size(); ++i) {
+        if (len[i] < 0 || len[i] > UINT16_MAX) return false;
+        out[i] = std::uint16_t(len[i]);
+    }
     return true;
 }
 

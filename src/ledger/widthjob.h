@@ -25,6 +25,17 @@ struct listday {
 
 using columnfits = std::array<fitcolumn, gridcols>;
 
+// What a list keeps of each listed entry to follow a write of a few days without a pass over
+// every entry: what it changes the balance by, and the lengths of the texts that follow from it
+// alone (the item, the amounts, the sub list name: owntexts, in that order).
+constexpr std::array<gridcol, 4> owntexts{colitem, colincome, colexpense, colsub};
+struct rowmark {
+    std::int64_t step = 0;
+    std::array<std::uint16_t, 4> len{};
+};
+// The lengths of an entry's own texts as a mark keeps them; false when one is beyond that.
+bool marklengths(const std::array<int, 4>& len, std::array<std::uint16_t, 4>& out);
+
 // Everything the pass needs, by value.
 struct widthjob {
     std::vector<listday> days;
@@ -51,12 +62,15 @@ struct widthpart {
     std::vector<std::int64_t> perday; // the span's entries of each day
     std::vector<std::int32_t> dayof;
     std::vector<moneysum> change;
+    std::vector<std::array<std::uint16_t, 4>> lens; // the lengths of its own texts (owntexts; none: no marks)
+    bool overlong = false;                          // a length beyond those
 };
 
 // What the job hands back: the fits of every column, for the fill it was made from.
 struct widthresult {
     columnfits fits;
     std::uint64_t fill = 0;
+    std::vector<rowmark> marks; // by position (newest first); empty when an entry has none
 };
 
 using keyspan = std::pair<std::int64_t, std::int64_t>; // first and last key

@@ -320,11 +320,11 @@ TEST_F(listkeeperfixture, shownrows) {
     }
 }
 
-// Another program's writes followed by a refresh: one that only added entries on or after the
-// newest listed day is taken in place (the same fill: no pass over the rows listed before), any
-// other is filled again; either way the list, its balances and the texts its columns fit are those
-// of a fresh fill. Newest and oldest first.
-TEST_F(listkeeperfixture, anotherprogramsappend) {
+// Another program's writes followed by a refresh: an insert, change or delete at any date is taken
+// in place (the same fill: no pass over the rows listed before), a renamed sub list is filled
+// again; either way every row, its order, balance and band, and the texts its columns fit are
+// those of a fresh fill. Newest and oldest first.
+TEST_F(listkeeperfixture, anotherprogramswrites) {
     const struct {
         const char* name;
         const char* sql;
@@ -339,12 +339,30 @@ TEST_F(listkeeperfixture, anotherprogramsappend) {
          true},
         {"a write of another table", "INSERT INTO codekindtable (codekind) VALUES ('9');", true},
         {"an entry before the newest day",
-         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('%1-02-01', 'c', 1, '0a');", false},
-        {"an item changed", "UPDATE nayegtable SET Item = 'changed' WHERE idx = 100;", false},
-        {"an item deleted", "DELETE FROM nayegtable WHERE idx = 200;", false},
+         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('%1-02-01', 'c', 1, '0a');", true},
+        {"an entry on a day of its own before the newest, longer than every other",
+         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('%1-04-15', "
+         "'an item longer than every other one listed', 987654321, '0a');",
+         true},
+        {"an item changed", "UPDATE nayegtable SET Item = 'changed' WHERE idx = 100;", true},
+        {"an old item's amount and day changed",
+         "UPDATE nayegtable SET jichul = 4321, iday = '%1-01-20' WHERE idx = 7;", true},
+        {"an item deleted", "DELETE FROM nayegtable WHERE idx = 200;", true},
+        {"the longest item, the only one of its day, deleted", // added above
+         "DELETE FROM nayegtable WHERE Item = 'an item longer than every other one listed';", true},
+        {"an item replaced",
+         "REPLACE INTO nayegtable (idx, iday, Item, suip, code) VALUES (300, '%1-02-10', "
+         "'replaced', 77, '0a');",
+         true},
+        {"items deleted on the first day listed",
+         "DELETE FROM nayegtable WHERE idx IN (SELECT idx FROM nayegtable WHERE iday = '2000-01-01' "
+         "ORDER BY idx LIMIT 3);",
+         true},
         {"a sub list renamed", "UPDATE codesub SET CodeName = CodeName || 's' WHERE code = '1a';", false},
         {"an entry under a key freed before", // idx 200 was deleted above
-         "INSERT INTO nayegtable (idx, iday, Item, suip) VALUES (200, '%1-05-09', 'back', 1);", false},
+         "INSERT INTO nayegtable (idx, iday, Item, suip) VALUES (200, '%1-05-09', 'back', 1);", true},
+        {"an entry before the first listed day",
+         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('1999-12-31', 'earlier', 50, '0a');", true},
     };
     const auto fits = [](const ledger::listing& l) {
         QStringList out;
@@ -360,6 +378,7 @@ TEST_F(listkeeperfixture, anotherprogramsappend) {
         ledger::listkeeper::view v = shown;
         v.newestfirst = newestfirst;
         ledger::listkeeper k;
+        k.setbandcolour(0x102030);
         k.fill(book(), v, ledger::readtotals(book(), v.from).balance(), false);
         for (const auto& w : writes) {
             SCOPED_TRACE(std::string(w.name) + (newestfirst ? ", newest first" : ", oldest first"));
@@ -372,22 +391,30 @@ TEST_F(listkeeperfixture, anotherprogramsappend) {
             EXPECT_EQ(k.list().job().fill == fill, w.inplace);
             EXPECT_EQ(k.poll(book(), v), news::none);
             ledger::listkeeper fresh;
+            fresh.setbandcolour(0x102030);
             fresh.fill(book(), v, ledger::readtotals(book(), v.from).balance(), false);
             ASSERT_EQ(k.list().size(), fresh.list().size());
             EXPECT_EQ(screen(k), screen(fresh));
-            for (const std::size_t r : {std::size_t(0), k.list().size() / 2, k.list().size() - 1})
-                EXPECT_EQ(ledger::celltexts(k.list()[r], int(r) + 1, v.moneyformat),
-                          ledger::celltexts(fresh.list()[r], int(r) + 1, v.moneyformat));
+            // Every row, its order, balance and band.
+            const std::vector<ledger::row> rows = k.list().all(), freshrows = fresh.list().all();
+            ASSERT_EQ(rows.size(), freshrows.size());
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                const int g = int(r) + 1;
+                ASSERT_EQ(ledger::celltexts(rows[r], g, v.moneyformat),
+                          ledger::celltexts(freshrows[r], g, v.moneyformat))
+                    << "row " << g;
+                ASSERT_EQ(k.list().backcolor(g, ledger::coldate), fresh.list().backcolor(g, ledger::coldate));
+            }
             EXPECT_EQ(fits(k.list()), fits(fresh.list()));
         }
     }
 }
 
-// Another program's append costs what it added: the refresh that takes it in place reads the
-// added entries and the days from the newest listed on, and walks neither an index over every
-// listed entry nor every listed day (counted in the engine's steps, which either walk multiplies
-// by the list's length). The list is then that of a fresh fill.
-TEST_F(listkeeperfixture, appendcostswhatitadded) {
+// Another program's write costs what it wrote, wherever it falls: the refresh that takes it in
+// place reads the written days, and walks neither an index over every listed entry nor every
+// listed day (counted in the engine's steps, which either walk multiplies by the list's length).
+// The list is then that of a fresh fill.
+TEST_F(listkeeperfixture, writecostswhatitwrote) {
     constexpr int more = 30000, moredays = 3000; // before the fixture's days
     book().exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
                 "INSERT INTO nayegtable (iday, Item, jichul, code) "
@@ -399,28 +426,46 @@ TEST_F(listkeeperfixture, appendcostswhatitadded) {
     ledger::listkeeper k;
     k.fill(book(), v, balance(), false);
     const std::uint64_t fill = k.list().job().fill;
-    ASSERT_TRUE(
-        writeoutside("INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-03-30', 'a', 5, '0a');"
-                     "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-04-02', 'b', 6, '0a');"));
-    std::int64_t steps = 0;
-    sqlite3_progress_handler(
-        book().handle(), 1,
-        [](void* n) {
-            ++*static_cast<std::int64_t*>(n);
-            return 0;
-        },
-        &steps);
-    const bool read = k.refresh(book(), v, balance);
-    sqlite3_progress_handler(book().handle(), 0, nullptr, nullptr);
-    ASSERT_TRUE(read);
-    EXPECT_EQ(k.list().job().fill, fill); // taken in place
-    EXPECT_LT(steps, moredays / 3) << "steps of the engine for two added entries";
-    ledger::listkeeper fresh;
-    fresh.fill(book(), v, balance(), false);
-    ASSERT_EQ(k.list().size(), std::size_t(2500 + more + 2));
-    ASSERT_EQ(k.list().size(), fresh.list().size());
-    EXPECT_EQ(screen(k), screen(fresh));
-    for (const std::size_t r : {std::size_t(2), k.list().size() / 2, k.list().size() - 1})
-        EXPECT_EQ(ledger::celltexts(k.list()[r], int(r) + 1, v.moneyformat),
-                  ledger::celltexts(fresh.list()[r], int(r) + 1, v.moneyformat));
+    // An append, then writes far back in the list: each costs what it wrote.
+    const struct {
+        const char* name;
+        const char* sql;
+        int added;
+    } writes[] = {
+        {"two added entries",
+         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-03-30', 'a', 5, '0a');"
+         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-04-02', 'b', 6, '0a');",
+         2},
+        {"an entry inserted far back",
+         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('1990-06-01', 'far back', 5, '0a');", 1},
+        {"an old entry changed", "UPDATE nayegtable SET Item = 'changed', jichul = 9 WHERE idx = 2600;", 0},
+        {"an old entry deleted", "DELETE FROM nayegtable WHERE idx = 2700;", -1},
+    };
+    std::size_t listed = 2500 + more;
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        ASSERT_TRUE(writeoutside(w.sql));
+        std::int64_t steps = 0;
+        sqlite3_progress_handler(
+            book().handle(), 1,
+            [](void* n) {
+                ++*static_cast<std::int64_t*>(n);
+                return 0;
+            },
+            &steps);
+        const bool read = k.refresh(book(), v, balance);
+        sqlite3_progress_handler(book().handle(), 0, nullptr, nullptr);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(k.list().job().fill, fill); // taken in place
+        EXPECT_LT(steps, moredays / 3) << "steps of the engine";
+        ledger::listkeeper fresh;
+        fresh.fill(book(), v, balance(), false);
+        listed += std::size_t(w.added);
+        ASSERT_EQ(k.list().size(), listed);
+        ASSERT_EQ(k.list().size(), fresh.list().size());
+        EXPECT_EQ(screen(k), screen(fresh));
+        for (const std::size_t r : {std::size_t(2), k.list().size() / 2, k.list().size() - 1})
+            EXPECT_EQ(ledger::celltexts(k.list()[r], int(r) + 1, v.moneyformat),
+                      ledger::celltexts(fresh.list()[r], int(r) + 1, v.moneyformat));
+    }
 }
