@@ -28,7 +28,8 @@ const QString negative = QStringLiteral("-1,987,654,321.00");
 // holding a line break, and `item` as the first row's item.
 printdoc ledgerdoc(const QString& item) {
     std::vector<ledger::row> rows(3);
-    const QString items[] = {item, QStringLiteral("Annual insurance premi"), QStringLiteral("Line one\nLine two")};
+    const QString items[] = {item, QStringLiteral("Annual insurance premi"),
+                             QStringLiteral("Line one\nLine two")};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         rows[i].day = QStringLiteral("2003-06-0%1").arg(i + 1);
         rows[i].item = items[i];
@@ -105,11 +106,11 @@ class printreadable_test : public QObject {
     void cleanup() { printout::setdialoghook(nullptr); }
 
     void readableonafour_data() {
-        QTest::addColumn<maker>("make"); // the print with a long text
-        QTest::addColumn<QString>("name");     // the text the long one stands in for
-        QTest::addColumn<bool>("landscape");   // the preset orientation
-        QTest::addColumn<double>("least");     // the smallest type it may have, points
-        QTest::addColumn<bool>("whole");       // names of 22 characters print whole
+        QTest::addColumn<maker>("make");        // the print with a long text
+        QTest::addColumn<QString>("name");      // the text the long one stands in for
+        QTest::addColumn<bool>("landscape");    // the preset orientation
+        QTest::addColumn<double>("least");      // the smallest type it may have, points
+        QTest::addColumn<bool>("whole");        // names of 22 characters print whole
         QTest::addColumn<QString>("linebreak"); // a text with a line break, as printed
         const QString item = QStringLiteral("Quarterly dividends ab");
         const QString lines = QStringLiteral("Line one Line two");
@@ -119,15 +120,17 @@ class printreadable_test : public QObject {
         QTest::newRow("search") << maker(searchdoc) << item << false << 8.0 << false << lines;
         QTest::newRow("monthly") << maker([](const QString& s) {
             return reportdoc(reports::monthlyprint(), s);
-        }) << item << true << 8.0 << true << QString();
+        }) << item << true << 8.0 << true
+                                 << QString();
         QTest::newRow("customized") << maker([](const QString& s) {
             return reportdoc(reports::customprint(2024), s);
-        }) << item << true << 8.0 << true << QString();
+        }) << item << true << 8.0 << true
+                                    << QString();
         // Thirteen columns of billions do not hold at 8 pt even in landscape: the type gets what
         // the figures leave, the same with a long name.
-        QTest::newRow("yearly") << maker([](const QString& s) {
-            return reportdoc(reports::yearlyprint(), s);
-        }) << item << true << 4.5 << false << QString();
+        QTest::newRow("yearly") << maker(
+                                       [](const QString& s) { return reportdoc(reports::yearlyprint(), s); })
+                                << item << true << 4.5 << false << QString();
     }
     void readableonafour() {
         QFETCH(maker, make);
@@ -169,7 +172,8 @@ class printreadable_test : public QObject {
             for (const auto& w : p->words)
                 if (isrule(w.text)) {
                     ++rules;
-                    QVERIFY2(w.right >= right - 0.5, qPrintable(QStringLiteral("%1 < %2").arg(w.right).arg(right)));
+                    QVERIFY2(w.right >= right - 0.5,
+                             qPrintable(QStringLiteral("%1 < %2").arg(w.right).arg(right)));
                 }
             QVERIFY(rules >= 2);
         }
