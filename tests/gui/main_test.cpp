@@ -567,6 +567,7 @@ class maintest : public QObject {
         m.DTPicker2->setDate(QDate(2000, 1, 1));
         m.finishpending();
         m.Text1->setText("half typed");
+        m.Text4->setText("1a");
         const QStringList before = shown(m);
         QCOMPARE(m.flex->rows(), 3);
         {
@@ -585,7 +586,10 @@ class maintest : public QObject {
             m.finishpending();
             QCOMPARE(shown(m), before);
             QCOMPARE(m.Text1->text(), QString("half typed"));
-            QCOMPARE(m.flex2->rows() > 1, true); // the book's code list is still there
+            // The code box has its code back, and the code list beside it that code's list.
+            QCOMPARE(m.Text4->text(), QString("1a"));
+            QCOMPARE(m.flex2->text(0, 1), QString("Sub List"));
+            QCOMPARE(column(m.flex2, 0), QStringList{"1a"});
         }
         choosebook(m, 1);
         QCOMPARE(s.boxes.count(), 1);
