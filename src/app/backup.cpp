@@ -90,12 +90,19 @@ bool copyplain(const QString& from, const QString& to) {
 // longer leads to it (removed, or replaced by another file).
 struct heldonly {
     QString relative;
+    QString saveas; // where the backup puts it, relative to its data folder
     db::connection* conn;
     QString schema;
+    std::uint64_t device, inode; // the file as it was opened
 };
 
+// The files held whose names no longer lead to them, in the order of open. Each takes its own
+// name in the backup, unless the file now under that name is held by the run as well (a book
+// opened again once its file was put back) or an earlier one took it: the file under the name
+// is what the run works on, and the copy held goes beside it, as name.removed, name.removed2, ...
 std::vector<heldonly> removedunder(const QString& source, const std::vector<db::connection*>& open) {
     std::vector<heldonly> out;
+    QStringList current; // names whose file the run holds as it is now
     const QDir folder(QFileInfo(source).absoluteFilePath());
     for (db::connection* c : open) {
         if (!c || !c->isopen()) continue;
@@ -105,11 +112,26 @@ std::vector<heldonly> removedunder(const QString& source, const std::vector<db::
             if (rel == QLatin1String("..") || rel.startsWith(QLatin1String("../")) ||
                 QDir::isAbsolutePath(rel))
                 continue; // not a file of the data folder
-            if (w.stillthere()) continue;
-            if (std::any_of(out.begin(), out.end(), [&](const heldonly& h) { return h.relative == rel; }))
+            if (w.stillthere()) {
+                current << rel;
                 continue;
-            out.push_back({rel, c, w.alias.isEmpty() ? QStringLiteral("main") : w.alias});
+            }
+            // The same file held on two connections is one file.
+            if (std::any_of(out.begin(), out.end(), [&](const heldonly& h) {
+                    return h.relative == rel && h.device == w.device && h.inode == w.inode;
+                }))
+                continue;
+            out.push_back(
+                {rel, QString(), c, w.alias.isEmpty() ? QStringLiteral("main") : w.alias, w.device, w.inode});
         }
+    }
+    QStringList taken = current; // names in the backup that are spoken for
+    for (heldonly& h : out) {
+        h.saveas = h.relative;
+        // Nor a name that stands in the data folder: the walk copies what is there.
+        for (int n = 1; taken.contains(h.saveas) || (h.saveas != h.relative && folder.exists(h.saveas)); ++n)
+            h.saveas = h.relative + QStringLiteral(".removed") + (n > 1 ? QString::number(n) : QString());
+        taken << h.saveas;
     }
     return out;
 }
@@ -218,16 +240,21 @@ result copydata(const QString& programfolder, const QString& target, const QStri
         r.folderfault = QStringLiteral("The folder ") + data + QStringLiteral(" cannot be created.");
         return r;
     }
-    QStringList skip;
+    QStringList skip; // the names a held file takes: what stands under them now is not the run's
     for (const heldonly& h : held)
-        skip << h.relative;
+        if (h.saveas == h.relative) skip << h.relative;
     if (walk) copyfolder(source, data, QString(), key, live, skip, r.failed, r.leftout);
     for (const heldonly& h : held) {
-        const QString dest = data + QLatin1Char('/') + h.relative;
+        const QString dest = data + QLatin1Char('/') + h.saveas;
         const QString folder = QFileInfo(dest).path();
         const bool placed =
             (QFileInfo(folder).isDir() || privatefiles::makefolder(folder)) && copyheld(h, dest, key);
-        (placed ? r.taken : r.lost) << h.relative;
+        (placed ? r.taken : r.lost) << (h.saveas == h.relative
+                                            ? h.relative
+                                            : h.relative + QStringLiteral(" (an earlier copy, as ") +
+                                                  h.saveas +
+                                                  QStringLiteral(
+                                                      ": the file now under its name is copied under it)"));
     }
     return r;
 }

@@ -44,11 +44,14 @@ struct result {
 // files are left out; any other file is copied as it is.
 // open: the run's connections. A file of the data folder open on one of them that was removed or
 // replaced under it is copied through that connection, as the run holds it, in place of whatever
-// its name leads to now.
+// its name leads to now; but when the run holds that too (a book opened again after its file was
+// put back), or an earlier connection of open took the name, it goes beside it as name.removed
+// (name.removed2, ...), and taken says so.
 result copydata(const QString& programfolder, const QString& target, const QString& key,
                 const std::vector<db::connection*>& open = {});
 // The backup of the run: its data folder with its key and every connection it has open
-// (md().openconnections(): the book switched away from too).
+// (md().openconnections(): the book switched away from too, and the books kept because their
+// files went).
 result copyrun(const QString& target);
 
 // The exit window's default location: programfolder + "/backup".

@@ -104,6 +104,7 @@ void appstate::reset() {
     db::filekeys::forget();
     for (db::connection& c : connections())
         c.close();
+    keptbooks_.clear();
     QString folder = programfolder;
     this->~appstate();
     new (this) appstate();
@@ -114,7 +115,59 @@ std::vector<db::connection*> appstate::openconnections() {
     std::vector<db::connection*> out;
     for (db::connection& c : connections())
         if (c.isopen()) out.push_back(&c);
+    for (auto k = keptbooks_.rbegin(); k != keptbooks_.rend(); ++k)
+        if ((*k)->isopen()) out.push_back(k->get());
     return out;
+}
+
+void appstate::letgo(db::connection& c) {
+    if (c.isopen() && !c.stillthere())
+        keep(c);
+    else
+        c.close();
+}
+
+void appstate::keep(db::connection& c) {
+    auto kept = std::make_unique<db::connection>(bookwords());
+    kept->swap(c); // c is closed now: it held the connection kept
+    kept->releasememory();
+    const QString path = kept->path();
+    QString name;
+    for (std::size_t k = 0; k < jangbufiles.size() && k < jangbunames.size() && name.isEmpty(); ++k)
+        if (datafiles::bookfile(programfolder, jangbufiles[k]) == path) name = jangbunames[k];
+    const QString file = QFileInfo(path).fileName();
+    // A book no longer listed (another program's change) is named by its file only.
+    gonenews_ << (name.isEmpty()
+                      ? QStringLiteral("The file of an account book")
+                      : QStringLiteral("The file of the account book [") + name + QLatin1Char(']')) +
+                     QStringLiteral(" was removed or replaced while Gildfern was running: ") + path +
+                     QStringLiteral(
+                         "\n\nGildfern keeps the account book as it had it open until Gildfern ends, "
+                         "and a backup (Basic Work, Backup, or Backup when you exit) holds it. Make "
+                         "a backup now: its message names the file that holds the account book. To "
+                         "get the account book back as it was, close Gildfern and copy that file, as ") +
+                     file + QStringLiteral(", into ") + datafiles::datafolder(programfolder) +
+                     QLatin1Char('.');
+    keptbooks_.push_back(std::move(kept));
+}
+
+QString appstate::gonenews() {
+    const QString t = gonenews_.join(QStringLiteral("\n\n"));
+    gonenews_.clear();
+    return t;
+}
+
+QString appstate::failurewords(const QString& why, const QString& then) {
+    QString t = then.isEmpty() ? why : why + QStringLiteral("\n\n") + then;
+    if (const QString gone = gonenews(); !gone.isEmpty()) t += QStringLiteral("\n\n") + gone;
+    return t;
+}
+
+void appstate::forgetbook(const QString& path) {
+    if (path.isEmpty()) return;
+    for (db::connection* c : {&jangbuconn, &sparebook})
+        if (c->path() == path) c->close();
+    std::erase_if(keptbooks_, [&](const std::unique_ptr<db::connection>& k) { return k->path() == path; });
 }
 
 bool appstate::fileexist(const QString& path) {
@@ -164,17 +217,18 @@ QString appstate::openbookat(int position, const QString& locked) {
     // book asked for: switching back and forth derives no key. The spare keeps no page cache.
     if (jangbuconn.isopen() && jangbuconn.path() != p) {
         jangbuconn.swap(sparebook);
-        if (sparebook.stillthere())
-            sparebook.releasememory();
-        else
-            sparebook.close(); // a book deleted or replaced is not kept
-        if (jangbuconn.path() != p) jangbuconn.close();
+        sparebook.releasememory();
+        if (jangbuconn.path() != p) letgo(jangbuconn);
     }
+    // A book whose file was removed or replaced meanwhile is neither read as the book again nor
+    // dropped: the run's copy is kept, and the caller tells the user.
+    for (db::connection* c : {&jangbuconn, &sparebook})
+        if (c->isopen() && !c->stillthere()) keep(*c);
     const bool named = position >= 0 && position < static_cast<int>(jangbunames.size());
     const QString head = QStringLiteral("The account book [") + (named ? jangbunames[position] : QString()) +
                          QStringLiteral("] could not be opened.\n\n");
     if (p.isEmpty()) {
-        jangbuconn.close();
+        letgo(jangbuconn);
         const bool listed = position >= 0 && position < static_cast<int>(jangbufiles.size());
         return head + QStringLiteral("Its file name \"") + (listed ? jangbufiles[position] : QString()) +
                QStringLiteral("\" is not the name of a book file.");
@@ -215,17 +269,19 @@ bool appstate::openfirstjangbu(const QString& lockedfirst) {
             jangbunums.push_back(s.integer("num"));
         }
     } catch (const std::exception& e) {
-        jangbuconn.close();
+        letgo(jangbuconn);
         jangbunames.clear();
         jangbufiles.clear();
         jangbunums.clear();
         tell(QStringLiteral("The list of account books could not be read: no account book is open."), e);
+        if (const QString gone = gonenews(); !gone.isEmpty()) msgbox::ok(gone);
         return false;
     }
     if (jangbufiles.empty() || jangbuconn.path() != datafiles::bookfile(programfolder, jangbufiles.front()))
-        jangbuconn.close();
+        letgo(jangbuconn);
     if (jangbufiles.empty()) {
-        msgbox::ok(QStringLiteral("No account book is registered."), QStringLiteral("DB ERROR"));
+        msgbox::ok(failurewords(QStringLiteral("No account book is registered."), QString()),
+                   QStringLiteral("DB ERROR"));
         return false;
     }
     // A book that cannot be opened keeps the user from none of the others.
@@ -234,16 +290,22 @@ bool appstate::openfirstjangbu(const QString& lockedfirst) {
         const QString why = openbookat(k, k == 0 ? lockedfirst : QString());
         if (why.isEmpty()) {
             if (!failed.isEmpty())
-                msgbox::ok(failed.join(QStringLiteral("\n\n")) + QStringLiteral("\n\nThe account book [") +
-                               jangbunames[k] + QStringLiteral("] was opened instead."),
+                msgbox::ok(failurewords(failed.join(QStringLiteral("\n\n")) +
+                                            QStringLiteral("\n\nThe account book [") + jangbunames[k] +
+                                            QStringLiteral("] was opened instead."),
+                                        QString()),
                            QStringLiteral("DB ERROR"));
+            else if (const QString gone = gonenews(); !gone.isEmpty())
+                msgbox::ok(gone);
             autocheck(0);
             return true;
         }
         failed << why;
     }
     jangbuindex = 0;
-    msgbox::ok(failed.join(QStringLiteral("\n\n")) + QStringLiteral("\n\nNo account book could be opened."),
+    msgbox::ok(failurewords(failed.join(QStringLiteral("\n\n")) +
+                                QStringLiteral("\n\nNo account book could be opened."),
+                            QString()),
                QStringLiteral("DB ERROR"));
     return false;
 }
@@ -251,9 +313,10 @@ bool appstate::openfirstjangbu(const QString& lockedfirst) {
 bool appstate::reopenjangbu(const QString& then) {
     const QString why = openbookat(jangbuindex);
     if (!why.isEmpty()) {
-        msgbox::ok(then.isEmpty() ? why : why + QStringLiteral("\n\n") + then, QStringLiteral("DB ERROR"));
+        msgbox::ok(failurewords(why, then), QStringLiteral("DB ERROR"));
         return false;
     }
+    if (const QString gone = gonenews(); !gone.isEmpty()) msgbox::ok(gone);
     autocheck(0);
     return true;
 }
@@ -262,6 +325,7 @@ bool appstate::switchjangbu(int position, const QString& then) {
     const QString before = jangbuconn.isopen() ? jangbuconn.path() : QString();
     const QString why = openbookat(position);
     if (why.isEmpty()) {
+        if (const QString gone = gonenews(); !gone.isEmpty()) msgbox::ok(gone);
         autocheck(0);
         return true;
     }
@@ -271,14 +335,15 @@ bool appstate::switchjangbu(int position, const QString& then) {
         for (int k = 0; k < static_cast<int>(jangbufiles.size()) && back < 0; ++k)
             if (datafiles::bookfile(programfolder, jangbufiles[k]) == before) back = k;
     if (back < 0) {
-        msgbox::ok(then.isEmpty() ? why : why + QStringLiteral("\n\n") + then, QStringLiteral("DB ERROR"));
+        msgbox::ok(failurewords(why, then), QStringLiteral("DB ERROR"));
         return false;
     }
-    jangbuconn.close();
+    letgo(jangbuconn);
     jangbuconn.swap(sparebook);
     jangbuindex = back;
-    msgbox::ok(why + QStringLiteral("\n\nThe account book [") + jangbunames[back] +
-                   QStringLiteral("] stays open."),
+    msgbox::ok(failurewords(why + QStringLiteral("\n\nThe account book [") + jangbunames[back] +
+                                QStringLiteral("] stays open."),
+                            QString()),
                QStringLiteral("DB ERROR"));
     return false;
 }
@@ -286,15 +351,16 @@ bool appstate::switchjangbu(int position, const QString& then) {
 void appstate::openjangbu() {
     const QString p = currentbookfile();
     if (p.isEmpty()) throw db::error(0, "bad book file name");
+    letgo(jangbuconn); // closed by the caller, or kept when its file went
     const dataopen::outcome o = dataopen::open(jangbuconn, p, databasekey(), dataopen::booktables());
     if (!o.ok()) throw db::error(0, dataopen::describe(p, o, config::run()).toStdString());
     ensurekepttotals();
 }
 
 void appstate::closejangbu() {
-    sparebook.close();
+    letgo(sparebook);
     jangbuconn.mustbeopen();
-    jangbuconn.close();
+    letgo(jangbuconn);
 }
 
 void appstate::closejangbu2() {

@@ -6,9 +6,11 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -59,6 +61,12 @@ class appstate {
     // has open (a backup, the reset) reaches each by construction: connections().
     std::array<db::connection, 4> conns_{db::connection{bookwords()}, db::connection{masterwords()},
                                          db::connection{settingswords()}, db::connection{bookwords()}};
+    // Books whose files were removed or replaced under the run while it held them: each is the
+    // run's only copy of what it held, so it stays open to the end of the run, where every backup
+    // takes it (openconnections()), the latest first. Never read as the open book again.
+    std::vector<std::unique_ptr<db::connection>> keptbooks_;
+    // What the user has yet to be told of the books kept since the last message (gonenews()).
+    QStringList gonenews_;
 
   public:
     // Used while no book is open (none could be opened), it says so in plain words.
@@ -68,9 +76,10 @@ class appstate {
     // The book open before the last switch, kept open so that switching back needs no new key
     // derivation (tens of milliseconds per open); its page cache is given back.
     db::connection& sparebook = conns_[3];
-    // Every connection of the run, open or not.
+    // The run's working connections, open or not (the books kept for their lost files aside).
     std::span<db::connection> connections() { return conns_; }
-    // Those open now: every file the run holds (a backup takes each, also one removed under it).
+    // Those open now, and the books kept because their files went: every file the run holds (a
+    // backup takes each, also one removed under it).
     std::vector<db::connection*> openconnections();
     int autocodeview = 0;
     int inputorder = 0;
@@ -107,9 +116,14 @@ class appstate {
     // its place in the list), or, when there was none or it is no longer listed, the caller's
     // sentence then follows and no book is open.
     bool switchjangbu(int position, const QString& then);
-    void openjangbu();  // throws db::error on an open failure; the connection stays closed
-    void closejangbu(); // throws db::notopen when the book connection is not open; closes the spare too
+    void openjangbu(); // throws db::error on an open failure; the connection stays closed
+    // Throws db::notopen when the book connection is not open; closes the spare too. A book whose
+    // file is gone is kept (letgo), to the end of the run.
+    void closejangbu();
     void closejangbu2();
+    // The user deleted the book whose file is path: whatever of it the run holds is closed, the
+    // open book too, and nothing of it is kept.
+    void forgetbook(const QString& path);
     // The due check (app/links): shows the due list when pre-registered items are due.
     void autocheck(int mode);
     static void waitms(int ms);
@@ -124,6 +138,14 @@ class appstate {
     // Opens the book at a position on jangbuconn; empty when it opened, else what to say.
     QString openbookat(int position, const QString& locked = QString());
     void ensurekepttotals(); // adds the kept totals to the open book when it lacks them
+    // Closes a book connection, unless the file under its name is no longer the one it opened:
+    // then the run's copy is kept (keptbooks_), and the user is told at the next message.
+    void letgo(db::connection& c);
+    void keep(db::connection& c);
+    // What to tell the user of the books kept since it was last asked; empty when nothing.
+    QString gonenews();
+    // The message of a failed open (with the caller's sentence) and of what was kept meanwhile.
+    QString failurewords(const QString& why, const QString& then);
 };
 
 // The one state record of the run.

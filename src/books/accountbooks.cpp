@@ -202,6 +202,9 @@ deleteresult deletebook(int position, std::int64_t num, const QString& filename)
         }
         throw;
     }
+    // The user deleted the book: what the run holds of it goes too (no copy is kept for a file
+    // the user removed, nor is its going told as a loss).
+    md().forgetbook(file);
     if (moved) QFile::remove(marked); // should this fail, the mark without a row is swept later
     return deleteresult::deleted;
 }

@@ -52,7 +52,8 @@ makeoutcome copybook(const QString& sourcefile, const QString& name);
 enum class deleteresult { refused, deleted, filefailed };
 // Deletes the book at display position `position` with the given num and file name: its
 // row and its file, or neither (filefailed when the file cannot be set aside; a failing row
-// delete throws with the file back in place).
+// delete throws with the file back in place). Once deleted, what the run holds of the book is
+// closed, nothing of it kept (md().forgetbook).
 // Position 0 and the default book are refused.
 deleteresult deletebook(int position, std::int64_t num, const QString& filename);
 QString deletefailedmessage();

@@ -1,3 +1,4 @@
+#include "app/backup.h"
 #include "app/config.h"
 #include "app/datafiles.h"
 #include "app/md.h"
@@ -9,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
@@ -221,19 +223,21 @@ TEST(md, fileexistandwaitms) {
 
 // The book switched from stays open as the spare and serves the switch back, but only as the
 // file under its name is now: whatever happened to that file meanwhile is what the switch back
-// finds, as a fresh open would.
+// finds, as a fresh open would. A spare whose file went is not dropped: the run keeps it, says so
+// in the one box, and a backup still takes it.
 TEST(md, theswitchbackreadsthebookasitisnow) {
     enum class meanwhile { nothing, written, replaced, removed, locked };
     const struct {
         meanwhile what;
         const char* item;  // the item the switch back reads; null: it fails
         const char* cause; // in the failure's box
+        bool kept;         // the spare's file went: the box says the run keeps its copy
     } cases[] = {
-        {meanwhile::nothing, "bread", nullptr},
-        {meanwhile::written, "milk", nullptr},
-        {meanwhile::replaced, "other", nullptr},
-        {meanwhile::removed, nullptr, " file does not exist."},
-        {meanwhile::locked, nullptr, " file is in use by another program."},
+        {meanwhile::nothing, "bread", nullptr, false},
+        {meanwhile::written, "milk", nullptr, false},
+        {meanwhile::replaced, "other", nullptr, true},
+        {meanwhile::removed, nullptr, " file does not exist.", true},
+        {meanwhile::locked, nullptr, " file is in use by another program.", false},
     };
     for (const auto& c : cases) {
         const testkit::shortbusy quick;
@@ -284,7 +288,7 @@ TEST(md, theswitchbackreadsthebookasitisnow) {
         const bool opened = md().reopenjangbu();
         if (c.item) {
             ASSERT_TRUE(opened);
-            EXPECT_EQ(seen.seen.size(), 0u);
+            EXPECT_EQ(seen.seen.size(), c.kept ? 1u : 0u);
             EXPECT_EQ(md().jangbuconn.path(), a);
             EXPECT_EQ(
                 md().jangbuconn.scalar("SELECT count(*) FROM nayegtable WHERE Item = ?", QString(c.item)), 1)
@@ -294,6 +298,27 @@ TEST(md, theswitchbackreadsthebookasitisnow) {
             EXPECT_FALSE(md().jangbuconn.isopen());
             ASSERT_EQ(seen.seen.size(), 1u);
             EXPECT_TRUE(seen.seen[0].text.contains(a + c.cause)) << seen.seen[0].text.toStdString();
+        }
+        if (c.kept) {
+            EXPECT_TRUE(seen.seen.back().text.contains(
+                "The file of the account book [Sample] was removed or replaced while Gildfern was running: " +
+                a + "\n\nGildfern keeps the account book"))
+                << seen.seen.back().text.toStdString();
+            // The run's copy, with the row written before the switch, is what the backup holds
+            // under the book's name, or beside the file opened again under it.
+            QTemporaryDir out;
+            const backup::result r = backup::copyrun(out.path() + "/b");
+            EXPECT_TRUE(r.ok()) << r.failuretext().toStdString();
+            const QString copy =
+                out.path() + "/b/data/Ktempmaster.mdb" + (c.what == meanwhile::replaced ? ".removed" : "");
+            db::connection read;
+            read.open(copy, folder.key());
+            EXPECT_EQ(read.scalar("SELECT count(*) FROM nayegtable WHERE Item = 'bread'"), 1);
+            if (c.what == meanwhile::replaced) {
+                db::connection now;
+                now.open(out.path() + "/b/data/Ktempmaster.mdb", folder.key());
+                EXPECT_EQ(now.scalar("SELECT count(*) FROM nayegtable WHERE Item = 'other'"), 1);
+            }
         }
         held.reset();
         md().reset();

@@ -121,16 +121,20 @@ class filefaults_test : public QObject {
         if (how != "removed") QCOMPARE(rowsinfile(), 1);
 
         // What the words say to do: choose the book again (its file as it is now), and the save
-        // goes through.
+        // goes through. The choice says that the run keeps the book it had open, whose file went.
         if (how == "replaced") {
             testkit::scriptedresponder boxes;
+            boxes.expect("The file of the account book [Sample] was removed or replaced while Gildfern was "
+                         "running: " +
+                         bookpath() + "\n\nGildfern keeps the account book as it had it open");
             m.combojangbu->showPopup();
             QAbstractItemView* list = m.combojangbu->view();
             list->setCurrentIndex(list->model()->index(0, 0));
             QTest::keyClick(list, Qt::Key_Return);
+            QCOMPARE(boxes.count(), 1);
             typeentry(m);
             QTest::keyClick(m.Check1, Qt::Key_F5);
-            QCOMPARE(boxes.count(), 0);
+            QCOMPARE(boxes.count(), 1);
             QCOMPARE(rowsinfile(), 2);
             QCOMPARE(listed(m).size(), 2);
         }

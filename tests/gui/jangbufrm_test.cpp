@@ -182,6 +182,36 @@ class jangbufrmtest : public QObject {
         QCOMPARE(listed(w), (QStringList{"A", "Sample"}));
     }
 
+    // A book the user deletes, open or held as the book switched from, goes without the words of
+    // a file lost under the program: the confirmation is the one box, and the run keeps nothing of
+    // it for a backup.
+    void adeletedbookisnottoldasgone() {
+        for (const bool spare : {false, true}) {
+            main& m = forms::get<main>();
+            jangbufrm& w = open();
+            add(w, "Other");
+            m.combojangbu->setCurrentIndex(1);
+            m.combojangbu_click();
+            const QString other = file(md().jangbufiles[1]);
+            QCOMPARE(md().jangbuconn.path(), other);
+            if (spare) {
+                m.combojangbu->setCurrentIndex(0);
+                m.combojangbu_click();
+                QCOMPARE(md().sparebook.path(), other);
+            }
+            const int before = boxes->count();
+            w.janglist->setCurrentRow(1);
+            boxes->expect("Are you sure you want to delete [Other]?", msgbox::answer::ok);
+            w.jangdel->click();
+            QCOMPARE(boxes->count(), before + 1);
+            QVERIFY(!QFile::exists(other));
+            QCOMPARE(md().jangbuconn.path(), file("master"));
+            for (db::connection* c : md().openconnections())
+                QVERIFY(c->path() != other);
+            forms::unload<jangbufrm>();
+        }
+    }
+
     void initializeemptiesthechosenbook() {
         main& m = forms::get<main>();
         jangbufrm& w = open();

@@ -1,5 +1,6 @@
 #include "app/colours.h"
 #include "app/datafiles.h"
+#include "app/gui/backupmenu.h"
 #include "app/gui/endbackup.h"
 #include "books/gui/codeviewfrm.h"
 #include "ledger/gui/editfrm.h"
@@ -16,6 +17,7 @@
 #include "support/datafolder.h"
 #include "support/lockholder.h"
 #include "support/scripted.h"
+#include "support/scripteddialogs.h"
 #include "whenmodal.h"
 
 #include <QAbstractItemView>
@@ -27,8 +29,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
+#include <cstdio>
 #include <memory>
 
 using namespace gildfern;
@@ -563,6 +567,7 @@ class maintest : public QObject {
         m.DTPicker2->setDate(QDate(2000, 1, 1));
         m.finishpending();
         m.Text1->setText("half typed");
+        m.Text4->setText("1a");
         const QStringList before = shown(m);
         QCOMPARE(m.flex->rows(), 3);
         {
@@ -581,13 +586,76 @@ class maintest : public QObject {
             m.finishpending();
             QCOMPARE(shown(m), before);
             QCOMPARE(m.Text1->text(), QString("half typed"));
-            QCOMPARE(m.flex2->rows() > 1, true); // the book's code list is still there
+            // The code box has its code back, and the code list beside it that code's list.
+            QCOMPARE(m.Text4->text(), QString("1a"));
+            QCOMPARE(m.flex2->text(0, 1), QString("Sub List"));
+            QCOMPARE(column(m.flex2, 0), QStringList{"1a"});
         }
         choosebook(m, 1);
         QCOMPARE(s.boxes.count(), 1);
         QCOMPARE(md().jangbuindex, 1);
         QCOMPARE(md().jangbuname, QString("Travel"));
         QCOMPARE(m.flex->rows(), 1);
+    }
+
+    // The open book's file removed or replaced under the program, then a switch: the switch says
+    // that the file is gone and what to do, and the run's copy stays where the backup takes it;
+    // the backup made after it holds the book, as the run had it, and says so. A switch away from
+    // a book whose file is there says nothing.
+    void switchfromabookwhosefilewent_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("removed") << "removed";
+        QTest::newRow("replaced") << "replaced";
+        QTest::newRow("nothing") << "nothing";
+    }
+    void switchfromabookwhosefilewent() {
+        QFETCH(QString, meanwhile);
+        session s;
+        testkit::scripteddialogs dialogs;
+        QTemporaryDir out;
+        session::add("2000-05-10", "in sample", 0, 5, "1a");
+        const QString sample = datafiles::bookfile(s.data.folder(), "master");
+        QVERIFY(QFile::copy(datafiles::templatefile(s.data.folder()),
+                            datafiles::bookfile(s.data.folder(), "master2")));
+        md().masterconn.exec(
+            "INSERT INTO jangtable (jangname, FileName, bigo) VALUES ('Travel', 'master2', 2)");
+        main& m = s.open();
+        if (meanwhile == "removed")
+            QVERIFY(QFile::remove(sample));
+        else if (meanwhile == "replaced") // another book put under its name
+            QVERIFY(QFile::copy(datafiles::templatefile(s.data.folder()), sample + ".new") &&
+                    ::rename(QFile::encodeName(sample + ".new").constData(),
+                             QFile::encodeName(sample).constData()) == 0);
+        const bool gone = meanwhile != "nothing";
+        if (gone)
+            s.boxes.expect("The file of the account book [Sample] was removed or replaced while Gildfern was "
+                           "running: " +
+                           sample);
+        choosebook(m, 1);
+        QCOMPARE(s.boxes.count(), gone ? 1 : 0);
+        if (gone)
+            QVERIFY2(
+                s.boxes.lasttext().contains("Make a backup now: its message names the file") &&
+                    s.boxes.lasttext().contains("copy that file, as Ktempmaster.mdb, into " + s.data.data()),
+                qPrintable(s.boxes.lasttext()));
+        QCOMPARE(md().jangbuname, QString("Travel"));
+        QCOMPARE(m.flex->rows(), 1);
+
+        const QString target = out.path() + "/backup00-05-10";
+        const QString completed = "Location: " + target + "\n\nBackup completed!";
+        s.boxes.expect(completed);
+        dialogs.folders = {out.path()};
+        QVERIFY(backupmenu_Click(&m));
+        QCOMPARE(s.boxes.count(), gone ? 2 : 1);
+        // Not reported complete without the book: the message names it as taken from the run.
+        QCOMPARE(s.boxes.lasttext(),
+                 gone
+                     ? completed + "\n\nThese files were removed or replaced while Gildfern was running; the "
+                                   "backup holds them as Gildfern has them open:\nKtempmaster.mdb"
+                     : completed);
+        db::connection copy;
+        copy.open(target + "/data/Ktempmaster.mdb", s.data.key());
+        QCOMPARE(copy.scalar("SELECT count(*) FROM nayegtable WHERE Item = 'in sample'"), 1);
     }
 
     // A long list's column widths are found in the background: once they are in, a book's

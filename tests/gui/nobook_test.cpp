@@ -365,7 +365,8 @@ class nobook_test : public QObject {
     }
 
     // A switch to a damaged book away from one whose file was removed meanwhile leaves none open
-    // (a failed switch otherwise stays in the book it was in); chosen again once mended, it opens.
+    // (a failed switch otherwise stays in the book it was in), and the one box says too that the
+    // run keeps the removed book's copy; chosen again once mended, it opens.
     void afterafailedswitch() {
         QVERIFY(QFile::copy(datafiles::templatefile(md().programfolder), bookfile("master2")));
         md().masterconn.exec(
@@ -379,7 +380,10 @@ class nobook_test : public QObject {
         boxes->expect("The account book [Second] could not be opened.");
         choosebook(m, 1);
         QCOMPARE(boxes->count(), 1);
-        QVERIFY(boxes->lasttext().endsWith("Choose another account book."));
+        QVERIFY(boxes->lasttext().contains("Choose another account book.\n\nThe file of the account book "
+                                           "[Sample] was removed or replaced while Gildfern was running: " +
+                                           bookfile("master")));
+        QVERIFY(boxes->lasttext().contains("Gildfern keeps the account book as it had it open"));
         showsnobook(m);
         everyaction(m);
         mendedopens(m, 1, "master2");

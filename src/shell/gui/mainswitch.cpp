@@ -175,7 +175,9 @@ void main::combojangbu_click() {
     }
     if (!guarded([&] { displaygrid(); }, QStringLiteral("The account book could not be listed.")))
         clearledger();
-    guardedalone([&] { alldisplaycode(); },
+    // The code list follows the code box: the groups after a switch (the box emptied), the box's
+    // own list when a failed switch gave the box its text back.
+    guardedalone([&] { Text4->text().isEmpty() ? alldisplaycode() : displaycode(); },
                  QStringLiteral("The list codes of the account book could not be read."));
 }
 
