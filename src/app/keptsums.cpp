@@ -2,6 +2,7 @@
 
 #include "daywritessql.h" // made by the build from schema/daywrites.sql
 #include "keptsumssql.h"  // made by the build from schema/keptsums.sql
+#include "rewritessql.h"  // made by the build from schema/rewrites.sql
 
 namespace gildfern::booktotals {
 
@@ -41,21 +42,6 @@ bool haskeptsums(db::connection& book) {
 }
 
 namespace {
-
-// A table of one row and the triggers that count in it every write that changes or removes an
-// item; a REPLACE counts through the delete trigger (recursive triggers, platform/db).
-const char* const rewritesschema =
-    "CREATE TABLE IF NOT EXISTS nayegrewrites (n INTEGER NOT NULL DEFAULT 0);\n"
-    "DELETE FROM nayegrewrites;\n"
-    "INSERT INTO nayegrewrites (n) VALUES (0);\n"
-    "DROP TRIGGER IF EXISTS nayegtable_rewriteupd;\n"
-    "DROP TRIGGER IF EXISTS nayegtable_rewritedel;\n"
-    "CREATE TRIGGER nayegtable_rewriteupd AFTER UPDATE ON nayegtable BEGIN\n"
-    "  UPDATE nayegrewrites SET n = n + 1;\n"
-    "END;\n"
-    "CREATE TRIGGER nayegtable_rewritedel AFTER DELETE ON nayegtable BEGIN\n"
-    "  UPDATE nayegrewrites SET n = n + 1;\n"
-    "END;\n";
 
 bool hasrewrites(db::connection& book) {
     return book.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = "
@@ -99,7 +85,7 @@ bool ensurekeptsums(db::connection& book) {
     try {
         if (!hasrewrites(book)) {
             db::transaction t(book);
-            book.script(QString::fromLatin1(rewritesschema));
+            book.script(QString::fromUtf8(rewritessql));
             t.commit();
         }
     } catch (const db::error&) {
