@@ -60,8 +60,8 @@ std::vector<pdfrun> pdfruns(const QString& pdf) {
         scale = pagewidth.captured(1).toDouble() / pointwidth.captured(1).toDouble();
     if (scale <= 0) return {};
     std::map<QString, double> sizes;
-    static const QRegularExpression spec(R"re(<fontspec id="([^"]+)" size="(-?[\d.]+)")re");
-    for (auto m = spec.globalMatch(xml); m.hasNext();) {
+    static const QRegularExpression fontsize(R"re(<fontspec id="([^"]+)" size="(-?[\d.]+)")re");
+    for (auto m = fontsize.globalMatch(xml); m.hasNext();) {
         const auto hit = m.next();
         sizes[hit.captured(1)] = hit.captured(2).toDouble() / scale;
     }
