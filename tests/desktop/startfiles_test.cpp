@@ -93,12 +93,9 @@ TEST(startfiles, asettingsfilethatisnofileisnamedandthestartends) {
     ASSERT_FALSE(tool("xdotool").isEmpty()) << "xdotool is not installed (gildfern.sh installs it)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    // The program folder is the binary's own folder: the binary is copied into a fresh one.
-    const QString folder = dir.path() + QStringLiteral("/program");
-    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString folder = programcopy(dir.path(), QStringLiteral(GILDFERN_PROGRAM));
+    ASSERT_FALSE(folder.isEmpty()) << "the program could not be copied";
     const QString binary = folder + QStringLiteral("/gildfern");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(GILDFERN_PROGRAM), binary));
-    ASSERT_TRUE(QFile::setPermissions(binary, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     datafiles::make(QStringLiteral(GILDFERN_SCHEMA_DIR), folder, config::defaultdatabasepassword());
     const QString ini = config::inipath(folder);
 

@@ -2,6 +2,7 @@
 // A screen with a window manager (Xvfb with openbox) on a display no one else uses, for the tests
 // that run the program where the offscreen platform cannot stand in: its windows found through X
 // and answered with xdotool, everything started stopped at the end.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -28,6 +29,17 @@ inline void stop(QProcess& p) {
         p.kill();
         p.waitForFinished(2000);
     }
+}
+
+// The program folder is the binary's own folder: the built program is copied into a fresh one
+// under `under`. Its path, or empty when it could not be made.
+inline QString programcopy(const QString& under, const QString& built) {
+    const QString folder = under + QStringLiteral("/program");
+    const QString binary = folder + QStringLiteral("/gildfern");
+    if (!QDir().mkpath(folder) || !QFile::copy(built, binary) ||
+        !QFile::setPermissions(binary, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return QString();
+    return folder;
 }
 
 // Polls until the step gives a value or the time runs out.

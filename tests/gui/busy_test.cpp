@@ -79,6 +79,25 @@ class busy_test : public QObject {
     std::unique_ptr<testkit::scriptedresponder> boxes;
     std::unique_ptr<testkit::shortbusy> quick;
 
+    // OK on the password window while another program holds the first book locked; how long it took.
+    static qint64 okwithfirstbooklocked(frmLogin& w) {
+        lock held(bookfile("master"), key(), lock::kind::all);
+        QElapsedTimer took;
+        took.start();
+        w.cmdOK_Click();
+        return took.elapsed();
+    }
+
+    // The first book named as in use, the second opened in its place.
+    void secondopenedinstead() {
+        QCOMPARE(boxes->texts(),
+                 QStringList{"The account book [Sample] could not be opened.\n\n" + bookfile("master") +
+                             " file is in use by another program. Try again in a moment.\n\nThe account "
+                             "book [Second] was opened instead."});
+        QVERIFY(forms::loaded<gildfern::main>());
+        QCOMPARE(forms::get<gildfern::main>().combojangbu->currentText(), QString("Second"));
+    }
+
   private slots:
     void initTestCase() { wire(); } // the windows reach the main window as in the program
     void init() {
@@ -221,19 +240,8 @@ class busy_test : public QObject {
         w.waitkeys();
         QTest::keyClicks(w.txtPassword, "6045");
         boxes->expect("The account book [Sample] could not be opened.");
-        QElapsedTimer took;
-        {
-            lock held(bookfile("master"), key(), lock::kind::all);
-            took.start();
-            w.cmdOK_Click();
-        }
-        const qint64 ms = took.elapsed();
-        QCOMPARE(boxes->texts(),
-                 QStringList{"The account book [Sample] could not be opened.\n\n" + bookfile("master") +
-                             " file is in use by another program. Try again in a moment.\n\nThe account "
-                             "book [Second] was opened instead."});
-        QVERIFY(forms::loaded<gildfern::main>());
-        QCOMPARE(forms::get<gildfern::main>().combojangbu->currentText(), QString("Second"));
+        const qint64 ms = okwithfirstbooklocked(w);
+        secondopenedinstead();
         QVERIFY2(ms >= wait && ms < 2 * wait, qPrintable(QString::number(ms) + " ms"));
     }
 
@@ -256,13 +264,7 @@ class busy_test : public QObject {
             before << content(f);
         QTest::keyClicks(w.txtPassword, "Pw8");
         boxes->expect("Wrong password. Please try again");
-        QElapsedTimer took;
-        {
-            lock held(bookfile("master"), key(), lock::kind::all);
-            took.start();
-            w.cmdOK_Click();
-        }
-        const qint64 ms = took.elapsed();
+        const qint64 ms = okwithfirstbooklocked(w);
         QCOMPARE(boxes->texts(), QStringList{"Wrong password. Please try again"});
         QVERIFY2(ms < 2000, qPrintable(QString::number(ms) + " ms"));
         QVERIFY(!forms::loaded<gildfern::main>());
@@ -274,18 +276,8 @@ class busy_test : public QObject {
         w.txtPassword->selectAll();
         QTest::keyClicks(w.txtPassword, "Pw7");
         boxes->expect("The account book [Sample] could not be opened.");
-        {
-            lock held(bookfile("master"), key(), lock::kind::all);
-            took.start();
-            w.cmdOK_Click();
-        }
-        const qint64 right = took.elapsed();
-        QCOMPARE(boxes->texts(),
-                 QStringList{"The account book [Sample] could not be opened.\n\n" + bookfile("master") +
-                             " file is in use by another program. Try again in a moment.\n\nThe account "
-                             "book [Second] was opened instead."});
-        QVERIFY(forms::loaded<gildfern::main>());
-        QCOMPARE(forms::get<gildfern::main>().combojangbu->currentText(), QString("Second"));
+        const qint64 right = okwithfirstbooklocked(w);
+        secondopenedinstead();
         QVERIFY2(right >= wait && right < 2 * wait, qPrintable(QString::number(right) + " ms"));
     }
 
