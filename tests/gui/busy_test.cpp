@@ -232,8 +232,9 @@ class busy_test : public QObject {
     void loginwithlockedbook() {
         twobooks(*data);
         md().reset(); // the login's load opens the files itself
-        // Two waits take twice as long, whatever the pace of the build.
-        const int wait = 4000;
+        // Two waits take twice as long, whatever the pace of the build; the wait is long beside the
+        // rest of the start, which took up to 6 s on a machine loaded four times over.
+        const int wait = 8000;
         const testkit::shortbusy patient(wait);
         frmLogin& w = forms::get<frmLogin>();
         forms::showmodeless(w);
