@@ -10,6 +10,7 @@
 #include "common/genassets.h"
 #include "common/genbook.h"
 #include "common/timing.h"
+#include "platform/processsettings.h"
 
 #include <QElapsedTimer>
 
@@ -45,6 +46,7 @@ std::size_t readall(bench::bare::stmt& s, std::vector<QString>& texts, std::int6
 } // namespace
 
 int main() {
+    processsettings();
     bench::bookshape shape;
     shape.items = 1000;
     shape.rules = 0;

@@ -11,6 +11,7 @@
 #include "common/bare.h"
 #include "common/genbook.h"
 #include "common/timing.h"
+#include "platform/processsettings.h"
 #include "recurring/posting.h"
 
 #include <QElapsedTimer>
@@ -63,6 +64,7 @@ void oncopies(const char* what, const bench::generatedbook& book,
 } // namespace
 
 int main() {
+    processsettings();
     QElapsedTimer g;
     g.start();
     bench::generatedbook book;

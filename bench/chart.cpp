@@ -4,6 +4,7 @@
 #include "common/genbook.h"
 #include "common/timing.h"
 #include "platform/db.h"
+#include "platform/processsettings.h"
 #include "search/chartseries.h"
 
 #include <QElapsedTimer>
@@ -27,6 +28,7 @@ const QString group = QStringLiteral("1");
 } // namespace
 
 int main() {
+    processsettings();
     QElapsedTimer g;
     g.start();
     bench::generatedbook book;

@@ -8,12 +8,14 @@
 #include "common/gridfill.h"
 #include "common/timing.h"
 #include "ledger/mainoptions.h"
+#include "platform/processsettings.h"
 
 #include <QElapsedTimer>
 
 using namespace gildfern;
 
 int main() {
+    processsettings();
     QElapsedTimer g;
     g.start();
     bench::generatedbook book;

@@ -12,6 +12,7 @@
 #include "common/gridfill.h"
 #include "common/timing.h"
 #include "ledger/mainoptions.h"
+#include "platform/processsettings.h"
 #include "reports/custom.h"
 #include "reports/daily.h"
 #include "reports/monthly.h"
@@ -325,6 +326,7 @@ void runsize(int items, bool withassets) {
 } // namespace
 
 int main(int argc, char** argv) {
+    processsettings();
     bool million = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--million") == 0) {

@@ -22,6 +22,7 @@
 #include "ledger/mainoptions.h"
 #include "ledger/mainqueries.h"
 #include "platform/clock.h"
+#include "platform/processsettings.h"
 #include "recurring/duerule.h"
 
 #include <QElapsedTimer>
@@ -48,6 +49,7 @@ struct barestate {
 } // namespace
 
 int main() {
+    processsettings();
     QElapsedTimer g;
     g.start();
     bench::generatedbook book;

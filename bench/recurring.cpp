@@ -9,6 +9,7 @@
 #include "common/bare.h"
 #include "common/genbook.h"
 #include "common/timing.h"
+#include "platform/processsettings.h"
 #include "recurring/duerule.h"
 #include "recurring/posting.h"
 
@@ -17,6 +18,7 @@
 using namespace gildfern;
 
 int main() {
+    processsettings();
     QElapsedTimer g;
     g.start();
     bench::generatedbook book;

@@ -4,6 +4,7 @@
 #include "common/bare.h"
 #include "common/genbook.h"
 #include "common/timing.h"
+#include "platform/processsettings.h"
 #include "reports/custom.h"
 #include "reports/daily.h"
 #include "reports/monthly.h"
@@ -56,6 +57,7 @@ void barebuild(sqlite3* h, const std::vector<std::pair<QByteArray, QByteArray>>&
 } // namespace
 
 int main() {
+    processsettings();
     QElapsedTimer g;
     g.start();
     bench::generatedbook book;

@@ -7,6 +7,7 @@
 #include "common/genbook.h"
 #include "common/timing.h"
 #include "ledger/mainoptions.h"
+#include "platform/processsettings.h"
 #include "search/foundcells.h"
 #include "search/freesearch.h"
 
@@ -26,6 +27,7 @@ QByteArray bound(const search::bindvalue& v) {
 } // namespace
 
 int main() {
+    processsettings();
     QElapsedTimer g;
     g.start();
     bench::generatedbook book;

@@ -4,6 +4,7 @@
 #include "common/bare.h"
 #include "common/genbook.h"
 #include "common/timing.h"
+#include "platform/processsettings.h"
 #include "reports/yearlybudget.h"
 #include "reports/yearlyreport.h"
 
@@ -42,6 +43,7 @@ void barebuild(sqlite3* h, const char* table, const std::array<QDate, 13>& start
 } // namespace
 
 int main() {
+    processsettings();
     QElapsedTimer e;
     e.start();
     bench::generatedbook book;

@@ -6,6 +6,7 @@
 #include "platform/gui/dialogs.h"
 #include "platform/gui/form.h"
 #include "platform/gui/msgboxwindow.h"
+#include "platform/processsettings.h"
 #include "platform/sheetfolder.h"
 #include "shell/gui/logo.h"
 #include "shell/gui/wiring.h"
@@ -18,6 +19,7 @@
 using namespace gildfern;
 
 int main(int argc, char** argv) {
+    processsettings();
     // The memory of the run holds the database key and the passwords: no core file may carry
     // them to disk, and no other process of this user may read them.
     const rlimit nocore{0, 0};

@@ -1,12 +1,14 @@
 // Build step: makes the program's data folder from the schema where files are missing.
 #include "app/config.h"
 #include "app/datafiles.h"
+#include "platform/processsettings.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 #include <exception>
 
 int main(int argc, char** argv) {
+    gildfern::processsettings();
     if (argc != 3) {
         std::fprintf(stderr, "usage: gildfern_mkdata <schema folder> <program folder>\n");
         return 2;

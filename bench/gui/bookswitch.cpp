@@ -25,6 +25,7 @@
 #include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/form.h"
+#include "platform/processsettings.h"
 #include "recurring/duerule.h"
 #include "shell/gui/main.h"
 
@@ -59,6 +60,7 @@ void keyonly(const QString& path, const QString& key) {
 } // namespace
 
 int main(int argc, char** argv) {
+    processsettings();
     const bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -15,6 +15,7 @@
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
 #include "platform/msgbox.h"
+#include "platform/processsettings.h"
 #include "shell/gui/main.h"
 #include "support/otherprocess.h"
 
@@ -85,6 +86,7 @@ struct bookcount {
 } // namespace
 
 int main(int argc, char** argv) {
+    processsettings();
     bool million = false;
     QString kind = QStringLiteral("append");
     for (int i = 1; i < argc; ++i) {

@@ -21,6 +21,7 @@
 #include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/form.h"
+#include "platform/processsettings.h"
 #include "shell/gui/main.h"
 
 #include <QApplication>
@@ -80,6 +81,7 @@ void lines(const char* what, const actiontimes& t) {
 } // namespace
 
 int main(int argc, char** argv) {
+    processsettings();
     const bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

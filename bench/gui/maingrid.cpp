@@ -19,6 +19,7 @@
 #include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/form.h"
+#include "platform/processsettings.h"
 #include "shell/gui/main.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ long residentkb() {
 } // namespace
 
 int main(int argc, char** argv) {
+    processsettings();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QElapsedTimer g;

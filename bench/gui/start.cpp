@@ -23,6 +23,7 @@
 #include "platform/filekeys.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/form.h"
+#include "platform/processsettings.h"
 #include "recurring/duerule.h"
 #include "shell/gui/frmLogin.h"
 #include "shell/gui/main.h"
@@ -81,6 +82,7 @@ bool usable(gildfern::main& w) {
 } // namespace
 
 int main(int argc, char** argv) {
+    processsettings();
     const bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

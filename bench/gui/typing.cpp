@@ -20,6 +20,7 @@
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/form.h"
 #include "platform/msgbox.h"
+#include "platform/processsettings.h"
 #include "shell/gui/main.h"
 #include "support/otherprocess.h"
 
@@ -188,6 +189,7 @@ void lines(const char* what, const stalls& s) {
 } // namespace
 
 int main(int argc, char** argv) {
+    processsettings();
     const bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -2,6 +2,7 @@
 // read in one read of the book that finds it at the list's stamp.
 #include "ledger/listing.h"
 
+#include "platform/dbwait.h"
 #include "platform/digits.h"
 
 #include <algorithm>

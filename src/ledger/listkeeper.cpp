@@ -1,5 +1,7 @@
 #include "ledger/listkeeper.h"
 
+#include "platform/dbwait.h"
+
 #include <sqlite3.h>
 
 namespace gildfern::ledger {

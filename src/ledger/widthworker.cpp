@@ -1,6 +1,7 @@
 #include "ledger/widthworker.h"
 
 #include "platform/db.h"
+#include "platform/dbwait.h"
 #include "platform/filekeys.h"
 #include "platform/runend.h"
 
@@ -116,15 +117,6 @@ void widthworker::start(widthjob job, db::opening how, finished done) {
     cancel();
     reap();
     if (!runend::starting()) return;
-    // After a large block is freed the allocator raises the size from which it maps blocks apart,
-    // and with it the size from which it gives a thread's arena back: a later pass's arrays (20
-    // bytes an entry) then come from the parts' arenas and stay there, held for good (about 20 MB
-    // at 1,000,000 entries; malloc_trim gives back only the first arena's top). Fixed sizes keep
-    // such arrays mapped apart, returned as they are freed, and an arena's free top is given back.
-    static const bool fixedsizes = [] {
-        return mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1 && mallopt(M_TRIM_THRESHOLD, 128 * 1024) == 1;
-    }();
-    (void)fixedsizes;
     running* r = jobs.emplace_back(std::make_unique<running>()).get();
     ++threads;
     r->thread = std::thread(

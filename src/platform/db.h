@@ -1,6 +1,7 @@
 #pragma once
 // One data layer over the SQLCipher C API: keyed connections, prepared statements with
-// bound values only, rows read by field name, and a transaction guard.
+// bound values only, rows read by field name, and a transaction guard. How a connection waits for
+// a lock, and reads in the background, is platform/dbwait's.
 #include "platform/money.h"
 #include "platform/moneysum.h"
 
@@ -85,6 +86,9 @@ class notopen : public error {
 };
 
 class connection;
+struct openstate;
+class waitguard;
+class background;
 
 // A prepared statement. Values are bound by position (1-based); fields are read by name,
 // without regard to case, from the current row.
@@ -263,12 +267,16 @@ class connection {
     std::vector<watched> files() const;
 
   private:
-    sqlite3* db_ = nullptr;
+    // The guards of the lock-wait policy (platform/dbwait) push their waits on the open.
+    friend class waitguard;
+    friend class background;
+
+    std::shared_ptr<openstate> state_; // what belongs to the open: its handle, waits, attached files
+    sqlite3* db_ = nullptr;            // state_'s handle
     QString path_;
     std::shared_ptr<const filewords> words_ = std::make_shared<const filewords>();
     bool named_ = false; // given the user's words for its file
     watched file_;
-    std::vector<watched> attached_;
     std::uint64_t openid_ = 0;
 };
 
@@ -313,43 +321,6 @@ template <class F> auto writeacross(connection& c, F&& writes) {
     }
 }
 
-// A connection that reads in the background for as long as the guard lives: a write of this
-// process on another connection that finds the same file locked interrupts its statement (which
-// then fails with SQLITE_INTERRUPT) rather than waiting for it to end; a lock wait on any other
-// file, or of a read, leaves it alone. stop: the read's own stop, looked at by the engine as it
-// reads and as it waits for a lock, so that a stop set at any moment (before the read began too)
-// ends the read within a millisecond or so. The connection and the stop must stay for the guard's
-// life.
-struct stoppable;
-class background {
-  public:
-    explicit background(connection& c, const std::atomic<bool>* stop = nullptr);
-    background(const background&) = delete;
-    background& operator=(const background&) = delete;
-    ~background();
-
-  private:
-    sqlite3* h_;
-    std::unique_ptr<stoppable> stopping_;
-};
-
-// Interrupts the statement of every read in the background (the end of the run).
-void interruptbackground();
-
-// A connection whose reads, for the guard's life, report a file locked by another process at
-// once (SQLITE_BUSY) rather than waiting for it: a read that a paint asks for must not hang the
-// window. The connection must stay open for the guard's life.
-class nowait {
-  public:
-    explicit nowait(connection& c);
-    nowait(const nowait&) = delete;
-    nowait& operator=(const nowait&) = delete;
-    ~nowait();
-
-  private:
-    sqlite3* h_;
-};
-
 // Counts the write transactions committed on every connection of the process: a reader that
 // notes it knows cheaply that nothing in the process wrote since.
 std::uint64_t commits();
@@ -358,11 +329,6 @@ std::uint64_t commits();
 // must not touch a connection). Set while no other thread writes (the main window sets it as it
 // loads; the only other thread of the program only reads).
 void setcommitnotice(std::function<void()> notice);
-
-// How long every connection opened from now on waits for another process's lock before it
-// reports one, in milliseconds (a few seconds; tests shorten it).
-void setbusytimeout(int ms);
-int busytimeout();
 
 // The text with "%", "_" and "\" escaped, so that in a LIKE pattern written with ESCAPE '\'
 // (and bound as a value) it matches only itself.

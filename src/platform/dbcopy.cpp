@@ -1,5 +1,6 @@
 #include "platform/dbcopy.h"
 
+#include "platform/dbwait.h"
 #include "platform/privatefiles.h"
 
 #include <QFile>
@@ -63,7 +64,8 @@ void copyfile(const QString& from, const QString& to, const QString& key) {
         // A failure of the source (locked by another program) is told in its own words.
         connection src(wordsof(from));
         src.open(from, key);
-        sqlite3_busy_timeout(src.handle(), busytimeout()); // another process writing: wait for its commit
+        const waitguard waits(src,
+                              lockwait::plain(busytimeout())); // another process writing: wait for its commit
         pagecopy(src, QByteArrayLiteral("main"), to, key);
     });
 }

@@ -1,6 +1,7 @@
 #include "platform/runend.h"
 
 #include "platform/db.h"
+#include "platform/dbwait.h"
 #include "platform/filekeys.h"
 
 #include <algorithm>

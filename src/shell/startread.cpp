@@ -5,6 +5,7 @@
 #include "app/md.h"
 #include "books/accountbooks.h"
 #include "ledger/mainoptions.h"
+#include "platform/dbwait.h"
 
 #include <optional>
 

@@ -1,6 +1,7 @@
 #include "app/datafiles.h"
 #include "books/accountbooks.h"
 #include "ledger/mainqueries.h"
+#include "platform/dbwait.h"
 #include "support/datafolder.h"
 #include "support/keptcheck.h"
 
@@ -146,7 +147,7 @@ TEST_F(booksfixture, acopymadewhileanotherconnectionwritesisconsistent) {
     std::thread writer([&] {
         db::connection w;
         w.open(file("master"), data.key());
-        sqlite3_busy_timeout(w.handle(), 5000);
+        const db::waitguard waits(w, db::lockwait::plain(5000));
         while (!stop) {
             try {
                 db::transaction t(w);

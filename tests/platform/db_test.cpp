@@ -1,4 +1,5 @@
 #include "platform/db.h"
+#include "platform/dbwait.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -158,6 +158,41 @@ TEST(filekeys, derivesasthelibrarydoes) {
     EXPECT_EQ(stopped, fk::rawkey{});
 }
 
+// The loop of our own is there so that a stop is heard while a derivation runs (the library's call
+// runs to its end once begun): a derivation stopped on its thread a tenth of the way in ends within
+// a small part of what a whole derivation takes, measured here on the same machine.
+TEST(filekeys, aderivationstoppedonitsthreadendsatonce) {
+    fk::salt s;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<unsigned char>(i * 53 + 7);
+    using clock = std::chrono::steady_clock;
+    fk::rawkey key{};
+    const clock::time_point began = clock::now();
+    ASSERT_TRUE(fk::derive("6045", s, key));
+    const clock::duration whole = clock::now() - began;
+
+    std::atomic<bool> stop{false}, deriving{false};
+    bool derived = true;
+    std::thread t([&] {
+        fk::rawkey k{};
+        deriving = true;
+        derived = fk::derive("6045", s, k, &stop);
+    });
+    while (!deriving)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(whole / 10);
+    const clock::time_point stopped = clock::now();
+    stop = true;
+    t.join();
+    const clock::duration heard = clock::now() - stopped;
+    EXPECT_FALSE(derived);
+    EXPECT_LT(heard, whole / 3) << "a whole derivation: "
+                                << std::chrono::duration_cast<std::chrono::microseconds>(whole).count()
+                                << " us, the stop heard after "
+                                << std::chrono::duration_cast<std::chrono::microseconds>(heard).count()
+                                << " us";
+}
+
 // A kept key serves an open of its file, which then reads it; whatever else lies under the name
 // (another salt, or a file changed between the salt's read and the open) and a wrong password are
 // opened, or refused, as without a kept key.

@@ -1,5 +1,7 @@
 #include "support/lockholder.h"
 
+#include "platform/dbwait.h"
+
 namespace gildfern::testkit {
 
 shortbusy::shortbusy(int ms) : before_(db::busytimeout()) {

@@ -7,6 +7,7 @@
 #include "books/gui/entrypanel.h"
 #include "ledger/entry.h"
 #include "ledger/ledgerlist.h"
+#include "platform/dbwait.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/datebox.h"

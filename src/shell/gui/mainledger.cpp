@@ -10,6 +10,7 @@
 #include "ledger/ledgerexport.h"
 #include "ledger/ledgerlist.h"
 #include "platform/dates.h"
+#include "platform/dbwait.h"
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
 #include "platform/gui/datebox.h"
