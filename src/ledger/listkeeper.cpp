@@ -132,7 +132,7 @@ void listkeeper::take(listing&& next, const view& v) {
     locked = false;
 }
 
-listkeeper::news listkeeper::poll(db::connection& book, const view& v) {
+listkeeper::news listkeeper::poll(db::connection& book, const view& v, bool widthsfirst) {
     if (!book.isopen()) {
         locked = false;
         return news::none; // nothing to list; the switch that closed it said so
@@ -156,7 +156,8 @@ listkeeper::news listkeeper::poll(db::connection& book, const view& v) {
     // A write found while the pass over this list runs waits for its widths, for a while: a refill
     // now would start the pass again, and under steady writes it would never end. Once the widths
     // are in, the list takes the write in place.
-    if (passing && rows.widthspending() && std::chrono::steady_clock::now() - passstart < widthswait)
+    if (widthsfirst && passing && rows.widthspending() &&
+        std::chrono::steady_clock::now() - passstart < widthswait)
         return news::none;
     return news::refill;
 }

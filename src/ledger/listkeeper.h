@@ -69,8 +69,9 @@ class listkeeper {
     // The one decision: whether the list is the book as it is, shown as `v` (what the window now
     // shows: a fill that failed leaves the list of the earlier view). Asks the file (a look at
     // its header), waits for no lock and never throws. A write found while the pass that finds
-    // the list's widths runs is told once the widths are in (notice), or after widthswait.
-    news poll(db::connection& book, const view& v);
+    // the list's widths runs is told once the widths are in (notice), or after widthswait, unless
+    // the caller cannot wait for them (`widthsfirst` false: a copy of the list the user asked for).
+    news poll(db::connection& book, const view& v, bool widthsfirst = true);
     // The last poll or refresh found the book locked by another program.
     bool busy() const { return locked; }
 
