@@ -266,7 +266,9 @@ TEST_F(listkeeperfixture, savedbeforethenewestday) {
         ledger::listkeeper k;
         fill(k);
         const std::uint64_t filled = k.list().job().fill;
-        if (c.outside) ASSERT_TRUE(writeoutside(c.outside));
+        if (c.outside) {
+            ASSERT_TRUE(writeoutside(c.outside));
+        }
         const ledger::bookstamp before = ledger::stampof(book());
         book().exec("INSERT INTO nayegtable (iday, Item, suip, code) VALUES (?, 'saved', 5, '0a')",
                     QString::fromLatin1(c.day));
@@ -274,7 +276,9 @@ TEST_F(listkeeperfixture, savedbeforethenewestday) {
         const auto balance = [&] { return ledger::readtotals(book(), shown.from).balance(); };
         const bool added = k.saved(book(), before, shown, *ledger::readentry(book(), key), balance());
         EXPECT_EQ(added, c.added);
-        if (!added) ASSERT_TRUE(k.refresh(book(), shown, balance));
+        if (!added) {
+            ASSERT_TRUE(k.refresh(book(), shown, balance));
+        }
         EXPECT_EQ(k.list().job().fill, filled); // in place
         EXPECT_EQ(k.poll(book(), shown), news::none);
         EXPECT_EQ(screen(k), freshscreen());
