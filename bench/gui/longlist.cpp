@@ -1,15 +1,19 @@
 // The main window with a long list from the book's first date: the processor time the program
-// takes while another program adds an item once a second (and whether the list follows each
-// write within a second), the memory it holds, and how long Print takes to show its dialog.
+// takes while another program writes the book once a second, the memory it holds meanwhile, how
+// long the list is not the book after a write (and that it is the book, rows and widths, after
+// the writes), and how long Print takes to show its dialog.
 //
-//   bench_gui_longlist [--million] [--write append|insert|edit|delete]
-//     100,000 items (1,000,000 with --million); the other program's write once a second: an item
-//     on the newest day (append, the default), an item at an earlier date spread over the listed
-//     years (insert), an old item's text and amount changed (edit) or an old item deleted (delete)
+//   bench_gui_longlist [--items N | --million] [--write KIND|all] [--seconds S]
+//     100,000 items (N; 1,000,000 with --million); the other program's write once a second for S
+//     seconds (20): an item on the newest day (append, the default), an item at an earlier date
+//     spread over the listed years (insert), an old item's text and amount changed (edit), an old
+//     item deleted (delete), an old item replaced under its key by one at another date (replace);
+//     `all` runs each kind in turn on the same book (a large book is generated once).
 #include "app/md.h"
 #include "common/genbook.h"
 #include "gui/common/mainwindow.h"
 #include "ledger/ledgergrid.h"
+#include "ledger/listing.h"
 #include "platform/clock.h"
 #include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
@@ -20,6 +24,7 @@
 #include "support/otherprocess.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,9 +33,12 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
 #include <sys/resource.h>
 
 using namespace gildfern;
@@ -76,78 +84,136 @@ double threadseconds() {
 
 // The entries the book lists from the first date (the book's first): its kept count, so that the
 // bench's own look costs a row, not a count of the whole book.
-struct bookcount {
-    std::int64_t listed = 0, lastkey = 0;
-    std::int64_t now(db::connection& c) const {
-        return c.scalar(QStringLiteral("SELECT n FROM nayegbooksum"));
+std::int64_t bookcount(db::connection& c) {
+    return c.scalar(QStringLiteral("SELECT n FROM nayegbooksum"));
+}
+
+// The window's list against a fresh fill of the book from `from`: every row's cells and every
+// column's fitted texts. The number of rows that differ (the count apart), or -1 when the sizes do.
+std::int64_t differences(const ledger::listing& shown, const QDate& from, bool newestfirst,
+                         const bench::generatedbook& book) {
+    // The fresh fill on a connection of its own, whose page cache goes with it.
+    db::connection c;
+    c.open(book.bookfile(), book.key());
+    ledger::listing fresh;
+    fresh.moneyformat = shown.moneyformat;
+    fresh.fill(c, from, ledger::readtotals(c, from).balance(), newestfirst);
+    if (fresh.size() != shown.size()) return -1;
+    std::int64_t differ = 0;
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        const ledger::row a = shown[i], b = fresh[i];
+        if (a.idx != b.idx || a.band != b.band ||
+            ledger::celltexts(a, int(i) + 1, shown.moneyformat) !=
+                ledger::celltexts(b, int(i) + 1, shown.moneyformat))
+            ++differ;
     }
+    for (int col = 0; col < ledger::gridcols; ++col) {
+        std::vector<cellsource::sampled> x, y;
+        shown.longest(col, x);
+        fresh.longest(col, y);
+        const auto same = [](const cellsource::sampled& p, const cellsource::sampled& q) {
+            return p.row == q.row && p.text == q.text;
+        };
+        if (!std::equal(x.begin(), x.end(), y.begin(), y.end(), same)) ++differ;
+    }
+    return differ;
+}
+
+// What one kind of write once a second cost and left.
+struct writeresult {
+    double cpu = 0, watching = 0, peakmb = 0, aftermb = 0;
+    std::int64_t lag = 0, settled = -1, differ = 0;
+    int writes = 0, fills = 0; // fills: the list read anew instead of following a write
+    std::uint64_t fill = 0;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
     processsettings();
-    bool million = false;
+    int items = 100000;
+    int seconds = 20;
     QString kind = QStringLiteral("append");
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--million") == 0) million = true;
+        if (std::strcmp(argv[i], "--million") == 0) items = 1000000;
+        if (std::strcmp(argv[i], "--items") == 0 && i + 1 < argc) items = std::atoi(argv[++i]);
+        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::atoi(argv[++i]);
         if (std::strcmp(argv[i], "--write") == 0 && i + 1 < argc) kind = QString::fromLatin1(argv[++i]);
     }
+    const QStringList kinds =
+        kind == QLatin1String("all")
+            ? QStringList{QStringLiteral("append"), QStringLiteral("insert"), QStringLiteral("edit"),
+                          QStringLiteral("delete"), QStringLiteral("replace")}
+            : QStringList{kind};
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as it is found
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QElapsedTimer g;
     g.start();
     bench::bookshape shape;
-    if (million) shape.items = 1000000;
+    shape.items = items;
     bench::generatedbook book(shape);
     std::printf("generated a book of %d items in %.1f s\n", shape.items, g.elapsed() / 1000.0);
 
     const QDate first(shape.firstyear, 1, 1);
     const QDate today(shape.firstyear + shape.years - 1, 12, 15);
     gildfern::main& w = bench::openmain(app, book, today);
-    w.DTPicker2->setDate(first);
-    w.DTPicker2_change();
+    {
+        // The first move of the start date to the first date after the start, as the user makes it.
+        QElapsedTimer t;
+        t.start();
+        w.DTPicker2->setDate(first);
+        app.processEvents();
+        const double moved = t.nsecsElapsed() / 1e6;
+        w.waitwidths();
+        std::printf("  %-60s %8.1f ms\n", "first start-date move to the first date", moved);
+        std::printf("  %-60s %8.1f ms\n", "  then its widths found (another thread)",
+                    t.nsecsElapsed() / 1e6 - moved);
+    }
     w.finishpending();
     runfor(1000);
     std::printf("load average: %s\n", qPrintable(load()));
     std::printf("rows listed: %d (from %s)\n", w.flex->rows() - 1, qPrintable(first.toString(Qt::ISODate)));
-    bookcount listedinbook;
-    listedinbook.listed =
-        md().jangbuconn.scalar(QStringLiteral("SELECT count(*) FROM nayegtable WHERE iday >= ?"), first);
-    listedinbook.lastkey = md().jangbuconn.scalar(QStringLiteral("SELECT max(idx) FROM nayegtable"));
+    const std::int64_t lastkey = md().jangbuconn.scalar(QStringLiteral("SELECT max(idx) FROM nayegtable"));
     std::printf("  %-60s %8.1f MB\n", "resident memory, the list from the first date", residentmb());
 
-    // Another program adds an item once a second on the newest day, for 20 s.
     QString newest = today.toString(Qt::ISODate);
     {
         db::statement s = md().jangbuconn.query(QStringLiteral("SELECT max(iday) FROM nayegtable"));
         if (s.next() && !s.isnull(0)) newest = s.text(0);
     }
-    constexpr int seconds = 20;
-    // The list follows: a difference between the list and the book never lasts a second. The
-    // look's own processor time is kept apart (watching), so that it is not counted as the program's.
-    double watching = 0;
-    const auto watch = [&](int ms, std::int64_t& longestlag) {
+    // The list is the book when it holds as many rows as the book and is of the book as it is now
+    // (its stamp: what the window's own poll asks); its rows and widths are compared with a fresh
+    // fill after the writes. The look's own processor time is kept apart (watching), so that it is
+    // not counted as the program's; the resident memory is sampled at each look.
+    const auto same = [&] {
+        db::connection& c = md().jangbuconn;
+        return w.flex->rows() - 1 == int(bookcount(c)) && w.listed().asof(ledger::stampof(c));
+    };
+    const auto watch = [&](int ms, writeresult& r) {
         QElapsedTimer t;
         t.start();
         qint64 since = -1;
         while (t.elapsed() < ms) {
             runfor(50);
             const double before = threadseconds();
-            const bool same = w.flex->rows() - 1 == int(listedinbook.now(md().jangbuconn));
-            watching += threadseconds() - before;
-            if (same) {
+            const bool now = same();
+            r.peakmb = std::max(r.peakmb, residentmb());
+            if (const std::uint64_t f = w.listed().job().fill; f != r.fill) {
+                r.fills += r.fill != 0 ? 1 : 0;
+                r.fill = f;
+            }
+            r.watching += threadseconds() - before;
+            if (now) {
                 since = -1;
             } else if (since < 0) {
                 since = t.elapsed();
             } else {
-                longestlag = std::max<std::int64_t>(longestlag, t.elapsed() - since);
+                r.lag = std::max<std::int64_t>(r.lag, t.elapsed() - since);
             }
         }
     };
-    double idle = 0, cpu = 0;
-    std::int64_t lag = 0;
+    double idle = 0;
     {
         const double before = cpuseconds();
         QElapsedTimer t;
@@ -155,48 +221,85 @@ int main(int argc, char** argv) {
         runfor(seconds * 1000);
         idle = (cpuseconds() - before) / (t.elapsed() / 1000.0);
     }
-    {
-        // Old items: keys spread over the first half of the book, a different one each second.
+    std::printf("  %-60s %8.1f %%\n", "processor time, the book left alone", idle * 100);
+
+    bool followed = true;
+    int round = 0;
+    for (const QString& k : kinds) {
+        // Old items: keys spread over the first half of the book, a different one each second (and
+        // in each round of `all`).
         const QString old =
-            QStringLiteral("(SELECT idx FROM nayegtable WHERE idx >= %1 * 7919 % %2 ORDER BY idx LIMIT 1)")
-                .arg(QStringLiteral("%1"),
-                     QString::number(std::max<std::int64_t>(listedinbook.lastkey / 2, 1)));
+            QStringLiteral("(SELECT idx FROM nayegtable WHERE idx >= (%1 + %3) * 7919 %% %2 "
+                           "ORDER BY idx LIMIT 1)")
+                .arg(QStringLiteral("%1"), QString::number(std::max<std::int64_t>(lastkey / 2, 1)),
+                     QString::number(round++ * 1000))
+                .replace(QStringLiteral("%%"), QStringLiteral("%"));
+        const QString spread =
+            QStringLiteral("date('%1', '+' || (%2 * 397 %% %3) || ' days')")
+                .arg(first.toString(Qt::ISODate), QStringLiteral("%1"), QString::number(first.daysTo(today)))
+                .replace(QStringLiteral("%%"), QStringLiteral("%"));
         QString script =
             QStringLiteral(
                 "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('%1', 'outside %2', 100, '0a');")
                 .arg(newest, QStringLiteral("%1"));
-        if (kind == QLatin1String("insert"))
+        if (k == QLatin1String("insert"))
             script =
-                QStringLiteral("INSERT INTO nayegtable (iday, Item, suip, code) VALUES (date('%1', '+' || "
-                               "(%2 * 397 % %3) || ' days'), 'outside %2', 100, '0a');")
-                    .arg(first.toString(Qt::ISODate), QStringLiteral("%1"),
-                         QString::number(first.daysTo(today)));
-        else if (kind == QLatin1String("edit"))
+                QStringLiteral("INSERT INTO nayegtable (iday, Item, suip, code) VALUES (%1, 'outside %2', "
+                               "100, '0a');")
+                    .arg(spread, QStringLiteral("%1"));
+        else if (k == QLatin1String("edit"))
             script =
                 QStringLiteral("UPDATE nayegtable SET Item = 'edited %1', suip = 100 + %1 WHERE idx = %2;")
                     .arg(QStringLiteral("%1"), old);
-        else if (kind == QLatin1String("delete"))
+        else if (k == QLatin1String("delete"))
             script = QStringLiteral("DELETE FROM nayegtable WHERE idx = %1;").arg(old);
-        testkit::steadywriter other(book.bookfile(), book.key(), script, 1000);
-        runfor(500);
-        std::printf("another program's write (%s) once a second for %d s\n", qPrintable(kind), seconds);
-        const double before = cpuseconds();
-        QElapsedTimer t;
-        t.start();
-        watch(seconds * 1000, lag);
-        cpu = (cpuseconds() - before - watching) / (t.elapsed() / 1000.0);
-        const int writes = other.stop();
-        std::printf("  %-60s %8d\n", "commits of the other program", writes);
+        else if (k == QLatin1String("replace"))
+            script = QStringLiteral("REPLACE INTO nayegtable (idx, iday, Item, jichul, code) VALUES (%1, %2, "
+                                    "'replaced %3', 200 + %3, '0b');")
+                         .arg(old, spread, QStringLiteral("%1"));
+        writeresult r;
+        r.fill = w.listed().job().fill;
+        {
+            testkit::steadywriter other(book.bookfile(), book.key(), script, 1000);
+            runfor(500);
+            std::printf("another program's write (%s) once a second for %d s\n", qPrintable(k), seconds);
+            const double before = cpuseconds();
+            QElapsedTimer t;
+            t.start();
+            watch(seconds * 1000, r);
+            r.cpu = (cpuseconds() - before - r.watching) / (t.elapsed() / 1000.0);
+            r.writes = other.stop();
+        }
+        // The list is the book again within 2 s of the last write: then rows and widths are
+        // compared with a fresh fill.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 2000 && !same())
+            runfor(10);
+        if (same()) r.settled = settle.elapsed();
+        r.aftermb = residentmb();
+        r.differ = differences(w.listed(), first, w.Check1->isChecked(), book);
+        // Reading every row of the window's list filled its connection's page cache, which the
+        // program never does by itself: that memory is the bench's, given back before the next kind.
+        md().jangbuconn.exec(QStringLiteral("PRAGMA shrink_memory"));
+        malloc_trim(0);
+
+        std::printf("  %-60s %8d\n", "commits of the other program", r.writes);
+        std::printf("  %-60s %8.1f %%\n", "processor time, another program writing once a second",
+                    r.cpu * 100);
+        std::printf("  %-60s %8d\n", "the list read anew instead of following a write", r.fills);
+        std::printf("  %-60s %8.1f ms\n", "  the bench's own looks at the book (not counted above)",
+                    r.watching * 1000);
+        std::printf("  %-60s %8lld ms\n", "longest the list was not the book (its check is every 50 ms)",
+                    static_cast<long long>(r.lag));
+        std::printf("  %-60s %8lld ms\n", "after the last write, the list the book again within",
+                    static_cast<long long>(r.settled));
+        std::printf("  %-60s %8lld\n", "rows and columns that differ from a fresh fill (-1: count)",
+                    static_cast<long long>(r.differ));
+        std::printf("  %-60s %8.1f MB\n", "highest resident memory during the writes", r.peakmb);
+        std::printf("  %-60s %8.1f MB\n", "resident memory after the writes", r.aftermb);
+        followed = followed && r.writes > 0 && r.lag < 2000 && r.settled >= 0 && r.differ == 0;
     }
-    runfor(1000);
-    const bool followed = lag < 1000 && w.flex->rows() - 1 == int(listedinbook.now(md().jangbuconn));
-    std::printf("  %-60s %8.1f %%\n", "processor time, the book left alone", idle * 100);
-    std::printf("  %-60s %8.1f %%\n", "processor time, another program writing once a second", cpu * 100);
-    std::printf("  %-60s %8.1f ms\n", "  the bench's own looks at the book (not counted above)",
-                watching * 1000);
-    std::printf("  %-60s %8lld ms\n", "longest the list was not the book (its check is every 50 ms)",
-                static_cast<long long>(lag));
-    std::printf("  %-60s %8.1f MB\n", "resident memory after the writes", residentmb());
 
     // Print: the time from the menu to its dialog (answered Cancel).
     double todialog = -1;

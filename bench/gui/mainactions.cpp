@@ -103,16 +103,19 @@ int main(int argc, char** argv) {
         const QSignalBlocker b(w.DTPicker2);
         w.DTPicker2->setDate(d);
     };
-    setstart(first);
+    // The first move of the start date to the book's first date after the start, as the user
+    // makes it (the picker's change), then the wait for its widths found on their thread.
     const double fill = bench::timedms([&] {
-        w.displaygrid();
+        w.DTPicker2->setDate(first);
         app.processEvents();
     });
+    const double firstwidths = bench::timedms([&] { w.waitwidths(); });
     w.finishpending();
     std::printf(
         "resident memory: window listing one month %ld kB, filled from the first date (%d rows) %ld kB\n",
         month, w.flex->rows() - 1, residentkb());
-    line("first fill from the first date", fill);
+    line("first start-date move to the first date", fill);
+    line("  then the wait for its widths (on another thread)", firstwidths);
 
     sqlite3* h = md().jangbuconn.handle();
     std::vector<bench::bare::gridrow> rows;

@@ -5,8 +5,10 @@
 // the book left alone and once while another process adds an item every 200 ms. Printed: the
 // longest stall of the user interface thread (how late a 10 ms timer ran), how many stalls passed
 // 100 ms, the 99th percentile of the timer's lateness, and the longest time one key (and one F5)
-// took on that thread. A key that did not arrive, or a list that is not the book within a second
-// after the writer stops, ends the program with an error.
+// took on that thread, and, to tell the program's work from the machine's load, the thread's own
+// processor time in the longest stall and the longest stall in which it ran over half the time. A key that
+// did not arrive, or a list that is not the book within a second after the writer stops, ends the program
+// with an error.
 #include "app/colours.h"
 #include "app/links.h"
 #include "app/login.h"
@@ -34,6 +36,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace gildfern;
 
@@ -47,8 +50,18 @@ constexpr int entries = 8;   // entries typed per run
 struct stalls {
     double longest = 0, p99 = 0, longestkey = 0, longestf5 = 0;
     double longestaside = 0; // the longest stall less the keys handled in it: polls, refills, paints
+    double longestcpu = 0;   // the interface thread's own processor time in the longest stall
+    double longestbusy = 0;  // the longest stall in which that thread ran more than half the time
     int over100 = 0, keys = 0, writes = 0, boxes = 0;
 };
+
+// The processor time of the calling thread, in ms.
+double threadms() {
+    rusage u;
+    getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 // One key on the box, through QTest as a person's key arrives (shortcuts included).
 void press(QWidget* box, Qt::Key k, char c = 0) {
@@ -85,12 +98,23 @@ bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& boo
     double inkeys = 0; // the time the keys took since the last tick
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
+    double lastcpu = threadms();
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        lateness.push_back(std::max(0.0, (now - lasttick) / 1e6 - tickms));
-        out.longestaside = std::max(out.longestaside, lateness.back() - inkeys);
+        const double cpu = threadms();
+        const double late = std::max(0.0, (now - lasttick) / 1e6 - tickms);
+        lateness.push_back(late);
+        out.longestaside = std::max(out.longestaside, late - inkeys);
+        // A stall in which the thread hardly ran was the machine's (other processes on its cores),
+        // not the program's work.
+        if (late >= out.longest) {
+            out.longest = late;
+            out.longestcpu = cpu - lastcpu;
+        }
+        if (cpu - lastcpu > (now - lasttick) / 2e6) out.longestbusy = std::max(out.longestbusy, late);
         inkeys = 0;
         lasttick = now;
+        lastcpu = cpu;
     });
 
     std::unique_ptr<testkit::steadywriter> other;
@@ -159,6 +183,11 @@ bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& boo
     settle.start();
     while (w.flex->rows() - 1 != items && settle.elapsed() < 1000)
         app.processEvents(QEventLoop::AllEvents, 20);
+    if (!whole) std::printf("  a key went missing\n");
+    if (w.flex->rows() - 1 != items)
+        std::printf("  the list holds %d rows, the book %lld\n", w.flex->rows() - 1,
+                    static_cast<long long>(items));
+    if (out.writes == -1) std::printf("  the other program's commit failed\n");
     whole = whole && w.flex->rows() - 1 == items && out.writes != -1 && boxes.seen == 0;
     out.boxes = boxes.seen;
 
@@ -176,6 +205,9 @@ void lines(const char* what, const stalls& s) {
     std::printf("  %-58s %10.2f ms\n", "longest stall of the interface thread (10 ms timer late)", s.longest);
     std::printf("  %-58s %10.2f ms\n", "  of it the longest not spent in a key (checks, refills)",
                 s.longestaside);
+    std::printf("  %-58s %10.2f ms\n", "  of it the interface thread's own processor time", s.longestcpu);
+    std::printf("  %-58s %10.2f ms\n", "longest stall in which the thread ran over half the time",
+                s.longestbusy);
     std::printf("  %-58s %10.2f ms\n", "99th percentile of the timer's lateness", s.p99);
     std::printf("  %-58s %10d\n", "stalls over 100 ms", s.over100);
     std::printf("  %-58s %10.2f ms\n", "longest key on the interface thread", s.longestkey);

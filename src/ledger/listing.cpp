@@ -248,10 +248,13 @@ void listing::shiftrows(int by) {
                 x.row += by;
 }
 
+bool listing::takesnewest(const db::connection& c, const row& entry) const {
+    return paged && fitsknown && book == &c && sameconnection() && !days.empty() &&
+           !(entry.day < days.front().text);
+}
+
 bool listing::addnewest(db::connection& c, const row& entry, moneysum balance) {
-    if (!paged || !fitsknown || book != &c || !sameconnection() || days.empty() ||
-        entry.day < days.front().text)
-        return false;
+    if (!takesnewest(c, entry)) return false;
     const std::vector<listday> before = days;
     const std::int64_t was = count;
     days.clear();

@@ -94,6 +94,9 @@ class listing : public cellsource {
     // drops days without reading their rows and passes over the rows that stay (or leaves that
     // pass for later, as a fill does, when they are many).
     bool addnewest(db::connection& book, const row& entry, moneysum balance);
+    // Whether addnewest may take `entry` (asks nothing of the book): otherwise the list follows
+    // the save as it follows another program's write (follow).
+    bool takesnewest(const db::connection& book, const row& entry) const;
     // Follows writes of another program (or of this one, not made in place) at any date: the days
     // the book notes as written since the list's stamp (booktotals::dayswritten) are read again,
     // their rows and those of no other day; the other days keep their rows and move by what the

@@ -26,6 +26,7 @@ listkeeper::~listkeeper() {
 
 void listkeeper::dropwidths() {
     ++generation;
+    passing = false;
     widths.cancel();
 }
 
@@ -133,7 +134,7 @@ void listkeeper::take(listing&& next, const view& v) {
     locked = false;
 }
 
-listkeeper::news listkeeper::poll(db::connection& book, const view& v) {
+listkeeper::news listkeeper::poll(db::connection& book, const view& v, bool widthsfirst) {
     if (!book.isopen()) {
         locked = false;
         return news::none; // nothing to list; the switch that closed it said so
@@ -152,7 +153,15 @@ listkeeper::news listkeeper::poll(db::connection& book, const view& v) {
         return news::none;
     }
     locked = false;
-    return owed || !(shown == v) || !rows.asof(now) ? news::refill : news::none;
+    if (owed || !(shown == v)) return news::refill;
+    if (rows.asof(now)) return news::none;
+    // A write found while the pass over this list runs waits for its widths, for a while: a refill
+    // now would start the pass again, and under steady writes it would never end. Once the widths
+    // are in, the list takes the write in place.
+    if (widthsfirst && passing && rows.widthspending() &&
+        std::chrono::steady_clock::now() - passstart < widthswait)
+        return news::none;
+    return news::refill;
 }
 
 bool listkeeper::asof(const bookstamp& stamp) const {
@@ -168,6 +177,8 @@ void listkeeper::noted() {
 bool listkeeper::saved(db::connection& book, const bookstamp& before, const view& v, const row& entry,
                        moneysum balance) {
     if (!asof(before) || !(shown == v)) return false;
+    // An entry before the newest listed day is taken as another program's write is (refresh).
+    if (!rows.whole() && !rows.takesnewest(book, entry)) return false;
     // Until the change is whole the list is owed a refill (a failure midway leaves it half done).
     owed = true;
     if (!rows.whole()) {
@@ -221,14 +232,19 @@ void listkeeper::startwidths(db::connection& book, const db::opening& how,
 void listkeeper::passwidths(db::connection& book, const db::opening& how, int tries) {
     const std::uint64_t gen = generation;
     const std::weak_ptr<const char> here = alive;
+    passing = true;
+    if (tries == 1) passstart = std::chrono::steady_clock::now();
     // Only values go to the thread; the result comes back as a step on the window's thread, which
     // finds the keeper through `here` (gone: nothing to do) and `gen` (another fill: dropped).
     widths.start(rows.job(), how,
                  [this, here, gen, tries, how, &book, post = post](widthresult found, bool ok) {
                      post([this, here, gen, tries, how, &book, found = std::move(found), ok]() mutable {
                          if (here.expired() || gen != generation || !rows.widthspending()) return;
+                         passing = false;
                          if (ok && rows.takewidths(std::move(found))) {
                              if (widthsdone) widthsdone(true);
+                             // A write that waited for the widths is taken now.
+                             if (notice) notice();
                              return;
                          }
                          // Cut by a write of the book: its poll fills the list again, with a pass of its own.

@@ -12,6 +12,7 @@
 #include "ledger/listing.h"
 #include "ledger/widthworker.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,8 +68,10 @@ class listkeeper {
 
     // The one decision: whether the list is the book as it is, shown as `v` (what the window now
     // shows: a fill that failed leaves the list of the earlier view). Asks the file (a look at
-    // its header), waits for no lock and never throws.
-    news poll(db::connection& book, const view& v);
+    // its header), waits for no lock and never throws. A write found while the pass that finds
+    // the list's widths runs is told once the widths are in (notice), or after widthswait, unless
+    // the caller cannot wait for them (`widthsfirst` false: a copy of the list the user asked for).
+    news poll(db::connection& book, const view& v, bool widthsfirst = true);
     // The last poll or refresh found the book locked by another program.
     bool busy() const { return locked; }
 
@@ -113,6 +116,11 @@ class listkeeper {
     bool asof(const bookstamp& stamp) const;
 
     std::function<void()> notice;
+    // A pass over the list's entries is under way (since passstart, its first try): a write
+    // found meanwhile waits for its widths up to widthswait (poll).
+    static constexpr std::chrono::milliseconds widthswait{1000};
+    bool passing = false;
+    std::chrono::steady_clock::time_point passstart;
     listing rows;
     view shown;
     bool listready = false; // rows is the book as it was when last noted

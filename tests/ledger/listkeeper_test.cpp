@@ -246,6 +246,52 @@ TEST_F(listkeeperfixture, savedinplace) {
     }
 }
 
+// A save the list cannot simply add (dated before its newest day, or made after another
+// program's write) is followed in place as the window follows it (saved, else refresh): the
+// written days are read again and the list is that of a fresh fill, not filled anew.
+TEST_F(listkeeperfixture, savedbeforethenewestday) {
+    const struct {
+        const char* name;
+        const char* outside; // another program's write before the save, or none
+        const char* day;
+        bool added; // taken by saved() itself
+    } saves[] = {
+        {"on the newest day", nullptr, "2000-03-30", true},
+        {"before the newest day", nullptr, "2000-02-01", false},
+        {"on a day of its own before the newest", nullptr, "2000-01-15", false},
+        {"after another program's write", "DELETE FROM nayegtable WHERE idx = 9;", "2000-03-30", false},
+    };
+    for (const auto& c : saves) {
+        SCOPED_TRACE(c.name);
+        ledger::listkeeper k;
+        fill(k);
+        const std::uint64_t filled = k.list().job().fill;
+        if (c.outside) {
+            ASSERT_TRUE(writeoutside(c.outside));
+        }
+        const ledger::bookstamp before = ledger::stampof(book());
+        book().exec("INSERT INTO nayegtable (iday, Item, suip, code) VALUES (?, 'saved', 5, '0a')",
+                    QString::fromLatin1(c.day));
+        const std::int64_t key = book().scalar("SELECT max(idx) FROM nayegtable");
+        const auto balance = [&] { return ledger::readtotals(book(), shown.from).balance(); };
+        const bool added = k.saved(book(), before, shown, *ledger::readentry(book(), key), balance());
+        EXPECT_EQ(added, c.added);
+        if (!added) {
+            ASSERT_TRUE(k.refresh(book(), shown, balance));
+        }
+        EXPECT_EQ(k.list().job().fill, filled); // in place
+        EXPECT_EQ(k.poll(book(), shown), news::none);
+        EXPECT_EQ(screen(k), freshscreen());
+        ledger::listkeeper fresh;
+        fill(fresh);
+        ASSERT_EQ(k.list().size(), fresh.list().size());
+        for (std::size_t r = 0; r < k.list().size(); ++r)
+            ASSERT_EQ(ledger::celltexts(k.list()[r], int(r) + 1, shown.moneyformat),
+                      ledger::celltexts(fresh.list()[r], int(r) + 1, shown.moneyformat))
+                << "row " << r + 1;
+    }
+}
+
 // A delete acts on the entry as the user chose it: exactly its key, and only while it is as it
 // was listed.
 TEST_F(listkeeperfixture, deleteasseen) {

@@ -48,7 +48,9 @@ void main::inputsave_click() {
         for (QLineEdit* t : {Text1, Text2, Text3, Text4})
             t->clear();
         Text1->setFocus();
-        if (!listsaved(key, before)) displaygrid();
+        // An entry the list cannot simply add (dated before its newest day, or saved after another
+        // program's write) is followed as a write of its day; failing that the list is read again.
+        if (!listsaved(key, before) && !refresh()) displaygrid();
         if (md().inputorder == 1) Text1->setFocus();
     });
 }

@@ -373,7 +373,7 @@ std::optional<std::vector<ledger::row>> main::rowsshown(const QString& words) {
         return !stopped;
     };
     for (int tries = 0; tries < 3; ++tries) {
-        if (keeper.poll(md().jangbuconn, listview()) == ledger::listkeeper::news::refill) refresh();
+        if (keeper.poll(md().jangbuconn, listview(), false) == ledger::listkeeper::news::refill) refresh();
         copying = true;
         const auto rows = guarded(
             [&]() -> std::optional<std::vector<ledger::row>> {
