@@ -113,7 +113,10 @@ widthworker::~widthworker() {
 }
 
 void widthworker::start(widthjob job, db::opening how, finished done) {
-    cancel();
+    // Under the lock from the look at the run's end to the thread's start: an end that comes
+    // meanwhile stops this job too, or finds it not started.
+    const std::lock_guard<std::mutex> hold(jobslock);
+    if (!jobs.empty()) cancel(*jobs.back());
     reap();
     if (!runend::starting()) return;
     // After a large block is freed the allocator raises the size from which it maps blocks apart,
@@ -144,10 +147,12 @@ void widthworker::join(running& r) {
 }
 
 void widthworker::cancel() {
+    const std::lock_guard<std::mutex> hold(jobslock);
     if (!jobs.empty()) cancel(*jobs.back());
 }
 
 void widthworker::stop() {
+    const std::lock_guard<std::mutex> hold(jobslock);
     for (const std::unique_ptr<running>& r : jobs)
         cancel(*r);
     for (const std::unique_ptr<running>& r : jobs)
@@ -156,6 +161,7 @@ void widthworker::stop() {
 }
 
 void widthworker::wait() {
+    const std::lock_guard<std::mutex> hold(jobslock);
     if (!jobs.empty()) join(*jobs.back());
     reap();
 }
