@@ -208,42 +208,44 @@ listkeeper::shownrows(db::connection& book, const std::function<bool(std::size_t
     return rows.all(step);
 }
 
-void listkeeper::startwidths(db::connection& book, const db::opening& how,
-                             std::function<void(std::function<void()>)> poster,
+void listkeeper::startwidths(const db::opening& how, std::function<void(std::function<void()>)> poster,
                              std::function<void(bool)> done) {
     post = std::move(poster);
     widthsdone = std::move(done);
-    passwidths(book, how, 1);
+    widthhow = how;
+    widthpasses = 0;
+    passwidths();
 }
 
-void listkeeper::passwidths(db::connection& book, const db::opening& how, int tries) {
+void listkeeper::passwidths() {
+    ++widthpasses;
     const std::uint64_t gen = generation;
     const std::weak_ptr<const char> here = alive;
     // Only values go to the thread; the result comes back as a step on the window's thread, which
-    // finds the keeper through `here` (gone: nothing to do) and `gen` (another fill: dropped).
-    widths.start(rows.job(), how,
-                 [this, here, gen, tries, how, &book, post = post](widthresult found, bool ok) {
-                     post([this, here, gen, tries, how, &book, found = std::move(found), ok]() mutable {
-                         if (here.expired() || gen != generation || !rows.widthspending()) return;
-                         if (ok && rows.takewidths(std::move(found))) {
-                             if (widthsdone) widthsdone(true);
-                             return;
-                         }
-                         // Cut by a write of the book: its poll fills the list again, with a pass of its own.
-                         bool written = true;
-                         try {
-                             const db::nowait atonce(book);
-                             written = !asof(stampof(book));
-                         } catch (...) {
-                             // unreadable now: taken as written, so the next poll decides and refills
-                         }
-                         if (!written && tries < widthtries) {
-                             passwidths(book, how, tries + 1);
-                             return;
-                         }
-                         if (widthsdone) widthsdone(false);
-                     });
-                 });
+    // finds the keeper through `here` (gone: nothing to do) and `gen` (another fill: dropped). The
+    // step reads no book: a pass cut short is judged by the window's book (widthscut).
+    widths.start(rows.job(), widthhow, [this, here, gen, post = post](widthresult found, bool ok) {
+        post([this, here, gen, found = std::move(found), ok]() mutable {
+            if (here.expired() || gen != generation || !rows.widthspending()) return;
+            const bool fitted = ok && rows.takewidths(std::move(found));
+            if (widthsdone) widthsdone(fitted);
+        });
+    });
+}
+
+bool listkeeper::widthscut(db::connection& book) {
+    if (!rows.widthspending() || widthpasses >= widthtries) return false;
+    // Cut by a write of the book: its poll fills the list again, with a pass of its own.
+    bool written = true;
+    try {
+        const db::nowait atonce(book);
+        written = !asof(stampof(book));
+    } catch (...) {
+        // unreadable now: taken as written, so the next poll decides and refills
+    }
+    if (written) return false;
+    passwidths();
+    return true;
 }
 
 } // namespace gildfern::ledger

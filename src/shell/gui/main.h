@@ -244,9 +244,12 @@ class main : public QMainWindow, public form {
     void startwidths();
     // The keeper's steps posted from the width thread, run here in their order. They are handed
     // over under a lock of our own: Qt's event queue syncs in ways a thread checker cannot see.
+    // What is queued to this window is only the call of runsteps, made with the window as its
+    // context: a call queued to a window gone is dropped.
     std::mutex stepslock;
     std::vector<std::function<void()>> steps;
-    Q_INVOKABLE void runsteps();
+    void poststep(std::function<void()> step); // any thread
+    void runsteps();
     // After every committed write of the process (on the committing thread) and when the list
     // finds its book written: queues one bookwritten.
     static void notewrite();
