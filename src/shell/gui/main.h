@@ -47,9 +47,12 @@ class main : public QMainWindow, public form {
     main(); // the controls, then the load
     ~main() override;
     // The controls alone, with nothing read and nothing shown: the start builds them while the
-    // password is checked. adopt() makes them the main window and loads it, as main() does.
+    // password is checked. adopt() makes them the main window and loads it, as main() does, with
+    // what the start read beside the check (`ahead`, may be null), which the load and the first
+    // fill take when the book is still as it was read. The main window loaded already takes
+    // neither: it stays as it is.
     static std::unique_ptr<main> controls();
-    static main& adopt(std::unique_ptr<main> built);
+    static main& adopt(std::unique_ptr<main> built, std::unique_ptr<startread::ahead> ahead);
 
     // Repaints from the user colours and refills the grid, the totals, the code list, the
     // calendar box and the "Account" and "Card" buttons.
@@ -195,7 +198,12 @@ class main : public QMainWindow, public form {
   private:
     struct controlsonly {};
     explicit main(controlsonly);
-    void load();
+    void load(std::unique_ptr<startread::ahead> ahead);
+    // Makes the window's surface beside the password check, unmapped, and its backing store at the
+    // size the window opens at, drawn to once and never flushed: nothing shows. The first paint
+    // after the check then draws into memory already at hand; on a display its first touch of a
+    // fresh backing store was most of that paint, whatever it drew.
+    void drawahead();
     // True when an account book is open. Otherwise the user is told, once, that none is open, and
     // the action that asked does nothing else: every action of this window that needs the book
     // asks here first.
