@@ -1,6 +1,7 @@
 #include "app/colours.h"
 #include "app/datafiles.h"
 #include "app/gui/paint.h"
+#include "app/keptsums.h"
 #include "app/password.h"
 #include "platform/clock.h"
 #include "platform/filekeys.h"
@@ -305,6 +306,13 @@ class frmLogintest : public QObject {
                    "VALUES (1, 'Rent', 500, '1a', 0, '2000-04-01', '2000-04-01', '2000-04-01')");
         };
         if (duerule) addrule();
+        {
+            // A book opened in an earlier run: it keeps its totals already, so that its open writes
+            // nothing (a write would be news to the due check read ahead).
+            db::connection b;
+            b.open(f.bookfile(), f.data.key());
+            booktotals::ensurekeptsums(b);
+        }
         frmLogin& w = forms::get<frmLogin>();
         forms::showmodeless(w);
         w.waitkeys();

@@ -214,7 +214,9 @@ TEST_F(widthworker, theendofrunfromanotherthreadmeetsnewpasses) {
             EXPECT_EQ(ledger::widthworker::unjoined(), 0);
             const int seen = r.count();
             w.wait();
-            if (after > 0) EXPECT_EQ(r.count(), seen); // nothing started once the end had run
+            if (after > 0) {
+                EXPECT_EQ(r.count(), seen); // nothing started once the end had run
+            }
         }
         runend::resume();
         EXPECT_EQ(ledger::widthworker::unjoined(), 0);
