@@ -65,6 +65,7 @@ main::main() : main(controlsonly{}) {
 }
 
 main::main(controlsonly) {
+    connect(this, &main::stepsposted, this, &main::runsteps, Qt::QueuedConnection);
     mainidx.list = &keeper.list();
     setObjectName(QStringLiteral("main"));
     setWindowTitle(ledger::defaultprogramname);

@@ -191,6 +191,9 @@ class main : public QMainWindow, public form {
     // the state is kept here.
     void setVisible(bool visible) override;
 
+  signals:
+    void stepsposted(QPrivateSignal); // by poststep, on any thread
+
   protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -252,8 +255,9 @@ class main : public QMainWindow, public form {
     void startwidths();
     // The keeper's steps posted from the width thread, run here in their order. They are handed
     // over under a lock of our own: Qt's event queue syncs in ways a thread checker cannot see.
-    // What is queued to this window is only the call of runsteps, made with the window as its
-    // context: a call queued to a window gone is dropped.
+    // What crosses the queue is only stepsposted, connected to runsteps (queued, the window its
+    // context: a call queued to a window gone is dropped); a functor queued from the width
+    // thread would itself be made there and read here past the checker's sight.
     std::mutex stepslock;
     std::vector<std::function<void()>> steps;
     void poststep(std::function<void()> step); // any thread

@@ -154,7 +154,7 @@ void main::poststep(std::function<void()> step) {
         const std::lock_guard<std::mutex> hold(stepslock);
         steps.push_back(std::move(step));
     }
-    QMetaObject::invokeMethod(this, &main::runsteps, Qt::QueuedConnection);
+    emit stepsposted(QPrivateSignal());
 }
 
 void main::startwidths() {
