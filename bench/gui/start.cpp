@@ -6,7 +6,9 @@
 // the book's) against a later switch to that book. Beside them, in the same run, the floor: the
 // longer of the password check alone (crypto_pwhash_str_verify) and the key derivation of the
 // book the start opens (db::filekeys::derive), plus one plain read of the month shown
-// (bare::orderedrows). At 10,000 and 100,000 items, and 1,000,000 with --million.
+// (bare::orderedrows). At 10,000 and 100,000 items, and 1,000,000 with --million. With --xcb it
+// runs on the X display named by DISPLAY (an Xvfb with a window manager, say) instead: the
+// first paint there is the server's, and the start's time ends when the ledger grid has painted.
 // Then where the time goes, so that the figures say it whatever the machine's load: the start's
 // steps as they happen (OK to the password window hidden: the check with the reads beside it;
 // then the main window's load; its showing with the first fill; the paint), the reads beside the
@@ -57,9 +59,9 @@ struct figures {
 class steps : public QObject {
   public:
     QElapsedTimer clock;
-    double hidden = -1, shown = -1;
+    double hidden = -1, shown = -1, painted = -1;
     void arm() {
-        hidden = shown = -1;
+        hidden = shown = painted = -1;
         clock.start();
     }
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -69,6 +71,10 @@ class steps : public QObject {
                 hidden = at;
             if (e->type() == QEvent::Show && shown < 0 && o->objectName() == QLatin1String("main"))
                 shown = at;
+            // The ledger grid's viewport: the window's paint reaches it once the window is exposed.
+            if (e->type() == QEvent::Paint && painted < 0 && o->parent() &&
+                o->parent()->objectName() == QLatin1String("flex"))
+                painted = at;
         }
         return false;
     }
@@ -83,8 +89,12 @@ bool usable(gildfern::main& w) {
 
 int main(int argc, char** argv) {
     processsettings();
-    const bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bool million = false, xcb = false;
+    for (int i = 1; i < argc; ++i) {
+        million = million || std::strcmp(argv[i], "--million") == 0;
+        xcb = xcb || std::strcmp(argv[i], "--xcb") == 0;
+    }
+    qputenv("QT_QPA_PLATFORM", xcb ? "xcb" : "offscreen");
     QApplication app(argc, argv);
     if (sodium_init() < 0) return 1;
 
@@ -170,9 +180,12 @@ int main(int argc, char** argv) {
             f.start.push_back(bench::timedms([&] {
                 login.cmdOK_Click();
                 clicked = seen.clock.nsecsElapsed() / 1e6;
-                app.processEvents(); // the paint of the shown window
+                // The paint of the shown window: at once off screen, when the server exposes it on X.
+                do
+                    app.processEvents();
+                while (seen.painted < 0 && seen.clock.elapsed() < 5000);
             }));
-            if (seen.hidden < 0 || seen.shown < seen.hidden) return 1;
+            if (seen.hidden < 0 || seen.shown < seen.hidden || seen.painted < 0) return 1;
             f.checked.push_back(seen.hidden);
             f.load.push_back(seen.shown - seen.hidden);
             f.shown.push_back(clicked - seen.shown);

@@ -253,7 +253,8 @@ void appstate::ensurekepttotals() {
     booktotals::ensurekeptsums(jangbuconn);
 }
 
-bool appstate::openfirstjangbu(const QString& lockedfirst) {
+bool appstate::openfirstjangbu(const QString& lockedfirst,
+                               const std::function<std::optional<bool>()>& knowndue) {
     // The first book may be open already, read while the password was checked (the start): it
     // is checked and taken as an open would, not opened again. Any other book is closed.
     jangbunames.clear();
@@ -297,7 +298,7 @@ bool appstate::openfirstjangbu(const QString& lockedfirst) {
                            QStringLiteral("DB ERROR"));
             else if (const QString gone = gonenews(); !gone.isEmpty())
                 msgbox::ok(gone);
-            autocheck(0);
+            autocheck(0, knowndue ? knowndue() : std::nullopt);
             return true;
         }
         failed << why;
@@ -367,11 +368,11 @@ void appstate::closejangbu2() {
     closejangbu();
 }
 
-void appstate::autocheck(int mode) {
+void appstate::autocheck(int mode, std::optional<bool> known) {
     autoviewmode = mode;
     bool due = false;
     try {
-        due = up().isautodue();
+        due = known ? *known : up().isautodue();
     } catch (const std::exception& e) {
         tell(QStringLiteral("The pre-registered items of the account book could not be checked."), e);
         return;

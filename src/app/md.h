@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -106,8 +107,11 @@ class appstate {
     // Opens the first book in display order that opens; the books that could not be opened are
     // named in a message. False (with the message) when none opens: no book is open then.
     // lockedfirst: the file of the first book when the start found it locked by another program
-    // after waiting for it; it is told as such without a second wait.
-    bool openfirstjangbu(const QString& lockedfirst = QString());
+    // after waiting for it; it is told as such without a second wait. knowndue: asked once the
+    // book is open, the answer of its due check when that is known already for the book as it is
+    // now (the start made it beside the password check); nothing: the check is made.
+    bool openfirstjangbu(const QString& lockedfirst = QString(),
+                         const std::function<std::optional<bool>()>& knowndue = {});
     // Opens the book at jangbuindex. When it cannot be opened the message names it and its cause,
     // followed by the caller's sentence then; no book is open and the result is false.
     bool reopenjangbu(const QString& then = QString());
@@ -124,8 +128,9 @@ class appstate {
     // The user deleted the book whose file is path: whatever of it the run holds is closed, the
     // open book too, and nothing of it is kept.
     void forgetbook(const QString& path);
-    // The due check (app/links): shows the due list when pre-registered items are due.
-    void autocheck(int mode);
+    // The due check (app/links): shows the due list when pre-registered items are due. known:
+    // its answer, made already for the book as it is now.
+    void autocheck(int mode, std::optional<bool> known = std::nullopt);
     static void waitms(int ms);
 
     QString databasekey() const;

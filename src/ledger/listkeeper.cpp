@@ -221,47 +221,49 @@ listkeeper::shownrows(db::connection& book, const std::function<bool(std::size_t
     return rows.all(step);
 }
 
-void listkeeper::startwidths(db::connection& book, const db::opening& how,
-                             std::function<void(std::function<void()>)> poster,
+void listkeeper::startwidths(const db::opening& how, std::function<void(std::function<void()>)> poster,
                              std::function<void(bool)> done) {
     post = std::move(poster);
     widthsdone = std::move(done);
-    passwidths(book, how, 1);
+    widthhow = how;
+    widthpasses = 0;
+    passwidths();
 }
 
-void listkeeper::passwidths(db::connection& book, const db::opening& how, int tries) {
+void listkeeper::passwidths() {
+    ++widthpasses;
     const std::uint64_t gen = generation;
     const std::weak_ptr<const char> here = alive;
     passing = true;
-    if (tries == 1) passstart = std::chrono::steady_clock::now();
+    if (widthpasses == 1) passstart = std::chrono::steady_clock::now();
     // Only values go to the thread; the result comes back as a step on the window's thread, which
-    // finds the keeper through `here` (gone: nothing to do) and `gen` (another fill: dropped).
-    widths.start(rows.job(), how,
-                 [this, here, gen, tries, how, &book, post = post](widthresult found, bool ok) {
-                     post([this, here, gen, tries, how, &book, found = std::move(found), ok]() mutable {
-                         if (here.expired() || gen != generation || !rows.widthspending()) return;
-                         passing = false;
-                         if (ok && rows.takewidths(std::move(found))) {
-                             if (widthsdone) widthsdone(true);
-                             // A write that waited for the widths is taken now.
-                             if (notice) notice();
-                             return;
-                         }
-                         // Cut by a write of the book: its poll fills the list again, with a pass of its own.
-                         bool written = true;
-                         try {
-                             const db::nowait atonce(book);
-                             written = !asof(stampof(book));
-                         } catch (...) {
-                             // unreadable now: taken as written, so the next poll decides and refills
-                         }
-                         if (!written && tries < widthtries) {
-                             passwidths(book, how, tries + 1);
-                             return;
-                         }
-                         if (widthsdone) widthsdone(false);
-                     });
-                 });
+    // finds the keeper through `here` (gone: nothing to do) and `gen` (another fill: dropped). The
+    // step reads no book: a pass cut short is judged by the window's book (widthscut).
+    widths.start(rows.job(), widthhow, [this, here, gen, post = post](widthresult found, bool ok) {
+        post([this, here, gen, found = std::move(found), ok]() mutable {
+            if (here.expired() || gen != generation || !rows.widthspending()) return;
+            passing = false;
+            const bool fitted = ok && rows.takewidths(std::move(found));
+            if (widthsdone) widthsdone(fitted);
+            // A write that waited for the widths is taken now.
+            if (fitted && notice) notice();
+        });
+    });
+}
+
+bool listkeeper::widthscut(db::connection& book) {
+    if (!rows.widthspending() || widthpasses >= widthtries) return false;
+    // Cut by a write of the book: its poll fills the list again, with a pass of its own.
+    bool written = true;
+    try {
+        const db::nowait atonce(book);
+        written = !asof(stampof(book));
+    } catch (...) {
+        // unreadable now: taken as written, so the next poll decides and refills
+    }
+    if (written) return false;
+    passwidths();
+    return true;
 }
 
 } // namespace gildfern::ledger

@@ -94,18 +94,23 @@ class listkeeper {
 
     // A long list's widths, found on the worker's thread. post runs a step on the window's
     // thread (queued); done(fitted) follows there: true, the widths were taken (refit the
-    // columns); false, the book was written meanwhile (poll: the refill starts a new pass) or
-    // they could not be found after a few tries (the columns keep fitting the first page). A pass
-    // cut short for another reason is started again on the thread, never done here.
+    // columns); false, the pass was cut short, and the window hands its book to widthscut. The
+    // step holds the keeper weakly and no connection: one that runs after the keeper went, or
+    // after another fill, does nothing.
     static constexpr int widthtries = 3;
-    void startwidths(db::connection& book, const db::opening& how,
-                     std::function<void(std::function<void()>)> post, std::function<void(bool fitted)> done);
+    void startwidths(const db::opening& how, std::function<void(std::function<void()>)> post,
+                     std::function<void(bool fitted)> done);
+    // After done(false): when `book` was not written since the list was read, the pass is started
+    // again on the thread (never done here), up to widthtries passes in all, and true comes back.
+    // False: the book was written (poll: the refill starts a new pass), or the widths could not be
+    // found after those tries (the columns keep fitting the first page).
+    bool widthscut(db::connection& book);
     bool widthspending() const { return rows.widthspending(); }
     void waitwidths() { widths.wait(); }
     void stopwidths() { widths.stop(); }
 
   private:
-    void passwidths(db::connection& book, const db::opening& how, int tries);
+    void passwidths();
     void dropwidths();
     // Runs a read the user did not wait for; false when it failed, the refill then owed (and busy
     // when another program's lock was why).
@@ -133,6 +138,8 @@ class listkeeper {
     std::shared_ptr<const char> alive = std::make_shared<const char>('k');
     std::function<void(std::function<void()>)> post;
     std::function<void(bool)> widthsdone;
+    db::opening widthhow; // how the passes of this list open the book
+    int widthpasses = 0;  // the passes started for this list
     widthworker widths;
 };
 

@@ -114,7 +114,10 @@ widthworker::~widthworker() {
 }
 
 void widthworker::start(widthjob job, db::opening how, finished done) {
-    cancel();
+    // Under the lock from the look at the run's end to the thread's start: an end that comes
+    // meanwhile stops this job too, or finds it not started.
+    const std::lock_guard<std::mutex> hold(jobslock);
+    if (!jobs.empty()) cancel(*jobs.back());
     reap();
     if (!runend::starting()) return;
     running* r = jobs.emplace_back(std::make_unique<running>()).get();
@@ -136,10 +139,12 @@ void widthworker::join(running& r) {
 }
 
 void widthworker::cancel() {
+    const std::lock_guard<std::mutex> hold(jobslock);
     if (!jobs.empty()) cancel(*jobs.back());
 }
 
 void widthworker::stop() {
+    const std::lock_guard<std::mutex> hold(jobslock);
     for (const std::unique_ptr<running>& r : jobs)
         cancel(*r);
     for (const std::unique_ptr<running>& r : jobs)
@@ -148,6 +153,7 @@ void widthworker::stop() {
 }
 
 void widthworker::wait() {
+    const std::lock_guard<std::mutex> hold(jobslock);
     if (!jobs.empty()) join(*jobs.back());
     reap();
 }

@@ -12,7 +12,8 @@
 // they return; stop() and the destructor also join every thread, as does the end of the run
 // (runend), so no thread of the worker outlives it. `done` is called on the worker's thread, outside
 // the worker's lock: it may only hand the result on (e.g. queue it to the window), never wait for
-// the thread that cancels.
+// the thread that cancels. The end of the run may stop the worker from another thread than its
+// owner's: the jobs are kept under a lock of the worker's, taken by every call.
 #include "ledger/widthjob.h"
 #include "platform/ownconnection.h"
 
@@ -65,7 +66,8 @@ class widthworker {
     };
     static void cancel(running& r);
     static void join(running& r);
-    void reap();                                // joins the threads of the jobs that ended
+    void reap(); // joins the threads of the jobs that ended; under jobslock
+    std::mutex jobslock;
     std::vector<std::unique_ptr<running>> jobs; // the last one is the current job
 };
 

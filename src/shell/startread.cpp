@@ -6,6 +6,7 @@
 #include "books/accountbooks.h"
 #include "ledger/mainoptions.h"
 #include "platform/dbwait.h"
+#include "recurring/duerule.h"
 
 #include <optional>
 
@@ -53,14 +54,24 @@ std::unique_ptr<ahead> read(const QDate& today, const std::atomic<bool>* stop) {
         }
         if (o.what == dataopen::fault::busy) return lockedahead(std::move(a));
         if (!o.ok()) return nullptr;
+        a->openid = m.jangbuconn.openid();
+        a->stamp = ledger::stampof(m.jangbuconn);
         // The reads end at the stop too, in their wait for a lock as in their steps.
         std::optional<db::background> stoppable;
         if (stop) stoppable.emplace(m.jangbuconn, stop);
-        const ledger::readsnapshot snapshot(m.jangbuconn); // the totals and the list agree
+        const ledger::readsnapshot snapshot(m.jangbuconn); // the totals, the list and the due check agree
         a->totals = ledger::readtotals(m.jangbuconn, a->view.from);
         a->list.moneyformat = a->view.moneyformat;
         a->list.fillwidthslater(m.jangbuconn, a->view.from, a->totals.balance(), a->view.newestfirst,
                                 passbeside);
+        // The due check of the opening reads the rules and what they made, nothing else; shown or
+        // told only by the load, after the password was found right.
+        a->today = today;
+        try {
+            a->due = recurring::isautodue(m.jangbuconn, today);
+        } catch (const std::exception&) {
+            if (stop && stop->load()) throw;
+        }
     } catch (const db::error& e) {
         m.jangbuconn.close();
         // A lock on the book met by its reads, after the wait every read makes for it.
@@ -78,6 +89,19 @@ void drop(std::unique_ptr<ahead>& a) {
     if (!a) return;
     a.reset();
     md().jangbuconn.close();
+}
+
+std::optional<bool> duenow(const ahead* a, db::connection& book, const QDate& today) {
+    if (!a || !a->due || a->locked || a->today != today || !book.isopen() || book.openid() != a->openid ||
+        book.path() != a->bookpath)
+        return std::nullopt;
+    try {
+        const db::nowait atonce(book);
+        if (!(ledger::stampof(book) == a->stamp)) return std::nullopt;
+    } catch (...) {
+        return std::nullopt;
+    }
+    return a->due;
 }
 
 } // namespace gildfern::startread

@@ -12,18 +12,26 @@
 #include <QDate>
 #include <QString>
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace gildfern::startread {
 
 struct ahead {
-    QString bookpath; // the file open on md().jangbuconn, the first of the list
+    QString bookpath;         // the file open on md().jangbuconn, the first of the list
+    std::uint64_t openid = 0; // that open of md().jangbuconn (db::connection::openid)
+    ledger::bookstamp stamp;  // the book's before the reads below
     // Another program held that book locked for as long as an open waits: nothing was read and
     // the book is closed. The load says so without waiting for the lock a second time.
     bool locked = false;
     ledger::listkeeper::view view; // the month as the main window lists it first
     ledger::totals totals;
     ledger::listing list;
+    // The due check of the book's opening (recurring::isautodue on `today`), made in the same read;
+    // nothing when it could not be made (the load makes it, and tells its failure).
+    QDate today;
+    std::optional<bool> due;
 };
 
 // Reads ahead as the main window's load would on `today`; nothing (and md().jangbuconn closed)
@@ -36,5 +44,9 @@ std::unique_ptr<ahead> read(const QDate& today, const std::atomic<bool>* stop = 
 
 // Drops what was read ahead: the book it opened is closed.
 void drop(std::unique_ptr<ahead>& a);
+
+// The due check made ahead, when `book` is the book as it was read then (the same open, nothing
+// written since) and `today` its day; nothing otherwise: the check is to be made again.
+std::optional<bool> duenow(const ahead* a, db::connection& book, const QDate& today);
 
 } // namespace gildfern::startread

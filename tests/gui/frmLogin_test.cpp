@@ -1,13 +1,16 @@
 #include "app/colours.h"
 #include "app/datafiles.h"
 #include "app/gui/paint.h"
+#include "app/keptsums.h"
 #include "app/password.h"
 #include "platform/clock.h"
 #include "platform/filekeys.h"
 #include "platform/gui/flexgrid.h"
+#include "recurring/duerule.h"
 #include "shell/gui/frmLogin.h"
 #include "shell/gui/main.h"
 #include "support/datafolder.h"
+#include "support/nowindows.h"
 #include "support/scripted.h"
 
 #include <QDir>
@@ -261,6 +264,69 @@ class frmLogintest : public QObject {
         m.waitkeys();
         QCOMPARE(db::filekeys::derivations(), derived + 1);
         QCOMPARE(boxes.count(), 2);
+    }
+
+    // The due check of the first book runs beside the password check, on the book as the start
+    // read it: a right password takes that answer (the due list shows when items are due) and
+    // asks the book again only when it was written meanwhile; a wrong one shows nothing, asks
+    // nothing and leaves no step behind for the events that follow.
+    void duecheckbesidethepasswordcheck_data() {
+        QTest::addColumn<bool>("duerule");   // the book holds a rule due today
+        QTest::addColumn<bool>("writeside"); // another connection adds a due rule during the check
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("asked"); // the due check asked again after the password check
+        QTest::addColumn<int>("shown"); // due lists shown
+        QTest::newRow("due") << true << false << "Pw7" << 0 << 1;
+        QTest::newRow("nothing due") << false << false << "Pw7" << 0 << 0;
+        QTest::newRow("written during the check") << false << true << "Pw7" << 1 << 1;
+        QTest::newRow("wrong password") << true << false << "Pw8" << 0 << 0;
+    }
+    void duecheckbesidethepasswordcheck() {
+        QFETCH(bool, duerule);
+        QFETCH(bool, writeside);
+        QFETCH(QString, typed);
+        QFETCH(int, asked);
+        QFETCH(int, shown);
+        startfolder f;
+        testkit::scriptedresponder boxes;
+        struct duelinks : testkit::nowindows {
+            int asked = 0, shown = 0;
+            bool isautodue() override {
+                ++asked;
+                return recurring::isautodue(md().jangbuconn, clock::today());
+            }
+            void showautofrmsave() override { ++shown; }
+        } links;
+        const testkit::linksscope scope(links);
+        const auto addrule = [&] { // due on the 1st of April and of May, none made yet
+            db::connection b;
+            b.open(f.bookfile(), f.data.key());
+            b.exec("INSERT INTO codesub (code, CodeName) VALUES ('1a', 'Rent')");
+            b.exec("INSERT INTO myautoin (autoday, Item, jichul, code, InputType, stday, endday, regday) "
+                   "VALUES (1, 'Rent', 500, '1a', 0, '2000-04-01', '2000-04-01', '2000-04-01')");
+        };
+        if (duerule) addrule();
+        {
+            // A book opened in an earlier run: it keeps its totals already, so that its open writes
+            // nothing (a write would be news to the due check read ahead).
+            db::connection b;
+            b.open(f.bookfile(), f.data.key());
+            booktotals::ensurekeptsums(b);
+        }
+        frmLogin& w = forms::get<frmLogin>();
+        forms::showmodeless(w);
+        w.waitkeys();
+        // Run by the events the window runs while it waits for the check, after its reads.
+        if (writeside) QMetaObject::invokeMethod(qApp, addrule, Qt::QueuedConnection);
+        const bool right = typed == "Pw7";
+        if (!right) boxes.expect("Wrong password. Please try again");
+        typeandok(w, typed);
+        QCoreApplication::processEvents(); // whatever the start left posted runs now
+        QCOMPARE(forms::loaded<gildfern::main>(), right);
+        QCOMPARE(links.asked, asked);
+        QCOMPARE(links.shown, shown);
+        QCOMPARE(boxes.count(), right ? 0 : 1);
+        if (!right) QVERIFY(!md().jangbuconn.isopen());
     }
 
     // A start writes only what changes something: the second start of the same folder, with the

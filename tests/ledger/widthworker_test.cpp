@@ -7,6 +7,7 @@
 #include "support/lockholder.h"
 
 #include <QElapsedTimer>
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -183,6 +184,43 @@ TEST_F(widthworker, stoppedpassesendandarejoined) {
                 EXPECT_LE(first.count(), 1);
                 EXPECT_EQ(second.count(), how_ == way::newpass || how_ == way::stop ? 1 : 0);
             }
+}
+
+// The end of the run may come from another thread while the owner starts passes: every pass
+// started before it is stopped and joined by it, none starts after it, and the worker's jobs are
+// never changed by both threads at once (the thread tests run this under the sanitizer).
+TEST_F(widthworker, theendofrunfromanotherthreadmeetsnewpasses) {
+    const ledger::listing l = pending();
+    for (const int endsat : {0, 3, 12}) {
+        SCOPED_TRACE("the end after " + std::to_string(endsat) + " starts");
+        results r;
+        {
+            ledger::widthworker w;
+            std::atomic<bool> go{false}, ended{false};
+            std::thread ender([&] {
+                while (!go)
+                    std::this_thread::yield();
+                runend::stopall(true);
+                ended = true;
+            });
+            int after = 0;
+            for (int i = 0; i < 30; ++i) {
+                if (i == endsat) go = true;
+                const bool over = ended;
+                w.start(l.job(), how(), r.done());
+                if (over) ++after;
+            }
+            ender.join();
+            EXPECT_EQ(ledger::widthworker::unjoined(), 0);
+            const int seen = r.count();
+            w.wait();
+            if (after > 0) {
+                EXPECT_EQ(r.count(), seen); // nothing started once the end had run
+            }
+        }
+        runend::resume();
+        EXPECT_EQ(ledger::widthworker::unjoined(), 0);
+    }
 }
 
 // The book's key being derived while a pass opens the book (the key deriver's, started while the

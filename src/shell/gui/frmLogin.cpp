@@ -146,10 +146,6 @@ void frmLogin::derivekeys() {
     startkeys.start(std::move(files), md().databasekey());
 }
 
-std::unique_ptr<startread::ahead> frmLogin::takeahead() {
-    return std::move(ahead);
-}
-
 void frmLogin::cmdOK_Click() {
     if (checking) return; // a check is under way: it answers
     QString shown = txtPassword->text();
@@ -205,10 +201,10 @@ void frmLogin::cmdOK_Click() {
         // The secret does not stay in the hidden window (setText also drops the box's undo steps),
         // nor in this handler's copy of it (overwritten as the handler ends).
         txtPassword->setText(QString());
-        ahead = std::move(read);
         hide(); // stays loaded, hidden, for the rest of the run
-        forms::showmodeless(built ? gildfern::main::adopt(std::move(built)) : forms::get<gildfern::main>());
-        ahead.reset(); // what the main window did not take: the book it opened is its own now
+        // What the reads beside the check opened is the main window's now, taken or not.
+        forms::showmodeless(built ? gildfern::main::adopt(std::move(built), std::move(read))
+                                  : forms::get<gildfern::main>());
         return;
     }
     msgbox::ok(QStringLiteral("Wrong password. Please try again"), QStringLiteral("Log in"));

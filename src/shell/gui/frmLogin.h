@@ -41,8 +41,6 @@ class frmLogin : public QDialog, public form {
     QPushButton* cmdOK;
     QPushButton* loginfrm;
 
-    // What the start read beside the password check, for the main window's load (once).
-    std::unique_ptr<startread::ahead> takeahead();
     // Waits for the keys derived while the window waits (tests, benches).
     void waitkeys() { startkeys.wait(); }
 
@@ -54,7 +52,6 @@ class frmLogin : public QDialog, public form {
     // Runs the window's events until the check has its answer, or the user leaves.
     void awaitcheck(const password::check& pending);
     db::keyderiver startkeys;
-    std::unique_ptr<startread::ahead> ahead;
     bool checking = false; // OK's check is under way
     bool leaving = false;  // Esc or the close box came meanwhile
 };

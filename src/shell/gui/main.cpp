@@ -41,10 +41,10 @@
 #include "reports/gui/yreportfrm.h"
 #include "reports/gui/yreportfrm2.h"
 #include "reports/gui/yreportfrm3.h"
-#include "shell/gui/frmLogin.h"
 #include "shell/startread.h"
 
 #include <QAction>
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -52,17 +52,20 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
 namespace gildfern {
 
 main::main() : main(controlsonly{}) {
-    load();
+    load(nullptr);
 }
 
 main::main(controlsonly) {
+    connect(this, &main::stepsposted, this, &main::runsteps, Qt::QueuedConnection);
     mainidx.list = &keeper.list();
     setObjectName(QStringLiteral("main"));
     setWindowTitle(ledger::defaultprogramname);
@@ -85,19 +88,37 @@ main::main(controlsonly) {
 }
 
 std::unique_ptr<main> main::controls() {
-    return std::unique_ptr<main>(new main(controlsonly{}));
+    std::unique_ptr<main> w(new main(controlsonly{}));
+    w->drawahead();
+    return w;
 }
 
-main& main::adopt(std::unique_ptr<main> built) {
+void main::drawahead() {
+    create();
+    QBackingStore* store = backingStore();
+    if (!store || !screen()) return;
+    // Opened maximised: no larger than the screen's free area. The backing store keeps its memory
+    // for the size the window then takes, being no larger.
+    const QRect all(QPoint(), screen()->availableGeometry().size());
+    store->resize(all.size());
+    store->beginPaint(all);
+    if (QPaintDevice* d = store->paintDevice()) {
+        QPainter p(d);
+        p.fillRect(all, palette().window());
+    }
+    store->endPaint();
+}
+
+main& main::adopt(std::unique_ptr<main> built, std::unique_ptr<startread::ahead> ahead) {
     main* w = forms::adopt(std::move(built));
     if (!w) return forms::get<main>(); // loaded already: the built one went
-    w->load();
+    w->load(std::move(ahead));
     return *w;
 }
 
-void main::load() {
+void main::load(std::unique_ptr<startread::ahead> ahead) {
     // The first book and its month, when the start read them while the password was checked.
-    if (forms::loaded<frmLogin>()) startahead = forms::get<frmLogin>().takeahead();
+    startahead = std::move(ahead);
     // Whatever writes the open book, the list follows here (bookwritten), not in each window.
     db::setcommitnotice(&main::notewrite);
     md().skipfocus = 0;
@@ -118,7 +139,9 @@ void main::load() {
         QStringLiteral("The options Sort by recent Date and Use Point could not be read."));
     // The first book that opens is opened before the window shows; its due check may show the
     // due list. The books that could not be opened have been named.
-    md().openfirstjangbu(startahead && startahead->locked ? startahead->bookpath : QString());
+    // Its due check too, when the book is still as the start read it.
+    md().openfirstjangbu(startahead && startahead->locked ? startahead->bookpath : QString(),
+                         [&] { return startread::duenow(startahead.get(), md().jangbuconn, today); });
     comboready = 0;
     firstcell();
     {

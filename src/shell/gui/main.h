@@ -47,9 +47,12 @@ class main : public QMainWindow, public form {
     main(); // the controls, then the load
     ~main() override;
     // The controls alone, with nothing read and nothing shown: the start builds them while the
-    // password is checked. adopt() makes them the main window and loads it, as main() does.
+    // password is checked. adopt() makes them the main window and loads it, as main() does, with
+    // what the start read beside the check (`ahead`, may be null), which the load and the first
+    // fill take when the book is still as it was read. The main window loaded already takes
+    // neither: it stays as it is.
     static std::unique_ptr<main> controls();
-    static main& adopt(std::unique_ptr<main> built);
+    static main& adopt(std::unique_ptr<main> built, std::unique_ptr<startread::ahead> ahead);
 
     // Repaints from the user colours and refills the grid, the totals, the code list, the
     // calendar box and the "Account" and "Card" buttons.
@@ -188,6 +191,9 @@ class main : public QMainWindow, public form {
     // the state is kept here.
     void setVisible(bool visible) override;
 
+  signals:
+    void stepsposted(QPrivateSignal); // by poststep, on any thread
+
   protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -195,7 +201,12 @@ class main : public QMainWindow, public form {
   private:
     struct controlsonly {};
     explicit main(controlsonly);
-    void load();
+    void load(std::unique_ptr<startread::ahead> ahead);
+    // Makes the window's surface beside the password check, unmapped, and its backing store at the
+    // size the window opens at, drawn to once and never flushed: nothing shows. The first paint
+    // after the check then draws into memory already at hand; on a display its first touch of a
+    // fresh backing store was most of that paint, whatever it drew.
+    void drawahead();
     // True when an account book is open. Otherwise the user is told, once, that none is open, and
     // the action that asked does nothing else: every action of this window that needs the book
     // asks here first.
@@ -244,9 +255,13 @@ class main : public QMainWindow, public form {
     void startwidths();
     // The keeper's steps posted from the width thread, run here in their order. They are handed
     // over under a lock of our own: Qt's event queue syncs in ways a thread checker cannot see.
+    // What crosses the queue is only stepsposted, connected to runsteps (queued, the window its
+    // context: a call queued to a window gone is dropped); a functor queued from the width
+    // thread would itself be made there and read here past the checker's sight.
     std::mutex stepslock;
     std::vector<std::function<void()>> steps;
-    Q_INVOKABLE void runsteps();
+    void poststep(std::function<void()> step); // any thread
+    void runsteps();
     // After every committed write of the process (on the committing thread) and when the list
     // finds its book written: queues one bookwritten.
     static void notewrite();

@@ -150,25 +150,27 @@ void main::runsteps() {
         step();
 }
 
+void main::poststep(std::function<void()> step) {
+    {
+        const std::lock_guard<std::mutex> hold(stepslock);
+        steps.push_back(std::move(step));
+    }
+    emit stepsposted(QPrivateSignal());
+}
+
 void main::startwidths() {
     keeper.startwidths(
-        md().jangbuconn, db::opening{md().jangbuconn.path(), md().databasekey()},
-        [this](std::function<void()> step) {
-            {
-                const std::lock_guard<std::mutex> hold(stepslock);
-                steps.push_back(std::move(step));
-            }
-            // The window is the call's context: a call queued to a window gone is dropped.
-            QMetaObject::invokeMethod(this, "runsteps", Qt::QueuedConnection);
-        },
+        db::opening{md().jangbuconn.path(), md().databasekey()},
+        [this](std::function<void()> step) { poststep(std::move(step)); },
         [this](bool fitted) {
             if (fitted) {
                 flex->refitwidths();
                 return;
             }
-            // Not found apart: a write cut the pass, and the refill for it passes over the list
-            // again on its thread. Nothing is read here.
-            bookwritten();
+            // Cut short: passed again on the thread when the book was not written; otherwise a
+            // write cut the pass, and the refill for it passes over the list again on its thread.
+            // Nothing is read here but the book's stamp.
+            if (!keeper.widthscut(md().jangbuconn)) bookwritten();
         });
 }
 
