@@ -7,11 +7,15 @@
 // longer of the password check alone (crypto_pwhash_str_verify) and the key derivation of the
 // book the start opens (db::filekeys::derive), plus one plain read of the month shown
 // (bare::orderedrows). At 10,000 and 100,000 items, and 1,000,000 with --million. With --xcb it
-// runs on the X display named by DISPLAY (an Xvfb with a window manager, say) instead: the
-// first paint there is the server's, and the start's time ends when the ledger grid has painted.
+// runs on the X display named by DISPLAY (an Xvfb with a window manager, say) instead; off screen
+// the screen is as large as that display's (1280x1024). The start's time ends when the main
+// window is exposed (on X: mapped, maximised by the window manager and exposed by the server)
+// with nothing left to paint, its ledger grid painted.
 // Then where the time goes, so that the figures say it whatever the machine's load: the start's
-// steps as they happen (OK to the password window hidden: the check with the reads beside it;
-// then the main window's load; its showing with the first fill; the paint), the reads beside the
+// steps as they happen (OK to the password window hidden: the check with what runs beside it, the
+// reads and, when the start has nothing to tell, the main window's load, fill and drawing; then
+// the main window put on screen: only mapped when it was loaded beside the check, loaded and
+// shown otherwise; then until it is exposed and painted), the reads beside the
 // check on their own (shell/startread, before the start of each run), and a switch in its parts
 // (the open with its due check, the month's list with its totals, the code list, the paint) with
 // the pass that finds the columns' widths on its thread after it.
@@ -36,7 +40,10 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <QWindow>
 #include <cstring>
 #include <sodium.h>
 
@@ -49,29 +56,33 @@ const QString typed = QStringLiteral("Pw7start");
 struct figures {
     std::vector<double> start, firstswitch, laterswitch, verify, derive, month, floor;
     // the start's steps, and the reads beside the check alone
-    std::vector<double> checked, load, shown, paint, readahead;
+    std::vector<double> checked, onscreen, exposed, readahead;
+    int ahead = 0; // starts whose main window was loaded beside the check
     // a switch's parts, and the widths found on their thread after the first switch
     std::vector<double> reopen, list, codes, switchpaint, widths;
 };
 
 // Notes when the start's steps end, as the windows see them: the password window hidden (the
-// check and the reads beside it are done), the main window shown (its load is done).
+// check and what runs beside it are done), the ledger grid painted, the main window exposed.
 class steps : public QObject {
   public:
     QElapsedTimer clock;
-    double hidden = -1, shown = -1, painted = -1;
+    double hidden = -1, painted = -1, exposed = -1;
     void arm() {
-        hidden = shown = painted = -1;
+        hidden = painted = exposed = -1;
         clock.start();
     }
     bool eventFilter(QObject* o, QEvent* e) override {
+        // The main window's native window exposed: what its backing store holds goes on screen.
+        if (clock.isValid() && e->type() == QEvent::Expose && exposed < 0 && o->isWindowType() &&
+            o->objectName() == QLatin1String("mainWindow") && static_cast<QWindow*>(o)->isExposed())
+            exposed = clock.nsecsElapsed() / 1e6;
         if (clock.isValid() && o->isWidgetType()) {
             const double at = clock.nsecsElapsed() / 1e6;
             if (e->type() == QEvent::Hide && hidden < 0 && o->objectName() == QLatin1String("frmLogin"))
                 hidden = at;
-            if (e->type() == QEvent::Show && shown < 0 && o->objectName() == QLatin1String("main"))
-                shown = at;
-            // The ledger grid's viewport: the window's paint reaches it once the window is exposed.
+            // The ledger grid's viewport: painted beside the check when the window was loaded there,
+            // by the window's first paint after the expose otherwise.
             if (e->type() == QEvent::Paint && painted < 0 && o->parent() &&
                 o->parent()->objectName() == QLatin1String("flex"))
                 painted = at;
@@ -94,7 +105,16 @@ int main(int argc, char** argv) {
         million = million || std::strcmp(argv[i], "--million") == 0;
         xcb = xcb || std::strcmp(argv[i], "--xcb") == 0;
     }
-    qputenv("QT_QPA_PLATFORM", xcb ? "xcb" : "offscreen");
+    // Off screen the screen is as large as the X display's, so that the window opens at its size.
+    QTemporaryDir screenfolder;
+    const QString screenfile = screenfolder.filePath(QStringLiteral("screen.json"));
+    {
+        QFile f(screenfile);
+        if (!f.open(QIODevice::WriteOnly)) return 1;
+        f.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1280, "height": 1024,
+                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    }
+    qputenv("QT_QPA_PLATFORM", xcb ? QByteArray("xcb") : "offscreen:configfile=" + screenfile.toLocal8Bit());
     QApplication app(argc, argv);
     if (sodium_init() < 0) return 1;
 
@@ -180,19 +200,22 @@ int main(int argc, char** argv) {
             f.start.push_back(bench::timedms([&] {
                 login.cmdOK_Click();
                 clicked = seen.clock.nsecsElapsed() / 1e6;
-                // The paint of the shown window: at once off screen, when the server exposes it on X.
+                // Exposed: at once off screen, when the window manager and the server are done on
+                // X; the expose paints what is left to paint before it returns. (The repaint that
+                // follows when the window manager activates the window is not the start's: it comes
+                // whenever the window becomes active.)
                 do
                     app.processEvents();
-                while (seen.painted < 0 && seen.clock.elapsed() < 5000);
+                while ((seen.painted < 0 || seen.exposed < 0) && seen.clock.elapsed() < 5000);
             }));
-            if (seen.hidden < 0 || seen.shown < seen.hidden || seen.painted < 0) return 1;
+            if (seen.hidden < 0 || seen.painted < 0 || seen.exposed < 0) return 1;
             f.checked.push_back(seen.hidden);
-            f.load.push_back(seen.shown - seen.hidden);
-            f.shown.push_back(clicked - seen.shown);
-            f.paint.push_back(f.start.back() - clicked);
+            f.onscreen.push_back(clicked - seen.hidden);
+            f.exposed.push_back(f.start.back() - clicked);
             if (!forms::loaded<gildfern::main>()) return 1;
             gildfern::main& w = forms::get<gildfern::main>();
             if (!usable(w)) return 1;
+            f.ahead += w.loadedahead() ? 1 : 0;
             listed = w.flex->rows() - 1;
             const auto switchto = [&](int at) {
                 {
@@ -258,12 +281,13 @@ int main(int argc, char** argv) {
             std::printf("  %-58s %9.2f ms (%.2f-%.2f)\n", what, bench::median(t),
                         *std::min_element(t.begin(), t.end()), *std::max_element(t.begin(), t.end()));
         };
-        std::printf("  where the start's time goes (medians of each step, and its range):\n");
-        part("  OK to the password window hidden (check, reads beside)", f.checked);
+        std::printf("  where the start's time goes (medians of each step, and its range); the main window\n"
+                    "  was loaded, filled and drawn beside the check in %d of %d starts:\n",
+                    f.ahead, static_cast<int>(f.start.size()));
+        part("  OK to the password window hidden (check, what runs beside)", f.checked);
         part("  the reads beside the check alone (shell/startread)", f.readahead);
-        part("  the main window's load", f.load);
-        part("  its showing, with the first fill from what was read", f.shown);
-        part("  the paint", f.paint);
+        part("  the main window put on screen (or loaded and shown)", f.onscreen);
+        part("  until it is exposed, with nothing left to paint", f.exposed);
         std::printf("  a switch back in its parts:\n");
         part("  the open with its due check (md().switchjangbu)", f.reopen);
         part("  the month's list and totals (main::displaygrid)", f.list);

@@ -74,6 +74,19 @@ void storemainorder(db::connection& master, const mainorder& o, const QDate& tod
 }
 
 setupoptions readsetup(db::connection& setup) {
+    // Settings already whole are only read: a start writes nothing to them, nor waits for their
+    // write lock.
+    {
+        db::statement s =
+            setup.query(QStringLiteral("SELECT s5, s6, s7 FROM setupval ORDER BY rowid LIMIT 1"));
+        if (s.next() && !s.isnull(0) && !s.isnull(1) && !s.isnull(2)) {
+            setupoptions o;
+            o.programname = s.text(0);
+            o.autocodeview = s.integer(1) != 0 ? 1 : 0;
+            o.inputorder = s.integer(2) != 0 ? 1 : 0;
+            return o;
+        }
+    }
     db::transaction t(setup);
     const std::int64_t id = setuprow(setup);
     setupoptions o;

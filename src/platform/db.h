@@ -243,6 +243,12 @@ class connection {
     error failure(int rc, const std::string& reason, const std::string& sql) const;
 
     bool intransaction() const;
+    // While held, the file open on the connection (also one opened meanwhile) takes no write (the
+    // engine's query-only mode) and every write it refused is counted: work done before the
+    // user's go-ahead reads, and learns whether it would have written, to do that work again
+    // after. The count belongs to the open, the hold to the connection.
+    void holdwrites(bool held);
+    int refusedwrites() const;
     // The handle of the C interface; throws db::notopen when the connection is not open, so that
     // no call of the engine is ever made on a closed connection.
     sqlite3* handle() const;
@@ -275,7 +281,9 @@ class connection {
     sqlite3* db_ = nullptr;            // state_'s handle
     QString path_;
     std::shared_ptr<const filewords> words_ = std::make_shared<const filewords>();
-    bool named_ = false; // given the user's words for its file
+    bool named_ = false;   // given the user's words for its file
+    bool holding_ = false; // holdwrites
+    void applyhold();
     watched file_;
     std::uint64_t openid_ = 0;
 };

@@ -187,6 +187,8 @@ void connection::open(const QString& path, const QString& key, bool create, cons
         openfiles.push_back(&file_);
     }
     openid_ = ++opens;
+    // A file opened while the connection holds its writes (the one it held replaced) holds them too.
+    if (holding_) applyhold();
 }
 
 void connection::swap(connection& other) {
@@ -204,6 +206,8 @@ void connection::swap(connection& other) {
         if (c->db_ && c->named_) openfiles.push_back(&c->file_);
         c->openid_ = ++opens;
     }
+    for (connection* c : {this, &other})
+        if (c->db_) c->applyhold(); // the hold is the connection's, not the file's
 }
 
 void connection::releasememory() {
@@ -274,7 +278,23 @@ std::vector<connection::watched> connection::files() const {
     return out;
 }
 
+void connection::holdwrites(bool held) {
+    holding_ = held;
+    if (db_) applyhold();
+}
+
+void connection::applyhold() {
+    if (state_->writesheld == holding_) return;
+    exec(holding_ ? QStringLiteral("PRAGMA query_only = 1") : QStringLiteral("PRAGMA query_only = 0"));
+    state_->writesheld = holding_;
+}
+
+int connection::refusedwrites() const {
+    return state_ ? state_->refused : 0;
+}
+
 error connection::failure(int rc, const std::string& reason, const std::string& sql) const {
+    if (state_ && state_->writesheld && (rc & 0xff) == SQLITE_READONLY) ++state_->refused;
     if (db_ && !file_.stillthere()) return error(rc, faultkind::gone, reason, sql, words_->gone);
     if (state_)
         for (const watched& f : state_->attached)

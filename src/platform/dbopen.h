@@ -41,6 +41,9 @@ struct openstate {
     // While it reads in the background (db::background): the file it reads. Under the lock of the
     // reads in the background, which a write on another thread and the end of the run look at.
     fileid readsfile;
+    // While its writes are held (connection::holdwrites): the writes refused since.
+    bool writesheld = false;
+    int refused = 0;
 
     openstate() = default;
     openstate(const openstate&) = delete;

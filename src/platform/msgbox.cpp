@@ -18,6 +18,7 @@ class silent : public responder {
 
 silent fallback;
 responder* current = nullptr;
+hold* holding = nullptr; // the innermost hold; boxes are asked on the interface thread only
 
 request make(const QString& text, const QString& title, buttons kind, icon symbol) {
     request r;
@@ -41,7 +42,23 @@ responder* currentresponder() {
     return current ? current : &fallback;
 }
 
+hold::hold() : outer_(holding) {
+    holding = this;
+}
+
+hold::~hold() {
+    holding = outer_;
+    if (outer_ && asked_) outer_->asked_ = true;
+}
+
+void refuseifheld() {
+    if (!holding) return;
+    holding->asked_ = true;
+    throw held{};
+}
+
 answer show(const request& r) {
+    refuseifheld();
     return currentresponder()->respond(r).button;
 }
 
@@ -56,6 +73,7 @@ answer yesno(const QString& text, const QString& title, icon symbol) {
 }
 
 std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaulttext) {
+    refuseifheld();
     request r = make(prompt, title, buttons::okcancel, icon::none);
     r.isinput = true;
     r.defaulttext = defaulttext;

@@ -46,6 +46,28 @@ answer yesno(const QString& text, const QString& title = QString(), icon symbol 
 std::optional<QString> input(const QString& prompt, const QString& title = QString(),
                              const QString& defaulttext = QString());
 
+// Work done before the user's go-ahead (the main window's load while the password is checked)
+// runs under a hold: any box asked then is not shown, the ask throws `held` (no std::exception,
+// so that no handler tells it as a failure) and the hold notes it; the work is done again, in
+// the open, after the go-ahead. Windows that would open modal or modeless are held alike.
+struct held {};
+class hold {
+  public:
+    hold();
+    ~hold();
+    hold(const hold&) = delete;
+    hold& operator=(const hold&) = delete;
+    // Something was to be shown while the hold lasted (also when a handler let the throw go).
+    bool asked() const { return asked_; }
+
+  private:
+    friend void refuseifheld();
+    hold* outer_;
+    bool asked_ = false;
+};
+// Throws held, noted by the hold, while one lasts; nothing otherwise.
+void refuseifheld();
+
 // Joins the lines of a confirmation with an empty line between each two.
 QString lines(std::initializer_list<QString> parts);
 

@@ -17,6 +17,7 @@ int actions = 0;
 QStringList told;
 
 void say(const QString& words, const QString& reason, const char* details) {
+    msgbox::refuseifheld(); // not told now: what failed is done again in the open, and told then
     std::fprintf(stderr, "gildfern: %s: %s\n", words.toUtf8().constData(), details);
     if (actions > 0 && !reason.isEmpty()) {
         if (told.contains(reason)) return;

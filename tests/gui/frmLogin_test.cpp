@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 #include <map>
 
@@ -349,6 +350,84 @@ class frmLogintest : public QObject {
             QCOMPARE(filebytes(f.data.data()) == before, start == 1);
         }
         QCOMPARE(boxes.count(), 0);
+    }
+
+    // A start with nothing to write or tell loads, fills and draws the main window beside the
+    // check, unmapped, and only maps it after: the files are as they were until the answer, a
+    // due list shows after it (the due answer read ahead, not asked again), a wrong password
+    // leaves no window and the book closed. A first start, which stores its options, loads after
+    // the check as ever.
+    void startloadedbesidethecheck_data() {
+        QTest::addColumn<bool>("second"); // a start of the folder ran before
+        QTest::addColumn<bool>("due");    // a rule due today added before this start
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("ahead"); // the window was loaded beside the check
+        QTest::newRow("second start") << true << false << "Pw7" << true;
+        QTest::newRow("second start, items due") << true << true << "Pw7" << true;
+        QTest::newRow("second start, wrong password") << true << false << "Pw8" << false;
+        QTest::newRow("first start") << false << false << "Pw7" << false;
+    }
+    void startloadedbesidethecheck() {
+        QFETCH(bool, second);
+        QFETCH(bool, due);
+        QFETCH(QString, typed);
+        QFETCH(bool, ahead);
+        startfolder f;
+        testkit::scriptedresponder boxes;
+        struct duelinks : testkit::nowindows {
+            int asked = 0, shown = 0;
+            bool isautodue() override {
+                ++asked;
+                return recurring::isautodue(md().jangbuconn, clock::today());
+            }
+            void showautofrmsave() override { ++shown; }
+        } links;
+        const testkit::linksscope scope(links);
+        const auto start = [&](const QString& password) {
+            frmLogin& w = forms::get<frmLogin>();
+            forms::showmodeless(w);
+            w.waitkeys();
+            typeandok(w, password);
+            QCoreApplication::processEvents();
+        };
+        if (second) {
+            start("Pw7");
+            forms::get<gildfern::main>().waitkeys();
+            forms::unload<gildfern::main>();
+            forms::unload<frmLogin>();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            md().reset();
+        }
+        if (due) {
+            db::connection b;
+            b.open(f.bookfile(), f.data.key());
+            b.exec("INSERT INTO codesub (code, CodeName) VALUES ('1a', 'Rent')");
+            b.exec("INSERT INTO myautoin (autoday, Item, jichul, code, InputType, stday, endday, regday) "
+                   "VALUES (1, 'Rent', 500, '1a', 0, '2000-04-01', '2000-04-01', '2000-04-01')");
+        }
+        links.asked = 0;
+        const auto before = filebytes(f.data.data());
+        const bool right = typed == "Pw7";
+        if (!right) boxes.expect("Wrong password. Please try again");
+        start(typed);
+        QCOMPARE(forms::loaded<gildfern::main>(), right);
+        QCOMPARE(boxes.count(), right ? 0 : 1);
+        QCOMPARE(links.shown, due ? 1 : 0);
+        if (!right) {
+            QVERIFY(!md().jangbuconn.isopen());
+            QCOMPARE(filebytes(f.data.data()) == before, true);
+            return;
+        }
+        gildfern::main& m = forms::get<gildfern::main>();
+        QCOMPARE(m.loadedahead(), ahead);
+        if (ahead) QCOMPARE(links.asked, 0); // a first start's open adds the kept totals: asked again
+        QVERIFY(m.isVisible());
+        QVERIFY(m.windowHandle() && m.windowHandle()->isVisible());
+        QVERIFY(!m.testAttribute(Qt::WA_DontShowOnScreen));
+        QVERIFY(m.updatesEnabled() && m.flex->updatesEnabled());
+        QCOMPARE(m.flex->text(1, 2), QString("Bus"));
+        QVERIFY(m.Text1->isEnabled());
+        if (second) QCOMPARE(filebytes(f.data.data()) == before, true);
     }
 
     // The book's key was derived while the window waited; the file is then replaced by another

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -255,4 +256,38 @@ TEST_F(dbfixture, aclosedconnectionanswerswithitsownwords) {
     }
     db::connection plain;
     EXPECT_THROW((void)plain.handle(), db::notopen);
+}
+
+// Work done before a go-ahead holds the file's writes: every kind of write is refused and counted,
+// reads go on, a swap takes the hold with the open, and released the file takes writes again.
+TEST_F(dbfixture, heldwritesarerefusedandcounted) {
+    make(file("a.mdb"), "k", kschema);
+    db::connection c, other;
+    c.open(file("a.mdb"), "k");
+    c.exec(QStringLiteral("INSERT INTO t (Item) VALUES ('kept')"));
+    c.holdwrites(true);
+    const std::function<void()> writes[] = {
+        [&] { c.exec(QStringLiteral("INSERT INTO t (Item) VALUES ('new')")); },
+        [&] { c.exec(QStringLiteral("UPDATE t SET Item = 'changed'")); },
+        [&] { c.script(QStringLiteral("CREATE TABLE u (a INTEGER);")); },
+        [&] { db::transaction t(c); },
+    };
+    int refused = 0;
+    for (const auto& w : writes) {
+        EXPECT_THROW(w(), db::error);
+        EXPECT_EQ(c.refusedwrites(), ++refused);
+    }
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM t WHERE Item = 'kept'")), 1);
+    // The hold is the connection's: a file opened on it meanwhile holds too, one swapped away not.
+    c.open(file("a.mdb"), "k");
+    EXPECT_THROW(c.exec(QStringLiteral("DELETE FROM t")), db::error);
+    EXPECT_EQ(c.refusedwrites(), 1);
+    c.swap(other);
+    EXPECT_THROW(c.exec(QStringLiteral("DELETE FROM t")), db::notopen);
+    EXPECT_EQ(other.exec(QStringLiteral("INSERT INTO t (Item) VALUES ('other')")), 1);
+    c.swap(other);
+    EXPECT_THROW(c.exec(QStringLiteral("DELETE FROM t")), db::error);
+    c.holdwrites(false);
+    EXPECT_EQ(c.exec(QStringLiteral("INSERT INTO t (Item) VALUES ('after')")), 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM t")), 3);
 }

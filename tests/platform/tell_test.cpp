@@ -134,3 +134,31 @@ TEST(tell, oneactiontellsonereasononce) {
     fail("The list could not be read.", "locked");
     EXPECT_EQ(boxes.count(), 4);
 }
+
+// Under a hold no box shows: a guarded step's failure, a plain box and an input throw `held`
+// past every handler, and the hold notes it (also the outer one of two); after it boxes show.
+TEST(tell, aholdshowsnoboxandnotesit) {
+    testkit::scriptedresponder boxes;
+    const std::function<void()> asks[] = {
+        [] { guardedalone([] { throw std::runtime_error("disk"); }, QStringLiteral("Not saved.")); },
+        [] { msgbox::ok(QStringLiteral("Saved.")); },
+        [] { static_cast<void>(msgbox::input(QStringLiteral("Name?"))); },
+    };
+    for (const auto& ask : asks) {
+        msgbox::hold outer;
+        {
+            msgbox::hold inner;
+            EXPECT_THROW(ask(), msgbox::held);
+            EXPECT_TRUE(inner.asked());
+        }
+        EXPECT_TRUE(outer.asked());
+    }
+    {
+        const msgbox::hold quiet;
+        EXPECT_FALSE(quiet.asked());
+    }
+    EXPECT_EQ(boxes.count(), 0);
+    boxes.expect("Saved.");
+    msgbox::ok(QStringLiteral("Saved."));
+    EXPECT_EQ(boxes.count(), 1);
+}

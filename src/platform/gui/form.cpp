@@ -2,6 +2,7 @@
 
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/placement.h"
+#include "platform/msgbox.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -60,6 +61,7 @@ void fit(QWidget& w, QWidget* opener) {
 }
 
 int showmodal(QDialog& w, form* opener) {
+    msgbox::refuseifheld();
     // The window's own activation runs as it opens, before the modal loop starts; the window
     // is fitted to what it then holds.
     if (auto* f = dynamic_cast<form*>(&w)) f->activation();
@@ -70,6 +72,7 @@ int showmodal(QDialog& w, form* opener) {
 }
 
 void showmodeless(QWidget& w) {
+    msgbox::refuseifheld();
     const bool opening = !w.isVisible();
     // The activation may run an event loop (a modal window) in which this window or its opener is
     // unloaded and deleted: neither is touched afterwards unless it still exists.

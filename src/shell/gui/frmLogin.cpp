@@ -180,6 +180,17 @@ void frmLogin::cmdOK_Click() {
             if (!pending.wrong()->load()) read = startread::read(clock::today(), pending.wrong());
             if (!pending.wrong()->load() && !forms::loaded<gildfern::main>())
                 built = gildfern::main::controls();
+            // And when the start has nothing to tell, the window loaded and drawn, unmapped. One
+            // that began and found something to write or show goes: the load is done in the open
+            // after the check, in new controls with what was read, or with the book closed when
+            // the fill had taken that.
+            if (built && !pending.wrong()->load() && !built->loadahead(read, this) && built->spoiltahead()) {
+                built.reset();
+                if (!read)
+                    md().jangbuconn.close();
+                else if (!pending.wrong()->load())
+                    built = gildfern::main::controls();
+            }
             awaitcheck(pending);
             if (!leaving && !programending()) r = pending.result(); // the login's writes, if any
         },
@@ -187,6 +198,7 @@ void frmLogin::cmdOK_Click() {
     checking = false;
     if (leaving || programending() || !checked || r != password::outcome::accepted) { // as before the OK
         startread::drop(read);
+        if (built && built->loadedahead()) md().jangbuconn.close(); // the book the window took
         built.reset();
     }
     if (leaving || programending()) { // Esc or the close box during the check: nothing was written
@@ -202,6 +214,10 @@ void frmLogin::cmdOK_Click() {
         // nor in this handler's copy of it (overwritten as the handler ends).
         txtPassword->setText(QString());
         hide(); // stays loaded, hidden, for the rest of the run
+        if (built && built->loadedahead()) {
+            gildfern::main::adopt(std::move(built), nullptr).reveal();
+            return;
+        }
         // What the reads beside the check opened is the main window's now, taken or not.
         forms::showmodeless(built ? gildfern::main::adopt(std::move(built), std::move(read))
                                   : forms::get<gildfern::main>());

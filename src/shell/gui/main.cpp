@@ -57,6 +57,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
+#include <array>
 
 namespace gildfern {
 
@@ -81,7 +83,8 @@ main::main(controlsonly) {
                 QStringLiteral("Thu"),
                 QStringLiteral("Fri"),
                 QStringLiteral("Sat")};
-    resize(flexgrid::twips(15240), flexgrid::twips(10830));
+    madesize = QSize(flexgrid::twips(15240), flexgrid::twips(10830));
+    resize(madesize);
     setWindowState(Qt::WindowMaximized);
     flex->setfocusrect(false);
     flex2->setfocusrect(false);
@@ -112,8 +115,87 @@ void main::drawahead() {
 main& main::adopt(std::unique_ptr<main> built, std::unique_ptr<startread::ahead> ahead) {
     main* w = forms::adopt(std::move(built));
     if (!w) return forms::get<main>(); // loaded already: the built one went
-    w->load(std::move(ahead));
+    if (!w->aheadready) w->load(std::move(ahead));
     return *w;
+}
+
+bool main::loadahead(std::unique_ptr<startread::ahead>& ahead, const QWidget* framed) {
+    // A book locked is told after the check, by the load, as ever.
+    if (!ahead || ahead->locked) return false;
+    appstate& m = md();
+    const std::array<db::connection*, 4> files{&m.masterconn, &m.setupconn, &m.jangbuconn, &m.sparebook};
+    bool through = false;
+    spoilt = true; // from here on the window is loaded, in part or whole
+    {
+        const msgbox::hold quiet;
+        try {
+            for (db::connection* c : files)
+                if (c->isopen()) c->holdwrites(true);
+            loadingahead = true;
+            load(std::move(ahead));
+            loadingahead = false;
+            activation();
+            setAttribute(Qt::WA_DontShowOnScreen, true);
+            resize(opensize(framed));
+            show(); // laid out and drawn, not mapped
+            repaint();
+            through = !quiet.asked();
+        } catch (const msgbox::held&) {
+        } catch (const std::exception&) {
+        }
+        loadingahead = false;
+        // What was read and not yet taken by the fill goes back, for the load after the check.
+        if (!through && startahead) ahead = std::move(startahead);
+        for (db::connection* c : files) {
+            if (!c->isopen()) continue;
+            try {
+                through = through && c->refusedwrites() == 0;
+                c->holdwrites(false);
+            } catch (const std::exception&) {
+                through = false; // closed with the rest when the window is dropped
+            }
+        }
+    }
+    aheadready = through;
+    return through;
+}
+
+QSize main::opensize(const QWidget* framed) const {
+    // A platform that maximises the native window at once has placed it already.
+    if (const QWindow* native = windowHandle(); native && native->size() != madesize) return native->size();
+    const QRect free = screen() ? screen()->availableGeometry() : QRect(QPoint(), size());
+    QMargins frame;
+    if (framed && framed->windowHandle()) frame = framed->windowHandle()->frameMargins();
+    const int titlebar = std::max(0, frame.top() - frame.bottom());
+    return QSize(free.width(), free.height() - titlebar);
+}
+
+void main::reveal() {
+    // The due list the load held back, now that the user may post: before the window, as a load
+    // shows it.
+    if (dueafter) {
+        dueafter = false;
+        md().autocheck(0, true);
+    }
+    if (!testAttribute(Qt::WA_DontShowOnScreen) || !windowHandle()) {
+        forms::showmodeless(*this);
+        return;
+    }
+    // Mapping shows the window as Qt shows any: every widget marked for a whole repaint. With
+    // updates off meanwhile those marks are dropped; the backing store holds the window drawn,
+    // and the window system's expose shows it (and paints what changed since, if anything).
+    setUpdatesEnabled(false);
+    setAttribute(Qt::WA_DontShowOnScreen, false);
+    windowHandle()->setVisible(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    // Updates on again without the whole repaint setUpdatesEnabled(true) would ask.
+    setAttribute(Qt::WA_ForceUpdatesDisabled, false);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    for (QWidget* c : findChildren<QWidget*>())
+        if (!c->isWindow() && !c->testAttribute(Qt::WA_ForceUpdatesDisabled))
+            c->setAttribute(Qt::WA_UpdatesDisabled, false);
+    raise();
+    activateWindow();
 }
 
 void main::load(std::unique_ptr<startread::ahead> ahead) {
@@ -140,8 +222,12 @@ void main::load(std::unique_ptr<startread::ahead> ahead) {
     // The first book that opens is opened before the window shows; its due check may show the
     // due list. The books that could not be opened have been named.
     // Its due check too, when the book is still as the start read it.
-    md().openfirstjangbu(startahead && startahead->locked ? startahead->bookpath : QString(),
-                         [&] { return startread::duenow(startahead.get(), md().jangbuconn, today); });
+    md().openfirstjangbu(startahead && startahead->locked ? startahead->bookpath : QString(), [&] {
+        const std::optional<bool> due = startread::duenow(startahead.get(), md().jangbuconn, today);
+        if (!loadingahead || !due) return due;
+        dueafter = *due; // the due list shows after the check, before the window
+        return std::optional<bool>(false);
+    });
     comboready = 0;
     firstcell();
     {

@@ -53,6 +53,21 @@ class main : public QMainWindow, public form {
     // neither: it stays as it is.
     static std::unique_ptr<main> controls();
     static main& adopt(std::unique_ptr<main> built, std::unique_ptr<startread::ahead> ahead);
+    // Beside the check, when the start has nothing to tell (the first book read, nothing due):
+    // loads the built controls with `ahead` as adopt() would, fills them as the first showing
+    // does, and lays out and draws the whole window at the size it opens at, all unmapped;
+    // nothing is written (every write is refused and counted) and nothing shown (any box or
+    // window asked for is held). True when it got through: adopt() then takes the window as it
+    // is and reveal() puts it on screen. False when it did not start, or when something was to be
+    // written or shown: then the window is spoilt, to be dropped, and the load is done again, in
+    // the open, after the check, with `ahead` when it was given back (not yet taken by the fill;
+    // otherwise the book it read is to be closed with the window).
+    bool loadahead(std::unique_ptr<startread::ahead>& ahead, const QWidget* framed);
+    bool loadedahead() const { return aheadready; }
+    bool spoiltahead() const { return spoilt && !aheadready; }
+    // Maps the window loaded ahead as it was drawn: the window system shows what was drawn, and
+    // only what changed since is painted again.
+    void reveal();
 
     // Repaints from the user colours and refills the grid, the totals, the code list, the
     // calendar box and the "Account" and "Card" buttons.
@@ -207,6 +222,15 @@ class main : public QMainWindow, public form {
     // after the check then draws into memory already at hand; on a display its first touch of a
     // fresh backing store was most of that paint, whatever it drew.
     void drawahead();
+    // The size the window opens at, maximised: the screen's free area less the title bar of the
+    // window manager's frame, as `framed` (a window it framed) shows it; a maximised window keeps
+    // no side borders. A size that misses costs one paint more when the window opens.
+    QSize opensize(const QWidget* framed) const;
+    QSize madesize;            // before it is maximised
+    bool spoilt = false;       // loadahead began
+    bool aheadready = false;   // loaded, filled and drawn beside the check (loadahead)
+    bool loadingahead = false; // in loadahead's load
+    bool dueafter = false;     // entries were due as the load ahead found them: reveal shows them
     // True when an account book is open. Otherwise the user is told, once, that none is open, and
     // the action that asked does nothing else: every action of this window that needs the book
     // asks here first.
