@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 namespace gildfern {
 
@@ -129,6 +130,11 @@ void frmLogin::activation() {
     paint::back(loginfrm, rgb(202, 228, 255));
     forms::unload<logo>();
     derivekeys();
+    // Once the window is drawn and waits for the keys.
+    QTimer::singleShot(0, this, [this] {
+        if (!waitingmain && !checking && isVisible() && !forms::loaded<gildfern::main>())
+            waitingmain = gildfern::main::controls();
+    });
 }
 
 void frmLogin::derivekeys() {
@@ -179,7 +185,7 @@ void frmLogin::cmdOK_Click() {
             // nothing, and the reads stop the moment the check finds it wrong.
             if (!pending.wrong()->load()) read = startread::read(clock::today(), pending.wrong());
             if (!pending.wrong()->load() && !forms::loaded<gildfern::main>())
-                built = gildfern::main::controls();
+                built = waitingmain ? std::move(waitingmain) : gildfern::main::controls();
             // And when the start has nothing to tell, the window loaded and drawn, unmapped. One
             // that began and found something to write or show goes: the load is done in the open
             // after the check, in new controls with what was read, or with the book closed when

@@ -26,6 +26,8 @@ namespace password {
 class check;
 }
 
+class main;
+
 class frmLogin : public QDialog, public form {
     Q_OBJECT
   public:
@@ -52,6 +54,9 @@ class frmLogin : public QDialog, public form {
     // Runs the window's events until the check has its answer, or the user leaves.
     void awaitcheck(const password::check& pending);
     db::keyderiver startkeys;
+    // The main window's controls, built while the window waits for the password (not loaded, not
+    // shown): the check then has the machine to itself but for the reads and the load beside it.
+    std::unique_ptr<main> waitingmain;
     bool checking = false; // OK's check is under way
     bool leaving = false;  // Esc or the close box came meanwhile
 };
