@@ -80,6 +80,25 @@ struct startfolder {
     }
 };
 
+// Counts the due checks asked and the due lists shown.
+struct duelinks : testkit::nowindows {
+    int asked = 0, shown = 0;
+    bool isautodue() override {
+        ++asked;
+        return recurring::isautodue(md().jangbuconn, clock::today());
+    }
+    void showautofrmsave() override { ++shown; }
+};
+
+// A rule due on the 1st of April and of May, none made yet.
+void adddue(const startfolder& f) {
+    db::connection b;
+    b.open(f.bookfile(), f.data.key());
+    b.exec("INSERT INTO codesub (code, CodeName) VALUES ('1a', 'Rent')");
+    b.exec("INSERT INTO myautoin (autoday, Item, jichul, code, InputType, stday, endday, regday) "
+           "VALUES (1, 'Rent', 500, '1a', 0, '2000-04-01', '2000-04-01', '2000-04-01')");
+}
+
 void typeandok(frmLogin& w, const QString& typed) {
     w.txtPassword->selectAll();
     QTest::keyClicks(w.txtPassword, typed);
@@ -290,22 +309,9 @@ class frmLogintest : public QObject {
         QFETCH(int, shown);
         startfolder f;
         testkit::scriptedresponder boxes;
-        struct duelinks : testkit::nowindows {
-            int asked = 0, shown = 0;
-            bool isautodue() override {
-                ++asked;
-                return recurring::isautodue(md().jangbuconn, clock::today());
-            }
-            void showautofrmsave() override { ++shown; }
-        } links;
+        duelinks links;
         const testkit::linksscope scope(links);
-        const auto addrule = [&] { // due on the 1st of April and of May, none made yet
-            db::connection b;
-            b.open(f.bookfile(), f.data.key());
-            b.exec("INSERT INTO codesub (code, CodeName) VALUES ('1a', 'Rent')");
-            b.exec("INSERT INTO myautoin (autoday, Item, jichul, code, InputType, stday, endday, regday) "
-                   "VALUES (1, 'Rent', 500, '1a', 0, '2000-04-01', '2000-04-01', '2000-04-01')");
-        };
+        const auto addrule = [&] { adddue(f); };
         if (duerule) addrule();
         {
             // A book opened in an earlier run: it keeps its totals already, so that its open writes
@@ -374,14 +380,7 @@ class frmLogintest : public QObject {
         QFETCH(bool, ahead);
         startfolder f;
         testkit::scriptedresponder boxes;
-        struct duelinks : testkit::nowindows {
-            int asked = 0, shown = 0;
-            bool isautodue() override {
-                ++asked;
-                return recurring::isautodue(md().jangbuconn, clock::today());
-            }
-            void showautofrmsave() override { ++shown; }
-        } links;
+        duelinks links;
         const testkit::linksscope scope(links);
         const auto start = [&](const QString& password) {
             frmLogin& w = forms::get<frmLogin>();
@@ -398,13 +397,7 @@ class frmLogintest : public QObject {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             md().reset();
         }
-        if (due) {
-            db::connection b;
-            b.open(f.bookfile(), f.data.key());
-            b.exec("INSERT INTO codesub (code, CodeName) VALUES ('1a', 'Rent')");
-            b.exec("INSERT INTO myautoin (autoday, Item, jichul, code, InputType, stday, endday, regday) "
-                   "VALUES (1, 'Rent', 500, '1a', 0, '2000-04-01', '2000-04-01', '2000-04-01')");
-        }
+        if (due) adddue(f);
         links.asked = 0;
         const auto before = filebytes(f.data.data());
         const bool right = typed == "Pw7";

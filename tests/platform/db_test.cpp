@@ -290,4 +290,10 @@ TEST_F(dbfixture, heldwritesarerefusedandcounted) {
     c.holdwrites(false);
     EXPECT_EQ(c.exec(QStringLiteral("INSERT INTO t (Item) VALUES ('after')")), 1);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM t")), 3);
+    // Let go while closed: the next open takes writes.
+    c.holdwrites(true);
+    c.close();
+    c.holdwrites(false);
+    c.open(file("a.mdb"), "k");
+    EXPECT_EQ(c.exec(QStringLiteral("INSERT INTO t (Item) VALUES ('reopened')")), 1);
 }

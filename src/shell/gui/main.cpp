@@ -142,17 +142,18 @@ bool main::loadahead(std::unique_ptr<startread::ahead>& ahead, const QWidget* fr
             through = !quiet.asked();
         } catch (const msgbox::held&) {
         } catch (const std::exception&) {
+            // Not told here: the load after the check does it all again, and tells what fails.
         }
         loadingahead = false;
         // What was read and not yet taken by the fill goes back, for the load after the check.
         if (!through && startahead) ahead = std::move(startahead);
+        // Every connection lets go, also one the load closed meanwhile: its next open takes writes.
         for (db::connection* c : files) {
-            if (!c->isopen()) continue;
+            through = through && c->refusedwrites() == 0;
             try {
-                through = through && c->refusedwrites() == 0;
                 c->holdwrites(false);
             } catch (const std::exception&) {
-                through = false; // closed with the rest when the window is dropped
+                through = false; // the file's next write tells its failure
             }
         }
     }
