@@ -34,6 +34,8 @@ class flexgridtest : public QObject {
     void columnsfitcontent();
     void currentcellkeepsfirstcolumn();
     void longtextsgiveway();
+    void activationrepaintsonlywhatchanges_data();
+    void activationrepaintsonlywhatchanges();
     void scrollinggridkeepstexts_data();
     void scrollinggridkeepstexts();
     void givingorder_data();
@@ -136,6 +138,66 @@ void flexgridtest::columnsfitcontent() {
 // A grid too narrow for its texts: the empty width goes first, then the longest text column is
 // cut back (the shorter one stays whole), figures never; only below the least widths does the
 // grid scroll sideways, and then cuts no text that half its view can hold.
+namespace {
+
+// Counts the paints of the widgets it watches.
+class paintcount : public QObject {
+  public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+void flexgridtest::activationrepaintsonlywhatchanges_data() {
+    QTest::addColumn<bool>("dimmed"); // the selection shown otherwise in an inactive window
+    QTest::newRow("the grid's colours alike either way") << false;
+    QTest::newRow("a selection dimmed when inactive") << true;
+}
+
+// A window that becomes active (or stops being so) repaints a grid only where what it shows
+// changes: the grid, its frozen columns and their headers draw alike when their colours are.
+void flexgridtest::activationrepaintsonlywhatchanges() {
+    QFETCH(bool, dimmed);
+    QWidget w;
+    auto* g = new flexgrid(&w);
+    g->setformat(ledgerformat);
+    g->setrows(30);
+    for (int r = 1; r < 30; ++r)
+        g->settext(r, 2, QStringLiteral("Groceries and the weekly market, row %1").arg(r));
+    g->setfrozencols(2);
+    g->setGeometry(0, 0, 400, 300);
+    if (dimmed) {
+        QPalette p = g->palette();
+        p.setColor(QPalette::Inactive, QPalette::Highlight, Qt::gray);
+        g->setPalette(p);
+    }
+    w.resize(400, 300);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* frozen = g->findChild<QTableView*>(QStringLiteral("frozen"));
+    QVERIFY(frozen && frozen->isVisible());
+    const std::vector<QWidget*> viewports{g->viewport(), g->horizontalHeader()->viewport(),
+                                          frozen->viewport(), frozen->horizontalHeader()->viewport()};
+    paintcount seen;
+    for (QWidget* v : viewports)
+        v->installEventFilter(&seen);
+    QCoreApplication::processEvents();
+    for (QEvent::Type t : {QEvent::WindowActivate, QEvent::WindowDeactivate}) {
+        seen.paints = 0;
+        QEvent e(t);
+        QCoreApplication::sendEvent(&w, &e);
+        QCoreApplication::processEvents();
+        if (dimmed)
+            QVERIFY(seen.paints >= 2); // the grid and its frozen columns, whose selection changes
+        else
+            QCOMPARE(seen.paints, 0);
+    }
+}
+
 void flexgridtest::longtextsgiveway() {
     flexgrid g;
     g.setformat("|<Item|<Sub List|>Income                  |>Expense");

@@ -43,6 +43,11 @@ flexfrozen::flexfrozen(flexgrid* grid) : QTableView(grid), g(grid) {
     connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
 }
 
+bool flexfrozen::viewportEvent(QEvent* e) {
+    if (activationchangesnothing(e, viewport())) return QAbstractScrollArea::viewportEvent(e);
+    return QTableView::viewportEvent(e);
+}
+
 // The grid's own handling of a press: the cell under the mouse becomes current and the grid
 // takes the focus; the grid does not slide sideways to it, as it is in view here.
 void flexfrozen::mousePressEvent(QMouseEvent* e) {
@@ -219,6 +224,11 @@ void flexgrid::stopsidewaysrange(int was) {
     h->setValue(stop);
     sidewaysat = h->value();
     holdsideways = false;
+}
+
+bool flexgrid::viewportEvent(QEvent* e) {
+    if (activationchangesnothing(e, viewport())) return QAbstractScrollArea::viewportEvent(e);
+    return QTableView::viewportEvent(e);
 }
 
 void flexgrid::updateGeometries() {

@@ -18,6 +18,7 @@ class flexfrozen : public QTableView {
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
   private:
     flexgrid* g;

@@ -231,6 +231,7 @@ class flexgrid : public QTableView {
     void changeEvent(QEvent* e) override;
     void keyboardSearch(const QString& search) override;
     void updateGeometries() override;
+    bool viewportEvent(QEvent* e) override;
 
   private:
     friend class flexmodel;

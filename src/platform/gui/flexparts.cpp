@@ -11,6 +11,11 @@
 
 namespace gildfern {
 
+bool activationchangesnothing(const QEvent* e, const QWidget* viewport) {
+    return (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) &&
+           viewport->palette().isEqual(QPalette::Active, QPalette::Inactive);
+}
+
 // ---- model --------------------------------------------------------------------------------
 
 void flexmodel::resize(int rows, int cols) {

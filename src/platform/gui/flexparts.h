@@ -88,6 +88,11 @@ class flexdelegate : public QStyledItemDelegate {
     flexgrid* g;
 };
 
+// An item view repaints its whole viewport when its window is activated or deactivated, for the
+// selection's colours; where the viewport's palette is the same either way (the grids set their
+// colours for both), that repaint draws what is already there and is left out.
+bool activationchangesnothing(const QEvent* e, const QWidget* viewport);
+
 // Header row whose height the program may fix.
 class flexheader : public QHeaderView {
   public:
@@ -104,6 +109,12 @@ class flexheader : public QHeaderView {
 
     // The width the section needs to show its title whole.
     int titlewidth(int section) const { return sectionSizeFromContents(section).width(); }
+
+  protected:
+    bool viewportEvent(QEvent* e) override {
+        if (activationchangesnothing(e, viewport())) return QAbstractScrollArea::viewportEvent(e);
+        return QHeaderView::viewportEvent(e);
+    }
 
   private:
     int fixed = -1;
