@@ -134,7 +134,7 @@ void frmLogin::activation() {
     // Once the window is drawn and waits for the keys.
     QTimer::singleShot(0, this, [this] {
         if (!waitingmain && !checking && isVisible() && !forms::loaded<gildfern::main>())
-            waitingmain = gildfern::main::controls();
+            waitingmain = gildfern::main::controls(this);
     });
 }
 
@@ -187,7 +187,7 @@ void frmLogin::cmdOK_Click() {
             // nothing, and the reads stop the moment the check finds it wrong.
             if (!pending.wrong()->load()) read = startread::read(clock::today(), pending.wrong());
             if (!pending.wrong()->load() && !forms::loaded<gildfern::main>())
-                built = waitingmain ? std::move(waitingmain) : gildfern::main::controls();
+                built = waitingmain ? std::move(waitingmain) : gildfern::main::controls(this);
             // And when the start has nothing to tell, the window loaded and drawn, unmapped. One
             // that began and found something to write or show goes: the load is done in the open
             // after the check, in new controls with what was read, or with the book closed when
@@ -197,7 +197,7 @@ void frmLogin::cmdOK_Click() {
                 if (!read)
                     md().jangbuconn.close();
                 else if (!pending.wrong()->load())
-                    built = gildfern::main::controls();
+                    built = gildfern::main::controls(this);
             }
             awaitcheck(pending);
             if (!leaving && !programending()) r = pending.result(); // the login's writes, if any

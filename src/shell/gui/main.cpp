@@ -90,19 +90,17 @@ main::main(controlsonly) {
     flex2->setfocusrect(false);
 }
 
-std::unique_ptr<main> main::controls() {
+std::unique_ptr<main> main::controls(const QWidget* framed) {
     std::unique_ptr<main> w(new main(controlsonly{}));
-    w->drawahead();
+    w->drawahead(framed);
     return w;
 }
 
-void main::drawahead() {
+void main::drawahead(const QWidget* framed) {
     create();
     QBackingStore* store = backingStore();
     if (!store || !screen()) return;
-    // Opened maximised: no larger than the screen's free area. The backing store keeps its memory
-    // for the size the window then takes, being no larger.
-    const QRect all(QPoint(), screen()->availableGeometry().size());
+    const QRect all(QPoint(), opensize(framed));
     store->resize(all.size());
     store->beginPaint(all);
     if (QPaintDevice* d = store->paintDevice()) {

@@ -50,8 +50,8 @@ class main : public QMainWindow, public form {
     // password is checked. adopt() makes them the main window and loads it, as main() does, with
     // what the start read beside the check (`ahead`, may be null), which the load and the first
     // fill take when the book is still as it was read. The main window loaded already takes
-    // neither: it stays as it is.
-    static std::unique_ptr<main> controls();
+    // neither: it stays as it is. `framed` is a window the window manager framed (see opensize).
+    static std::unique_ptr<main> controls(const QWidget* framed);
     static main& adopt(std::unique_ptr<main> built, std::unique_ptr<startread::ahead> ahead);
     // Beside the check, when the start has nothing to tell (the first book read, nothing due):
     // loads the built controls with `ahead` as adopt() would, fills them as the first showing
@@ -220,8 +220,9 @@ class main : public QMainWindow, public form {
     // Makes the window's surface beside the password check, unmapped, and its backing store at the
     // size the window opens at, drawn to once and never flushed: nothing shows. The first paint
     // after the check then draws into memory already at hand; on a display its first touch of a
-    // fresh backing store was most of that paint, whatever it drew.
-    void drawahead();
+    // fresh backing store was most of that paint, whatever it drew. At that very size, a window
+    // loaded beside the check neither frees nor takes that memory again while the check runs.
+    void drawahead(const QWidget* framed);
     // The size the window opens at, maximised: the screen's free area less the title bar of the
     // window manager's frame, as `framed` (a window it framed) shows it; a maximised window keeps
     // no side borders. A size that misses costs one paint more when the window opens.
