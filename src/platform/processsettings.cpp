@@ -1,14 +1,9 @@
 #include "platform/processsettings.h"
 
-#include <cstdlib>
 #include <malloc.h>
 #include <sqlite3.h>
 
 namespace gildfern {
-
-namespace {
-constexpr int mapapart = 128 * 1024;
-}
 
 void processsettings() {
     // SQLite counts every allocation under one lock of the whole process unless told not to; the
@@ -21,18 +16,8 @@ void processsettings() {
     // 20 MB at 1,000,000 entries; malloc_trim gives back only the first arena's top). Fixed sizes
     // keep such arrays mapped apart, returned as they are freed, and an arena's free top is given
     // back.
-    mallopt(M_MMAP_THRESHOLD, mapapart);
-    mallopt(M_TRIM_THRESHOLD, mapapart);
-}
-
-keepfreedmemory::keepfreedmemory() {
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024); // the largest the allocator takes
-    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
-}
-
-keepfreedmemory::~keepfreedmemory() {
-    mallopt(M_MMAP_THRESHOLD, mapapart);
-    mallopt(M_TRIM_THRESHOLD, mapapart);
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 }
 
 } // namespace gildfern

@@ -12,7 +12,6 @@
 #include "platform/guarded.h"
 #include "platform/gui/controls.h"
 #include "platform/msgbox.h"
-#include "platform/processsettings.h"
 #include "platform/secret.h"
 #include "platform/tell.h"
 #include "shell/gui/logo.h"
@@ -177,7 +176,6 @@ void frmLogin::cmdOK_Click() {
     // A busy, full or read-only master file: the message, and the typed password stays for OK again.
     const ran checked = guarded(
         [&] {
-            const keepfreedmemory quiet; // until the check has answered
             // The check has a copy of its own, overwritten when it is done; the box keeps its text.
             password::check pending(md().masterconn, secret::held::copyof(typed),
                                     config::run().initialpassword);
