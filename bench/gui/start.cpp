@@ -269,6 +269,11 @@ int main(int argc, char** argv) {
                     "floor: max(check, derivation) + month read", floor, start / floor,
                     *std::min_element(ratios.begin(), ratios.end()),
                     *std::max_element(ratios.begin(), ratios.end()));
+        // Each start's own, in order, so that the starts of several runs can be taken together.
+        std::printf("    each start's ratio to its floor, in order:");
+        for (double r : ratios)
+            std::printf(" %.3f", r);
+        std::printf("\n");
         std::printf("  %-58s %9.2f ms\n", "  the password check alone", verify);
         std::printf("  %-58s %9.2f ms\n", "  the book's key derivation alone", derive);
         std::printf("  %-58s %9.2f ms (%zu rows)\n", "  the plain read of the month", month, rows.size());
