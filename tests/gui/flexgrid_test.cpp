@@ -135,9 +135,6 @@ void flexgridtest::columnsfitcontent() {
     QVERIFY(g.columnWidth(2) < 150);
 }
 
-// A grid too narrow for its texts: the empty width goes first, then the longest text column is
-// cut back (the shorter one stays whole), figures never; only below the least widths does the
-// grid scroll sideways, and then cuts no text that half its view can hold.
 namespace {
 
 // Counts the paints of the widgets it watches.
@@ -198,6 +195,9 @@ void flexgridtest::activationrepaintsonlywhatchanges() {
     }
 }
 
+// A grid too narrow for its texts: the empty width goes first, then the longest text column is
+// cut back (the shorter one stays whole), figures never; only below the least widths does the
+// grid scroll sideways, and then cuts no text that half its view can hold.
 void flexgridtest::longtextsgiveway() {
     flexgrid g;
     g.setformat("|<Item|<Sub List|>Income                  |>Expense");
