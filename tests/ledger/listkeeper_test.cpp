@@ -6,9 +6,12 @@
 #include "support/otherprocess.h"
 
 #include <QElapsedTimer>
+#include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sqlite3.h>
+#include <vector>
 
 using namespace gildfern;
 using news = ledger::listkeeper::news;
@@ -513,5 +516,56 @@ TEST_F(listkeeperfixture, writecostswhatitwrote) {
         for (const std::size_t r : {std::size_t(2), k.list().size() / 2, k.list().size() - 1})
             EXPECT_EQ(ledger::celltexts(k.list()[r], int(r) + 1, v.moneyformat),
                       ledger::celltexts(fresh.list()[r], int(r) + 1, v.moneyformat));
+    }
+}
+
+// A write found while the pass over the list's entries runs waits for the widths
+// (a refill now would start the pass again, and under steady writes it would never end), unless
+// the caller cannot wait or the widths take over a second. The pass's result is held here, as if
+// the window's thread had not yet run it.
+TEST_F(listkeeperfixture, writeduringthewidthpass) {
+    const struct {
+        const char* name;
+        bool widthsfirst;
+        bool widthsin; // the held result runs before the poll
+        int waitedms;  // since the pass began
+        news found;
+    } cases[] = {
+        {"the poll waits for the widths", true, false, 0, news::none},
+        {"a copy the user asked for does not wait", false, false, 0, news::refill},
+        {"the widths in: the write is told", true, true, 0, news::refill},
+        {"over a second: told without the widths", true, false, 1100, news::refill},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int told = 0;
+        std::vector<std::function<void()>> held;
+        bool fitted = false;
+        ledger::listkeeper k([&] { ++told; });
+        k.fill(book(), shown, ledger::readtotals(book(), shown.from).balance(), true);
+        ASSERT_TRUE(k.widthspending());
+        k.startwidths(
+            db::opening{book().path(), data.key()}, [&](std::function<void()> step) { held.push_back(step); },
+            [&](bool f) { fitted = f; });
+        k.waitwidths();
+        ASSERT_EQ(held.size(), 1u);
+        // Written here, not by another process: the width thread is alive, and a fork beside it
+        // cannot be followed under the thread sanitizer. The poll tells any write alike.
+        book().exec("INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-02-01', 'during the "
+                    "pass', 5, '0a')");
+        if (c.widthsin) {
+            held.front()();
+            EXPECT_TRUE(fitted);
+            EXPECT_EQ(told, 1); // the write that waited is asked for at once
+        }
+        if (c.waitedms > 0) QThread::msleep(c.waitedms);
+        EXPECT_EQ(k.poll(book(), shown, c.widthsfirst), c.found);
+        // Taken in place once asked for, and the list is then the book's.
+        if (c.found == news::refill) {
+            ASSERT_TRUE(
+                k.refresh(book(), shown, [&] { return ledger::readtotals(book(), shown.from).balance(); }));
+            EXPECT_EQ(k.poll(book(), shown), news::none);
+            EXPECT_EQ(screen(k), freshscreen());
+        }
     }
 }
