@@ -6,19 +6,21 @@
 // the book's) against a later switch to that book. Beside them, in the same run, the floor: the
 // longer of the password check alone (crypto_pwhash_str_verify) and the key derivation of the
 // book the start opens (db::filekeys::derive), plus one plain read of the month shown
-// (bare::orderedrows). At 10,000 and 100,000 items, and 1,000,000 with --million. With --xcb it
-// runs on the X display named by DISPLAY (an Xvfb with a window manager, say) instead; off screen
-// the screen is as large as that display's (1280x1024). The start's time ends when the main
-// window is exposed (on X: mapped, maximised by the window manager and exposed by the server)
-// with nothing left to paint, its ledger grid painted.
-// Then where the time goes, so that the figures say it whatever the machine's load: the start's
-// steps as they happen (OK to the password window hidden: the check with what runs beside it, the
-// reads and, when the start has nothing to tell, the main window's load, fill and drawing; then
-// the main window put on screen: only mapped when it was loaded beside the check, loaded and
-// shown otherwise; then until it is exposed and painted), the reads beside the
-// check on their own (shell/startread, before the start of each run), and a switch in its parts
-// (the open with its due check, the month's list with its totals, the code list, the paint) with
-// the pass that finds the columns' widths on its thread after it.
+// (bare::orderedrows), plus a bare window of the main window's size put on screen until it is
+// exposed and painted (on X that is the server's and the window manager's share, which no start
+// can have before the answer without showing a window; off screen it is well under a
+// millisecond). The ratio to the floor without that window is printed as well. At 10,000 and 100,000 items,
+// and 1,000,000 with --million. With --xcb it runs on the X display named by DISPLAY (an Xvfb with a window
+// manager, say) instead; off screen the screen is as large as that display's (1280x1024). The start's time
+// ends when the main window is exposed (on X: mapped, maximised by the window manager and exposed by the
+// server) with nothing left to paint, its ledger grid painted. Then where the time goes, so that the figures
+// say it whatever the machine's load: the start's steps as they happen (OK to the password window hidden: the
+// check with what runs beside it, the reads and, when the start has nothing to tell, the main window's load,
+// fill and drawing; then the main window put on screen: only mapped when it was loaded beside the check,
+// loaded and shown otherwise; then until it is exposed and painted), the reads beside the check on their own
+// (shell/startread, before the start of each run), and a switch in its parts (the open with its due check,
+// the month's list with its totals, the code list, the paint) with the pass that finds the columns' widths on
+// its thread after it.
 #include "app/links.h"
 #include "app/md.h"
 #include "app/password.h"
@@ -42,6 +44,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <cstring>
@@ -54,7 +57,7 @@ namespace {
 const QString typed = QStringLiteral("Pw7start");
 
 struct figures {
-    std::vector<double> start, firstswitch, laterswitch, verify, derive, month, floor;
+    std::vector<double> start, firstswitch, laterswitch, verify, derive, month, window, floor;
     // the start's steps, and the reads beside the check alone
     std::vector<double> checked, onscreen, exposed, readahead;
     int ahead = 0; // starts whose main window was loaded beside the check
@@ -88,6 +91,36 @@ class steps : public QObject {
                 painted = at;
         }
         return false;
+    }
+};
+
+// The least window a start can show: no controls, its background filled, maximised as the main
+// window opens.
+class barewindow : public QWidget {
+  public:
+    bool painted = false;
+    barewindow() {
+        setObjectName(QStringLiteral("floorwindow"));
+        setWindowState(Qt::WindowMaximized);
+    }
+    // Shown until exposed and painted; the milliseconds that took.
+    double shown(QApplication& app) {
+        painted = false;
+        return bench::timedms([&] {
+            show();
+            QElapsedTimer waited;
+            waited.start();
+            // Waited for as the start's expose is.
+            while (!(painted && windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < 5000)
+                app.processEvents();
+        });
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        painted = true;
     }
 };
 
@@ -160,6 +193,12 @@ int main(int argc, char** argv) {
         db::filekeys::rawkey key{};
         std::vector<bench::bare::gridrow> rows;
         const QDate from(today.year(), today.month(), 1);
+        // Shown once before it is timed, so that its backing store is at hand as the main
+        // window's is (made and drawn while the password window waits).
+        barewindow bare;
+        bare.shown(app);
+        bare.hide();
+        app.processEvents();
         const auto floorparts = [&] {
             const double verify = bench::timedms([&] {
                 if (crypto_pwhash_str_verify(hashbytes.constData(), typedbytes.constData(),
@@ -172,10 +211,14 @@ int main(int argc, char** argv) {
             // The first read on a fresh connection, as the start's is (the key is derived in the open).
             const double month = bench::timedms([&] { bench::bare::orderedrows(h, from, rows); });
             bench::bare::close(h);
+            const double window = bare.shown(app);
+            bare.hide();
+            app.processEvents();
             f.verify.push_back(verify);
             f.derive.push_back(derive);
             f.month.push_back(month);
-            f.floor.push_back(std::max(verify, derive) + month);
+            f.window.push_back(window);
+            f.floor.push_back(std::max(verify, derive) + month + window);
         };
         for (int r = 0; r < runs; ++r) {
             floorparts();
@@ -255,28 +298,36 @@ int main(int argc, char** argv) {
         md().reset();
 
         const double verify = bench::median(f.verify), derive = bench::median(f.derive),
-                     month = bench::median(f.month), floor = bench::median(f.floor);
+                     month = bench::median(f.month), window = bench::median(f.window),
+                     floor = bench::median(f.floor);
         const double start = bench::median(f.start);
         std::printf("  rows listed: %d (the month from %s); due lists counted: %d\n", listed,
                     qPrintable(from.toString(Qt::ISODate)), duelists);
         std::printf("  %-58s %9.2f ms (fastest %.2f, slowest %.2f)\n", "OK to the usable main window", start,
                     *std::min_element(f.start.begin(), f.start.end()),
                     *std::max_element(f.start.begin(), f.start.end()));
-        std::vector<double> ratios;
-        for (std::size_t i = 0; i < f.start.size(); ++i)
+        std::vector<double> ratios, windowless;
+        for (std::size_t i = 0; i < f.start.size(); ++i) {
             ratios.push_back(f.start[i] / f.floor[i]);
+            windowless.push_back(f.start[i] / (f.floor[i] - f.window[i]));
+        }
         std::printf("  %-58s %9.2f ms   ratio to it %5.2f (each start to its own floor: %.2f-%.2f)\n",
-                    "floor: max(check, derivation) + month read", floor, start / floor,
+                    "floor: max(check, derivation) + month read + bare window", floor, start / floor,
                     *std::min_element(ratios.begin(), ratios.end()),
                     *std::max_element(ratios.begin(), ratios.end()));
         // Each start's own, in order, so that the starts of several runs can be taken together.
-        std::printf("    each start's ratio to its floor, in order:");
-        for (double r : ratios)
-            std::printf(" %.3f", r);
-        std::printf("\n");
+        const auto inorder = [](const char* what, const std::vector<double>& r) {
+            std::printf("    %s", what);
+            for (double x : r)
+                std::printf(" %.3f", x);
+            std::printf(" (median %.3f)\n", bench::median(r));
+        };
+        inorder("each start's ratio to its floor, in order:", ratios);
+        inorder("the same without the bare window:", windowless);
         std::printf("  %-58s %9.2f ms\n", "  the password check alone", verify);
         std::printf("  %-58s %9.2f ms\n", "  the book's key derivation alone", derive);
         std::printf("  %-58s %9.2f ms (%zu rows)\n", "  the plain read of the month", month, rows.size());
+        std::printf("  %-58s %9.2f ms\n", "  the bare window put on screen until exposed", window);
         const double first = bench::median(f.firstswitch), later = bench::median(f.laterswitch);
         std::printf("  %-58s %9.2f ms (slowest %.2f)\n", "first switch to the other book after the start",
                     first, *std::max_element(f.firstswitch.begin(), f.firstswitch.end()));
