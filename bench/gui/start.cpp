@@ -1,26 +1,27 @@
-// The start as the user meets it: the real password window on the offscreen platform, the
-// password typed while it waits, then OK; timed from OK to the filled, usable main window (the
-// month of "today" listed and painted, the totals shown, the entry boxes taking keys), with the
-// real due check (200 rules; the due list is counted, not shown). Then, right after the start, the
-// first switch to another listed book (a copy written with a salt of its own, so its key is not
-// the book's) against a later switch to that book. Beside them, in the same run, the floor: the
-// longer of the password check alone (crypto_pwhash_str_verify) and the key derivation of the
-// book the start opens (db::filekeys::derive), plus one plain read of the month shown
-// (bare::orderedrows), plus a bare window of the main window's size put on screen until it is
-// exposed and painted (on X that is the server's and the window manager's share, which no start
-// can have before the answer without showing a window; off screen it is well under a
-// millisecond). The ratio to the floor without that window is printed as well. At 10,000 and 100,000 items,
-// and 1,000,000 with --million. With --xcb it runs on the X display named by DISPLAY (an Xvfb with a window
-// manager, say) instead; off screen the screen is as large as that display's (1280x1024). The start's time
-// ends when the main window is exposed (on X: mapped, maximised by the window manager and exposed by the
-// server) with nothing left to paint, its ledger grid painted. Then where the time goes, so that the figures
-// say it whatever the machine's load: the start's steps as they happen (OK to the password window hidden: the
-// check with what runs beside it, the reads and, when the start has nothing to tell, the main window's load,
-// fill and drawing; then the main window put on screen: only mapped when it was loaded beside the check,
-// loaded and shown otherwise; then until it is exposed and painted), the reads beside the check on their own
-// (shell/startread, before the start of each run), and a switch in its parts (the open with its due check,
-// the month's list with its totals, the code list, the paint) with the pass that finds the columns' widths on
-// its thread after it.
+// The start as the user meets it: the real password window on the offscreen platform, the password
+// typed while it waits, then OK; timed from OK to the filled, usable main window (the month of
+// "today" listed and painted, the totals shown, the entry boxes taking keys), with the real due
+// check (200 rules; the due list is counted, not shown). Then, right after the start, the first
+// switch to another listed book (a copy written with a salt of its own, so its key is not the
+// book's) against a later switch to that book. Beside them, in the same run, the floor: the longer
+// of the password check alone (crypto_pwhash_str_verify) and the key derivation of the book the
+// start opens (db::filekeys::derive), plus one plain read of the month shown (bare::orderedrows),
+// plus a bare window of the main window's size put on screen until it is exposed and painted (on X
+// that is the server's and the window manager's share, which no start can have before the answer
+// without showing a window; off screen it is well under a millisecond). The ratio to the floor
+// without that window is printed as well. At 10,000 and 100,000 items, and 1,000,000 with
+// --million. With --xcb it runs on the X display named by DISPLAY (an Xvfb with a window manager,
+// say) instead; off screen the screen is as large as that display's (1280x1024). The start's time
+// ends when the main window is exposed (on X: mapped, maximised by the window manager and exposed
+// by the server) with nothing left to paint, its ledger grid painted. Then where the time goes, so
+// that the figures say it whatever the machine's load: the start's steps as they happen (OK to the
+// password window hidden: the check with what runs beside it, the reads and, when the start has
+// nothing to tell, the main window's load, fill and drawing; then the main window put on screen:
+// only mapped when it was loaded beside the check, loaded and shown otherwise; then until it is
+// exposed and painted), the reads beside the check on their own (shell/startread, before the start
+// of each run), and a switch in its parts (the open with its due check, the month's list with its
+// totals, the code list, the paint) with the pass that finds the columns' widths on its thread
+// after it.
 #include "app/links.h"
 #include "app/md.h"
 #include "app/password.h"
