@@ -519,10 +519,10 @@ TEST_F(listkeeperfixture, writecostswhatitwrote) {
     }
 }
 
-// A write found while the pass over the list's entries runs waits for the widths
-// (a refill now would start the pass again, and under steady writes it would never end), unless
-// the caller cannot wait or the widths take over a second. The pass's result is held here, as if
-// the window's thread had not yet run it.
+// A write found while the pass over the list's entries runs waits for the widths (a refill now
+// would start the pass again, and under steady writes it would never end), unless the caller
+// cannot wait or the widths take over a second. The pass's result is held here, as if the
+// window's thread had not yet run it.
 TEST_F(listkeeperfixture, writeduringthewidthpass) {
     const struct {
         const char* name;
@@ -545,14 +545,15 @@ TEST_F(listkeeperfixture, writeduringthewidthpass) {
         k.fill(book(), shown, ledger::readtotals(book(), shown.from).balance(), true);
         ASSERT_TRUE(k.widthspending());
         k.startwidths(
-            db::opening{book().path(), data.key()}, [&](std::function<void()> step) { held.push_back(step); },
+            db::opening{book().path(), data.key()},
+            [&](std::function<void()> step) { held.push_back(std::move(step)); },
             [&](bool f) { fitted = f; });
         k.waitwidths();
         ASSERT_EQ(held.size(), 1u);
         // Written here, not by another process: the width thread is alive, and a fork beside it
         // cannot be followed under the thread sanitizer. The poll tells any write alike.
-        book().exec("INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-02-01', 'during the "
-                    "pass', 5, '0a')");
+        book().exec(
+            "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-02-01', 'during', 5, '0a')");
         if (c.widthsin) {
             held.front()();
             EXPECT_TRUE(fitted);
@@ -560,10 +561,14 @@ TEST_F(listkeeperfixture, writeduringthewidthpass) {
         }
         if (c.waitedms > 0) QThread::msleep(c.waitedms);
         EXPECT_EQ(k.poll(book(), shown, c.widthsfirst), c.found);
-        // Taken in place once asked for, and the list is then the book's.
+        // Read again once asked for (in place when the widths are in), and the list is then the book's.
         if (c.found == news::refill) {
+            const std::uint64_t fill = k.list().job().fill;
             ASSERT_TRUE(
                 k.refresh(book(), shown, [&] { return ledger::readtotals(book(), shown.from).balance(); }));
+            if (c.widthsin) {
+                EXPECT_EQ(k.list().job().fill, fill);
+            }
             EXPECT_EQ(k.poll(book(), shown), news::none);
             EXPECT_EQ(screen(k), freshscreen());
         }
