@@ -394,7 +394,11 @@ QStringList basefolders() {
     QStringList out;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable()) out << runtime;
-    if (!out.contains(QDir::tempPath())) out << QDir::tempPath();
+    // A TMPDIR that names no folder leaves Qt's temporary path empty, which would put the
+    // workbooks at the filesystem's root: the system's own temporary folder is taken instead.
+    QString temp = QDir::tempPath();
+    if (temp.isEmpty() || !QFileInfo(temp).isDir()) temp = QStringLiteral("/tmp");
+    if (!out.contains(temp)) out << temp;
     return out;
 }
 

@@ -35,7 +35,8 @@ bool isheld(const QString& path);
 // when the name is taken or could not be noted: nothing is to be written there then.
 bool newfile(const QString& path);
 
-// The base folders: the user's runtime folder when there is a usable one, and the temporary folder.
+// The base folders: the user's runtime folder when there is a usable one, and the temporary folder
+// (TMPDIR, or /tmp when that names no folder).
 QStringList basefolders();
 
 // Removes, in each base folder, the folders of earlier runs that this program can prove its own:

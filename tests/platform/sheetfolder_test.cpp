@@ -580,3 +580,33 @@ TEST(sheetfolder, awritethroughahandleonthefolderracingthesweepisneverlost) {
     EXPECT_GT(written, 0);
     EXPECT_GT(removed, 0);
 }
+
+TEST(sheetfolder, atmpdirthatnamesnofolderfallsbacktothesystemone) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("plain");
+    put(file);
+    const bool had = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray old = qgetenv("TMPDIR");
+    struct row {
+        QString tmpdir;
+        QString temp; // the temporary base folder expected
+    };
+    for (const row& r : {row{dir.filePath("no/such/folder"), "/tmp"}, row{file, "/tmp"},
+                         row{QString(), "/tmp"}, row{dir.path(), QDir(dir.path()).canonicalPath()}}) {
+        SCOPED_TRACE(r.tmpdir.toStdString());
+        qputenv("TMPDIR", r.tmpdir.toUtf8());
+        const QStringList bases = sheet::basefolders();
+        ASSERT_FALSE(bases.isEmpty());
+        EXPECT_EQ(bases.back(), r.temp);
+        // The workbooks' folder is made there, never at the root.
+        QString error;
+        const QString made = sheet::makefolder(bases.back(), &error);
+        ASSERT_FALSE(made.isEmpty()) << error.toStdString();
+        EXPECT_EQ(QFileInfo(made).absolutePath(), r.temp);
+        QDir(made).removeRecursively();
+    }
+    if (had)
+        qputenv("TMPDIR", old);
+    else
+        qunsetenv("TMPDIR");
+}
