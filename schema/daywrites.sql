@@ -3,8 +3,9 @@
 -- that was written since the book gained this table, with the number of the write that last
 -- touched it. The numbers rise with every write (the greatest so far plus one), so a reader that
 -- noted the greatest asks for the days above it. Kept by triggers in the same transaction as
--- every insert, change and delete, whoever makes it; a REPLACE writes through the delete trigger
--- (recursive triggers, platform/db).
+-- every insert, change and delete, whoever makes it and with whatever settings: the day of an item
+-- that a REPLACE removed is noted through replaced.sql's note, whether or not the delete trigger
+-- fired for it.
 --
 -- Run by the program when it opens a book file without it, in one transaction; every statement
 -- may run again over a file that holds some of it. Programs that know nothing of it write through
@@ -19,6 +20,10 @@ CREATE INDEX IF NOT EXISTS nayegdaywrites_at ON nayegdaywrites (at);
 DROP TRIGGER IF EXISTS nayegtable_dayadd;
 DROP TRIGGER IF EXISTS nayegtable_daydel;
 DROP TRIGGER IF EXISTS nayegtable_dayupd;
+DROP TRIGGER IF EXISTS nayegtable_dayrepl;
+DROP TRIGGER IF EXISTS nayegtable_dayreplupd;
+-- The note of replaced.sql, made here too so that these triggers never read a table the file lacks.
+CREATE TABLE IF NOT EXISTS nayegreplaced (idx INTEGER, iday TEXT, suip INTEGER, jichul INTEGER);
 -- The day row is added without a conflict clause, which a writing statement's own clause would
 -- override (as in keptsums.sql).
 CREATE TRIGGER nayegtable_dayadd AFTER INSERT ON nayegtable BEGIN
@@ -38,4 +43,17 @@ CREATE TRIGGER nayegtable_dayupd AFTER UPDATE ON nayegtable BEGIN
   INSERT INTO nayegdaywrites (iday) SELECT coalesce(NEW.iday, '')
     WHERE NOT EXISTS (SELECT 1 FROM nayegdaywrites WHERE iday = coalesce(NEW.iday, ''));
   UPDATE nayegdaywrites SET at = (SELECT max(at) FROM nayegdaywrites) + 1 WHERE iday = coalesce(NEW.iday, '');
+END;
+-- The day of the item a REPLACE removed; nothing when the write replaced none.
+CREATE TRIGGER nayegtable_dayrepl AFTER INSERT ON nayegtable BEGIN
+  INSERT INTO nayegdaywrites (iday) SELECT coalesce(r.iday, '') FROM nayegreplaced r WHERE r.idx = NEW.idx
+    AND NOT EXISTS (SELECT 1 FROM nayegdaywrites WHERE iday = coalesce(r.iday, ''));
+  UPDATE nayegdaywrites SET at = (SELECT max(at) FROM nayegdaywrites) + 1
+    WHERE iday = (SELECT coalesce(iday, '') FROM nayegreplaced WHERE idx = NEW.idx);
+END;
+CREATE TRIGGER nayegtable_dayreplupd AFTER UPDATE ON nayegtable WHEN NEW.idx IS NOT OLD.idx BEGIN
+  INSERT INTO nayegdaywrites (iday) SELECT coalesce(r.iday, '') FROM nayegreplaced r WHERE r.idx = NEW.idx
+    AND NOT EXISTS (SELECT 1 FROM nayegdaywrites WHERE iday = coalesce(r.iday, ''));
+  UPDATE nayegdaywrites SET at = (SELECT max(at) FROM nayegdaywrites) + 1
+    WHERE iday = (SELECT coalesce(iday, '') FROM nayegreplaced WHERE idx = NEW.idx);
 END;

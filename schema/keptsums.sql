@@ -10,8 +10,9 @@
 -- into the program (app/keptsums).
 --
 -- A REPLACE (and an UPDATE OR REPLACE onto another item's key) removes the row it replaces
--- through the delete trigger only with recursive triggers on, as every connection sets them
--- (platform/db). The triggers write only the two tables below, which have none: nothing recurses.
+-- through the delete trigger only when the writing connection turned recursive triggers on; the
+-- triggers of replaced.sql, which always runs with this file, take that row out otherwise. The
+-- triggers write only tables that have none: nothing recurses.
 
 -- One row per day that has or had items ("" holds items without a day).
 CREATE TABLE nayegdaysum (

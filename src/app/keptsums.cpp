@@ -2,13 +2,21 @@
 
 #include "daywritessql.h" // made by the build from schema/daywrites.sql
 #include "keptsumssql.h"  // made by the build from schema/keptsums.sql
+#include "replacedsql.h"  // made by the build from schema/replaced.sql
 #include "rewritessql.h"  // made by the build from schema/rewrites.sql
+
+#include <QStringList>
+#include <initializer_list>
 
 namespace gildfern::booktotals {
 
 namespace {
 
 const char* const triggers[] = {"nayegtable_sumadd", "nayegtable_sumdel", "nayegtable_sumupd"};
+// The note of what a REPLACE removed and the triggers that keep the totals with it under any
+// settings (schema/replaced.sql).
+const char* const replacetriggers[] = {"nayegtable_replins", "nayegtable_replupd", "nayegtable_repldel",
+                                       "nayegtable_sumrepl", "nayegtable_sumreplupd"};
 
 moneysum join(db::statement& s, int col) {
     const moneysum::wide high = s.integer(col), low = s.integer(col + 1);
@@ -26,35 +34,59 @@ keptpair pairat(db::statement& s) {
 
 const QString halves = QStringLiteral("suiphi, suiplo, jichulhi, jichullo");
 
+// How many of the named tables, triggers and indexes the file holds, in one read of its schema
+// (the lists' refresh asks after every write).
+std::int64_t partson(db::connection& book, std::initializer_list<const char*> tables,
+                     std::initializer_list<const char*> triggernames, const char* index = nullptr) {
+    const auto names = [](std::initializer_list<const char*> l) {
+        QStringList q;
+        for (const char* n : l)
+            q << QStringLiteral("'%1'").arg(QLatin1String(n));
+        return q.join(QStringLiteral(", "));
+    };
+    QString sql =
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name IN (%1)) OR "
+                       "(type = 'trigger' AND name IN (%2))")
+            .arg(names(tables), names(triggernames));
+    if (index) sql += QStringLiteral(" OR (type = 'index' AND name = '%1')").arg(QLatin1String(index));
+    return book.scalar(sql);
+}
+
+// The totals as kept before replaced.sql: their own tables, triggers and book row.
+bool haskeptsumsalone(db::connection& book) {
+    return partson(book, {"nayegdaysum", "nayegbooksum"}, {triggers[0], triggers[1], triggers[2]}) == 5 &&
+           book.scalar(QStringLiteral("SELECT count(*) FROM nayegbooksum")) == 1;
+}
+
+bool hasreplacenote(db::connection& book) {
+    return partson(book, {"nayegreplaced"},
+                   {replacetriggers[0], replacetriggers[1], replacetriggers[2], replacetriggers[3],
+                    replacetriggers[4]}) == 6;
+}
+
 } // namespace
 
 QString keptsumsschema() {
-    return QString::fromUtf8(keptsumssql);
+    return QString::fromUtf8(keptsumssql) + QLatin1Char('\n') + QString::fromUtf8(replacedsql);
 }
 
 bool haskeptsums(db::connection& book) {
-    const std::int64_t parts = book.scalar(
-        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name IN ('nayegdaysum', "
-                       "'nayegbooksum')) "
-                       "OR (type = 'trigger' AND name IN ('%1', '%2', '%3'))")
-            .arg(QLatin1String(triggers[0]), QLatin1String(triggers[1]), QLatin1String(triggers[2])));
-    return parts == 5 && book.scalar(QStringLiteral("SELECT count(*) FROM nayegbooksum")) == 1;
+    return haskeptsumsalone(book) && hasreplacenote(book);
 }
 
 namespace {
 
 bool hasrewrites(db::connection& book) {
-    return book.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = "
-                                      "'nayegrewrites') OR (type = 'trigger' AND name IN "
-                                      "('nayegtable_rewriteupd', 'nayegtable_rewritedel'))")) == 3 &&
+    return partson(book, {"nayegrewrites", "nayegreplaced"},
+                   {"nayegtable_rewriteupd", "nayegtable_rewritedel", "nayegtable_rewriterepl"}) == 5 &&
            book.scalar(QStringLiteral("SELECT count(*) FROM nayegrewrites")) == 1;
 }
 
 bool hasdaywrites(db::connection& book) {
-    return book.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name = "
-                                      "'nayegdaywrites') OR (type = 'trigger' AND name IN "
-                                      "('nayegtable_dayadd', 'nayegtable_daydel', 'nayegtable_dayupd')) OR "
-                                      "(type = 'index' AND name = 'nayegdaywrites_at')")) == 5;
+    return partson(book, {"nayegdaywrites", "nayegreplaced"},
+                   {"nayegtable_dayadd", "nayegtable_daydel", "nayegtable_dayupd", "nayegtable_dayrepl",
+                    "nayegtable_dayreplupd"},
+                   "nayegdaywrites_at") == 8;
 }
 
 } // namespace
@@ -82,6 +114,35 @@ std::optional<std::int64_t> rewrites(db::connection& book) {
 }
 
 bool ensurekeptsums(db::connection& book) {
+    // The totals first: the days written and the count of rewrites read the note they bring.
+    bool kept = true;
+    try {
+        if (!haskeptsums(book)) {
+            db::transaction t(book);
+            // Totals kept before a REPLACE was followed under any settings are right only if no
+            // program replaced an item with recursive triggers off meanwhile. Such a write left the
+            // replaced item counted, and nothing takes a count away twice, so a count equal to the
+            // items' says that none did: then only the note is added, else the totals are filled
+            // again from the items.
+            if (haskeptsumsalone(book) &&
+                book.scalar(QStringLiteral("SELECT n FROM nayegbooksum")) ==
+                    book.scalar(QStringLiteral("SELECT count(*) FROM nayegtable"))) {
+                book.script(QString::fromUtf8(replacedsql));
+            } else {
+                // Whatever part a file holds is made again, so the parts always belong together.
+                QString s;
+                for (const char* name : triggers)
+                    s += QStringLiteral("DROP TRIGGER IF EXISTS %1;\n").arg(QLatin1String(name));
+                s +=
+                    QStringLiteral("DROP TABLE IF EXISTS nayegdaysum;\nDROP TABLE IF EXISTS nayegbooksum;\n");
+                s += keptsumsschema();
+                book.script(s);
+            }
+            t.commit();
+        }
+    } catch (const db::error&) {
+        kept = false; // summed from the items on each read instead
+    }
     try {
         if (!hasrewrites(book)) {
             db::transaction t(book);
@@ -100,21 +161,7 @@ bool ensurekeptsums(db::connection& book) {
     } catch (const db::error&) {
         // Without the days written, a list of the book is read again after such a write.
     }
-    try {
-        if (haskeptsums(book)) return true;
-        db::transaction t(book);
-        // Whatever part a file holds is made again, so the parts always belong together.
-        QString s;
-        for (const char* name : triggers)
-            s += QStringLiteral("DROP TRIGGER IF EXISTS %1;\n").arg(QLatin1String(name));
-        s += QStringLiteral("DROP TABLE IF EXISTS nayegdaysum;\nDROP TABLE IF EXISTS nayegbooksum;\n");
-        s += keptsumsschema();
-        book.script(s);
-        t.commit();
-        return true;
-    } catch (const db::error&) {
-        return false;
-    }
+    return kept;
 }
 
 std::optional<keptpair> keptbook(db::connection& book) {

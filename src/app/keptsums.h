@@ -27,8 +27,10 @@ QString keptsumsschema();
 bool haskeptsums(db::connection& book);
 
 // Adds the kept sums to a book file without them, filled from its items, in one transaction.
-// A file that cannot take them (read only, locked) is left as it is: false, and the totals are
-// then summed from the items as before.
+// A file whose totals were kept before they held under any writer's settings gains what makes
+// them hold, and its totals are filled again from the items when a REPLACE made with recursive
+// triggers off left them wrong. A file that cannot take them (read only, locked) is left as it
+// is: false, and the totals are then summed from the items as before.
 bool ensurekeptsums(db::connection& book);
 
 // The count of the writes that changed or removed an item (an UPDATE or a DELETE of nayegtable,

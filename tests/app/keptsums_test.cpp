@@ -5,7 +5,9 @@
 #include "support/keptcheck.h"
 
 #include <QFile>
+#include <QSet>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 
 using namespace gildfern;
@@ -58,8 +60,10 @@ struct keptfixture : ::testing::Test {
     }
     void strip() {
         book().script(QStringLiteral("DROP TRIGGER nayegtable_sumadd; DROP TRIGGER nayegtable_sumdel; "
-                                     "DROP TRIGGER nayegtable_sumupd; DROP TABLE nayegdaysum; "
-                                     "DROP TABLE nayegbooksum;"));
+                                     "DROP TRIGGER nayegtable_sumupd; DROP TRIGGER nayegtable_sumrepl; "
+                                     "DROP TRIGGER nayegtable_sumreplupd; DROP TRIGGER nayegtable_replins; "
+                                     "DROP TRIGGER nayegtable_replupd; DROP TRIGGER nayegtable_repldel; "
+                                     "DROP TABLE nayegdaysum; DROP TABLE nayegbooksum;"));
     }
     QStringList parts() {
         QStringList l;
@@ -99,17 +103,70 @@ struct keptfixture : ::testing::Test {
     }
 };
 
-// The same writes on a book made new and on an older book that gained its totals when opened.
-struct keptbothways : keptfixture, ::testing::WithParamInterface<const char*> {
+// The same writes on a book made new and on an older book that gained its totals when opened,
+// each made by a connection with recursive triggers on (as the program's) and off (the engine's
+// default, as another program's).
+struct writeway {
+    const char* book;
+    bool recursive;
+};
+
+struct keptbothways : keptfixture, ::testing::WithParamInterface<writeway> {
     void SetUp() override {
         keptfixture::SetUp();
-        if (std::string(GetParam()) == "upgraded") {
+        if (std::string(GetParam().book) == "upgraded") {
             const QStringList made = parts();
             openolderbook();
             // The same tables and triggers, statement for statement, as a book made new.
             EXPECT_EQ(parts(), made);
         } else {
             additems();
+        }
+        booktotals::ensurekeptsums(book()); // the days written and the count of rewrites too
+        setrecursive(GetParam().recursive);
+    }
+    void TearDown() override { setrecursive(true); }
+    void setrecursive(bool on) {
+        book().exec(QStringLiteral("PRAGMA recursive_triggers = %1").arg(on ? 1 : 0));
+    }
+
+    // Every item as it stands: its key, day and amounts.
+    std::map<std::int64_t, std::string> snapshot() {
+        std::map<std::int64_t, std::string> out;
+        db::statement s = book().query(QStringLiteral(
+            "SELECT idx, coalesce(iday, ''), quote(suip), quote(jichul), quote(Item) FROM nayegtable"));
+        while (s.next())
+            out[s.integer(0)] = (s.text(1) + QLatin1Char('|') + s.text(2) + QLatin1Char('|') + s.text(3) +
+                                 QLatin1Char('|') + s.text(4))
+                                    .toStdString();
+        return out;
+    }
+    static QString dayof(const std::string& item) {
+        return QString::fromStdString(item.substr(0, item.find('|')));
+    }
+    // A write that changed or removed an item counts as a rewrite, and every day it touched (the
+    // day an item had before and the day it has now) is among the days written since.
+    void expectnoted(const std::map<std::int64_t, std::string>& before, std::int64_t lastbefore,
+                     std::int64_t rewritesbefore) {
+        const std::map<std::int64_t, std::string> after = snapshot();
+        QSet<QString> touched;
+        bool rewritten = false;
+        for (const auto& [key, item] : before) {
+            const auto now = after.find(key);
+            if (now == after.end() || now->second != item) {
+                touched << dayof(item);
+                rewritten = true;
+                if (now != after.end()) touched << dayof(now->second);
+            }
+        }
+        for (const auto& [key, item] : after)
+            if (before.count(key) == 0) touched << dayof(item);
+        const std::vector<QString> written = booktotals::dayswritten(book(), lastbefore);
+        const QSet<QString> noted(written.begin(), written.end());
+        for (const QString& d : touched)
+            EXPECT_TRUE(noted.contains(d)) << "day '" << d.toStdString() << "' not noted";
+        if (rewritten) {
+            EXPECT_GT(*booktotals::rewrites(book()), rewritesbefore);
         }
     }
 };
@@ -170,10 +227,39 @@ TEST_P(keptbothways, keptthroughinsertseditsanddeletes) {
         "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES ('2000-01-15', 'again', 7, NULL, "
         "'0a')",
     };
-    expectright(std::string("the ") + GetParam() + " book");
+    expectright(std::string("the ") + GetParam().book + " book");
     for (const char* w : writes) {
+        const auto before = snapshot();
+        const std::int64_t last = *booktotals::lastwrite(book()), rewrites = *booktotals::rewrites(book());
         book().exec(QString::fromLatin1(w));
         expectright(w);
+        expectnoted(before, last, rewrites);
+    }
+}
+
+// Thousands of rows at spread days in one transaction, replaced in bulk, and removed by one
+// statement, as a sync tool or a script writes.
+TEST_P(keptbothways, keptthroughbulkwrites) {
+    const char* writes[] = {
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999) "
+        "INSERT INTO nayegtable (iday, Item, suip, jichul, code) SELECT date('1999-12-01', '+' || (i % 120) "
+        "|| ' days'), 'bulk' || i, CASE WHEN i % 3 = 0 THEN i * 10000 END, CASE WHEN i % 3 <> 0 THEN i END, "
+        "'1a' FROM n",
+        "INSERT OR REPLACE INTO nayegtable (idx, iday, Item, suip, jichul, code) SELECT idx, date(iday, '+7 "
+        "days'), Item, NULL, 11, '1a' FROM nayegtable WHERE Item LIKE 'bulk%' AND idx % 2 = 0",
+        "UPDATE OR REPLACE nayegtable SET idx = idx + 1, jichul = 3 WHERE Item LIKE 'bulk%' AND idx % 4 = 1",
+        "DELETE FROM nayegtable WHERE Item LIKE 'bulk%' AND iday < '2000-02-01'",
+    };
+    for (const char* w : writes) {
+        const auto before = snapshot();
+        const std::int64_t last = *booktotals::lastwrite(book()), rewrites = *booktotals::rewrites(book());
+        {
+            db::transaction t(book());
+            book().exec(QString::fromLatin1(w));
+            t.commit();
+        }
+        expectright(w);
+        expectnoted(before, last, rewrites);
     }
 }
 
@@ -195,8 +281,45 @@ TEST_P(keptbothways, keptthroughanattachedbook) {
     expectright("the attached writes");
 }
 
-INSTANTIATE_TEST_SUITE_P(books, keptbothways, ::testing::Values("made", "upgraded"),
-                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+INSTANTIATE_TEST_SUITE_P(books, keptbothways,
+                         ::testing::Values(writeway{"made", true}, writeway{"made", false},
+                                           writeway{"upgraded", true}, writeway{"upgraded", false}),
+                         [](const ::testing::TestParamInfo<writeway>& i) {
+                             return std::string(i.param.book) +
+                                    (i.param.recursive ? "_recursive" : "_defaults");
+                         });
+
+// A book whose totals were kept before a REPLACE was followed under any settings, and which a
+// program replacing items with the engine's defaults left wrong, is put right when it is opened;
+// one that no such write touched keeps its totals and gains the triggers.
+TEST_F(keptfixture, abookleftwrongbyareplaceisputrightonopen) {
+    const QStringList fresh = parts();
+    additems();
+    const auto older = [&] {
+        book().script(QStringLiteral("DROP TRIGGER nayegtable_replins; DROP TRIGGER nayegtable_replupd; DROP "
+                                     "TRIGGER nayegtable_repldel; "
+                                     "DROP TRIGGER nayegtable_sumrepl; DROP TRIGGER nayegtable_sumreplupd; "
+                                     "DROP TRIGGER nayegtable_dayrepl; "
+                                     "DROP TRIGGER nayegtable_dayreplupd; DROP TRIGGER "
+                                     "nayegtable_rewriterepl; DROP TABLE nayegreplaced;"));
+        ASSERT_FALSE(booktotals::haskeptsums(book()));
+    };
+    older();
+    book().exec("PRAGMA recursive_triggers = 0");
+    book().exec("REPLACE INTO nayegtable (idx, iday, Item, jichul, code) SELECT idx, '2000-01-15', 'r', 450, "
+                "'1a' FROM nayegtable WHERE Item = 'b'");
+    book().exec("PRAGMA recursive_triggers = 1");
+    EXPECT_NE(testkit::keptsumsmismatch(book()), "");
+    md().reopenjangbu();
+    EXPECT_EQ(parts(), fresh);
+    expectright("reopened after the replace");
+
+    older();
+    book().exec("UPDATE nayegtable SET jichul = 9 WHERE Item = 'r'");
+    md().reopenjangbu();
+    EXPECT_EQ(parts(), fresh);
+    expectright("reopened with no replace");
+}
 
 // Totals past the range of an amount stay exact and show as "Out of range", as summed ones did.
 TEST_F(keptfixture, totalsbeyondtherangeshowoutofrange) {
@@ -215,7 +338,7 @@ TEST_F(keptfixture, totalsbeyondtherangeshowoutofrange) {
 // step, and is then like a book made new; a file with some of the parts gets them all again.
 TEST_F(keptfixture, anoldfilegainsthemonopen) {
     const QStringList fresh = parts();
-    ASSERT_EQ(fresh.size(), 6); // two tables, the day key's index, three triggers
+    ASSERT_EQ(fresh.size(), 8); // two tables, the day key's index, five triggers
     additems();
     strip();
     ASSERT_FALSE(booktotals::haskeptsums(book()));
