@@ -225,5 +225,22 @@ int main(int argc, char** argv) {
     bool gained = false;
     line("kept totals added to a book without them (once)",
          bench::timedms([&] { gained = booktotals::ensurekeptsums(c); }));
+    // Once per book whose totals were kept before a REPLACE was followed under any settings: the
+    // count checked against the items' and the note added; then the same book left wrong by a
+    // REPLACE made with recursive triggers off, its totals filled again.
+    const QString before = QStringLiteral(
+        "DROP TRIGGER nayegtable_replins; DROP TRIGGER nayegtable_replupd; DROP TRIGGER nayegtable_repldel; "
+        "DROP TRIGGER nayegtable_sumrepl; DROP TRIGGER nayegtable_sumreplupd; DROP TRIGGER "
+        "nayegtable_dayrepl; "
+        "DROP TRIGGER nayegtable_dayreplupd; DROP TRIGGER nayegtable_rewriterepl; DROP TABLE nayegreplaced;");
+    c.script(before);
+    line("  the note of a REPLACE added, totals right (once)",
+         bench::timedms([&] { gained = gained && booktotals::ensurekeptsums(c); }));
+    c.script(before);
+    c.script(
+        QStringLiteral("PRAGMA recursive_triggers = 0; REPLACE INTO nayegtable (idx, iday, Item, jichul, "
+                       "code) SELECT idx, iday, Item, 1, code FROM nayegtable WHERE idx = 1;"));
+    line("  the same, totals left wrong by a REPLACE (once)",
+         bench::timedms([&] { gained = gained && booktotals::ensurekeptsums(c); }));
     return gained ? 0 : 1;
 }

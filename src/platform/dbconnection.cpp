@@ -100,8 +100,8 @@ int keyandread(const std::shared_ptr<openstate>& s, const char* key, int keylen,
     if (stop) stopping.emplace(s, lockwait::stoppable(stop, s->wait));
     sqlite3* h = s->h;
     int rc = sqlite3_key(h, key, keylen);
-    // Recursive triggers make a REPLACE fire the delete triggers of the rows it removes, which
-    // the kept totals (schema/keptsums.sql) rely on.
+    // Recursive triggers make a REPLACE fire the delete triggers of the rows it removes. The book's
+    // own triggers do not rely on it (schema/replaced.sql): other programs write with them off.
     if (rc == SQLITE_OK) {
         const QByteArray first = "SELECT count(*) FROM sqlite_master; PRAGMA cache_size=-" +
                                  QByteArray::number(qint64(cachekib(QFileInfo(path).size()))) +
