@@ -117,8 +117,8 @@ class chartfrmtest : public QObject {
         QCOMPARE(w.shown().series[1].values[2], money::fromwhole(42)); // lunch and dinner of March
         QCOMPARE(w.chart1->chart()->series().size(), 3);
         QCOMPARE(w.chart1->chart()->title(), QString("2024 Analyze Sub List"));
-        // Each value is written at its point, in full.
-        QCOMPARE(w.painter().pointlabels(), 3 * 12);
+        // Each value is written at its point, in full; the empty months have none.
+        QCOMPARE(w.painter().pointlabels(), 3);
     }
 
     // Large figures: the values are written in the book's money format and never over one
@@ -150,7 +150,7 @@ class chartfrmtest : public QObject {
                      qPrintable(axis.last()));
         };
         check("by month");
-        QCOMPARE(w.painter().pointlabels(), 36);
+        QCOMPARE(w.painter().pointlabels(), 4); // income in January and March, meals, fuel
         // March's income: 31 amounts of 105,605,432.1 and some.
         bool march = false;
         for (QGraphicsItem* i : w.chart1->chart()->childItems())
@@ -319,7 +319,7 @@ class chartfrmtest : public QObject {
         case search::chartfamily::line:
         case search::chartfamily::step:
             QCOMPARE(lines, 3);
-            QCOMPARE(w.painter().pointlabels(), 36);
+            QCOMPARE(w.painter().pointlabels(), 3); // the months with an amount
             break;
         case search::chartfamily::area:
             QCOMPARE(areas, 3);
@@ -422,12 +422,18 @@ class chartfrmtest : public QObject {
         QCOMPARE(boxes->texts(), QStringList{printout::noprinter});
     }
 
-    // Bars by month where most months are empty: each bar with a value has its label, an empty
-    // bar none (a row of "0.00" would crowd the baseline); a line still writes its zeros.
-    void emptybarshavenolabel() {
+    // By month where most months are empty, in every type that writes values: each point with a
+    // value has its label, an empty point none (a row of "0.00" would crowd the baseline).
+    void emptypointshavenolabel_data() {
+        QTest::addColumn<int>("type");
+        for (int i : {0, 1, 2, 3, 4, 7})
+            QTest::newRow(qPrintable(search::graphtypes()[std::size_t(i)].text)) << i;
+    }
+    void emptypointshavenolabel() {
+        QFETCH(int, type);
         md().moneyformat = QStringLiteral("###,###,###,##0.00");
         chartfrm& w = open();
-        choose(w.Combo3, 1); // bars
+        choose(w.Combo3, type);
         QCoreApplication::processEvents();
         std::vector<int> filled;
         for (const auto& s : w.shown().series)
@@ -445,8 +451,6 @@ class chartfrmtest : public QObject {
         QVERIFY2(!written.contains(zero), qPrintable(written.join(" | ")));
         QVERIFY2(written.contains("2,500,000.00") && written.contains("42.00") && written.contains("7.00"),
                  qPrintable(written.join(" | ")));
-        choose(w.Combo3, 4); // combination: the first and third series as bars, the second a line
-        QCOMPARE(w.painter().pointlabels(), 1 + 12 + 1);
     }
 
     // Thirty groups, one of them most of the year: the pie writes the labels that have room,

@@ -367,10 +367,9 @@ void chartpainter::placelegend() {
 
 void chartpainter::labelpoints(QAbstractSeries* s, const std::vector<money>& values,
                                const std::vector<double>& xs) {
-    const bool bars = qobject_cast<QBarSeries*>(s) != nullptr;
     for (std::size_t r = 0; r < values.size(); ++r) {
-        // An empty bar has nothing to write over it: a row of zeros would crowd the baseline.
-        if (bars && values[r].iszero()) continue;
+        // An empty point has nothing to write at it: a row of zeros would crowd the baseline.
+        if (values[r].iszero()) continue;
         auto* item = new QGraphicsSimpleTextItem(values[r].format(format), chart);
         item->setZValue(100);
         labels.push_back({s, QPointF(xs[r], number(values[r])), item});

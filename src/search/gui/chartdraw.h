@@ -2,8 +2,9 @@
 // Draws a chart view on a Qt chart in one of the chart types: lines, bars, areas, steps, bars
 // mixed with lines, or a pie; the 3D types as their flat counterparts. Values are written in
 // the book's money format at their points where they do not cover one another or the title,
-// and every value shows when the mouse rests on its point; an empty bar has none. A pie writes the labels of
-// the slices that have room for them; every slice has its name and amount in the legend.
+// and every value shows when the mouse rests on its point; an empty point (a zero) has none. A pie
+// writes the labels of the slices that have room for them; every slice has its name and amount in
+// the legend.
 #include "search/chartseries.h"
 
 #include <QColor>
@@ -34,8 +35,8 @@ class chartpainter : public QObject {
     // Replaces what the chart shows; amounts are written with the money format.
     void draw(const chartview& v, const graphtype& t, const QString& moneyformat);
 
-    // The value labels made for the points (one per point of every series but a pie's, an empty
-    // bar aside), and those of them that show where they are now placed.
+    // The value labels made for the points (one per point of every series but a pie's, empty
+    // points aside), and those of them that show where they are now placed.
     int pointlabels() const { return int(labels.size()); }
     int shownlabels() const;
     // The texts of the value axis.
