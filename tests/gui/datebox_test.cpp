@@ -6,6 +6,7 @@
 #include "platform/gui/controls.h"
 #include "platform/gui/datebox.h"
 #include "platform/gui/msgboxwindow.h"
+#include "support/datepoints.h"
 #include "support/scripted.h"
 
 #include <QAction>
@@ -22,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <functional>
+#include <vector>
 
 using namespace gildfern;
 
@@ -79,7 +82,14 @@ void paste(QDateEdit* box, pasteway how, const QString& text) {
         QVERIFY(!box->findChild<QLineEdit*>()->acceptDrops());
         QMimeData mime;
         mime.setText(text);
-        const QPoint at = box->rect().center();
+        // Over the digits of the part the cursor stands in: a drop goes into the part under it.
+        QLineEdit* line = box->findChild<QLineEdit*>();
+        const auto [from, to] = box->currentSection() == QDateTimeEdit::YearSection    ? std::pair(0, 4)
+                                : box->currentSection() == QDateTimeEdit::MonthSection ? std::pair(5, 7)
+                                                                                       : std::pair(8, 10);
+        const QPoint at =
+            line->mapTo(box, QPoint((testkit::cursorat(line, from) + testkit::cursorat(line, to)) / 2,
+                                    line->height() / 2));
         QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(box, &enter);
         QVERIFY(enter.isAccepted());
@@ -420,6 +430,151 @@ class dateboxtest : public QObject {
         QTest::keyClicks(t.picker, "2025-02-28");
         QCOMPARE(t.picker->date(), QDate(2025, 2, 28));
         QCOMPARE(boxes.count(), 2);
+    }
+
+    // Whatever way the user points at a part of the date, what is typed or pasted next goes into
+    // that part: a click or a double-click at every pixel column over the part and the "-" after
+    // it (the year from the text's left edge, the day to its right edge), the cursor moved there
+    // with Left or Right, the part chosen with Tab or Shift+Tab; a text dropped at any of those
+    // columns goes into the part under it. A part that gives a date is taken when the box is
+    // left; one that gives none is told then and kept for correction.
+    void pointedpart_data() {
+        QTest::addColumn<QDateTimeEdit::Section>("part");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("pasted"); // with Ctrl+V (or dropped), else typed
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("want");   // the date as it was when told
+        QTest::addColumn<QString>("told"); // empty: taken
+        QTest::addColumn<QString>("kept");
+        const auto year = QDateTimeEdit::YearSection;
+        const auto month = QDateTimeEdit::MonthSection;
+        const auto day = QDateTimeEdit::DaySection;
+        const QDate was(2026, 12, 31);
+        struct typing {
+            QDateTimeEdit::Section part;
+            const char* name;
+            QString text;
+            QDate want;
+            QString told;
+            QString kept;
+        };
+        const typing typings[] = {
+            {year, "year", "2025", QDate(2025, 12, 31), {}, {}},
+            {year, "year", "25", was, "25 is not a date: please type the year with four digits.", "25"},
+            {month, "month", "03", QDate(2026, 3, 31), {}, {}},
+            {month, "month", "02", was, "2026-02-31 is not a date: 2026-02 has 28 days.", "2026-02-31"},
+            {day, "day", "15", QDate(2026, 12, 15), {}, {}},
+            {day, "day", "32", was, "32 is not a date: 2026-12 has 31 days.", "32"},
+        };
+        for (const typing& t : typings)
+            for (const char* way : {"click", "double-click", "Left", "Right", "Tab", "Shift+Tab", "drop"})
+                for (const bool pasted : {false, true})
+                    if (pasted || QLatin1String(way) != QLatin1String("drop"))
+                        QTest::newRow(qPrintable(
+                            QString("%1, %2, %3 %4").arg(t.name, way, pasted ? "pasted" : "typed", t.text)))
+                            << t.part << QString(way) << pasted << t.text << t.want << t.told << t.kept;
+    }
+    void pointedpart() {
+        QFETCH(QDateTimeEdit::Section, part);
+        QFETCH(QString, way);
+        QFETCH(bool, pasted);
+        QFETCH(QString, text);
+        QFETCH(QDate, want);
+        QFETCH(QString, told);
+        QFETCH(QString, kept);
+        window t;
+        testkit::scriptedresponder boxes;
+        QLineEdit* line = t.picker->findChild<QLineEdit*>();
+        const QDate was(2026, 12, 31);
+        t.picker->setDate(was);
+        struct pointing {
+            QString where;
+            std::function<void()> point; // before the text comes
+            int dropat = -1;             // the column the text is dropped at, or -1
+        };
+        std::vector<pointing> points;
+        if (way == "click" || way == "double-click" || way == "drop") {
+            for (const testkit::datecolumns& c : testkit::datecolumnsof(line))
+                for (int x = c.from; c.part == part && x <= c.to; ++x) {
+                    const QPoint at(x, line->height() / 2);
+                    const QString where = QString("at x %1").arg(x);
+                    if (way == "drop")
+                        points.push_back({where, [] {}, x});
+                    else if (way == "click")
+                        points.push_back(
+                            {where, [line, at] { QTest::mouseClick(line, Qt::LeftButton, {}, at); }});
+                    else
+                        points.push_back({where, [line, at] { testkit::doubleclick(line, at); }});
+                }
+            if (QTest::currentTestFailed()) return;
+        } else if (way == "Left" || way == "Right") {
+            // The cursor positions of a part run from before its first digit to after its last;
+            // the keys reach each from the end of the text they start from.
+            const auto inpart = [part](int pos) {
+                return part == QDateTimeEdit::YearSection    ? pos <= 4
+                       : part == QDateTimeEdit::MonthSection ? pos >= 5 && pos <= 7
+                                                             : pos >= 8;
+            };
+            const bool left = way == "Left";
+            for (int n = 0; n <= 10; ++n)
+                if (inpart(left ? 10 - n : n))
+                    points.push_back({QString("after %1 keys").arg(n), [&t, n, left] {
+                                          t.picker->setFocus();
+                                          QTest::keyClick(t.picker, left ? Qt::Key_End : Qt::Key_Home);
+                                          for (int i = 0; i < n; ++i)
+                                              QTest::keyClick(t.picker, left ? Qt::Key_Left : Qt::Key_Right);
+                                      }});
+        } else {
+            // Into the box from the box after it, then on from part to part.
+            const bool back = way == "Shift+Tab";
+            const int n = part == QDateTimeEdit::MonthSection            ? 1
+                          : (part == QDateTimeEdit::YearSection) == back ? 2
+                                                                         : 0;
+            points.push_back({QString("after %1 keys").arg(n + 1), [&t, n, back] {
+                                  QTest::keyClick(t.next, back ? Qt::Key_Backtab : Qt::Key_Tab);
+                                  for (int i = 0; i < n; ++i)
+                                      QTest::keyClick(t.picker, back ? Qt::Key_Backtab : Qt::Key_Tab);
+                              }});
+        }
+        QVERIFY(!points.empty());
+        for (const auto& [where, point, dropat] : points) {
+            t.next->setFocus();
+            point();
+            if (dropat >= 0) {
+                QMimeData mime;
+                mime.setText(text);
+                const QPoint at = line->mapTo(t.picker, QPoint(dropat, line->height() / 2));
+                QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(t.picker, &enter);
+                QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(t.picker, &drop);
+                QVERIFY(drop.isAccepted());
+            } else {
+                QVERIFY2(t.picker->hasFocus(), qPrintable(where));
+                if (pasted)
+                    paste(t.picker, pasteway::ctrlv, text);
+                else
+                    QTest::keyClicks(t.picker, text);
+            }
+            QVERIFY2(t.shown() == text, qPrintable(where + ": shows " + t.shown()));
+            if (!told.isEmpty()) boxes.expect(told);
+            QTest::mouseClick(t.next, Qt::LeftButton); // the user leaves the box
+            QVERIFY2(t.picker->date() == want,
+                     qPrintable(where + ": the date is " + t.picker->date().toString(Qt::ISODate)));
+            if (told.isEmpty()) {
+                QVERIFY2(boxes.count() == 0, qPrintable(where + ": told " + boxes.lasttext()));
+                QVERIFY2(t.shown() == want.toString(QStringLiteral("yyyy-MM-dd")), qPrintable(where));
+                t.picker->setDate(was);
+                continue;
+            }
+            QVERIFY2(boxes.count() == 1, qPrintable(where));
+            QCOMPARE(boxes.lasttext(), told);
+            QVERIFY2(t.picker->hasFocus(), qPrintable(where));
+            QVERIFY2(t.shown() == kept, qPrintable(where + ": keeps " + t.shown()));
+            QTest::keyClick(t.picker, Qt::Key_Escape);
+            QCOMPARE(t.shown(), QStringLiteral("2026-12-31"));
+            boxes.clear();
+        }
     }
 
     // A long text pasted is told in a box the screen holds: the words quote its start; the box

@@ -15,6 +15,7 @@
 #include "shell/gui/main.h"
 #include "shell/gui/wiring.h"
 #include "support/datafolder.h"
+#include "support/datepoints.h"
 #include "support/scripted.h"
 
 #include <QApplication>
@@ -211,6 +212,77 @@ class typeddates_test : public QObject {
         QTest::keyClick(w.picker, Qt::Key_F5);
         QCOMPARE(boxes.count(), told2);
         QCOMPARE(w.saved(), QStringList{mended});
+    }
+
+    // The input date and the start date put a part typed into the part the user clicked or
+    // double-clicked, at every pixel column over it and the "-" after it: "02" typed into the
+    // month of the 31st is told as the date it gives and kept for correction, never taken as
+    // another day; a year or a day goes into its own part.
+    void pointedpart_data() {
+        QTest::addColumn<QString>("box"); // "input" or "start"
+        QTest::addColumn<bool>("twice");  // a double-click, else a click
+        QTest::addColumn<QDateTimeEdit::Section>("part");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("want"); // the date as it was when told
+        QTest::addColumn<QString>("told");
+        const QDate was(2026, 12, 31);
+        const QString feb = "2026-02-31 is not a date: 2026-02 has 28 days.";
+        for (const char* box : {"input", "start"})
+            for (const bool twice : {false, true}) {
+                const QString way = QString("%1 date, %2, ").arg(box, twice ? "double-click" : "click");
+                QTest::newRow(qPrintable(way + "year 2025")) << box << twice << QDateTimeEdit::YearSection
+                                                             << "2025" << QDate(2025, 12, 31) << QString();
+                QTest::newRow(qPrintable(way + "month 02"))
+                    << box << twice << QDateTimeEdit::MonthSection << "02" << was << feb;
+                QTest::newRow(qPrintable(way + "day 15"))
+                    << box << twice << QDateTimeEdit::DaySection << "15" << QDate(2026, 12, 15) << QString();
+            }
+    }
+    void pointedpart() {
+        QFETCH(QString, box);
+        QFETCH(bool, twice);
+        QFETCH(QDateTimeEdit::Section, part);
+        QFETCH(QString, typed);
+        QFETCH(QDate, want);
+        QFETCH(QString, told);
+        gildfern::main& m = forms::get<gildfern::main>();
+        forms::showmodeless(m);
+        QVERIFY(QTest::qWaitForWindowActive(&m));
+        QDateEdit* picker = box == "input" ? m.DTPicker1 : m.DTPicker2;
+        QLineEdit* text = picker->findChild<QLineEdit*>();
+        testkit::scriptedresponder boxes;
+        const QDate was(2026, 12, 31);
+        picker->setDate(was);
+        const std::vector<testkit::datecolumns> columns = testkit::datecolumnsof(text);
+        if (QTest::currentTestFailed()) return;
+        int tried = 0;
+        for (const testkit::datecolumns& c : columns)
+            for (int x = c.from; c.part == part && x <= c.to; ++x, ++tried) {
+                const QString where = QString("at x %1").arg(x);
+                m.Text1->setFocus();
+                const QPoint at(x, text->height() / 2);
+                if (twice)
+                    testkit::doubleclick(text, at);
+                else
+                    QTest::mouseClick(text, Qt::LeftButton, {}, at);
+                QTest::keyClicks(picker, typed);
+                if (!told.isEmpty()) boxes.expect(told);
+                QTest::mouseClick(m.Text1, Qt::LeftButton); // the user leaves the box
+                QVERIFY2(picker->date() == want,
+                         qPrintable(where + ": " + picker->date().toString(Qt::ISODate)));
+                if (told.isEmpty()) {
+                    QVERIFY2(boxes.count() == 0, qPrintable(where + ": told " + boxes.lasttext()));
+                    picker->setDate(was);
+                    continue;
+                }
+                QVERIFY2(boxes.count() == 1, qPrintable(where));
+                QVERIFY2(text->text() == "2026-02-31", qPrintable(where + ": keeps " + text->text()));
+                QVERIFY2(picker->hasFocus(), qPrintable(where));
+                QTest::keyClick(picker, Qt::Key_Escape);
+                QCOMPARE(text->text(), QStringLiteral("2026-12-31"));
+                boxes.clear();
+            }
+        QVERIFY(tried > 0);
     }
 };
 

@@ -14,6 +14,9 @@
 #include <QMimeData>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <optional>
 
 namespace gildfern {
@@ -22,6 +25,10 @@ namespace {
 
 // The longest a typed date can be: "YYYY-MM-DD".
 constexpr int longest = 10;
+
+// The parts of the date as the display format writes them, each a run of digits.
+constexpr QDateTimeEdit::Section parts[] = {QDateTimeEdit::YearSection, QDateTimeEdit::MonthSection,
+                                            QDateTimeEdit::DaySection};
 
 std::optional<dates::datepart> partof(QDateTimeEdit::Section s) {
     switch (s) {
@@ -160,6 +167,58 @@ void datebox::tellwrong() {
     // Selected, so that typing replaces it as in any text box.
     showtext(typed);
     lineEdit()->selectAll();
+}
+
+QDateTimeEdit::Section datebox::partat(qreal x) const {
+    if (intyping) return NoSection;
+    QLineEdit* l = lineEdit();
+    const QString t = l->text();
+    if (t.isEmpty()) return NoSection;
+    // The character under x: the text's nearest cursor position tells which two it lies between.
+    int c = l->cursorPositionAt(QPoint(int(std::floor(x)), l->height() / 2));
+    if (c > 0 && (c >= t.size() || x < cursorx(c))) --c;
+    // A separator belongs to the run of digits before it, what stands before the first digit to
+    // the first.
+    int run = -1;
+    int runs = 0;
+    bool indigits = false;
+    for (int i = 0; i < t.size(); ++i) {
+        const bool digit = t[i].isDigit();
+        if (digit && !indigits) {
+            ++runs;
+            if (i <= c) ++run;
+        }
+        indigits = digit;
+    }
+    if (runs != int(std::size(parts))) return NoSection;
+    return parts[std::max(run, 0)];
+}
+
+qreal datebox::cursorx(int pos) const {
+    QLineEdit* l = lineEdit();
+    // Moved only to be measured: the spin box, which follows the cursor, does not hear of it.
+    const QSignalBlocker quiet(l);
+    const int was = l->cursorPosition();
+    l->setCursorPosition(pos);
+    const qreal x = l->inputMethodQuery(Qt::ImCursorRectangle).toRectF().center().x();
+    l->setCursorPosition(was);
+    return x;
+}
+
+void datebox::pointinto(Section part) {
+    if (part == NoSection || currentSection() == part) return;
+    // Behind its last digit the cursor stands in the part, from whichever side it comes.
+    const QString t = lineEdit()->text();
+    int run = -1;
+    for (int i = 0; i < t.size(); ++i) {
+        if (!t[i].isDigit()) continue;
+        if (i == 0 || !t[i - 1].isDigit()) ++run;
+        const bool last = i + 1 == t.size() || !t[i + 1].isDigit();
+        if (last && run < int(std::size(parts)) && parts[run] == part) {
+            lineEdit()->setCursorPosition(i + 1);
+            return;
+        }
+    }
 }
 
 void datebox::typein(const QString& t, bool pasted) {
@@ -326,11 +385,30 @@ bool datebox::eventFilter(QObject* watched, QEvent* e) {
     if (watched != lineEdit()) return QDateEdit::eventFilter(watched, e);
     switch (e->type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
         // Before the text takes the click, so that the click then puts the cursor in the part
         // hit. A text that gives no date keeps the click out: it stays as typed, to be mended
         // with the keys.
         if (!settle()) return true;
-        break;
+        const auto* m = static_cast<QMouseEvent*>(e);
+        const bool dbl = e->type() == QEvent::MouseButtonDblClick;
+        const bool points = dbl ? m->button() == Qt::LeftButton
+                                : (m->button() == Qt::LeftButton || m->button() == Qt::MiddleButton) &&
+                                      !(m->modifiers() & Qt::ShiftModifier);
+        if (pointing || !points) break;
+        // The text places its cursor (or selects a word) as it does; then the part pointed at is
+        // made the one typed into, read before the text moved anything.
+        const Section part = partat(m->position().x());
+        pointing = true;
+        QCoreApplication::sendEvent(lineEdit(), e);
+        pointing = false;
+        if (dbl) {
+            if (part != NoSection) setSelectedSection(part);
+        } else if (!lineEdit()->hasSelectedText()) {
+            pointinto(part);
+        }
+        return true;
+    }
     case QEvent::MouseButtonRelease:
         // The middle button pastes the text selected elsewhere: typed, as any paste.
         if (static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton) {
@@ -380,6 +458,8 @@ void datebox::dropEvent(QDropEvent* e) {
         return;
     }
     setFocus(Qt::MouseFocusReason);
+    // Dropped onto a part, the text goes into that part.
+    if (!intyping) pointinto(partat(lineEdit()->mapFrom(this, e->position()).x()));
     typein(pastable(e->mimeData()->text()), true);
     e->acceptProposedAction();
 }

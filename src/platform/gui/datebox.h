@@ -10,6 +10,10 @@
 // for correction: typing replaces it; the box keeps the focus and its date is not replaced by
 // another. A month or year typed that gives a day the month lacks (2 typed into the month of
 // 2026-12-31) is told so too, and stays as the whole date it gives (2026-02-31).
+// A click, a double-click or a drop goes to the part of the date under the pointer, a "-"
+// counting with the part before it: what is typed next goes into that part, and a double-click
+// selects it whole. The text's own choice (the part after a cursor standing right of a "-", the
+// "-" alone as the word under a double-click) would send the typing to another part unseen.
 #include <QDateEdit>
 
 #include <optional>
@@ -64,12 +68,19 @@ class datebox : public QDateEdit {
     bool settle();
     void revert(); // Esc: the date as it was
     void tellwrong();
+    // The part of the date under x in the text: that of the character there, a separator
+    // counting with the part before it; NoSection when the text shows no date.
+    Section partat(qreal x) const;
+    qreal cursorx(int pos) const; // where the text draws its cursor at pos
+    // The cursor put into part, behind its last digit, so that typing goes into it.
+    void pointinto(Section part);
 
     QString typed;
     QString wrong; // why the typed text gives no date, once a typing ended on one
     bool intyping = false;
     bool telling = false;
     bool told = false;             // the typing as it stands was told to give no date
+    bool pointing = false;         // a click is handed to the text, to be followed by its part
     Section typedinto = NoSection; // the part under the cursor when the typing began
 };
 
