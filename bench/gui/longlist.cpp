@@ -8,7 +8,10 @@
 //     seconds (20): an item on the newest day (append, the default), an item at an earlier date
 //     spread over the listed years (insert), an old item's text and amount changed (edit), an old
 //     item deleted (delete), an old item replaced under its key by one at another date (replace);
-//     `all` runs each kind in turn on the same book (a large book is generated once).
+//     or every 10 s for S seconds (at least 30): 10,000 items at dates spread over the listed years
+//     in one transaction (bulk); `all` runs each kind in turn on the same book (a large book is
+//     generated once). The peak resident memory (the kernel's high-water mark, reset before each
+//     step) is printed for the fill and its width pass and for each kind of write.
 #include "app/md.h"
 #include "common/genbook.h"
 #include "gui/common/mainwindow.h"
@@ -59,6 +62,19 @@ double residentmb() {
     for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
     return -1;
+}
+
+// The highest resident memory of the process since the mark was last reset, in MB; reset: from now.
+double peakmb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+    return -1;
+}
+void resetpeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
 // The load average of the machine (the first three fields of /proc/loadavg).
@@ -142,8 +158,8 @@ int main(int argc, char** argv) {
     }
     const QStringList kinds =
         kind == QLatin1String("all")
-            ? QStringList{QStringLiteral("append"), QStringLiteral("insert"), QStringLiteral("edit"),
-                          QStringLiteral("delete"), QStringLiteral("replace")}
+            ? QStringList{QStringLiteral("append"), QStringLiteral("insert"),  QStringLiteral("edit"),
+                          QStringLiteral("delete"), QStringLiteral("replace"), QStringLiteral("bulk")}
             : QStringList{kind};
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as it is found
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -160,6 +176,8 @@ int main(int argc, char** argv) {
     gildfern::main& w = bench::openmain(app, book, today);
     {
         // The first move of the start date to the first date after the start, as the user makes it.
+        malloc_trim(0);
+        resetpeak();
         QElapsedTimer t;
         t.start();
         w.DTPicker2->setDate(first);
@@ -169,6 +187,8 @@ int main(int argc, char** argv) {
         std::printf("  %-60s %8.1f ms\n", "first start-date move to the first date", moved);
         std::printf("  %-60s %8.1f ms\n", "  then its widths found (another thread)",
                     t.nsecsElapsed() / 1e6 - moved);
+        app.processEvents();
+        std::printf("  %-60s %8.1f MB\n", "  peak resident memory, the fill and its width pass", peakmb());
     }
     w.finishpending();
     runfor(1000);
@@ -257,19 +277,38 @@ int main(int argc, char** argv) {
             script = QStringLiteral("REPLACE INTO nayegtable (idx, iday, Item, jichul, code) VALUES (%1, %2, "
                                     "'replaced %3', 200 + %3, '0b');")
                          .arg(old, spread, QStringLiteral("%1"));
+        const bool bulk = k == QLatin1String("bulk");
+        if (bulk)
+            script =
+                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < "
+                               "10000) INSERT INTO nayegtable (iday, Item, suip, jichul, code) SELECT "
+                               "date('%1', '+' || ((i * 7919 + %3 * 104729) %% %2) || ' days'), 'bulk %3 ' "
+                               "|| i, CASE WHEN i %% 4 = 0 THEN 1000 + i END, CASE WHEN i %% 4 THEN 10 + "
+                               "i %% 997 END, '0a' FROM n;")
+                    .arg(first.toString(Qt::ISODate), QString::number(first.daysTo(today)),
+                         QStringLiteral("%1"))
+                    .replace(QStringLiteral("%%"), QStringLiteral("%"));
+        const int every = bulk ? 10000 : 1000;
+        const int lasting = bulk ? std::max(seconds, 30) : seconds;
         writeresult r;
         r.fill = w.listed().job().fill;
+        malloc_trim(0);
+        resetpeak();
         {
-            testkit::steadywriter other(book.bookfile(), book.key(), script, 1000);
+            testkit::steadywriter other(book.bookfile(), book.key(), script, every);
             runfor(500);
-            std::printf("another program's write (%s) once a second for %d s\n", qPrintable(k), seconds);
+            std::printf("another program's write (%s) every %d s for %d s\n", qPrintable(k), every / 1000,
+                        lasting);
             const double before = cpuseconds();
             QElapsedTimer t;
             t.start();
-            watch(seconds * 1000, r);
+            watch(lasting * 1000, r);
             r.cpu = (cpuseconds() - before - r.watching) / (t.elapsed() / 1000.0);
             r.writes = other.stop();
         }
+        // The writes that came as the writer stopped are followed before the peak is read.
+        runfor(500);
+        r.peakmb = std::max(r.peakmb, peakmb());
         // The list is the book again within 2 s of the last write: then rows and widths are
         // compared with a fresh fill.
         QElapsedTimer settle;
@@ -285,8 +324,7 @@ int main(int argc, char** argv) {
         malloc_trim(0);
 
         std::printf("  %-60s %8d\n", "commits of the other program", r.writes);
-        std::printf("  %-60s %8.1f %%\n", "processor time, another program writing once a second",
-                    r.cpu * 100);
+        std::printf("  %-60s %8.1f %%\n", "processor time, another program writing", r.cpu * 100);
         std::printf("  %-60s %8d\n", "the list read anew instead of following a write", r.fills);
         std::printf("  %-60s %8.1f ms\n", "  the bench's own looks at the book (not counted above)",
                     r.watching * 1000);
@@ -296,7 +334,7 @@ int main(int argc, char** argv) {
                     static_cast<long long>(r.settled));
         std::printf("  %-60s %8lld\n", "rows and columns that differ from a fresh fill (-1: count)",
                     static_cast<long long>(r.differ));
-        std::printf("  %-60s %8.1f MB\n", "highest resident memory during the writes", r.peakmb);
+        std::printf("  %-60s %8.1f MB\n", "peak resident memory during the writes", r.peakmb);
         std::printf("  %-60s %8.1f MB\n", "resident memory after the writes", r.aftermb);
         followed = followed && r.writes > 0 && r.lag < 2000 && r.settled >= 0 && r.differ == 0;
     }

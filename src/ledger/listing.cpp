@@ -72,7 +72,6 @@ std::atomic<std::uint64_t> fills{0};
 void listing::clear() {
     stamp = {};
     written.reset();
-    marks = {};
     fillid = ++fills;
     paged = false;
     keeps = false;
@@ -80,14 +79,11 @@ void listing::clear() {
     held.clear();
     book = nullptr;
     opened = 0;
-    count = 0;
-    days.clear();
+    index = {};
     pagestarts.clear();
     names = {};
     listedfrom = QDate();
     pages.clear();
-    for (fitcolumn& f : fits)
-        f = {};
 }
 
 void listing::fill(db::connection& c, const QDate& from, moneysum balance, bool newest) {
@@ -117,17 +113,21 @@ void listing::fillrows(db::connection& c, const QDate& from, moneysum balance, b
         bool read = false, later = false;
         {
             readsnapshot snapshot(c);
-            read = readdays(c, from, balance) && count >= pagedfrom;
+            std::vector<listday> days;
+            read = readdays(c, from, balance, days) &&
+                   (days.empty() ? 0 : days.back().first + days.back().n) >= pagedfrom;
             if (read) {
+                index = listindex(std::move(days), newestfirst, moneyformat);
+                pagesfromdays();
+                paged = true;
                 written = booktotals::lastwrite(c);
                 names = readsubnames(c);
-                later = count >= laterfrom;
+                later = index.count() >= laterfrom;
                 read = later || passwidths(c);
             }
         }
         if (read) {
             keeps = true;
-            paged = true;
             listedfrom = from;
             if (later) {
                 fitsknown = false;
@@ -143,36 +143,30 @@ void listing::fillrows(db::connection& c, const QDate& from, moneysum balance, b
     note();
 }
 
-bool listing::readdays(db::connection& c, const QDate& from, moneysum balance) {
+bool listing::readdays(db::connection& c, const QDate& from, moneysum balance, std::vector<listday>& out) {
+    out.clear();
     db::statement s = daysfrom(c, from);
     moneysum top = balance;
-    std::int64_t pagefill = pagerows;
-    while (s.next()) {
-        listday d = nextday(s, top, count);
-        if (pagefill >= pagerows) {
-            pagestarts.push_back(days.size());
-            pagefill = 0;
-        }
-        pagefill += d.n;
-        days.push_back(std::move(d));
-    }
+    std::int64_t count = 0;
+    while (s.next())
+        out.push_back(nextday(s, top, count));
     return count <= std::int64_t(INT32_MAX) - 1;
 }
 
 int listing::widthparts() const {
-    if (!paged || count < splitfrom) return 1;
+    if (!paged || count() < splitfrom) return 1;
     const int cores = int(std::min<unsigned>(std::thread::hardware_concurrency(), unsigned(maxparts)));
     return std::max(splitinto > 0 ? splitinto : cores, 1);
 }
 
 widthjob listing::job() const {
     widthjob j;
-    j.days = days;
+    j.days = days();
     j.names = names;
     j.moneyformat = moneyformat;
     j.from = listedfrom;
     j.newestfirst = newestfirst;
-    j.count = count;
+    j.count = count();
     j.parts = widthparts();
     j.fill = fillid;
     return j;
@@ -180,8 +174,7 @@ widthjob listing::job() const {
 
 bool listing::takewidths(widthresult&& done) {
     if (!widthspending() || done.fill != fillid || !sameconnection()) return false;
-    fits = done.fits;
-    marks = std::move(done.marks);
+    index.take(std::move(done.fits), std::move(done.marks));
     fitsknown = true;
     return true;
 }
@@ -192,26 +185,25 @@ bool listing::passwidths(db::connection& c) {
     std::vector<widthpart> parts(1);
     widthresult done;
     if (!scanspan(c, j, allkeys, parts.front()) || !mergeparts(j, parts, done)) return false;
-    fits = std::move(done.fits);
-    marks = std::move(done.marks);
+    index.take(std::move(done.fits), std::move(done.marks));
     fitsknown = true;
     return true;
 }
 
 // Until the pass has run, the columns fit the rows the grid shows first (one page read).
 void listing::fitfirstpage() {
-    for (fitcolumn& f : fits)
+    for (fitcolumn& f : index.fits())
         f = {};
-    const int shown = int(std::min<std::int64_t>(count, pagerows));
+    const int shown = int(std::min<std::int64_t>(count(), pagerows));
     for (int g = 1; g <= shown; ++g)
         if (const row* r = rowat(position(g), waiting::yes); r && r->idx != 0) offerrow(*r, g);
-    numberfit(fits[colnumber], count);
+    numberfit(index.fits()[colnumber], count());
 }
 
 // A row's texts as candidates for the fitting (every column but the number), kept in row order.
 void listing::offerrow(const row& r, int grow) {
     for (int col = coldate; col < gridcols; ++col) {
-        fitcolumn& f = fits[std::size_t(col)];
+        fitcolumn& f = index.fits()[std::size_t(col)];
         const int len = celllength(r, grow, col, moneyformat);
         if (len >= int(f.count.size())) {
             f.count.resize(std::size_t(len) + 1, 0);
@@ -231,55 +223,69 @@ void listing::offerrow(const row& r, int grow) {
 void listing::pagesfromdays() {
     pagestarts.clear();
     std::int64_t pagefill = pagerows;
-    for (std::size_t i = 0; i < days.size(); ++i) {
+    for (std::size_t i = 0; i < days().size(); ++i) {
         if (pagefill >= pagerows) {
             pagestarts.push_back(i);
             pagefill = 0;
         }
-        pagefill += days[i].n;
+        pagefill += days()[i].n;
     }
 }
 
-void listing::shiftrows(int by) {
-    if (by == 0) return;
-    for (std::size_t col = coldate; col < fits.size(); ++col)
-        for (std::vector<sampled>& v : fits[col].firsts)
-            for (sampled& x : v)
-                x.row += by;
+bool listing::changeindex(const listindex::change& c) {
+    pages.clear();
+    const bool ok = index.apply(c, [this](int g, gridcol col) -> std::optional<QString> {
+        pagesfromdays(); // the days as changed
+        const row* r = rowat(position(g), waiting::yes);
+        if (!r || r->idx == 0) return std::nullopt;
+        return celltext(*r, g, col, moneyformat);
+    });
+    pagesfromdays();
+    pages.clear();
+    return ok;
 }
 
 bool listing::takesnewest(const db::connection& c, const row& entry) const {
-    return paged && fitsknown && book == &c && sameconnection() && !days.empty() &&
-           !(entry.day < days.front().text);
+    return paged && fitsknown && index.state() == listindex::marking::marked && book == &c &&
+           sameconnection() && !days().empty() && !(entry.day < days().front().text);
 }
 
 bool listing::addnewest(db::connection& c, const row& entry, moneysum balance) {
     if (!takesnewest(c, entry)) return false;
-    const std::vector<listday> before = days;
-    const std::int64_t was = count;
-    days.clear();
-    pagestarts.clear();
-    count = 0;
-    pages.clear();
-    if (!readdays(c, listedfrom, balance) || count != was + 1 || days.front().text != entry.day) return false;
+    const std::vector<listday>& before = days();
+    std::vector<listday> now;
+    if (!readdays(c, listedfrom, balance, now) || now.empty() || now.front().text != entry.day) return false;
     // The days below the entry's are those listed before.
-    const std::size_t shift = days.size() - before.size();
-    if (shift > 1) return false;
-    for (std::size_t i = 1; i < days.size(); ++i)
-        if (days[i].text != before[i - shift].text || days[i].n != before[i - shift].n) return false;
+    const std::size_t shift = now.size() - before.size();
+    if (now.size() < before.size() || shift > 1) return false;
+    for (std::size_t i = 1; i < now.size(); ++i)
+        if (now[i].text != before[i - shift].text || now[i].n != before[i - shift].n) return false;
+    listindex::writtenday w;
+    w.text = entry.day;
+    w.step = now.front().step;
     row r = entry;
-    r.balance = days.front().top;
-    std::vector<rowmark> mark;
-    if (marks.size() == std::size_t(was) && addmark(r, mark)) {
-        marks.insert(marks.begin(), mark.front());
-        if (written) written = booktotals::lastwrite(c);
-    } else {
-        marks = {};
+    r.balance = now.front().top;
+    if (!addmark(r, w.marks)) return false;
+    w.rows.push_back(r);
+    if (shift == 0) {
+        // The entry tops its day: the day's other entries keep their marks, their rows read again
+        // only when a fit asks for one.
+        const std::vector<rowmark>& had = index.marksof(0);
+        if (now.front().n != before.front().n + 1) return false;
+        w.marks.insert(w.marks.end(), had.begin(), had.end());
+        w.rows.clear();
+    } else if (now.front().n != 1) {
+        return false;
     }
-    if (newestfirst) shiftrows(1);
-    offerrow(r, newestfirst ? 1 : int(count));
-    numberfit(fits[colnumber], count);
-    markcurrent(); // the book is as listed again, with the entry
+    listindex::change ch;
+    ch.balance = balance;
+    ch.days.push_back(std::move(w));
+    markcurrent(); // the book is as listed again, with the entry: pages are read at this stamp
+    if (!changeindex(ch)) {
+        stamp = {};
+        return false;
+    }
+    if (written) written = booktotals::lastwrite(c);
     return true;
 }
 
@@ -290,70 +296,65 @@ bool listing::movefrom(db::connection& c, const QDate& newfrom, moneysum balance
     if (newfrom >= listedfrom) {
         const QString first = dates::ymd(newfrom);
         std::size_t keep = 0;
-        while (keep < days.size() && !(days[keep].text < first))
+        while (keep < days().size() && !(days()[keep].text < first))
             ++keep;
         if (keep == 0) return false; // nothing would stay listed
         // The days that drop out are not read: the rows that stay are passed over again, which
         // costs what a fill of the new range costs (or is left for later, as a fill leaves it).
-        count = keep < days.size() ? days[keep].first : count;
-        days.resize(keep);
-        if (marks.size() >= std::size_t(count)) marks.resize(std::size_t(count));
+        std::vector<listday> stay(days().begin(), days().begin() + std::ptrdiff_t(keep));
+        index = listindex(std::move(stay), newestfirst, moneyformat);
         pagesfromdays();
         pages.clear();
         listedfrom = newfrom;
         fillid = ++fills; // a pass over the rows listed before fits them no more
-        for (fitcolumn& f : fits)
-            f = {};
-        if (count >= widthslaterfrom) {
-            marks = {};
+        if (count() >= widthslaterfrom) {
             fitsknown = false;
             fitfirstpage();
             return true;
         }
         readsnapshot snapshot(c);
         return passwidths(c);
-    } else {
-        const std::vector<listday> before = days;
-        const std::int64_t was = count;
-        days.clear();
-        pagestarts.clear();
-        count = 0;
-        if (!readdays(c, newfrom, balance) || days.size() < before.size()) return false;
-        // Many more entries are listed again faster by a fill, whose pass over them runs apart.
-        if (count - was >= widthslaterfrom) return false;
-        for (std::size_t i = 0; i < before.size(); ++i)
-            if (days[i].text != before[i].text || days[i].n != before[i].n) return false;
-        if (days.size() > before.size()) {
-            pages.clear();
-            std::vector<row> added;
-            if (!readdays(before.size(), days.size() - 1, added)) return false;
-            if (!newestfirst) shiftrows(int(count - was));
-            for (std::size_t i = 0; i < added.size(); ++i)
-                offerrow(added[i], gridrow(was + std::int64_t(i)));
-            if (marks.size() == std::size_t(was)) {
-                for (const row& r : added)
-                    if (!addmark(r, marks)) break;
+    }
+    if (index.state() != listindex::marking::marked) return false;
+    std::vector<listday> now;
+    const std::vector<listday>& before = days();
+    if (!readdays(c, newfrom, balance, now) || now.size() < before.size()) return false;
+    const std::int64_t was = count();
+    const std::int64_t all = now.empty() ? 0 : now.back().first + now.back().n;
+    // Many more entries are listed again faster by a fill, whose pass over them runs apart.
+    if (all - was >= widthslaterfrom) return false;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (now[i].text != before[i].text || now[i].n != before[i].n) return false;
+    // The older days come in as days written: their rows read, their marks made.
+    listindex::change ch;
+    ch.balance = now.empty() ? balance : now.front().top;
+    for (std::size_t d = before.size(); d < now.size(); ++d) {
+        listindex::writtenday w;
+        w.text = now[d].text;
+        w.step = now[d].step;
+        ch.days.push_back(std::move(w));
+    }
+    if (!ch.days.empty()) {
+        std::vector<row> added;
+        if (!readdays(before.size(), now.size() - 1, added, &now)) return false;
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < ch.days.size(); ++i) {
+            listindex::writtenday& w = ch.days[i];
+            for (std::int64_t j = 0; j < now[before.size() + i].n; ++j, ++at) {
+                if (!addmark(added[at], w.marks)) return false;
+                w.rows.push_back(std::move(added[at]));
             }
-            if (marks.size() != std::size_t(count)) marks = {};
         }
+        if (!changeindex(ch)) return false;
     }
     pages.clear();
     listedfrom = newfrom;
-    numberfit(fits[colnumber], count);
     return true;
 }
 
 bool listing::longest(int col, std::vector<sampled>& out) const {
     if (!paged || col < 0 || col >= gridcols) return false;
-    const fitcolumn& f = fits[std::size_t(col)];
-    int least = 0, above = 0;
-    fitthreshold(f.count, least, above);
-    out.clear();
-    for (int len = std::max(least, 1); len < int(f.count.size()); ++len) {
-        const std::vector<sampled>& v = f.firsts[std::size_t(len)];
-        const std::size_t take = len == least ? std::size_t(fitsample - above) : v.size();
-        out.insert(out.end(), v.begin(), v.begin() + std::ptrdiff_t(std::min(take, v.size())));
-    }
+    index.longest(col, out);
     return true;
 }
 

@@ -16,6 +16,7 @@
 // again when next drawn. all() waits for it as every read does.
 #include "ledger/ledgergrid.h"
 #include "ledger/ledgerlist.h"
+#include "ledger/listindex.h"
 #include "ledger/widthjob.h"
 #include "platform/ownconnection.h"
 
@@ -97,17 +98,17 @@ class listing : public cellsource {
     // Whether addnewest may take `entry` (asks nothing of the book): otherwise the list follows
     // the save as it follows another program's write (follow).
     bool takesnewest(const db::connection& book, const row& entry) const;
-    // Follows writes of another program (or of this one, not made in place) at any date: the days
-    // the book notes as written since the list's stamp (booktotals::dayswritten) are read again,
-    // their rows and those of no other day; the other days keep their rows and move by what the
-    // written ones gained or lost, and the column fits change by the rows that went and came (a
-    // column's first texts of a length the write touched are found again from the lengths the
-    // list keeps of every entry, rowmark; the date and balance columns are counted again from the
-    // days and those marks, without reading an entry). False, the list unchanged or to be filled
-    // again: fill it again (`balance`: the book's).
+    // Follows writes of another program (or of this one, not made in place) at any date and of
+    // any size: the days the book notes as written since the list's stamp
+    // (booktotals::dayswritten) are read again, for their marks only (what each entry changes the
+    // balance by and the lengths of its own texts), and applied to the index as one change
+    // (listindex::apply): the other days keep their marks and move, and a column's first texts of a
+    // length the write touched are found again. What it costs follows the days written, not the
+    // list. False, the list unchanged or to be filled again: fill it again (`balance`: the book's);
+    // so too when the index holds no marks (overlong: an entry beyond what a mark keeps).
     bool follow(db::connection& book, moneysum balance);
-    // More written days than this are read faster by a fill.
-    static constexpr std::size_t followdays = 64;
+    // What the index keeps of every entry (listindex::marking).
+    listindex::marking marking() const { return index.state(); }
     bool movefrom(db::connection& book, const QDate& newfrom, moneysum balance);
 
     // The list is of the book as `now` found it (stampof): on the same connection, nothing written
@@ -147,7 +148,10 @@ class listing : public cellsource {
         bool ok = false; // read in full; a page that could not be read is read again when asked
     };
     enum class waiting { no, yes }; // a read for a cell drawn waits for no lock
-    bool readdays(db::connection& book, const QDate& from, moneysum balance);
+    // The kept days with entries from `from` on (newest first, below `balance`); false when they
+    // are more than a grid holds.
+    static bool readdays(db::connection& book, const QDate& from, moneysum balance,
+                         std::vector<listday>& out);
     // The pass over every listed entry on `book` (one span), its widths taken at once.
     bool passwidths(db::connection& book);
     std::size_t dayat(std::int64_t pos) const;
@@ -155,16 +159,17 @@ class listing : public cellsource {
     int gridrow(std::int64_t pos) const;
     const row* rowat(std::int64_t pos, waiting w) const;
     // False when the page could not be read (rows left empty); failure: what kept it unread.
-    bool readpage(page& p, waiting w, std::optional<db::error>* failure = nullptr) const;
-    bool readdays(std::size_t first, std::size_t last, std::vector<row>& out) const;
+    // of: the days to read them by (the list's own when null).
+    bool readpage(page& p, waiting w, std::optional<db::error>* failure = nullptr,
+                  const std::vector<listday>* of = nullptr) const;
+    bool readdays(std::size_t first, std::size_t last, std::vector<row>& out,
+                  const std::vector<listday>* of = nullptr) const;
     void offerrow(const row& r, int grow);
-    void shiftrows(int by);
-    // After a write: the fits of the date and balance columns counted again from the days and
-    // the marks; the first texts of the lengths `touched` in each own-text column found again.
-    bool refit(const std::array<std::vector<char>, 4>& touched);
-    void fitdates();
-    void fitbalances();
     bool addmark(const row& r, std::vector<rowmark>& to) const;
+    // Applies a change to the index, the texts it asks for read as a cell's are.
+    bool changeindex(const listindex::change& c);
+    const std::vector<listday>& days() const { return index.days(); }
+    std::int64_t count() const { return paged ? index.count() : std::int64_t(held.size()); }
 
     void fillrows(db::connection& c, const QDate& from, moneysum balance, bool newest,
                   std::int64_t laterfrom);
@@ -183,17 +188,13 @@ class listing : public cellsource {
     bool sameconnection() const;
     bookstamp stamp;                     // the book's at the fill, or at markcurrent
     std::optional<std::int64_t> written; // the book's latest noted write then (booktotals::lastwrite)
-    std::vector<rowmark> marks;          // of every listed entry by position, once the widths are known
     std::uint64_t fillid = 0;            // this fill among every fill of the process (widthjob::fill)
-    std::int64_t count = 0;
     QDate listedfrom;
-    std::vector<listday> days;
+    listindex index;                     // the days, the marks and the column fits
     std::vector<std::size_t> pagestarts; // first day of each page
     subnames names;
     mutable std::vector<page> pages; // the pages read last
     mutable std::uint64_t uses = 0;
-    // For each column, the texts it is fitted to.
-    columnfits fits;
 };
 
 // The row keys of a listing as the window keeps them: index = grid row, entry 0 unused (0).

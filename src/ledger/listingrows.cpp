@@ -39,12 +39,13 @@ void listing::markcurrent() {
 }
 
 // The rows of days first..last (newest first) with their balances; false when one cannot be read.
-bool listing::readdays(std::size_t first, std::size_t last, std::vector<row>& out) const {
+bool listing::readdays(std::size_t first, std::size_t last, std::vector<row>& out,
+                       const std::vector<listday>* of) const {
     page p;
     p.firstday = first;
     p.lastday = last;
-    p.first = days[first].first;
-    if (!readpage(p, waiting::yes)) return false;
+    p.first = (of ? *of : days())[first].first;
+    if (!readpage(p, waiting::yes, nullptr, of)) return false;
     for (const row& r : p.rows)
         if (r.idx == 0) return false;
     out = std::move(p.rows);
@@ -52,24 +53,24 @@ bool listing::readdays(std::size_t first, std::size_t last, std::vector<row>& ou
 }
 
 std::size_t listing::size() const {
-    return paged ? std::size_t(count) : held.size();
+    return std::size_t(count());
 }
 
 std::int64_t listing::position(int grow) const {
-    return newestfirst ? grow - 1 : count - grow;
+    return newestfirst ? grow - 1 : count() - grow;
 }
 
 int listing::gridrow(std::int64_t pos) const {
-    return int(newestfirst ? pos + 1 : count - pos);
+    return int(newestfirst ? pos + 1 : count() - pos);
 }
 
 std::size_t listing::dayat(std::int64_t pos) const {
-    const auto at = std::upper_bound(days.begin(), days.end(), pos,
-                                     [](std::int64_t p, const listday& d) { return p < d.first; });
-    return std::size_t(at - days.begin()) - 1;
+    return index.dayat(pos);
 }
 
-bool listing::readpage(page& p, waiting w, std::optional<db::error>* failure) const {
+bool listing::readpage(page& p, waiting w, std::optional<db::error>* failure,
+                       const std::vector<listday>* of) const {
+    const std::vector<listday>& days = of ? *of : this->days();
     const std::int64_t n = days[p.lastday].first + days[p.lastday].n - p.first;
     p.rows.assign(std::size_t(n), row());
     p.ok = false;
@@ -125,7 +126,7 @@ bool listing::sameconnection() const {
 }
 
 const row* listing::rowat(std::int64_t pos, waiting w) const {
-    if (pos < 0 || pos >= count || !sameconnection()) return nullptr;
+    if (pos < 0 || pos >= count() || !sameconnection()) return nullptr;
     const std::size_t di = dayat(pos);
     const std::size_t pi =
         std::size_t(std::upper_bound(pagestarts.begin(), pagestarts.end(), di) - pagestarts.begin()) - 1;
@@ -141,8 +142,8 @@ const row* listing::rowat(std::int64_t pos, waiting w) const {
         else
             p = &pages.emplace_back();
         p->firstday = firstday;
-        p->lastday = (pi + 1 < pagestarts.size() ? pagestarts[pi + 1] : days.size()) - 1;
-        p->first = days[firstday].first;
+        p->lastday = (pi + 1 < pagestarts.size() ? pagestarts[pi + 1] : days().size()) - 1;
+        p->first = days()[firstday].first;
         readpage(*p, w);
     }
     p->used = ++uses;
@@ -168,8 +169,8 @@ std::vector<row> listing::all(const std::function<bool(std::size_t, std::size_t)
     for (std::size_t pi = 0; pi < pagestarts.size(); ++pi) {
         page p;
         p.firstday = pagestarts[pi];
-        p.lastday = (pi + 1 < pagestarts.size() ? pagestarts[pi + 1] : days.size()) - 1;
-        p.first = days[p.firstday].first;
+        p.lastday = (pi + 1 < pagestarts.size() ? pagestarts[pi + 1] : days().size()) - 1;
+        p.first = days()[p.firstday].first;
         std::optional<db::error> failure;
         // Said once for the whole copy, in our words.
         if (!readpage(p, waiting::yes, &failure)) throw unread(failure ? failure->code() : SQLITE_ERROR);

@@ -106,22 +106,30 @@ std::array<int, 4> entrytexts::offer(sqlite3_stmt* st, const std::optional<money
     fits[colincome].offer(len[1], grow, [&] { return suip->format(moneyformat); });
     len[2] = jichul ? amountlength(*jichul, pattern) : 0;
     fits[colexpense].offer(len[2], grow, [&] { return jichul->format(moneyformat); });
-    int namelength = 0;
-    QString name;
-    if (sqlite3_column_type(st, 4) != SQLITE_NULL) {
-        const unsigned char* ct = sqlite3_column_text(st, 4);
-        const QByteArray code =
-            QByteArray::fromRawData(reinterpret_cast<const char*>(ct), sqlite3_column_bytes(st, 4));
-        auto known = codenames.constFind(code);
-        if (known == codenames.cend())
-            known = codenames.insert(QByteArray(code.constData(), code.size()),
-                                     names.name(QString::fromUtf8(code)));
-        name = known.value();
-        namelength = int(name.size());
-    }
-    fits[colsub].offer(namelength, grow, [&] { return name; });
-    len[3] = namelength;
+    const QString& name = nameof(st);
+    len[3] = int(name.size());
+    fits[colsub].offer(len[3], grow, [&] { return name; });
     return len;
+}
+
+std::array<int, 4> entrytexts::lengths(sqlite3_stmt* st, const std::optional<money>& suip,
+                                       const std::optional<money>& jichul) {
+    const unsigned char* it = sqlite3_column_text(st, 1);
+    const int in = sqlite3_column_bytes(st, 1);
+    return {it ? textlength(it, in) : 0, suip ? amountlength(*suip, pattern) : 0,
+            jichul ? amountlength(*jichul, pattern) : 0, int(nameof(st).size())};
+}
+
+const QString& entrytexts::nameof(sqlite3_stmt* st) {
+    if (sqlite3_column_type(st, 4) == SQLITE_NULL) return none;
+    const unsigned char* ct = sqlite3_column_text(st, 4);
+    const QByteArray code =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(ct), sqlite3_column_bytes(st, 4));
+    auto known = codenames.constFind(code);
+    if (known == codenames.cend())
+        known =
+            codenames.insert(QByteArray(code.constData(), code.size()), names.name(QString::fromUtf8(code)));
+    return known.value();
 }
 
 } // namespace gildfern::ledger

@@ -57,12 +57,18 @@ class entrytexts {
     std::array<int, 4> offer(sqlite3_stmt* st, const std::optional<money>& suip,
                              const std::optional<money>& jichul, int grow,
                              std::array<fitcolumn, gridcols>& fits);
+    // The same lengths, offered to no fit.
+    std::array<int, 4> lengths(sqlite3_stmt* st, const std::optional<money>& suip,
+                               const std::optional<money>& jichul);
+
+    const QString& nameof(sqlite3_stmt* st); // the sub list name of the entry's code ("" for none)
 
   private:
     const subnames& names;
     const QString& moneyformat;
     amountpattern pattern;
     QHash<QByteArray, QString> codenames; // the sub list name of each code met
+    QString none;
 };
 
 } // namespace gildfern::ledger

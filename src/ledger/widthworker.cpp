@@ -51,6 +51,9 @@ bool widthworker::running::span(const widthjob& job, const db::opening& how, key
     db::filekeys::prepare(how.path, how.key, &stop);
     if (stop) return false;
     db::ownconnection own(how, &stop);
+    // The pass reads each page once: a page cache the size of the book (as the window's connection
+    // keeps) would only hold, in each of the parts, its share of the book until the pass ends.
+    own.get().exec(QStringLiteral("PRAGMA cache_size=-2048"));
     // A write of this process to the book interrupts the read; the job's stop ends it.
     const db::background giveway(own.get(), &stop);
     return scanspan(own.get(), job, keys, out);

@@ -412,6 +412,14 @@ TEST_F(listkeeperfixture, anotherprogramswrites) {
          "INSERT INTO nayegtable (idx, iday, Item, suip) VALUES (200, '%1-05-09', 'back', 1);", true},
         {"an entry before the first listed day",
          "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('1999-12-31', 'earlier', 50, '0a');", true},
+        {"thousands of entries at spread days in one transaction, some on days of their own",
+         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 3000) "
+         "INSERT INTO nayegtable (iday, Item, suip, jichul, code) SELECT date('%1-01-01', '+' || "
+         "(i * 7 % 200) || ' days'), 'bulk ' || (i * 7919 % 10007), CASE WHEN i % 4 = 0 THEN i * 1000 END, "
+         "CASE WHEN i % 4 THEN i * 37 END, CASE WHEN i % 3 THEN '1a' ELSE '0a' END FROM n;",
+         true},
+        {"thousands of entries deleted in one statement, whole days among them",
+         "DELETE FROM nayegtable WHERE idx % 3 = 0 OR iday = '%1-02-03';", true},
     };
     const auto fits = [](const ledger::listing& l) {
         QStringList out;
@@ -455,6 +463,54 @@ TEST_F(listkeeperfixture, anotherprogramswrites) {
                 ASSERT_EQ(k.list().backcolor(g, ledger::coldate), fresh.list().backcolor(g, ledger::coldate));
             }
             EXPECT_EQ(fits(k.list()), fits(fresh.list()));
+        }
+    }
+}
+
+// An entry longer than what the list keeps of each entry (a text of more than 65,535 characters)
+// leaves the list without marks, a state of its own: each write fills the list again, whatever it
+// is, and the list is that of a fresh fill; once the entry is gone the list follows writes in place
+// again.
+TEST_F(listkeeperfixture, overlongentry) {
+    const QString overlong(70000, u'x');
+    using marking = ledger::listindex::marking;
+    const auto balance = [&] { return ledger::readtotals(book(), shown.from).balance(); };
+    ledger::listkeeper k;
+    fill(k);
+    ASSERT_EQ(k.list().marking(), marking::marked);
+    const struct {
+        QString sql;
+        marking after;
+        bool inplace;
+    } writes[] = {
+        {QStringLiteral(
+             "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-02-01', '%1', 5, '0a');")
+             .arg(overlong),
+         marking::overlong, false},
+        {QStringLiteral(
+             "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-01-05', 'short', 5, '0a');"),
+         marking::overlong, false},
+        {QStringLiteral("DELETE FROM nayegtable WHERE length(Item) > 65535;"), marking::marked, false},
+        {QStringLiteral("UPDATE nayegtable SET Item = 'again' WHERE idx = 10;"), marking::marked, true},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.sql.left(80).toStdString());
+        const std::uint64_t before = k.list().job().fill;
+        ASSERT_TRUE(writeoutside(qPrintable(w.sql)));
+        ASSERT_TRUE(k.refresh(book(), shown, balance, false));
+        EXPECT_EQ(k.list().marking(), w.after);
+        EXPECT_EQ(k.list().job().fill == before, w.inplace);
+        EXPECT_EQ(k.poll(book(), shown), news::none);
+        ledger::listkeeper fresh;
+        fill(fresh);
+        EXPECT_EQ(screen(k), screen(fresh));
+        for (int c = 0; c < ledger::gridcols; ++c) {
+            std::vector<cellsource::sampled> a, b;
+            k.list().longest(c, a);
+            fresh.list().longest(c, b);
+            ASSERT_EQ(a.size(), b.size()) << "column " << c;
+            for (std::size_t i = 0; i < a.size(); ++i)
+                EXPECT_TRUE(a[i].row == b[i].row && a[i].text == b[i].text) << "column " << c;
         }
     }
 }

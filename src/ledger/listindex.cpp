@@ -1,0 +1,342 @@
+#include "ledger/listindex.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace gildfern::ledger {
+
+namespace {
+
+amountpattern patternof(const QString& format) {
+    return amountpattern{money::decimalsof(format), format.contains(QLatin1Char(','))};
+}
+
+// Counts a text of length len in a column (its firsts grown to hold the length).
+void counted(fitcolumn& f, int len, int by) {
+    if (len >= int(f.count.size())) {
+        f.count.resize(std::size_t(len) + 1, 0);
+        f.firsts.resize(std::size_t(len) + 1);
+    }
+    f.count[std::size_t(len)] += by;
+}
+
+} // namespace
+
+listindex::listindex(std::vector<listday> days, bool newestfirst, const QString& moneyformat)
+    : days_(std::move(days)), marks_(days_.size()), spread_(days_.size()), newest_(newestfirst),
+      format_(moneyformat) {
+    if (!days_.empty()) {
+        balance_ = days_.front().top;
+        count_ = days_.back().first + days_.back().n;
+    }
+}
+
+std::size_t listindex::dayat(std::int64_t pos) const {
+    const auto at = std::upper_bound(days_.begin(), days_.end(), pos,
+                                     [](std::int64_t p, const listday& d) { return p < d.first; });
+    return std::size_t(at - days_.begin()) - 1;
+}
+
+void listindex::take(columnfits fits, std::vector<rowmark> marks) {
+    fits_ = std::move(fits);
+    for (std::vector<rowmark>& m : marks_)
+        m = {};
+    if (marks.size() != std::size_t(count_)) {
+        state_ = marking::overlong;
+        return;
+    }
+    for (std::size_t d = 0; d < days_.size(); ++d) {
+        const auto from = marks.begin() + std::ptrdiff_t(days_[d].first);
+        marks_[d].assign(from, from + std::ptrdiff_t(days_[d].n));
+        spreadof(d);
+    }
+    state_ = marking::marked;
+}
+
+void listindex::place() {
+    std::int64_t n = 0;
+    moneysum top = balance_;
+    for (listday& d : days_) {
+        d.first = n;
+        d.top = top;
+        n += d.n;
+        top -= d.step;
+    }
+    count_ = n;
+}
+
+void listindex::spreadof(std::size_t day) {
+    moneysum above, lo, hi;
+    for (const rowmark& m : marks_[day]) {
+        lo = std::min(lo, above);
+        hi = std::max(hi, above);
+        above += moneysum(money::fromraw(m.step));
+    }
+    spread_[day] = {lo, hi};
+}
+
+bool listindex::apply(const change& c, const textat& text) {
+    if (state_ != marking::marked) return false;
+    const auto find = [&](const QString& t) -> std::optional<std::size_t> {
+        const auto at = std::lower_bound(days_.begin(), days_.end(), t,
+                                         [](const listday& d, const QString& x) { return d.text > x; });
+        if (at == days_.end() || at->text != t) return std::nullopt;
+        return std::size_t(at - days_.begin());
+    };
+    // The written days newest first, each with the listed day it replaces.
+    std::vector<std::size_t> order(c.days.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return c.days[a].text > c.days[b].text; });
+    std::vector<char> replaced(days_.size(), 0);
+    std::int64_t grows = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const writtenday& w = c.days[order[i]];
+        if (i > 0 && w.text == c.days[order[i - 1]].text) return false;
+        if (!w.rows.empty() && w.rows.size() != w.marks.size()) return false;
+        grows += std::int64_t(w.marks.size());
+        if (const auto old = find(w.text)) {
+            replaced[*old] = 1;
+            grows -= days_[*old].n;
+        }
+    }
+    if (count_ + grows > std::int64_t(INT32_MAX) - 1 || count_ + grows < 0) return false;
+
+    // The first texts of the days that stay, held by day and place in it while the days move.
+    struct held {
+        std::size_t k, len, day;
+        std::int64_t offset;
+        QString text;
+    };
+    std::vector<held> kept;
+    std::array<std::vector<char>, 4> touched;
+    const auto touch = [&](std::size_t k, int len) {
+        std::vector<char>& t = touched[k];
+        if (len >= int(t.size())) t.resize(std::size_t(len) + 1, 0);
+        t[std::size_t(len)] = 1;
+    };
+    for (std::size_t k = 0; k < owntexts.size(); ++k) {
+        fitcolumn& f = fits_[owntexts[k]];
+        for (std::size_t len = 0; len < f.firsts.size(); ++len) {
+            for (cellsource::sampled& x : f.firsts[len]) {
+                const std::int64_t pos = position(x.row);
+                const std::size_t d = dayat(pos);
+                if (!replaced[d]) kept.push_back({k, len, d, pos - days_[d].first, std::move(x.text)});
+            }
+            f.firsts[len].clear();
+        }
+        for (std::size_t d = 0; d < days_.size(); ++d)
+            if (replaced[d])
+                for (const rowmark& m : marks_[d]) {
+                    counted(f, m.len[k], -1);
+                    touch(k, m.len[k]);
+                }
+        for (const writtenday& w : c.days)
+            for (const rowmark& m : w.marks) {
+                counted(f, m.len[k], 1);
+                touch(k, m.len[k]);
+            }
+    }
+
+    // The days put together, newest first: the listed ones that stay (their marks moved, not
+    // copied) and the written ones that hold entries.
+    std::vector<listday> days;
+    std::vector<std::vector<rowmark>> marks;
+    std::vector<std::pair<moneysum, moneysum>> spread;
+    std::vector<std::size_t> newof(days_.size(), 0);
+    std::vector<const writtenday*> source; // the written day behind each new day, if any
+    days.reserve(days_.size() + c.days.size());
+    const auto keep = [&](std::size_t i) {
+        newof[i] = days.size();
+        days.push_back(std::move(days_[i]));
+        marks.push_back(std::move(marks_[i]));
+        spread.push_back(spread_[i]);
+        source.push_back(nullptr);
+    };
+    std::size_t i = 0;
+    for (const std::size_t j : order) {
+        const writtenday& w = c.days[j];
+        while (i < days_.size() && days_[i].text > w.text) {
+            if (!replaced[i]) keep(i);
+            ++i;
+        }
+        if (w.marks.empty()) continue;
+        listday d;
+        d.text = w.text;
+        d.n = std::int64_t(w.marks.size());
+        d.step = w.step;
+        days.push_back(std::move(d));
+        marks.push_back(w.marks);
+        spread.emplace_back();
+        source.push_back(&w);
+    }
+    for (; i < days_.size(); ++i)
+        if (!replaced[i]) keep(i);
+    days_ = std::move(days);
+    marks_ = std::move(marks);
+    spread_ = std::move(spread);
+    balance_ = c.balance;
+    place();
+    for (std::size_t d = 0; d < days_.size(); ++d)
+        if (source[d]) spreadof(d);
+    fitdates();
+    numberfit(fits_[colnumber], count_);
+
+    for (held& h : kept) {
+        const int g = gridrow(days_[newof[h.day]].first + h.offset);
+        fits_[owntexts[h.k]].firsts[h.len].push_back({g, std::move(h.text)});
+    }
+    // Of each length the change touched, the first rows in row order (the marks say which hold
+    // it); their texts those held, those of the written rows, or read.
+    const auto known = [&](int g, std::size_t k) -> std::optional<QString> {
+        const std::int64_t pos = position(g);
+        const std::size_t d = dayat(pos);
+        if (const writtenday* w = source[d]; w && !w->rows.empty())
+            return celltext(w->rows[std::size_t(pos - days_[d].first)], g, owntexts[k], format_);
+        return text ? text(g, owntexts[k]) : std::nullopt;
+    };
+    for (std::size_t k = 0; k < owntexts.size(); ++k) {
+        fitcolumn& f = fits_[owntexts[k]];
+        std::vector<int> wanted(f.count.size(), 0);
+        int open = 0;
+        for (std::size_t len = 1; len < touched[k].size() && len < f.count.size(); ++len)
+            if (touched[k][len]) {
+                wanted[len] = std::min(f.count[len], int(cellsource::fitsample));
+                open += wanted[len] > 0 ? 1 : 0;
+            }
+        std::vector<std::vector<int>> rowsof(f.count.size());
+        const auto look = [&](std::size_t d, std::size_t j) {
+            const int len = marks_[d][j].len[k];
+            if (len >= int(wanted.size()) || wanted[std::size_t(len)] == 0) return;
+            rowsof[std::size_t(len)].push_back(gridrow(days_[d].first + std::int64_t(j)));
+            if (--wanted[std::size_t(len)] == 0) --open;
+        };
+        if (newest_) {
+            for (std::size_t d = 0; d < days_.size() && open > 0; ++d)
+                for (std::size_t j = 0; j < marks_[d].size() && open > 0; ++j)
+                    look(d, j);
+        } else {
+            for (std::size_t d = days_.size(); d-- > 0 && open > 0;)
+                for (std::size_t j = marks_[d].size(); j-- > 0 && open > 0;)
+                    look(d, j);
+        }
+        for (std::size_t len = 1; len < f.firsts.size(); ++len) {
+            std::vector<cellsource::sampled>& v = f.firsts[len];
+            if (len >= touched[k].size() || !touched[k][len]) {
+                std::sort(v.begin(), v.end(), fitcolumn::later);
+                continue;
+            }
+            QHash<int, QString> had;
+            for (cellsource::sampled& x : v)
+                had.insert(x.row, std::move(x.text));
+            v.clear();
+            for (const int g : rowsof[len]) {
+                if (const auto h = had.constFind(g); h != had.cend()) {
+                    v.push_back({g, h.value()});
+                    continue;
+                }
+                const std::optional<QString> t = known(g, k);
+                if (!t) return false;
+                v.push_back({g, *t});
+            }
+        }
+    }
+    return true;
+}
+
+void listindex::fitdates() {
+    fitcolumn& f = fits_[coldate];
+    f = {};
+    for (std::size_t i = 0; i < days_.size(); ++i) {
+        const listday& d = days_[newest_ ? i : days_.size() - 1 - i];
+        const std::size_t len = std::size_t(d.text.size());
+        counted(f, int(len), int(d.n));
+        if (len == 0) continue;
+        std::vector<cellsource::sampled>& v = f.firsts[len];
+        for (std::int64_t j = 0; j < d.n && v.size() < std::size_t(cellsource::fitsample); ++j)
+            v.push_back({newest_ ? int(d.first + j + 1) : int(count_ - (d.first + d.n - 1 - j)), d.text});
+    }
+}
+
+// The longest balance of a day: its balances lie between the top less the greatest sum above an
+// entry and the top less the least, and a balance is no shorter than one nearer zero on its side.
+int listindex::daylongest(std::size_t day) const {
+    const amountpattern pattern = patternof(format_);
+    const listday& d = days_[day];
+    const moneysum low = d.top - spread_[day].second, high = d.top - spread_[day].first;
+    if (low.fits() && high.fits()) return std::max(amountlength(low, pattern), amountlength(high, pattern));
+    int longest = 0;
+    moneysum b = d.top;
+    for (const rowmark& m : marks_[day]) {
+        longest = std::max(longest, amountlength(b, pattern));
+        b -= moneysum(money::fromraw(m.step));
+    }
+    return longest;
+}
+
+void listindex::balancesof(int least, bool exact, std::size_t limit, const std::vector<int>& longestof,
+                           std::vector<balancetext>& out) const {
+    out.clear();
+    if (limit == 0) return;
+    const amountpattern pattern = patternof(format_);
+    std::vector<moneysum> b;
+    for (std::size_t i = 0; i < days_.size(); ++i) {
+        const std::size_t d = newest_ ? i : days_.size() - 1 - i;
+        if (longestof[d] < least) continue;
+        const listday& day = days_[d];
+        b.assign(marks_[d].size(), moneysum());
+        moneysum at = day.top;
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            b[j] = at;
+            at -= moneysum(money::fromraw(marks_[d][j].step));
+        }
+        for (std::size_t x = 0; x < b.size(); ++x) {
+            const std::size_t j = newest_ ? x : b.size() - 1 - x;
+            const int len = amountlength(b[j], pattern);
+            if (exact ? len != least : len < least) continue;
+            out.push_back({len, {gridrow(day.first + std::int64_t(j)), b[j].format(format_)}});
+            if (out.size() >= limit) return;
+        }
+    }
+}
+
+void listindex::longest(int col, std::vector<cellsource::sampled>& out) const {
+    out.clear();
+    if (col < 0 || col >= gridcols) return;
+    if (col == colbalance && state_ == marking::marked) {
+        // As fitthreshold finds them: every balance longer than the fitsample-th longest, and of
+        // those as long as it the first in row order, up to fitsample in all.
+        const std::size_t sample = std::size_t(cellsource::fitsample);
+        std::vector<int> longestof(days_.size());
+        int top = 0;
+        for (std::size_t d = 0; d < days_.size(); ++d)
+            top = std::max(top, longestof[d] = daylongest(d));
+        std::vector<balancetext> longer, atleast, exact;
+        for (int least = top; least >= 1; --least) {
+            balancesof(least, false, sample, longestof, atleast);
+            if (atleast.size() < sample && least > 1) {
+                longer = std::move(atleast);
+                continue;
+            }
+            balancesof(least, true, sample - longer.size(), longestof, exact);
+            std::stable_sort(longer.begin(), longer.end(),
+                             [](const balancetext& a, const balancetext& b) { return a.len < b.len; });
+            for (std::vector<balancetext>* part : {&exact, &longer})
+                for (balancetext& b : *part)
+                    out.push_back(std::move(b.cell));
+            return;
+        }
+        return;
+    }
+    const fitcolumn& f = fits_[std::size_t(col)];
+    int least = 0, above = 0;
+    fitthreshold(f.count, least, above);
+    for (int len = std::max(least, 1); len < int(f.count.size()); ++len) {
+        const std::vector<cellsource::sampled>& v = f.firsts[std::size_t(len)];
+        const std::size_t take = len == least ? std::size_t(cellsource::fitsample - above) : v.size();
+        out.insert(out.end(), v.begin(), v.begin() + std::ptrdiff_t(std::min(take, v.size())));
+    }
+}
+
+} // namespace gildfern::ledger

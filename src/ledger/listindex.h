@@ -1,0 +1,98 @@
+#pragma once
+// The index of a list read a page at a time: its days (newest first), what it keeps of each listed
+// entry (rowmark, kept by day) and the texts its columns are fitted to. One value, changed by one
+// operation (apply) that touches the days a change names and no other entry: the days below a
+// written one only move, and the balance column is not kept per entry but found when the grid asks
+// for its longest texts, from each day's balance and the spread of the balances within it.
+//
+// An index holds marks of every entry or none: `pending` until the pass over the entries hands
+// them over (take), `marked` after, and `overlong` when an entry holds more than a mark keeps (a
+// text longer than 65,535 characters, an amount beyond 64 bits). Only a marked index follows a
+// change; the others are read again (the list is filled anew).
+#include "ledger/widthjob.h"
+
+#include <functional>
+#include <optional>
+
+namespace gildfern::ledger {
+
+class listindex {
+  public:
+    enum class marking { pending, marked, overlong };
+
+    // A written day as the book holds it now (no entries: the day is gone). Its marks are of its
+    // entries newest first; rows, when known, are those entries (their texts are then not read).
+    struct writtenday {
+        QString text;
+        moneysum step;
+        std::vector<rowmark> marks;
+        std::vector<row> rows;
+    };
+    // Days written (each once, in any order) and the book's balance with them.
+    struct change {
+        moneysum balance;
+        std::vector<writtenday> days;
+    };
+    // The text of a column at a grid row, as the list reads it once the index is changed; nothing
+    // when it cannot be read.
+    using textat = std::function<std::optional<QString>(int grow, gridcol col)>;
+
+    listindex() = default;
+    // The days of a fill (newest first, their first and top set), without marks.
+    listindex(std::vector<listday> days, bool newestfirst, const QString& moneyformat);
+
+    const std::vector<listday>& days() const { return days_; }
+    std::int64_t count() const { return count_; }
+    bool newestfirst() const { return newest_; }
+    marking state() const { return state_; }
+    // The fits of every column as they stand (the balance column's only while not marked).
+    columnfits& fits() { return fits_; }
+
+    // The fits and marks of a pass over every entry (marks by position; none: an entry has none).
+    void take(columnfits fits, std::vector<rowmark> marks);
+    // The marks of one listed day (empty unless marked).
+    const std::vector<rowmark>& marksof(std::size_t day) const { return marks_[day]; }
+
+    // Applies the change: the written days take their place (their rows, steps and marks), every
+    // other day keeps its marks and moves by what they gained or lost, every balance follows the
+    // book's, and each own-text column's first texts of the lengths the change touched are found
+    // again from the marks (their texts taken from the rows known or read through `text`). False,
+    // the index unchanged, when it is not marked or the list would grow beyond a grid; false after
+    // a change when a text could not be read (the index must then be made anew).
+    bool apply(const change& c, const textat& text);
+
+    // The longest texts of a column (cellsource::longest).
+    void longest(int col, std::vector<cellsource::sampled>& out) const;
+
+    int gridrow(std::int64_t pos) const { return int(newest_ ? pos + 1 : count_ - pos); }
+    std::int64_t position(int grow) const { return newest_ ? grow - 1 : count_ - grow; }
+    std::size_t dayat(std::int64_t pos) const;
+
+  private:
+    void place();                   // every day's first and top from the steps, below the balance
+    void spreadof(std::size_t day); // the spread of the balances within a day, from its marks
+    void fitdates();
+    // The balances of a length of at least `least` (exactly, with `exact`), in grid row order, at
+    // most `limit` of them; longestof: the longest balance of each day (daylongest).
+    struct balancetext {
+        int len = 0;
+        cellsource::sampled cell;
+    };
+    void balancesof(int least, bool exact, std::size_t limit, const std::vector<int>& longestof,
+                    std::vector<balancetext>& out) const;
+    int daylongest(std::size_t day) const;
+
+    std::vector<listday> days_;
+    std::vector<std::vector<rowmark>> marks_; // by day, newest first
+    // Of each day: the least and greatest sum of the steps above an entry of it (the balance of an
+    // entry is the day's top less that sum).
+    std::vector<std::pair<moneysum, moneysum>> spread_;
+    std::int64_t count_ = 0;
+    moneysum balance_;
+    bool newest_ = true;
+    QString format_;
+    marking state_ = marking::pending;
+    columnfits fits_;
+};
+
+} // namespace gildfern::ledger
