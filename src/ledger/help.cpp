@@ -14,18 +14,19 @@ QString helppath() {
     return md().programfolder + QStringLiteral("/help/help.htm");
 }
 
+// The refusal is told whenever it comes: the opener is not waited for.
 bool openhelp() {
-    if (launcher::openfile(helppath())) return true;
-    msgbox::ok(QStringLiteral("No program could show the help page.\n\n"
-                              "The help is the file %1; please open it with a web browser.")
-                   .arg(helppath()));
-    return false;
+    return launcher::openfile(helppath(), [path = helppath()] {
+        msgbox::ok(QStringLiteral("No program could show the help page.\n\n"
+                                  "The help is the file %1; please open it with a web browser.")
+                       .arg(path));
+    });
 }
 
 bool connecthomepage() {
-    if (launcher::openurl(QUrl(homepageaddress))) return true;
-    msgbox::ok(QStringLiteral("No program could show the page %1.").arg(homepageaddress));
-    return false;
+    return launcher::openurl(QUrl(homepageaddress), [] {
+        msgbox::ok(QStringLiteral("No program could show the page %1.").arg(homepageaddress));
+    });
 }
 
 } // namespace gildfern::ledger

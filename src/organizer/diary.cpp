@@ -4,7 +4,6 @@
 #include "platform/cellnames.h"
 #include "platform/dates.h"
 #include "platform/lineends.h"
-#include "platform/msgbox.h"
 #include "platform/sheetlayout.h"
 #include "platform/sheetsave.h"
 
@@ -180,9 +179,7 @@ bool make_ilgi_excel(db::connection& master) {
     filldiaryexcel(wb, rows);
     if (rows.empty()) {
         // The header row alone is handed over; the message says that nothing was there.
-        const sheet::delivery d = sheet::deliver(wb);
-        if (d == sheet::delivery::handedover) msgbox::ok(QStringLiteral("There is no data."));
-        return d != sheet::delivery::failed;
+        return sheet::deliver(wb, QStringLiteral("There is no data.")) != sheet::delivery::failed;
     }
     return sheet::showlist(wb, sheet::excelsaved);
 }

@@ -2,11 +2,12 @@
 
 #include "platform/msgbox.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace gildfern::launcher {
@@ -51,53 +52,75 @@ void calculatorortell() {
                    .arg(names.join(QStringLiteral(", ")), last));
 }
 
-bool handover(const QUrl& url) {
+void handover(const QUrl& url, listener told, int grace) {
+    struct hearing {
+        listener told;
+        bool ended = false;
+        void tell(heard h) {
+            if (ended) return;
+            ended = h != heard::running;
+            if (told) told(h);
+        }
+    };
+    auto state = std::make_shared<hearing>();
+    state->told = std::move(told);
     // A program without a GUI application (a build step, a core test) has no desktop to hand to.
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
     // An empty PATH must find nothing, not the current folder.
-    if (qEnvironmentVariableIsEmpty("PATH")) return false;
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (opener.isEmpty()) return false;
+    const QString opener =
+        !qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || qEnvironmentVariableIsEmpty("PATH")
+            ? QString()
+            : QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        state->tell(heard::refused);
+        return;
+    }
+    // Never destroyed while it runs (a QProcess destroyed would kill the opener, and with it
+    // the program it runs in the foreground), past the end of this run too; let go when it ends.
+    static auto* running = new std::vector<QProcess*>; // never freed: the processes stay known
     auto* p = new QProcess;
+    running->push_back(p);
+    const auto letgo = [p] {
+        running->erase(std::remove(running->begin(), running->end(), p), running->end());
+        p->deleteLater();
+    };
     p->setProgram(opener);
     p->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
     p->setStandardInputFile(QProcess::nullDevice());
     // What it says goes where ours goes; no pipe that nobody reads can stop it.
     p->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(p, &QProcess::errorOccurred, p, [state, letgo](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart) return; // the end is told by finished
+        letgo();
+        state->tell(heard::refused);
+    });
+    QObject::connect(p, &QProcess::finished, p, [state, letgo](int code, QProcess::ExitStatus status) {
+        letgo();
+        state->tell(status == QProcess::NormalExit && code == 0 ? heard::took : heard::refused);
+    });
+    QTimer::singleShot(grace, p, [state] { state->tell(heard::running); });
     p->start();
-    if (!p->waitForStarted(openerpatience)) {
-        delete p;
+}
+
+bool openurl(const QUrl& url, std::function<void()> refused) {
+    if (urlhook()) {
+        if (urlhook()(url)) return true;
+        if (refused) refused();
         return false;
     }
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        if (p->waitForFinished(50) || p->state() == QProcess::NotRunning) break;
-        if (waited.elapsed() >= openerpatience) {
-            // Taken: the opener runs the program in the foreground. It is left running, past
-            // the end of this run too (a QProcess destroyed would kill it), and let go when it ends.
-            static auto* running = new std::vector<QProcess*>; // never freed: the processes stay known
-            running->push_back(p);
-            QObject::connect(p, &QProcess::finished, p, [p] {
-                running->erase(std::remove(running->begin(), running->end(), p), running->end());
-                p->deleteLater();
-            });
-            return true;
-        }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    const bool took = p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
-    delete p;
-    return took;
+    // A refusal told before handover() returns was known at once.
+    auto atonce = std::make_shared<int>(1); // 1: still inside handover(), 2: refused there
+    handover(url, [atonce, refused](heard h) {
+        if (h != heard::refused) return;
+        if (*atonce == 1) *atonce = 2;
+        if (refused) refused();
+    });
+    const bool refusednow = *atonce == 2;
+    *atonce = 0;
+    return !refusednow;
 }
 
-bool openurl(const QUrl& url) {
-    if (urlhook()) return urlhook()(url);
-    return handover(url);
-}
-
-bool openfile(const QString& path) {
-    return openurl(QUrl::fromLocalFile(path));
+bool openfile(const QString& path, std::function<void()> refused) {
+    return openurl(QUrl::fromLocalFile(path), std::move(refused));
 }
 
 void setcalculatorhook(std::function<bool()> hook) {

@@ -505,10 +505,10 @@ QString& lastfile() {
     return path;
 }
 
-// Done only when the desktop's opener took the file: its answer is read, not its start, so a
+// Done only when the desktop's opener took the file: its answer is heard, not its start, so a
 // workbook no program takes is offered for saving instead of left unseen.
-bool desktopopen(const QString& path) {
-    return launcher::handover(QUrl::fromLocalFile(path));
+void desktopopen(const QString& path, launcher::listener told) {
+    launcher::handover(QUrl::fromLocalFile(path), std::move(told));
 }
 
 // This user's private folder for written workbooks: mode 0700, held by this run and kept after
@@ -575,15 +575,26 @@ QString write(workbook& wb, QString* error) {
     return path;
 }
 
-bool open(const QString& path) {
-    const auto& opener = openerslot();
-    return opener ? opener(path) : desktopopen(path);
+void open(const QString& path, launcher::listener told) {
+    if (const auto& opener = openerslot()) {
+        const bool took = opener(path);
+        if (told) told(took ? launcher::heard::took : launcher::heard::refused);
+        return;
+    }
+    desktopopen(path, std::move(told));
 }
 
 bool show(workbook& wb, QString* error) {
     const QString path = write(wb, error);
     if (path.isEmpty()) return false;
-    if (!open(path)) {
+    // Only a refusal heard before open() returns is known here; a later one is not this call's.
+    auto refusednow = std::make_shared<int>(0); // 0: answering, 1: refused then, 2: returned
+    open(path, [refusednow](launcher::heard h) {
+        if (*refusednow == 0 && h == launcher::heard::refused) *refusednow = 1;
+    });
+    const bool refused = *refusednow == 1;
+    *refusednow = 2;
+    if (refused) {
         if (error) *error = QStringLiteral("No spreadsheet program could open %1.").arg(path);
         return false;
     }

@@ -4,6 +4,7 @@
 // cells by row and column (1-based), ranges by names such as "A1:G1", fonts, alignment, merges,
 // borders, legacy colour indexes and the page setup. Text cells are always written as strings,
 // never as formulas.
+#include "platform/launcher.h"
 #include "platform/money.h"
 
 #include <QHash>
@@ -250,16 +251,18 @@ class workbook {
 // Writes the workbook into this user's private temporary folder (mode 0700) as
 // "gildfern-<title>-<n>.xlsx", which is left in place for the spreadsheet program (until a later
 // start removes the folder, see sheetfolder.h), and opens it
-// with the opener. False, with the reason, when writing or opening failed.
+// with the opener, not waiting for its answer. False, with the reason, when writing failed or the
+// opener refused it at once.
 bool show(workbook& wb, QString* error);
 // The two steps of show(): the written file's path (empty, with the reason, when writing failed),
-// and the hand-over of a written file to the opener.
+// and the hand-over of a written file to the opener, whose answer is told to `told` as it comes.
 QString write(workbook& wb, QString* error);
-bool open(const QString& path);
+void open(const QString& path, launcher::listener told);
 // The file that the last successful write of show() made.
 QString lastpath();
-// Replaces how a written file is opened; an empty function restores the default, which hands it
-// to the desktop's opener and reads its answer (launcher::handover).
+// Replaces how a written file is opened with one that answers at once (true: taken); an empty
+// function restores the default, which hands it to the desktop's opener and hears its answer as it
+// comes (launcher::handover).
 void setopener(std::function<bool(const QString& path)> opener);
 
 } // namespace gildfern::sheet

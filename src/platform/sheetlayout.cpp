@@ -1,7 +1,6 @@
 #include "platform/sheetlayout.h"
 
 #include "platform/cellnames.h"
-#include "platform/msgbox.h"
 #include "platform/sheetsave.h"
 
 namespace gildfern::sheet {
@@ -33,9 +32,7 @@ void framelist(worksheet& ws, int ncols, int lastrow, double leftmargin) {
 }
 
 bool showlist(workbook& wb, const QString& savedmessage) {
-    const delivery d = deliver(wb);
-    if (d == delivery::handedover) msgbox::ok(savedmessage);
-    return d != delivery::failed;
+    return deliver(wb, savedmessage) != delivery::failed;
 }
 
 } // namespace gildfern::sheet

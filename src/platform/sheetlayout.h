@@ -20,8 +20,9 @@ void titledlist(worksheet& ws, const QString& title, std::initializer_list<doubl
 // page margins: left as given, right 0.33, top 0.5, bottom 0.49 inches.
 void framelist(worksheet& ws, int ncols, int lastrow, double leftmargin);
 
-// Writes the workbook and hands it to the spreadsheet program; then savedmessage. A failure goes
-// as deliver() says. True when the workbook was handed over or saved where the user chose.
+// Writes the workbook and hands it to the spreadsheet program; savedmessage once it took it. A
+// failure goes as deliver() says. False when it failed and nothing was saved, as far as is known
+// when it returns.
 bool showlist(workbook& wb, const QString& savedmessage);
 
 } // namespace gildfern::sheet

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <memory>
 
 namespace gildfern::sheet {
 
@@ -56,18 +57,11 @@ QString cutnotice(const workbook& wb) {
         .arg(cutmark.trimmed(), list);
 }
 
-delivery deliver(workbook& wb) {
-    QString error;
-    const QString path = write(wb, &error);
-    if (path.isEmpty()) {
-        if (error.isEmpty()) error = wb.failure();
-        msgbox::ok(QStringLiteral("The Excel file could not be opened: ") + error);
-        return delivery::failed;
-    }
-    // Said once the workbook is written, before it is handed over; the export goes on.
-    if (const QString notice = cutnotice(wb); !notice.isEmpty()) msgbox::ok(notice);
-    if (open(path)) return delivery::handedover;
+namespace {
 
+// The way out when no program took the written workbook at path: offered for saving where the
+// user chooses. Told whenever the refusal comes, also after the export's own message.
+delivery offersave(const QString& path, const QString& title) {
     // The private copy's path means nothing to the user and is not shown.
     const QString refused =
         QStringLiteral("The Excel file could not be opened: no spreadsheet program took it.");
@@ -82,13 +76,14 @@ delivery deliver(workbook& wb) {
         msgbox::ok(nothingsaved);
         return delivery::failed;
     }
-    const std::optional<QString> chosen = ask(suggestedname(wb.title()));
+    const std::optional<QString> chosen = ask(suggestedname(title));
     if (!chosen || chosen->isEmpty()) {
         msgbox::ok(nothingsaved);
         return delivery::failed;
     }
     QString target = *chosen;
     if (!target.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) target += QStringLiteral(".xlsx");
+    QString error;
     if (!savecopy(path, target, &error)) {
         msgbox::ok(QStringLiteral("The Excel file could not be saved as %1: %2\n\n").arg(target, error) +
                    nothingsaved);
@@ -97,6 +92,41 @@ delivery deliver(workbook& wb) {
     QFile::remove(path); // kept only for a program that would open it
     msgbox::ok(QStringLiteral("The Excel file was saved as %1.").arg(target));
     return delivery::saved;
+}
+
+} // namespace
+
+delivery deliver(workbook& wb, const QString& takenmessage) {
+    QString error;
+    const QString path = write(wb, &error);
+    if (path.isEmpty()) {
+        if (error.isEmpty()) error = wb.failure();
+        msgbox::ok(QStringLiteral("The Excel file could not be opened: ") + error);
+        return delivery::failed;
+    }
+    // Said once the workbook is written, before it is handed over; the export goes on.
+    if (const QString notice = cutnotice(wb); !notice.isEmpty()) msgbox::ok(notice);
+
+    // The opener's answer is heard as it comes; what is known when open() returns is returned.
+    struct hearing {
+        bool returned = false;
+        bool told = false; // the taken message or the save offer was given
+        delivery now = delivery::handedover;
+    };
+    auto state = std::make_shared<hearing>();
+    open(path, [state, path, title = wb.title(), takenmessage](launcher::heard h) {
+        if (h == launcher::heard::refused) {
+            state->told = true;
+            const delivery d = offersave(path, title);
+            if (!state->returned) state->now = d;
+            return;
+        }
+        if (state->told) return; // an opener that ends well after its grace: said already
+        state->told = true;
+        if (!takenmessage.isEmpty()) msgbox::ok(takenmessage);
+    });
+    state->returned = true;
+    return state->now;
 }
 
 } // namespace gildfern::sheet

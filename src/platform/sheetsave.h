@@ -19,12 +19,15 @@ enum class delivery { handedover, saved, failed };
 // The message naming the cells whose text was cut (at most 20 by name); empty when none was.
 QString cutnotice(const workbook& wb);
 
-// Writes the workbook and hands it to the spreadsheet program. When a text was cut, the cells are
-// named first (the export goes on). A failure is said as "The Excel
-// file could not be opened: " with what failed. When only the hand-over failed, the user is offered
-// to save the workbook as a .xlsx file where they choose; a refusal, a cancel or a failed copy says
-// that nothing was saved. Success of the hand-over is left to the caller's message.
-delivery deliver(workbook& wb);
+// Writes the workbook and hands it to the spreadsheet program without waiting for its answer.
+// When a text was cut, the cells are named first (the export goes on). A failed write is said as
+// "The Excel file could not be opened: " with what failed. Once the opener took the workbook, or
+// still runs after its grace (launcher::openergrace), takenmessage is shown (none when empty).
+// When the opener refused it, at once or later (also after takenmessage), the user is offered to
+// save the workbook as a .xlsx file where they choose; a refusal, a cancel or a failed copy says
+// that nothing was saved. Returns what is known when it returns: handedover while the answer is
+// still to come or when it was taken at once; saved or failed when the refusal came at once.
+delivery deliver(workbook& wb, const QString& takenmessage = QString());
 
 // Copies a written workbook to target, replacing a file there only once the copy is complete.
 // False, with the reason, when it could not be written.

@@ -25,7 +25,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QtTest>
+#include <csignal>
+#include <functional>
 
 using namespace gildfern;
 using namespace reportwindows;
@@ -207,25 +210,37 @@ class failures_test : public QObject {
     }
 
     // The desktop's opener on PATH, as it answers: an export or the help is done only when it took
-    // the file. One that fails (no program for .xlsx or .htm) gets the export's save offer and the
-    // help's message naming the page; one that ends well or still runs after a while took it.
+    // the file, and nobody waits for its answer. One that fails (no program for .xlsx or .htm), at
+    // once or after the grace, gets the export's save offer and the help's message naming the page,
+    // when it fails (after the export's own message when that came first); one that ends well or
+    // still runs after the grace took it. Meanwhile the interface thread runs on and what is typed
+    // reaches its box.
     void openeranswerisread_data() {
         QTest::addColumn<QString>("script"); // what the opener does after noting its argument
-        QTest::addColumn<bool>("taken");
-        QTest::newRow("no program for the file") << QStringLiteral("exit 4") << false;
-        QTest::newRow("opened") << QStringLiteral("exit 0") << true;
-        QTest::newRow("runs the program in the foreground") << QStringLiteral("sleep 6; exit 1") << true;
+        QTest::addColumn<bool>("taken");     // it ended well or still ran after the grace
+        QTest::addColumn<bool>("refused");   // it ended otherwise, at once or later
+        QTest::newRow("exits 0 at once") << QStringLiteral("exit 0") << true << false;
+        QTest::newRow("exits 1 at once") << QStringLiteral("exit 1") << false << true;
+        QTest::newRow("no program for the file") << QStringLiteral("exit 4") << false << true;
+        // Runs the program in the foreground; the test ends it by ending its sleep.
+        QTest::newRow("stays running")
+            << QStringLiteral("sleep 8 &\necho $! >> '%1'\nwait\nexit 0") << true << false;
+        QTest::newRow("refuses after the grace")
+            << QStringLiteral("sleep %2\nexit 1").arg(launcher::openergrace / 1000 + 1) << true << true;
     }
     void openeranswerisread() {
         QFETCH(QString, script);
         QFETCH(bool, taken);
+        QFETCH(bool, refused);
         QTemporaryDir bin;
         const QString noted = bin.filePath(QStringLiteral("noted"));
+        const QString pids = bin.filePath(QStringLiteral("pids"));
         {
             QFile f(bin.filePath(QStringLiteral("xdg-open")));
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(
-                QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n%2\n").arg(noted, script).toUtf8());
+            f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n%2\n")
+                        .arg(noted, script.contains(QLatin1String("%1")) ? script.arg(pids) : script)
+                        .toUtf8());
             f.close();
             QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
         }
@@ -238,6 +253,45 @@ class failures_test : public QObject {
                        ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
                        : QStringList();
         };
+        // Ends what the openers left running (their sleeps: each opener then ends well).
+        const auto stopsleeps = qScopeGuard([&] {
+            QFile f(pids);
+            if (f.open(QIODevice::ReadOnly))
+                for (const QByteArray& pid : f.readAll().split('\n'))
+                    if (pid.toInt() > 0) ::kill(pid_t(pid.toInt()), SIGTERM);
+            QTest::qWait(300); // their ends heard while the boxes are still scripted
+        });
+
+        // The interface thread's longest gap between ticks, and keys typed while the answer is out.
+        QElapsedTimer clock;
+        qint64 last = 0, longest = 0;
+        QTimer ticker;
+        ticker.setInterval(10);
+        connect(&ticker, &QTimer::timeout, [&] {
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        QLineEdit box;
+        box.show();
+        QString typed;
+        QTimer typist;
+        typist.setInterval(40);
+        connect(&typist, &QTimer::timeout, [&] {
+            const QChar key(char16_t(u'a' + typed.size() % 26));
+            typed += key;
+            QTest::keyClick(&box, key.toLatin1());
+        });
+        const auto waitfor = [&](const std::function<bool()>& done, int ms) {
+            clock.start();
+            last = 0;
+            longest = 0;
+            ticker.start();
+            typist.start();
+            QTRY_VERIFY_WITH_TIMEOUT(done(), ms);
+            ticker.stop();
+            typist.stop();
+        };
+        const int wait = launcher::openergrace + 4000;
 
         // The export, through the opener the program installs (no stand-in).
         testkit::scriptedresponder boxes;
@@ -246,30 +300,45 @@ class failures_test : public QObject {
         const auto nosaver = qScopeGuard([] { sheet::setsaveasker({}); });
         QTemporaryDir saved;
         yreportfrm& w = showwindow<yreportfrm>();
-        if (taken) {
-            boxes.expect(sheet::excelsaved);
-        } else {
+        if (taken) boxes.expect(sheet::excelsaved);
+        if (refused) {
             boxes.expect(QStringLiteral("no spreadsheet program took it"), msgbox::answer::yes)
                 .expect(QStringLiteral("The Excel file was saved as"));
             dialogs.saves.push_back(saved.filePath("year.xlsx"));
         }
         w.Toolbar1_click(1);
+        QCOMPARE(boxes.count(), 0); // the answer is not waited for
+        waitfor([&] { return boxes.pending() == 0; }, wait);
+        QVERIFY2(longest < 100, qPrintable(QStringLiteral("%1 ms").arg(longest)));
+        QCOMPARE(box.text(), typed);
         QCOMPARE(notedlines(), QStringList{sheet::lastpath()});
-        QCOMPARE(dialogs.savestarts.size(), size_t(taken ? 0 : 1));
+        QCOMPARE(dialogs.savestarts.size(), size_t(refused ? 1 : 0));
         QCOMPARE(boxes.lasttext(),
-                 taken ? sheet::excelsaved
-                       : QStringLiteral("The Excel file was saved as %1.").arg(saved.filePath("year.xlsx")));
-        QCOMPARE(QFileInfo::exists(saved.filePath("year.xlsx")), !taken);
+                 refused ? QStringLiteral("The Excel file was saved as %1.").arg(saved.filePath("year.xlsx"))
+                         : sheet::excelsaved);
+        QCOMPARE(QFileInfo::exists(saved.filePath("year.xlsx")), refused);
         QFile::remove(sheet::lastpath());
 
-        // The help page.
+        // The help page: told only when refused; an opener that took it is let be.
         QFile::remove(noted);
         boxes.clear();
-        if (!taken) boxes.expect(QStringLiteral("No program could show the help page."));
-        QCOMPARE(ledger::openhelp(), taken);
+        box.clear();
+        typed.clear();
+        if (refused) boxes.expect(QStringLiteral("No program could show the help page."));
+        QVERIFY(ledger::openhelp()); // never known at once from a started opener
+        QCOMPARE(boxes.count(), 0);
+        if (refused) {
+            waitfor([&] { return boxes.pending() == 0; }, wait);
+        } else {
+            QElapsedTimer since;
+            since.start();
+            waitfor([&] { return since.elapsed() > launcher::openergrace + 300; }, wait);
+        }
+        QVERIFY2(longest < 100, qPrintable(QStringLiteral("%1 ms").arg(longest)));
+        QCOMPARE(box.text(), typed);
         QCOMPARE(notedlines(), QStringList{ledger::helppath()});
-        QCOMPARE(boxes.count(), taken ? 0 : 1);
-        if (!taken) QVERIFY2(boxes.lasttext().contains(ledger::helppath()), qPrintable(boxes.lasttext()));
+        QCOMPARE(boxes.count(), refused ? 1 : 0);
+        if (refused) QVERIFY2(boxes.lasttext().contains(ledger::helppath()), qPrintable(boxes.lasttext()));
     }
 
     // The bank transaction editor on a row deleted meanwhile claims nothing.
