@@ -11,6 +11,7 @@
 #include "shell/gui/main.h"
 #include "shell/gui/wiring.h"
 #include "support/datafolder.h"
+#include "support/keptcheck.h"
 #include "support/lockholder.h"
 #include "support/otherprocess.h"
 #include "support/readback.h"
@@ -165,6 +166,58 @@ class otherprocesstest : public QObject {
         const QStringList after = shown(m);
         QVERIFY(after.join(u'\n').contains(QStringLiteral("|outside|")));
         QCOMPARE(after, fresh(m));
+        QCOMPARE(s.boxes.count(), 0);
+    }
+
+    // Whatever another program writes, with the engine's default settings (recursive triggers off)
+    // or the program's own (on): every form of REPLACE, a bulk of thousands of rows at spread days
+    // in one transaction, a DELETE of thousands in one statement. Within two seconds the list is
+    // what a fresh fill shows, its balance and totals those of the items.
+    void followseverywriter_data() {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<QString>("sql");
+        const struct {
+            const char* name;
+            const char* sql;
+        } writes[] = {
+            {"insert or replace", "INSERT OR REPLACE INTO nayegtable (idx, iday, Item, jichul, code) VALUES "
+                                  "(2, '2000-03-03', 'replaced', 450, '1a');"},
+            {"replace onto the newest day", "REPLACE INTO nayegtable (idx, iday, Item, suip, code) VALUES "
+                                            "(3, '2000-05-09', 'moved', 77, '0a');"},
+            {"update or replace onto another key",
+             "UPDATE OR REPLACE nayegtable SET idx = 4, jichul = 9 WHERE idx = 1;"},
+            {"a bulk at spread days",
+             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+             "INSERT INTO nayegtable (iday, Item, jichul, code) SELECT date('1999-12-01', '+' || (i % 160) "
+             "|| ' days'), 'bulk ' || i, 3, '1a' FROM n;"},
+            {"a bulk replaced", "INSERT OR REPLACE INTO nayegtable (idx, iday, Item, suip, code) SELECT idx, "
+                                "date(iday, '+3 days'), Item, 5, '0a' FROM nayegtable WHERE idx % 3 = 0;"},
+            {"a delete of thousands", "DELETE FROM nayegtable WHERE idx % 5 <> 0;"},
+        };
+        for (const int n : {5, 2500})
+            for (const auto& w : writes)
+                for (const bool recursive : {false, true})
+                    QTest::newRow(
+                        qPrintable(QStringLiteral("%1 items, %2, recursive triggers %3")
+                                       .arg(n)
+                                       .arg(QLatin1String(w.name))
+                                       .arg(recursive ? QStringLiteral("on") : QStringLiteral("off"))))
+                        << n
+                        << QStringLiteral("PRAGMA recursive_triggers = %1; ").arg(recursive ? 1 : 0) +
+                               QLatin1String(w.sql);
+    }
+    void followseverywriter() {
+        QFETCH(int, entries);
+        QFETCH(QString, sql);
+        session s(entries);
+        gildfern::main& m = s.open();
+        QVERIFY(s.writeoutside(qPrintable(sql)));
+        QTest::qWait(2000);
+        m.finishpending();
+        QCOMPARE(testkit::keptsumsmismatch(book()), std::string());
+        const QStringList after = shown(m);
+        QCOMPARE(after, fresh(m));
+        QCOMPARE(std::int64_t(m.flex->rows() - 1), count());
         QCOMPARE(s.boxes.count(), 0);
     }
 
