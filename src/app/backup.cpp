@@ -264,6 +264,14 @@ result copyrun(const QString& target) {
     return copydata(md().programfolder, target, md().databasekey(), md().openconnections());
 }
 
+QStringList heldonlyrun() {
+    QStringList out;
+    for (const heldonly& h : removedunder(datafiles::datafolder(md().programfolder), md().openconnections()))
+        out << h.relative;
+    out.removeDuplicates();
+    return out;
+}
+
 QString defaultfolder(const QString& programfolder) {
     return programfolder + QStringLiteral("/backup");
 }

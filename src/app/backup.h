@@ -54,6 +54,11 @@ result copydata(const QString& programfolder, const QString& target, const QStri
 // files went).
 result copyrun(const QString& target);
 
+// The files of the run's data folder (relative to it) that the run holds although their names no
+// longer lead to them (removed or replaced under it; the books kept for that too): the run holds
+// their last copy, which goes when it ends unless a backup takes it.
+QStringList heldonlyrun();
+
 // The exit window's default location: programfolder + "/backup".
 QString defaultfolder(const QString& programfolder);
 // The exit window's location from table2 (settings file); the row is added, or its Null

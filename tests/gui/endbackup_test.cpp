@@ -180,6 +180,56 @@ class endbackuptest : public QObject {
         QCOMPARE(settings.scalar("SELECT count(*) FROM banktable WHERE Memo = 'held'"), 1);
     }
 
+    // Exit (not Backup) with a file removed under the run: before anything is closed the user is
+    // told that the run holds its last copy and offered the backup. Yes makes it (and a backup
+    // that failed keeps the program open), No ends without one.
+    void exitwitharemovedfileoffersthebackup_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("locationwrites"); // the location can take the backup
+        QTest::newRow("book, backup") << "Ktempmaster.mdb" << true << true;
+        QTest::newRow("book, no backup") << "Ktempmaster.mdb" << false << true;
+        QTest::newRow("book, backup fails") << "Ktempmaster.mdb" << true << false;
+        QTest::newRow("settings, backup") << "KVS.mdb" << true << true;
+    }
+    void exitwitharemovedfileoffersthebackup() {
+        QFETCH(QString, file);
+        QFETCH(bool, yes);
+        QFETCH(bool, locationwrites);
+        opened o;
+        o.data.adddefaultbook();
+        QVERIFY(md().openfirstjangbu());
+        md().jangbuconn.exec("INSERT INTO codesub (code, CodeName) VALUES ('zz', 'Held')");
+        const QString target = o.out.path() + (locationwrites ? "/" : "/afile");
+        if (!locationwrites) {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        backup::storeexitfolder(md().setupconn, target);
+        QVERIFY(QFile::remove(o.data.data() + "/" + file));
+        endbackup& w = forms::get<endbackup>();
+        w.show();
+        o.boxes.expect("These files were removed or replaced while Gildfern was running, and Gildfern holds "
+                       "their last copy, which is lost when Gildfern ends without a backup:\n" +
+                           file + "\n\nDo you want to make the backup in " + target +
+                           " before Gildfern ends?",
+                       yes ? msgbox::answer::yes : msgbox::answer::no);
+        if (yes) o.boxes.expect(locationwrites ? "Backup completed!" : "Backup failed!");
+        QCOMPARE(ends([&] { w.endcmm_Click(); }), locationwrites);
+        QCOMPARE(o.boxes.count(), yes ? 2 : 1);
+        if (!locationwrites) {
+            QVERIFY(w.isVisible());
+            return;
+        }
+        QCOMPARE(QDir(target + "data").exists(), yes);
+        if (!yes) return;
+        QVERIFY(o.boxes.lasttext().endsWith("the backup holds them as Gildfern has them open:\n" + file));
+        QVERIFY(checkedcopy(target, o.data.key()));
+        db::connection book;
+        book.open(target + "/data/Ktempmaster.mdb", o.data.key());
+        QCOMPARE(book.scalar("SELECT count(*) FROM codesub WHERE CodeName = 'Held'"), 1);
+    }
+
     // A removed book that cannot be read through the run's connection either: the backup names
     // it and is refused; Backup at exit keeps the program open.
     void fileremovedandunreadableisnamedandrefused() {

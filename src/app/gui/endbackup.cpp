@@ -112,6 +112,20 @@ void endbackup::bendcmm_Click() {
 }
 
 void endbackup::endcmm_Click() {
+    // A file removed or replaced under the run lives on only in the run: before anything is
+    // closed the user learns that, and may take the backup instead.
+    if (const QStringList held = backup::heldonlyrun(); !held.isEmpty()) {
+        const QString text =
+            QStringLiteral("These files were removed or replaced while Gildfern was running, and Gildfern "
+                           "holds their last copy, which is lost when Gildfern ends without a backup:\n") +
+            held.join(QLatin1Char('\n')) +
+            QStringLiteral("\n\nDo you want to make the backup in %1 before Gildfern ends?")
+                .arg(Text1->text());
+        if (msgbox::yesno(text) == msgbox::answer::yes) {
+            bendcmm_Click(); // a backup that failed keeps the program open
+            return;
+        }
+    }
     md().exitcancel = 0;
     md().exiting = true;
     endprogram(0);

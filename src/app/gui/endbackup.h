@@ -30,6 +30,8 @@ class endbackup : public QDialog, public form {
     bool backup();
 
     void bendcmm_Click();
+    // Exit without a backup; when the run holds the last copy of a file removed or replaced under
+    // it, the user is told so first and offered the backup (Yes: as bendcmm_Click()).
     void endcmm_Click();
     void cancelcmm_Click();
     void Text1_Click();
