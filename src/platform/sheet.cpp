@@ -449,9 +449,28 @@ std::map<int, double> worksheet::writtenheights() const {
 pagesetup worksheet::writtenpage() const {
     pagesetup p = page_;
     if (p.papersize <= 0) p.papersize = papera4;
-    if (p.zoom > 0) {
-        p.zoom = 0;
-        p.fitwidth = true;
+    if (p.zoom > 0 && !p.fitwidth) {
+        // The printed columns: up to the last that holds a cell or a merge, at their written widths.
+        int last = 0;
+        for (const auto& [k, c] : cells_)
+            last = std::max(last, int(k & 0xFFFFFFFFu));
+        for (const area& m : merges_)
+            last = std::max(last, m.col2);
+        const std::map<int, double> written = writtenwidths();
+        std::vector<double> columns;
+        for (int c = 1; c <= last; ++c) {
+            const auto w = written.find(c);
+            columns.push_back(w == written.end() ? defaultcolumnwidth : w->second);
+        }
+        // Unset margins are the file's default, 0.7 inch.
+        const int fit = fitscale(columns, p.papersize, p.orient == pagesetup::orientation::landscape,
+                                 p.leftmargin.value_or(0.7), p.rightmargin.value_or(0.7));
+        if (fit >= leastzoom) {
+            p.zoom = 0;
+            p.fitwidth = true;
+        } else {
+            p.zoom = std::max(p.zoom, leastzoom);
+        }
     }
     return p;
 }

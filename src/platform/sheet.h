@@ -178,8 +178,11 @@ class worksheet {
     pagesetup& page() { return page_; }
     const pagesetup& page() const { return page_; }
     // The page setup the file gets: A4 unless the sheet asks for another paper; a zoom, which
-    // was set to hold the sheet on one page width, becomes a fit to one page width, since the
-    // written widths follow the figures and the printed ones the spreadsheet's font.
+    // was set to hold the sheet on one page width, becomes a fit to one page width (the written
+    // widths follow the figures, so the zoom may no longer hold it) where the fit keeps the
+    // sheet at leastzoom or more, reckoned from the written widths, the paper, orientation and
+    // margins; otherwise the zoom stays (never below leastzoom) and the sheet takes the pages
+    // across that it needs.
     pagesetup writtenpage() const;
 
   private:

@@ -41,4 +41,47 @@ double linesheight(int lines, double fontsize) {
     return std::ceil(exact / 0.75 - 1e-9) * 0.75;
 }
 
+double columnpoints(double chars) {
+    // Rounded up to whole pixels: a fit reckoned a hair too wide errs towards the larger print.
+    return std::ceil(std::max(chars, 0.0) * 7 + 5) * 0.75;
+}
+
+double paperwidth(int papersize, bool landscape) {
+    // Width and height in inches of the papers a sheet may ask for by number.
+    struct paper {
+        int number;
+        double width, height;
+    };
+    static constexpr paper papers[] = {
+        {1, 8.5, 11},
+        {2, 8.5, 11},
+        {3, 11, 17},
+        {4, 17, 11},
+        {5, 8.5, 14},
+        {6, 5.5, 8.5},
+        {7, 7.25, 10.5},
+        {8, 297 / 25.4, 420 / 25.4},
+        {9, 210 / 25.4, 297 / 25.4},
+        {10, 210 / 25.4, 297 / 25.4},
+        {11, 148 / 25.4, 210 / 25.4},
+        {12, 257 / 25.4, 364 / 25.4},
+        {13, 182 / 25.4, 257 / 25.4},
+    };
+    paper p = papers[8]; // A4
+    for (const paper& q : papers)
+        if (q.number == papersize) p = q;
+    return (landscape ? p.height : p.width) * 72;
+}
+
+int fitscale(const std::vector<double>& columns, int papersize, bool landscape, double leftmargin,
+             double rightmargin) {
+    double need = 0;
+    for (double w : columns)
+        need += columnpoints(w);
+    const double room = paperwidth(papersize, landscape) - (leftmargin + rightmargin) * 72;
+    if (need <= 0) return 100;
+    if (room <= 0) return 0;
+    return std::min(100, int(std::floor(100 * room / need + 1e-9)));
+}
+
 } // namespace gildfern::sheet

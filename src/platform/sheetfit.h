@@ -4,6 +4,7 @@
 // never less than its widest figure needs; a row lower than its lines cuts them or lets them
 // run over the row above, so the written height of a row is never less than its lines need.
 #include <QString>
+#include <vector>
 
 namespace gildfern::sheet {
 
@@ -22,5 +23,24 @@ constexpr double defaultrowheight = 15;
 
 // The row height, in points, that `lines` lines of a font of the given size take.
 double linesheight(int lines, double fontsize);
+
+// The least printed size of a sheet, in percent: the smallest zoom a layout sets. Below it the
+// type of a sheet is too small to read, so a sheet is fitted to one page width only where that
+// keeps it at this size or more.
+constexpr int leastzoom = 50;
+
+// The width a column of the given width (in character units) takes on paper at 100 %, in points:
+// its pixels at the default font (seven to a character, five more for the cell's margins),
+// three quarters of a point each.
+double columnpoints(double chars);
+
+// The width of the paper of the legacy number (0 or an unknown number: A4) in points, across the
+// page when landscape.
+double paperwidth(int papersize, bool landscape);
+
+// The size, in whole percent (100 at most: a fit never enlarges), at which columns of these
+// widths (character units, left to right) fill the page width between the margins (inches).
+int fitscale(const std::vector<double>& columns, int papersize, bool landscape, double leftmargin,
+             double rightmargin);
 
 } // namespace gildfern::sheet

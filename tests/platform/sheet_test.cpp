@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 using namespace gildfern;
 using namespace gildfern::sheet;
@@ -427,42 +429,111 @@ TEST(sheetfit, writtenheightsholdtheirlines) {
         EXPECT_DOUBLE_EQ(std::fmod(linesheight(3, size), 0.75), 0) << size;
 }
 
-// Every sheet is written on A4 unless it asks for another paper; a zoom becomes a fit to one
-// page width; the model keeps what the layout set.
-TEST(sheetxlsx, pagesareafourandfitwherezoomed) {
+// The size a fit to one page width gives: the page between the margins over the columns'
+// printed widths, never more than 100 %.
+TEST(sheetfit, fitscalefollowspaperorientationandmargins) {
+    std::vector<double> daily{10, 14};
+    daily.insert(daily.end(), 31, 7.4);
+    daily.push_back(10);
+    const struct {
+        const char* name;
+        std::vector<double> columns;
+        int paper;
+        bool landscape;
+        double left, right;
+        int scale;
+    } cases[] = {
+        {"one narrow column", {10}, papera4, false, 0.7, 0.7, 100},
+        {"34 columns, A4 landscape", daily, papera4, true, 0.3, 0.2, 53},
+        {"the same, portrait", daily, papera4, false, 0.3, 0.2, 36},
+        {"the same, letter landscape", daily, 1, true, 0.3, 0.2, 49},
+        {"the same, wider margins", daily, papera4, true, 0.5, 0.5, 50},
+        {"an unknown paper is A4", daily, 999, true, 0.3, 0.2, 53},
+        {"no room between the margins", daily, papera4, true, 6, 6, 0},
+        {"no columns", {}, papera4, false, 0.7, 0.7, 100},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fitscale(c.columns, c.paper, c.landscape, c.left, c.right), c.scale) << c.name;
+    // A4 is 210 by 297 mm; a column takes its characters at seven pixels and five more.
+    EXPECT_NEAR(paperwidth(papera4, false), 210 / 25.4 * 72, 1e-9);
+    EXPECT_NEAR(paperwidth(0, true), 297 / 25.4 * 72, 1e-9);
+    EXPECT_DOUBLE_EQ(columnpoints(10), 75 * 0.75);
+}
+
+// Every sheet is written on A4 unless it asks for another paper. A zoom becomes a fit to one page
+// width where that keeps the sheet at 50 % or more, reckoned from its written widths (figures
+// widen them), paper, orientation and margins; otherwise the sheet prints at its zoom, never
+// below 50 %. The model keeps what the layout set.
+TEST(sheetxlsx, zoomedsheetsfitonepagewidthonlyatfiftypercentormore) {
+    using orient = pagesetup::orientation;
     const struct {
         const char* name;
         int paper, zoom;
+        std::optional<orient> o;
+        int columns;                   // of 7.4 characters, after two of 10 and 14 and before one of 10
+        QString figure;                // typed into every such column; empty: none
+        std::optional<double> margins; // left and right; unset: the file's default
         int writtenpaper;
         bool fit;
+        int scale; // written when not fitted; 0: none
     } cases[] = {
-        {"no paper, no zoom", 0, 0, papera4, false},
-        {"A4 zoomed", papera4, 87, papera4, true},
-        {"no paper, zoomed", 0, 50, papera4, true},
-        {"letter", 1, 0, 1, false},
+        {"no paper, no zoom", 0, 0, {}, 3, {}, {}, papera4, false, 0},
+        {"no zoom, too wide for a page", 0, 0, orient::landscape, 60, {}, 0.25, papera4, false, 0},
+        {"A4 zoomed", papera4, 87, orient::landscape, 3, {}, 0.25, papera4, true, 0},
+        {"no paper, zoomed", 0, 50, {}, 3, {}, {}, papera4, true, 0},
+        {"letter", 1, 0, {}, 3, {}, {}, 1, false, 0},
+        {"daily, fits at 53 %", papera4, 50, orient::landscape, 31, {}, 0.25, papera4, true, 0},
+        {"daily portrait, 36 %", papera4, 50, orient::portrait, 31, {}, 0.25, papera4, false, 50},
+        {"daily, no orientation: portrait", papera4, 50, {}, 31, {}, 0.25, papera4, false, 50},
+        {"daily on letter, 49 %", 1, 50, orient::landscape, 31, {}, 0.25, 1, false, 50},
+        {"daily, default margins", papera4, 50, orient::landscape, 31, {}, {}, papera4, false, 50},
+        {"daily of millions, 48 %", papera4, 50, orient::landscape, 31, QStringLiteral("1,234,567"), 0.25,
+         papera4, false, 50},
+        {"daily of thousands, 53 %", papera4, 50, orient::landscape, 31, QStringLiteral("123,456"), 0.25,
+         papera4, true, 0},
+        {"too wide at 87 %", papera4, 87, orient::landscape, 31, QStringLiteral("1,234,567"), 0.25, papera4,
+         false, 87},
+        {"too wide, zoom under 50 %", papera4, 30, orient::landscape, 31, QStringLiteral("1,234,567"), 0.25,
+         papera4, false, 50},
     };
     for (const auto& c : cases) {
         testkit::recordingopener opener;
         workbook wb(QString::fromLatin1(c.name));
         worksheet& ws = wb.activesheet();
-        ws.setvalue(1, 1, QStringLiteral("x"));
+        ws.allcells().setfontsize(8);
+        ws.cell(1, 1).setcolumnwidth(10);
+        ws.cell(1, 2).setcolumnwidth(14);
+        for (int k = 0; k < c.columns; ++k) {
+            ws.cell(1, 3 + k).setcolumnwidth(7.4);
+            if (!c.figure.isEmpty()) ws.setvalue(3, 3 + k, c.figure);
+        }
+        ws.cell(1, 3 + c.columns).setcolumnwidth(10);
+        ws.setvalue(1, 1, QStringLiteral("Title"));
+        ws.cells(cellrange(1, 1, 3 + c.columns, 1)).merge();
         ws.page().papersize = c.paper;
         ws.page().zoom = c.zoom;
+        ws.page().orient = c.o;
+        if (c.margins) ws.page().leftmargin = ws.page().rightmargin = *c.margins;
         const pagesetup p = ws.writtenpage();
         EXPECT_EQ(p.papersize, c.writtenpaper) << c.name;
         EXPECT_EQ(p.fitwidth, c.fit) << c.name;
-        EXPECT_EQ(p.zoom, 0) << c.name;
+        EXPECT_EQ(p.zoom, c.scale) << c.name;
         EXPECT_EQ(ws.page().zoom, c.zoom) << c.name;
         QString error;
         ASSERT_TRUE(show(wb, &error)) << error.toStdString();
         const testkit::xlsxsheet s = testkit::readxlsx(lastpath());
         ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();
         EXPECT_EQ(s["paper"].toInt(), c.writtenpaper) << c.name;
+        // The file says portrait where the layout sets no orientation.
+        EXPECT_EQ(s["orientation"].toString(), c.o == orient::landscape ? "landscape" : "portrait") << c.name;
         EXPECT_EQ(s["fit"].toBool(), c.fit) << c.name;
         if (c.fit) {
             EXPECT_EQ(s["fitwidth"].toInt(), 1) << c.name;
             EXPECT_EQ(s["fitheight"].toInt(), 0) << c.name;
         }
-        EXPECT_TRUE(s["scale"].isNull()) << c.name;
+        if (c.scale)
+            EXPECT_EQ(s["scale"].toInt(), c.scale) << c.name;
+        else
+            EXPECT_TRUE(s["scale"].isNull()) << c.name;
     }
 }

@@ -1,6 +1,8 @@
 // Every workbook the program writes, read back as the spreadsheet program reads it: rows as high
-// as their lines (titles whole, a cell of several lines over none of its neighbours), A4 paper,
-// and the sheets whose page setup zooms them to hold one page width fitted to that width.
+// as their lines (titles whole, a cell of several lines over none of its neighbours), A4 paper in
+// the orientation its layout sets, and the sheets whose page setup zooms them to hold one page
+// width fitted to that width where that keeps them at 50 % or more, otherwise printed at their
+// zoom over the pages it takes.
 #include "assets/assetexport.h"
 #include "assets/assetregisterexport.h"
 #include "assets/cardexport.h"
@@ -16,6 +18,9 @@
 #include "support/readback.h"
 
 #include <QJsonObject>
+#include <QtGlobal>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -36,13 +41,13 @@ std::vector<QStringList> grid(int n, int at) {
     return {header, row};
 }
 
-// A report grid: the header, then rows whose sub-list name (column 2) takes two lines, with a
-// billion figure in every other column; one group of two sub lists beside the income's one.
+// A report grid: the header, then rows whose sub-list name (column 2) takes two lines, with the
+// figure in every other column; one group of two sub lists beside the income's one.
 struct reportfixture {
     std::vector<QStringList> rows;
     std::vector<reports::group> groups;
 };
-reportfixture reportgrid(const reports::sheetlayout& l) {
+reportfixture reportgrid(const reports::sheetlayout& l, const QString& figure) {
     reportfixture f;
     QStringList header;
     for (int c = 0; c <= l.lastcol; ++c)
@@ -51,7 +56,7 @@ reportfixture reportgrid(const reports::sheetlayout& l) {
     for (int r = 0; r < 12; ++r) {
         QStringList row{QStringLiteral("0a"), QString(), twolines};
         for (int c = 3; c <= l.lastcol; ++c)
-            row << QStringLiteral("1,234,567,890");
+            row << figure;
         f.rows.push_back(row);
     }
     f.groups = {{u'0', QStringLiteral("Income"), {{QStringLiteral("0a"), QStringLiteral("Salary")}}},
@@ -61,21 +66,53 @@ reportfixture reportgrid(const reports::sheetlayout& l) {
     return f;
 }
 
-void fillreport(sheet::workbook& wb, const reports::sheetlayout& l) {
-    const reportfixture f = reportgrid(l);
+const QString billion = QStringLiteral("1,234,567,890");
+
+void fillreport(sheet::workbook& wb, const reports::sheetlayout& l, const QString& figure = billion) {
+    const reportfixture f = reportgrid(l, figure);
     reports::fillreportsheet(wb, l, QStringLiteral("2024 report   (Name:Sample)"), f.rows, f.groups);
 }
 
 struct sheetcase {
     const char* name;
     std::function<void(sheet::workbook&)> fill;
-    bool titled; // a title in A1 of 14 points or more
-    bool zoomed; // its layout zooms the page to hold it on one page width
+    bool titled;        // a title in A1 of 14 points or more
+    const char* orient; // "landscape" or "portrait" (also where the layout sets none)
+    int zoom;           // the zoom its layout sets to hold it on one page width; 0: none
+    bool fitted;        // written as a fit to one page width (else at the zoom)
 };
+
+// The size a fit to one page width gives the sheet read back, in whole percent: the paper's width
+// between the margins over the printed columns' widths (the file stores a width as its pixels at
+// seven to a character; a column without a width has the default 64 pixels).
+int fitfromfile(const testkit::xlsxsheet& s) {
+    int last = 0;
+    for (const QString& cell : s["cells"].toObject().keys()) {
+        int col = 0;
+        for (const QChar ch : cell) {
+            if (!ch.isLetter()) break;
+            col = col * 26 + (ch.unicode() - 'A' + 1);
+        }
+        last = std::max(last, col);
+    }
+    const QJsonObject widths = s["widths"].toObject();
+    double pixels = 0;
+    for (int c = 1; c <= last; ++c) {
+        QString name;
+        for (int n = c; n > 0; n = (n - 1) / 26)
+            name.prepend(QChar(u'A' + (n - 1) % 26));
+        pixels += widths.contains(name) ? std::round(widths[name].toDouble() * 7) : 64;
+    }
+    const bool landscape = s["orientation"].toString() == QLatin1String("landscape");
+    const double paper = (landscape ? 297 : 210) / 25.4 * 72;
+    const QJsonObject m = s["margins"].toObject();
+    const double room = paper - (m["left"].toDouble() + m["right"].toDouble()) * 72;
+    return int(std::floor(100 * room / (pixels * 0.75)));
+}
 
 } // namespace
 
-TEST(workbooks, rowsholdtheirlinesonafourpaperfittedwherezoomed) {
+TEST(workbooks, rowsholdtheirlinesonafourpaperfittedonlyatfiftypercentormore) {
     const QDate day(2024, 3, 2);
     std::vector<ledger::row> ledgerrows(1);
     ledgerrows[0].idx = 1;
@@ -101,42 +138,55 @@ TEST(workbooks, rowsholdtheirlinesonafourpaperfittedwherezoomed) {
     const sheetcase cases[] = {
         {"ledger",
          [&](sheet::workbook& wb) { ledger::filljangbuexcel(wb, ledgerrows, day, "###,###,###,##0"); }, true,
+         "portrait", 0, false},
+        {"search", [](sheet::workbook& wb) { search::fillsearchexcel(wb, grid(6, 2)); }, true, "portrait", 0,
          false},
-        {"search", [](sheet::workbook& wb) { search::fillsearchexcel(wb, grid(6, 2)); }, true, false},
         {"rules", [](sheet::workbook& wb) { recurring::fillautoexcel(wb, "Rules", grid(9, 2)); }, true,
+         "portrait", 0, false},
+        {"monthly", [](sheet::workbook& wb) { fillreport(wb, reports::monthlysheet()); }, true, "portrait", 0,
          false},
-        {"monthly", [](sheet::workbook& wb) { fillreport(wb, reports::monthlysheet()); }, true, false},
-        {"customized", [](sheet::workbook& wb) { fillreport(wb, reports::customsheet(2024)); }, true, false},
-        {"daily", [](sheet::workbook& wb) { fillreport(wb, reports::dailysheet(31)); }, true, true},
-        {"yearly", [](sheet::workbook& wb) { fillreport(wb, reports::yearlybudgetsheet()); }, true, true},
+        {"customized", [](sheet::workbook& wb) { fillreport(wb, reports::customsheet(2024)); }, true,
+         "portrait", 0, false},
+        {"daily", [](sheet::workbook& wb) { fillreport(wb, reports::dailysheet(31)); }, true, "landscape", 50,
+         false},
+        // Figures of six digits leave the daily report 53 % on one page width.
+        {"daily of thousands",
+         [](sheet::workbook& wb) { fillreport(wb, reports::dailysheet(31), QStringLiteral("12,345")); }, true,
+         "landscape", 50, true},
+        {"yearly", [](sheet::workbook& wb) { fillreport(wb, reports::yearlybudgetsheet()); }, true,
+         "landscape", 87, true},
         {"asset overview", [&](sheet::workbook& wb) { assets::filloverviewexcel(wb, day, lists, boxes); },
-         true, false},
+         true, "landscape", 0, false},
         {"bank register", [](sheet::workbook& wb) { assets::fillregisterexcel(wb, "Main", grid(7, 6)); },
-         true, false},
+         true, "portrait", 0, false},
         {"bank search", [](sheet::workbook& wb) { assets::fillbanksearchexcel(wb, grid(6, 2)); }, true,
-         false},
+         "portrait", 0, false},
         {"stock register",
          [](sheet::workbook& wb) { assets::fillassetregisterexcel(wb, assets::family::stock, grid(7, 6)); },
-         true, false},
+         true, "portrait", 0, false},
         {"real-estate register",
          [](sheet::workbook& wb) {
              assets::fillassetregisterexcel(wb, assets::family::realestate, grid(7, 6));
          },
-         true, false},
+         true, "portrait", 0, false},
         {"quotas", [](sheet::workbook& wb) { assets::fillquotaexcel(wb, "Quota num 1", grid(8, 2)); }, true,
-         false},
-        {"card", [](sheet::workbook& wb) { assets::fillcardexcel(wb, "Visa", grid(12, 2)); }, true, false},
-        {"settle list", [](sheet::workbook& wb) { assets::fillsettleexcel(wb, grid(12, 2)); }, true, false},
+         "portrait", 0, false},
+        {"card", [](sheet::workbook& wb) { assets::fillcardexcel(wb, "Visa", grid(12, 2)); }, true,
+         "landscape", 0, false},
+        {"settle list", [](sheet::workbook& wb) { assets::fillsettleexcel(wb, grid(12, 2)); }, true,
+         "landscape", 0, false},
         {"calendar", [&](sheet::workbook& wb) { calendar::fillcalendarexcel(wb, "2024 Mar Calendar", days); },
-         true, false},
+         true, "landscape", 0, false},
         {"celebration days", [](sheet::workbook& wb) { calendar::fillmemdayexcel(wb, grid(5, 1)); }, true,
-         false},
+         "portrait", 0, false},
         {"address list", [](sheet::workbook& wb) { organizer::filladdressexcel(wb, grid(11, 8)); }, true,
-         false},
+         "landscape", 0, false},
         {"address labels", [](sheet::workbook& wb) { organizer::filllabelexcel(wb, grid(11, 8)); }, false,
+         "portrait", 0, false},
+        {"diary", [&](sheet::workbook& wb) { organizer::filldiaryexcel(wb, diary); }, false, "portrait", 0,
          false},
-        {"diary", [&](sheet::workbook& wb) { organizer::filldiaryexcel(wb, diary); }, false, false},
-        {"note pad", [&](sheet::workbook& wb) { organizer::fillmemoexcel(wb, memos); }, false, false},
+        {"note pad", [&](sheet::workbook& wb) { organizer::fillmemoexcel(wb, memos); }, false, "portrait", 0,
+         false},
     };
     for (const sheetcase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,11 +209,23 @@ TEST(workbooks, rowsholdtheirlinesonafourpaperfittedwherezoomed) {
         EXPECT_TRUE(testkit::shortrows(s).isEmpty()) << testkit::shortrows(s).join(' ').toStdString();
 
         EXPECT_EQ(s["paper"].toInt(), sheet::papera4);
-        EXPECT_EQ(s["fit"].toBool(), c.zoomed);
-        if (c.zoomed) {
+        EXPECT_EQ(s["orientation"].toString(), QLatin1String(c.orient));
+        EXPECT_EQ(s["fit"].toBool(), c.fitted);
+        if (c.fitted) {
             EXPECT_EQ(s["fitwidth"].toInt(), 1);
             EXPECT_EQ(s["fitheight"].toInt(), 0);
             EXPECT_TRUE(s["scale"].isNull());
+        } else if (c.zoom) {
+            EXPECT_EQ(s["scale"].toInt(), c.zoom);
+        } else {
+            EXPECT_TRUE(s["scale"].isNull());
+        }
+        // Fitted only where the fit keeps the sheet at 50 % or more, as its written widths, paper
+        // and margins reckon it.
+        if (c.zoom) {
+            const int fit = fitfromfile(s);
+            qInfo("%s: %d %% on one page width", c.name, fit);
+            EXPECT_EQ(fit >= 50, c.fitted) << fit;
         }
     }
 }
