@@ -7,6 +7,8 @@
 
 #include <QStringList>
 #include <initializer_list>
+#include <mutex>
+#include <sqlite3.h>
 
 namespace gildfern::booktotals {
 
@@ -64,7 +66,47 @@ bool hasreplacenote(db::connection& book) {
                     replacetriggers[4]}) == 6;
 }
 
+// Whether the totals of a book kept before the note are right (a count equal to the items'), as
+// read on a connection at a moment: its open, its own changes and the file's version of others'.
+struct verdict {
+    std::uint64_t openid = 0;
+    std::int64_t changes = -1, version = -1;
+    bool right = false;
+};
+std::mutex verdictlock;
+std::optional<verdict> readahead;
+
+verdict moment(db::connection& book) {
+    return {book.openid(), static_cast<std::int64_t>(sqlite3_total_changes(book.handle())),
+            book.scalar(QStringLiteral("PRAGMA data_version")), false};
+}
+
+bool countright(db::connection& book) {
+    return book.scalar(QStringLiteral("SELECT n FROM nayegbooksum")) ==
+           book.scalar(QStringLiteral("SELECT count(*) FROM nayegtable"));
+}
+
+// The verdict read ahead when the book is as it was then; else read now.
+bool keptright(db::connection& book) {
+    const verdict now = moment(book);
+    {
+        const std::lock_guard<std::mutex> g(verdictlock);
+        if (readahead && readahead->openid == now.openid && readahead->changes == now.changes &&
+            readahead->version == now.version)
+            return readahead->right;
+    }
+    return countright(book);
+}
+
 } // namespace
+
+void checkahead(db::connection& book) {
+    if (haskeptsums(book) || !haskeptsumsalone(book)) return;
+    verdict v = moment(book);
+    v.right = countright(book);
+    const std::lock_guard<std::mutex> g(verdictlock);
+    readahead = v;
+}
 
 QString keptsumsschema() {
     return QString::fromUtf8(keptsumssql) + QLatin1Char('\n') + QString::fromUtf8(replacedsql);
@@ -124,9 +166,7 @@ bool ensurekeptsums(db::connection& book) {
             // replaced item counted, and nothing takes a count away twice, so a count equal to the
             // items' says that none did: then only the note is added, else the totals are filled
             // again from the items.
-            if (haskeptsumsalone(book) &&
-                book.scalar(QStringLiteral("SELECT n FROM nayegbooksum")) ==
-                    book.scalar(QStringLiteral("SELECT count(*) FROM nayegtable"))) {
+            if (haskeptsumsalone(book) && keptright(book)) {
                 book.script(QString::fromUtf8(replacedsql));
             } else {
                 // Whatever part a file holds is made again, so the parts always belong together.

@@ -33,6 +33,12 @@ bool haskeptsums(db::connection& book);
 // is: false, and the totals are then summed from the items as before.
 bool ensurekeptsums(db::connection& book);
 
+// Reads, where nothing may be written (beside the password check), whether the totals of a book
+// kept before they held under any writer's settings are right, so that ensurekeptsums on the same
+// open, with the book unchanged since, adds what makes them hold without counting the items again.
+// Nothing is read for any other book.
+void checkahead(db::connection& book);
+
 // The count of the writes that changed or removed an item (an UPDATE or a DELETE of nayegtable,
 // whoever made it), kept by triggers in the book: a reader that finds it as it was and the book
 // grown by new keys only knows that the book was only added to. Nothing when the book does not

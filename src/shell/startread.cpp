@@ -2,6 +2,7 @@
 
 #include "app/datafiles.h"
 #include "app/dataopen.h"
+#include "app/keptsums.h"
 #include "app/md.h"
 #include "books/accountbooks.h"
 #include "ledger/mainoptions.h"
@@ -60,6 +61,9 @@ std::unique_ptr<ahead> read(const QDate& today, const std::atomic<bool>* stop) {
         std::optional<db::background> stoppable;
         if (stop) stoppable.emplace(m.jangbuconn, stop);
         const ledger::readsnapshot snapshot(m.jangbuconn); // the totals, the list and the due check agree
+        // A book whose totals were kept before they held under any writer's settings is counted
+        // here, not after the check, where it gains what makes them hold.
+        booktotals::checkahead(m.jangbuconn);
         a->totals = ledger::readtotals(m.jangbuconn, a->view.from);
         a->list.moneyformat = a->view.moneyformat;
         a->list.fillwidthslater(m.jangbuconn, a->view.from, a->totals.balance(), a->view.newestfirst,

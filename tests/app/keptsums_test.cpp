@@ -8,6 +8,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 #include <map>
+#include <sqlite3.h>
 #include <string>
 
 using namespace gildfern;
@@ -319,6 +320,53 @@ TEST_F(keptfixture, abookleftwrongbyareplaceisputrightonopen) {
     md().reopenjangbu();
     EXPECT_EQ(parts(), fresh);
     expectright("reopened with no replace");
+}
+
+// The count that tells right totals from wrong ones is read beside the password check, where
+// nothing is written; the open after it takes that verdict while the book is as it was, and counts
+// again after any write, another program's too.
+TEST_F(keptfixture, thecountreadaheadholdsonlyforthebookasitwas) {
+    book().exec(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999) "
+        "INSERT INTO nayegtable (iday, Item, jichul, code) SELECT '2000-01-15', 'n' || i, 1, '1a' FROM n");
+    const auto older = [&] {
+        book().script(QStringLiteral("DROP TRIGGER nayegtable_replins; DROP TRIGGER nayegtable_replupd; DROP "
+                                     "TRIGGER nayegtable_repldel; "
+                                     "DROP TRIGGER nayegtable_sumrepl; DROP TRIGGER nayegtable_sumreplupd; "
+                                     "DROP TRIGGER nayegtable_dayrepl; "
+                                     "DROP TRIGGER nayegtable_dayreplupd; DROP TRIGGER "
+                                     "nayegtable_rewriterepl; DROP TABLE nayegreplaced;"));
+    };
+    const auto steps = [&] {
+        std::int64_t n = 0;
+        sqlite3_progress_handler(
+            book().handle(), 1,
+            [](void* c) {
+                ++*static_cast<std::int64_t*>(c);
+                return 0;
+            },
+            &n);
+        EXPECT_TRUE(booktotals::ensurekeptsums(book()));
+        sqlite3_progress_handler(book().handle(), 0, nullptr, nullptr);
+        return n;
+    };
+    older();
+    booktotals::checkahead(book());
+    EXPECT_LT(steps(), 2000); // the items not counted again
+    expectright("the verdict taken");
+
+    older();
+    booktotals::checkahead(book());
+    {
+        db::connection other; // another program, with the engine's defaults
+        other.open(book().path(), data.key());
+        other.exec("PRAGMA recursive_triggers = 0");
+        other.exec(
+            "REPLACE INTO nayegtable (idx, iday, Item, jichul, code) SELECT idx, '2000-02-01', 'r', 7, "
+            "'1a' FROM nayegtable WHERE Item = 'n7'");
+    }
+    EXPECT_GT(steps(), 5000); // counted again, and filled again
+    expectright("another program's replace after the verdict");
 }
 
 // Totals past the range of an amount stay exact and show as "Out of range", as summed ones did.
