@@ -128,19 +128,20 @@ tablelayout laytable(const std::vector<printdoc::tablecolumn>& columns,
             x += t.width[i] + (i + 1 < n ? 1 : 0);
         return x;
     };
-    // Too wide for the room: the columns of names give, a column at a time, in two rounds, each
-    // only as far as the table is still too wide. First the names longer than their room to the
-    // next stop are cut, the widest first, to that room (not below twelve characters); then the
-    // names' columns give the room their texts leave free, the most first, so that the columns
-    // after them move left of their stops. A name within its room and the figures are never cut:
-    // what they need the type gives.
+    // Too wide for the room: the columns give, a column at a time, in two rounds, each only as
+    // far as the table is still too wide. First every column, figures too, gives the room its
+    // texts leave free, the most first, so that the columns after it move left of their stops:
+    // nothing is lost but the stops. Then the names longer than their room to the next stop are
+    // cut, the widest first, to that room (not below twelve characters). A name within its room
+    // and the figures are never cut: what they need the type gives.
     struct round {
         std::function<double(std::size_t)> least; // how narrow a column may get in this round
         bool byfree;                              // the column with most free room first, else the widest
+        bool names;                               // only the columns of names give
     };
     const std::vector<round> rounds{
-        {[&](std::size_t i) { return std::max(own[i], leastname); }, false},
-        {[&](std::size_t i) { return need[i]; }, true},
+        {[&](std::size_t i) { return need[i]; }, true, false},
+        {[&](std::size_t i) { return std::max(own[i], leastname); }, false, true},
     };
     // Whole columns of room: a rule reaching the table's end has a whole number of characters.
     double over = rightend() - std::floor(room + 0.01);
@@ -150,7 +151,7 @@ tablelayout laytable(const std::vector<printdoc::tablecolumn>& columns,
             double best = 0;
             for (std::size_t i = 0; i < n; ++i) {
                 const double free = t.width[i] - r.least(i);
-                if (columns[i].figure || free <= 0.001) continue;
+                if ((r.names && columns[i].figure) || free <= 0.001) continue;
                 const double key = r.byfree ? free : t.width[i];
                 if (pick == n || key > best) {
                     pick = i;

@@ -45,7 +45,8 @@ class printdoc {
     // uses it. Unset: the printer's own (portrait for a new one).
     std::optional<QPageLayout::Orientation> orientation;
     // Point size of the fixed-pitch font; printout shrinks it when the widest line would not
-    // fit the page width even with the tables' names cut.
+    // fit the page width even with the tables' columns no wider than their texts and their
+    // names cut.
     qreal fontsize = 9;
 
     // A line of texts at their columns, in the order given.
@@ -101,12 +102,13 @@ using printedline = std::vector<placed>;
 // room to the next stop (one blank kept before it) or as its widest text, when that is wider, and
 // the columns after it move on; so every text stands a blank apart from the one before it, and a
 // figure ends at its column's right edge. When the widest row would pass `room` columns, the
-// columns of names (not figures) give way: first their texts longer than the room to the next
-// stop are cut to that room (the widest first, never below twelve characters; a cut text ends in
-// "…"), then the columns give up the room their texts leave free (the columns after them move left
-// of their stops). A name within its room and the figures are never cut. A rule of a table starts where the
-// column holding its start went and reaches the table's right end; one that reached past the table's end
-// still does, by no more than its length.
+// columns give way: first every column, of names or figures, gives up the room its texts leave
+// free (the columns after it move left of their stops), so that a column is no wider than its
+// widest text; then the names longer than the room to the next stop are cut to that room (the
+// widest first, never below twelve characters; a cut text ends in "…"). A name within its room
+// and the figures are never cut. A rule of a table starts where the column holding its start went
+// and reaches the table's right end; one that reached past the table's end still does, by no more
+// than its length.
 struct printplan {
     std::vector<std::vector<printedline>> lines; // per item of the document; none for a picture
     double widest = 0;                           // right end of the widest printed line, in columns

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
+#include <map>
 
 using namespace gildfern;
 
@@ -65,6 +66,47 @@ printdoc reportdoc(const reports::printlayout& l, const QString& sub) {
     return reports::reportdoc(l, QStringLiteral("Report (2024 Mar)   (Name:Sample)"),
                               {header, row("2a", group, sub), row("2b", group, "Household repairs abcd"),
                                row("", group, "Sub-total"), row("", "", "Total expense")});
+}
+
+// The yearly budget's grid with budgets only in some months: most month columns hold "0", the
+// others budgets of up to seven digits, the balance running on from March; `sub` names the
+// second expense sub list.
+printdoc budgetdoc(const QString& sub) {
+    const reports::printlayout l = reports::yearlyprint();
+    const auto row = [](const QString& code, const QString& group, const QString& name,
+                        std::map<int, QString> months, const QString& total) {
+        QStringList cells{code, group, name};
+        for (int m = 1; m <= 12; ++m)
+            cells << (months.count(m) ? months[m] : QStringLiteral("0"));
+        return cells << total;
+    };
+    QStringList header{QString()};
+    header << l.headers;
+    const QString income = QStringLiteral("Income"), expense = QStringLiteral("Insurance and pensions");
+    const QString q = QStringLiteral("250,000"), y = QStringLiteral("1,200,000"),
+                  both = QStringLiteral("1,450,000");
+    const QString salary = QStringLiteral("3,000,000");
+    return reports::reportdoc(
+        l, QStringLiteral("2024  Budget report   (Name:Sample)"),
+        {header, row("0a", income, "Salary", {{3, salary}}, salary),
+         row("", income, "Sub-total", {{3, salary}}, salary),
+         row("2a", expense, "Annual insurance premi", {{3, q}, {6, q}, {9, q}, {12, q}}, "1,000,000"),
+         row("2b", expense, sub, {{6, y}, {12, y}}, "2,400,000"),
+         row("", expense, "Sub-total", {{3, q}, {6, both}, {9, q}, {12, both}}, "3,400,000"),
+         row("", "", "Total income", {{3, salary}}, salary),
+         row("", "", "Total expense", {{3, q}, {6, both}, {9, q}, {12, both}}, "3,400,000"),
+         row("", "", "Balance",
+             {{3, "2,750,000"},
+              {4, "2,750,000"},
+              {5, "2,750,000"},
+              {6, "1,300,000"},
+              {7, "1,300,000"},
+              {8, "1,300,000"},
+              {9, "1,050,000"},
+              {10, "1,050,000"},
+              {11, "1,050,000"},
+              {12, "-400,000"}},
+             QString())});
 }
 
 struct printed {
@@ -126,6 +168,10 @@ class printreadable_test : public QObject {
             return reportdoc(reports::customprint(2024), s);
         }) << item << true << 8.0 << true
                                     << QString();
+        // Budgets in some months: the columns of "0" are no wider than their texts, so the year
+        // (whose widest texts take 168 columns: 8 pt with every name whole) holds at 8 pt or more,
+        // the group names cut to no less than twelve characters before the type gets smaller.
+        QTest::newRow("yearly budget") << maker(budgetdoc) << item << true << 8.0 << false << QString();
         // Thirteen columns of billions do not hold at 8 pt even in landscape: the type gets what
         // the figures leave, the same with a long name.
         QTest::newRow("yearly") << maker(
@@ -146,11 +192,23 @@ class printreadable_test : public QObject {
 
         // One type for every text, the same with the long text as without it.
         const double size = plain.sizes.front();
-        qInfo("%s prints at %.1f pt", QTest::currentDataTag(), size);
+        double leftmost = 1e9, rightmost = 0;
+        for (const auto& w : plain.words) {
+            leftmost = std::min(leftmost, w.left);
+            rightmost = std::max(rightmost, w.right);
+        }
+        qInfo("%s prints at %.2f pt, %.1f to %.1f", QTest::currentDataTag(), size, leftmost, rightmost);
         for (const printed* p : {&plain, &cut})
             for (const double s : p->sizes)
                 QCOMPARE(s, size);
         QVERIFY2(size >= least, qPrintable(QString::number(size)));
+        // Type made smaller is the largest that fits: the widest line reaches the right margin
+        // (as wide as the left one) but for a hundredth of the width between them.
+        if (size < printdoc().fontsize) {
+            const double pagewidth = (landscape ? 297 : 210) / 25.4 * 72;
+            QVERIFY2(rightmost >= leftmost + (pagewidth - 2 * leftmost) * 0.99,
+                     qPrintable(QStringLiteral("%1 of %2").arg(rightmost).arg(pagewidth - leftmost)));
+        }
 
         // Names whole, or cut after at least their first twelve characters; the long text cut.
         const QRegularExpression cutname(QRegularExpression::escape(name.left(12)) + "[^ ]*\u2026");

@@ -124,19 +124,21 @@ TEST(printdoc, tablesfitcolumnstotheirtexts) {
          {" Group          Sub                      Prev This", QString(50, '-'),
           QString::fromUtf8(" A group name\u2026  A sub list nam\u2026 1,234,567,890    7"),
           QString(16, ' ') + QString(34, '-')}},
-        // One long name is cut to what the page leaves it; the other rows keep their texts whole.
+        // One long name is cut to what the page leaves it once the other columns, the figures'
+        // too, are no wider than their texts; the other rows keep their texts whole.
         {"one long name cut to the room",
          {{"Food", "Sub list name " + QString(46, 'x'), "12", "1,234"}, {"Food", "Lunch", "5", "6"}},
          50,
-         {" Group   Sub                            Prev  This", QString(50, '-'),
-          QString::fromUtf8(" Food    Sub list name xxxxxxxxxx\u2026        12 1,234"),
-          " Food    Lunch                             5     6", QString(9, ' ') + QString(41, '-')}},
-        // Short names give up the room their texts leave free before any text is cut.
+         {" Group Sub                              Prev  This", QString(50, '-'),
+          QString::fromUtf8(" Food  Sub list name xxxxxxxxxxxxxxxxx\u2026   12 1,234"),
+          " Food  Lunch                               5     6", QString(7, ' ') + QString(43, '-')}},
+        // Columns of names and of figures give up the room their texts leave free, the most
+        // first, before any text is cut.
         {"free room given first",
          {{"Food", "Lunch", "12", "1,234"}},
          30,
-         {" Group  Sub         Prev  This", QString(36, '-'), " Food   Lunch         12 1,234",
-          QString(8, ' ') + QString(27, '-')}},
+         {" Group   Sub        Prev  This", QString(36, '-'), " Food    Lunch        12 1,234",
+          QString(9, ' ') + QString(26, '-')}},
     };
     for (const auto& c : cases) {
         const printdoc doc = table(c.rows);
@@ -170,7 +172,7 @@ TEST(printdoc, widestline) {
 
 // A name within its room to the next stop gives the room its text leaves free before the type
 // would have to shrink, and is not cut; a name past its room is cut, to no less than twelve
-// characters; a figure is never cut.
+// characters, once the other columns gave their free room; a figure is never cut.
 TEST(printdoc, namesgivewayinturn) {
     struct testcase {
         const char* name;
@@ -182,7 +184,7 @@ TEST(printdoc, namesgivewayinturn) {
         {"free room first", 33, " A group name of twenty Sub 1,234"},
         {"a name within its room whole", 10, " A group name of twenty Sub 1,234"},
         {"a name past its room cut", 60,
-         QString::fromUtf8(" A group name of twenty      Sub list name longer tha\u2026 1,234")},
+         QString::fromUtf8(" A group name of twenty Sub list name longer than its\u2026 1,234")},
         {"cut to its room, then free room given", 10,
          QString::fromUtf8(" A group name of twenty Sub list name\u2026 1,234")},
     };
