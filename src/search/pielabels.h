@@ -1,7 +1,9 @@
 #pragma once
-// Where a pie writes the labels of its slices: each outside the pie at the middle of its slice,
-// the larger slices first; a label that would cover another, the pie or leave the room is not
-// written (its slice keeps its name and amount in the legend).
+// Where a pie writes the labels of its slices: each outside the pie on the side of its slice's
+// middle, as near its middle as the labels of the other slices on that side let it, with an arm
+// from the slice to it. A label that the room's height cannot hold beside the larger slices' ones,
+// or whose least text is wider than the room beside the pie at its place, is not written (its
+// slice keeps its name and amount in the legend).
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -10,21 +12,28 @@
 
 namespace gildfern::search {
 
-// A slice: its start and span in degrees, clockwise from twelve o'clock, and its label's size.
+// A slice: its start and span in degrees, clockwise from twelve o'clock, its label's size when
+// whole, and the least width the label may be cut to (0: it is never cut).
 struct pieslice {
     double start = 0, span = 0;
     QSizeF label;
+    double least = 0;
 };
 
-// A slice's label: whether it shows, its box, and the short arm from the pie's edge to the box.
+// A slice's label: whether it shows, its box (no wider than the room there, never below its
+// least), and the arm from the pie's edge at the slice's middle to the box's side: out from the
+// edge, around the pie clear of it where the label sits away from its slice, then to the box.
 struct pielabel {
     bool shown = false;
     QRectF box;
     QPointF edge, anchor;
+    std::vector<QPointF> arm; // from edge to anchor
 };
 
-// The labels of the slices of a pie at `centre` with `radius`, `arm` pixels out from its edge,
-// each kept `gap` pixels clear of the others and wholly inside `room`.
+// The labels of the slices of a pie at `centre` with `radius`, at least `arm` pixels out from its
+// edge, each kept `gap` pixels clear of the others and wholly inside `room`. On each side the
+// larger slices' labels are placed first; the labels keep the order of their slices down the
+// side, so that no two arms cross.
 std::vector<pielabel> pielabels(const QPointF& centre, double radius, const std::vector<pieslice>& slices,
                                 const QRectF& room, double arm, double gap);
 
@@ -34,10 +43,5 @@ std::vector<pielabel> pielabels(const QPointF& centre, double radius, const std:
 // takes only a square of the plot, and the plot not all of the chart: the room beside them is
 // the labels' too.
 QRectF pieroom(const QRectF& plot, double chartwidth, std::optional<double> legendleft);
-
-// How wide the label of slice `s` may be: from the end of its arm to the side of the room the
-// label faces (as pielabels places it: the right for a slice whose middle lies on the right
-// half, else the left); 0 when there is no room.
-double pielabelwidth(const QPointF& centre, double radius, double arm, const pieslice& s, const QRectF& room);
 
 } // namespace gildfern::search

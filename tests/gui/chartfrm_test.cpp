@@ -21,8 +21,10 @@
 #include <QGlyphRun>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QLegend>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPieSeries>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -30,6 +32,7 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QScreen>
+#include <QStyleOptionGraphicsItem>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QtTest>
@@ -453,9 +456,48 @@ class chartfrmtest : public QObject {
                  qPrintable(written.join(" | ")));
     }
 
+    // The pie's labels as drawn: each shown one inside the chart, clear of the title, the legend,
+    // the pie and every other label. Gives the text of each slice's label, empty where none shows.
+    static QStringList pielabelsclear(chartfrm& w) {
+        QStringList texts;
+        QChart* chart = w.chart1->chart();
+        const QRectF title = titlebox(chart), room = chart->rect(), plot = chart->plotArea();
+        [&] { QVERIFY(!title.isEmpty()); }();
+        const auto* pie = qobject_cast<QPieSeries*>(chart->series().value(0));
+        [&] { QVERIFY(pie); }();
+        if (!pie) return texts;
+        const QPointF centre(plot.left() + plot.width() * pie->horizontalPosition(),
+                             plot.top() + plot.height() * pie->verticalPosition());
+        const double radius = pie->pieSize() * std::min(plot.width(), plot.height()) / 2;
+        std::vector<QRectF> legend;
+        for (const auto& e : w.painter().legend())
+            if (e.text->isVisible())
+                legend.push_back(e.text->mapRectToParent(e.text->boundingRect()) | e.swatch->rect());
+        std::vector<QRectF> shown;
+        for (const auto& l : w.painter().slicelabels()) {
+            texts << (l.text->isVisible() ? l.text->text() : QString());
+            if (!l.text->isVisible()) continue;
+            const QRectF box = l.text->mapRectToParent(l.text->boundingRect());
+            const QString what = l.text->text() + QStringLiteral(" at %1").arg(w.width());
+            [&] {
+                QVERIFY2(room.contains(box) && !box.intersects(title), qPrintable(what));
+                const double x = std::clamp(centre.x(), box.left(), box.right()),
+                             y = std::clamp(centre.y(), box.top(), box.bottom());
+                QVERIFY2(std::hypot(x - centre.x(), y - centre.y()) > radius, qPrintable(what));
+                for (const QRectF& entry : legend)
+                    QVERIFY2(!box.intersects(entry), qPrintable(what));
+                for (const QRectF& other : shown)
+                    QVERIFY2(!box.intersects(other), qPrintable(what));
+            }();
+            shown.push_back(box);
+        }
+        return texts;
+    }
+
     // Thirty groups, one of them most of the year: the pie writes the labels that have room,
     // none over another, the title or the legend, inside the chart but not only inside the plot;
-    // every slice keeps its name and amount in the legend.
+    // every slice keeps its name and amount in the legend. On a window of 1280 x 1024 every
+    // slice has room; on a small one the smallest slices' labels give way.
     void pielabelsneveroverlap() {
         md().moneyformat = QStringLiteral("###,###,###,##0");
         QString groups, items;
@@ -468,35 +510,70 @@ class chartfrmtest : public QObject {
                                "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES " +
                                items.mid(1) + ";");
         chartfrm& w = open();
+        w.resize(1280, 1024);
         choose(w.Combo3, 5); // pie
         QCoreApplication::processEvents();
-        QChart* chart = w.chart1->chart();
         const auto& labels = w.painter().slicelabels();
         QCOMPARE(int(labels.size()), 33); // income, Food, Car and the thirty
-        const QRectF title = titlebox(chart), room = chart->rect();
-        QVERIFY(!title.isEmpty());
-        std::vector<QRectF> legend;
-        for (const auto& e : w.painter().legend())
-            legend.push_back(e.text->mapRectToParent(e.text->boundingRect()) | e.swatch->rect());
-        std::vector<QRectF> shown;
-        for (const auto& l : labels) {
-            if (!l.text->isVisible()) continue;
-            const QRectF box = l.text->mapRectToParent(l.text->boundingRect());
-            QVERIFY2(room.contains(box) && !box.intersects(title), qPrintable(l.text->text()));
-            for (const QRectF& entry : legend)
-                QVERIFY2(!box.intersects(entry), qPrintable(l.text->text()));
-            for (const QRectF& other : shown)
-                QVERIFY2(!box.intersects(other), qPrintable(l.text->text()));
-            shown.push_back(box);
-        }
-        QVERIFY(shown.size() > 1);
-        QVERIFY(shown.size() < labels.size()); // the fixture has more slices than room
-        QVERIFY(labels[0].text->isVisible());  // the income, most of the pie
-        QVERIFY(labels[0].text->text().startsWith("(0) Income: 2,500,000"));
+        QStringList texts = pielabelsclear(w);
+        QVERIFY(!texts.contains(QString()));
+        QVERIFY(texts[0].startsWith("(0) Income: 2,500,000")); // the income, most of the pie
         QCOMPARE(int(w.painter().legend().size()), 33);
         for (const auto& e : w.painter().legend()) {
             QVERIFY2(e.text->isVisible() && e.text->text() == e.name, qPrintable(e.name));
             QVERIFY(e.name.contains(QStringLiteral(": ")));
+        }
+        w.resize(w.minimumSizeHint().width(), 500);
+        QCoreApplication::processEvents();
+        texts = pielabelsclear(w);
+        QVERIFY(texts.count(QString()) > 0); // the fixture has more slices than room there
+        QVERIFY(texts.count(QString()) < 32);
+        QVERIFY(texts[0].startsWith("(0) Income: 2,500,000"));
+    }
+
+    // Ten groups with Hangul and Latin names, as a pie by day, at every window width from the
+    // least to 1920 (every 32 pixels) at heights 768 and 1024: every slice's label shows with its
+    // amount whole, clear of the others, and no label is shorter at a wider width.
+    void pielabelsateverywidth() {
+        md().moneyformat = QStringLiteral("###,###,###,##0.00");
+        md().jangbuconn.script(QString::fromUtf8(R"(
+            UPDATE codekindtable SET "Desc" = '식비' WHERE codekind = '1';
+            INSERT INTO codekindtable VALUES ('3', 'Household goods'), ('4', '주거비 및 관리비'),
+              ('5', 'Health'), ('6', 'Travel'), ('7', '경조사비'), ('8', 'Books'), ('9', 'Tax');
+        )"));
+        const std::int64_t sums[] = {350000000, 16038800, 4502000, 1201000, 9800000,
+                                     755000,    3000000,  500000,  250000,  120000};
+        for (int g = 0; g < 10; ++g)
+            for (int day = 1 + g % 3; day <= 31; day += 3)
+                md().jangbuconn.exec(
+                    "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, 'x', ?, ?, ?)",
+                    QDate(2024, 3, day),
+                    g == 0 ? std::optional<money>(money::fromraw(sums[g] + day)) : std::optional<money>(),
+                    g == 0 ? std::optional<money>() : std::optional<money>(money::fromraw(sums[g] + day)),
+                    QString::number(g) + QStringLiteral("a"));
+        chartfrm& w = open();
+        w.ox1->click();
+        w.Command1->click();
+        choose(w.Combo3, 5);
+        const int least = std::max(w.minimumSizeHint().width(), w.minimumWidth());
+        for (int height : {768, 1024}) {
+            QStringList before;
+            for (int width = least; width <= 1920;
+                 width = width == 1920 ? 1921 : std::min(width + 32, 1920)) {
+                w.resize(width, height);
+                QCoreApplication::processEvents();
+                const QStringList texts = pielabelsclear(w);
+                if (QTest::currentTestFailed()) return;
+                QCOMPARE(texts.size(), 10);
+                const auto& slices = w.painter().slicelabels();
+                for (int i = 0; i < texts.size(); ++i) {
+                    const QString what =
+                        QStringLiteral("%1 at %2x%3").arg(slices[std::size_t(i)].name).arg(width).arg(height);
+                    QVERIFY2(texts[i].endsWith(": " + slices[std::size_t(i)].figure), qPrintable(what));
+                    if (!before.isEmpty()) QVERIFY2(texts[i].size() >= before[i].size(), qPrintable(what));
+                }
+                before = texts;
+            }
         }
     }
 
@@ -627,6 +704,73 @@ class chartfrmtest : public QObject {
             QCOMPARE(t->font().weight(), texts[0]->font().weight());
         }
         QVERIFY2(faces.size() == 1, qPrintable(QStringList(faces.begin(), faces.end()).join(", ")));
+    }
+
+    // How far down the ink of a drawn text reaches between two of its characters' advances: the
+    // lowest row at least half as dark as the darkest there.
+    static int inkbottom(QGraphicsSimpleTextItem* t, int from, int to) {
+        const QRectF box = t->boundingRect();
+        QImage image(box.size().toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+        const double dpm = t->scene()->views().first()->logicalDpiY() / 0.0254;
+        image.setDotsPerMeterX(int(std::lround(dpm)));
+        image.setDotsPerMeterY(int(std::lround(dpm)));
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.translate(-box.topLeft());
+            QStyleOptionGraphicsItem option;
+            t->paint(&p, &option, nullptr);
+        }
+        const QFontMetricsF fm(t->font());
+        const int left = int(std::ceil(fm.horizontalAdvance(t->text().left(from)) - box.left()));
+        const int right = int(std::floor(fm.horizontalAdvance(t->text().left(to)) - box.left()));
+        std::vector<int> rows(std::size_t(image.height()), 0);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = std::max(0, left); x < std::min(image.width(), right); ++x)
+                rows[std::size_t(y)] = std::max(rows[std::size_t(y)], qAlpha(image.pixel(x, y)));
+        const int darkest = *std::max_element(rows.begin(), rows.end());
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            if (darkest > 0 && rows[std::size_t(y)] * 2 >= darkest) bottom = y;
+        return bottom;
+    }
+
+    // Hangul names beside figures with decimals: in the legend, the slices' labels and the values
+    // at the points, every decimal point is drawn on the line of the digits before it, not below
+    // them where it reads as a comma (as some Korean faces' own hinting draws it at small sizes).
+    void figureskeeptheirpoint_data() {
+        QTest::addColumn<int>("type");
+        QTest::newRow("lines") << 0;
+        QTest::newRow("pie") << 5;
+    }
+    void figureskeeptheirpoint() {
+        QFETCH(int, type);
+        md().moneyformat = QStringLiteral("###,###,###,##0.00");
+        md().jangbuconn.script(QString::fromUtf8(R"(
+            UPDATE codekindtable SET "Desc" = '식비' WHERE codekind = '1';
+            UPDATE codekindtable SET "Desc" = '교통비' WHERE codekind = '2';
+            INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES
+              ('2024-03-02', 'rice', NULL, 16038800, '1a'), ('2024-07-02', 'bus', NULL, 12345, '2a');
+        )"));
+        chartfrm& w = open();
+        choose(w.Combo3, type);
+        QCoreApplication::processEvents();
+        int checked = 0;
+        for (QGraphicsItem* i : w.chart1->chart()->childItems()) {
+            auto* t = dynamic_cast<QGraphicsSimpleTextItem*>(i);
+            if (!t || !t->isVisible()) continue;
+            const int point = int(t->text().lastIndexOf(QLatin1Char('.')));
+            if (point < 1 || !t->text().at(point - 1).isDigit()) continue;
+            const int digit = inkbottom(t, point - 1, point), dot = inkbottom(t, point, point + 1);
+            QVERIFY2(dot <= digit, qPrintable(QStringLiteral("%1 in %2: the point %3 px below the digits")
+                                                  .arg(t->text(), t->font().family())
+                                                  .arg(dot - digit)));
+            ++checked;
+        }
+        QVERIFY(checked >= 3);
+        const bool korean = std::any_of(w.painter().legend().begin(), w.painter().legend().end(),
+                                        [](const auto& e) { return e.text->text().contains(QChar(0xc2dd)); });
+        QVERIFY(korean);
     }
 
     // A name of 300 characters and one of 50 line breaks: the legend keeps each on one line

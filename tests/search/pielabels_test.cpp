@@ -16,15 +16,23 @@ std::vector<search::pielabel> place(const std::vector<search::pieslice>& slices)
     return search::pielabels(centre, 150, slices, room, 12, 2);
 }
 
-// No shown label covers another, the pie or the room's edge.
-void expectclear(const std::vector<search::pielabel>& labels) {
+// No shown label covers another, the pie or the room's edge, and no arm crosses the pie.
+void expectclear(const std::vector<search::pielabel>& labels, const QRectF& within = room) {
     for (std::size_t i = 0; i < labels.size(); ++i) {
         if (!labels[i].shown) continue;
-        EXPECT_TRUE(room.contains(labels[i].box)) << i;
+        EXPECT_TRUE(within.contains(labels[i].box)) << i;
         const QRectF b = labels[i].box;
         const double x = std::clamp(centre.x(), b.left(), b.right()),
                      y = std::clamp(centre.y(), b.top(), b.bottom());
         EXPECT_GE(std::hypot(x - centre.x(), y - centre.y()), 150.0) << i;
+        ASSERT_GE(labels[i].arm.size(), std::size_t(2)) << i;
+        EXPECT_EQ(labels[i].arm.front(), labels[i].edge) << i;
+        EXPECT_EQ(labels[i].arm.back(), labels[i].anchor) << i;
+        for (std::size_t k = 1; k < labels[i].arm.size(); ++k) {
+            // The middle of each piece of the arm lies outside the pie.
+            const QPointF m = (labels[i].arm[k - 1] + labels[i].arm[k]) / 2;
+            EXPECT_GT(std::hypot(m.x() - centre.x(), m.y() - centre.y()), 150.0) << i << " " << k;
+        }
         for (std::size_t j = i + 1; j < labels.size(); ++j)
             EXPECT_FALSE(labels[j].shown && b.intersects(labels[j].box)) << i << " " << j;
     }
@@ -55,7 +63,7 @@ TEST(pielabels, labels_face_away_from_the_pie) {
     for (const auto& l : labels) {
         EXPECT_TRUE(l.shown);
         EXPECT_NEAR(std::hypot(l.edge.x() - centre.x(), l.edge.y() - centre.y()), 150, 1e-9);
-        EXPECT_NEAR(std::hypot(l.anchor.x() - centre.x(), l.anchor.y() - centre.y()), 162, 1e-9);
+        EXPECT_GE(std::hypot(l.anchor.x() - centre.x(), l.anchor.y() - centre.y()), 162 - 1e-9);
     }
     EXPECT_GE(labels[0].box.left(), centre.x()); // upper right
     EXPECT_LE(labels[0].box.bottom(), centre.y());
@@ -65,12 +73,43 @@ TEST(pielabels, labels_face_away_from_the_pie) {
 }
 
 TEST(pielabels, a_label_the_room_cannot_hold_is_not_written) {
-    // A label wider than the room beside the pie, and one that would rise past the room's top.
-    const auto labels = search::pielabels(centre, 150, {{45, 90, QSizeF(400, 16)}, {350, 20, QSizeF(40, 16)}},
-                                          QRectF(0, 90, 900, 320), 12, 2);
+    // A label wider than the room beside the pie, and one that would rise past the room's top:
+    // the first is not written, the second comes down into the room.
+    const QRectF low(0, 90, 900, 320);
+    const auto labels =
+        search::pielabels(centre, 150, {{45, 90, QSizeF(400, 16)}, {350, 20, QSizeF(40, 16)}}, low, 12, 2);
     EXPECT_FALSE(labels[0].shown);
-    EXPECT_FALSE(labels[1].shown);
+    EXPECT_TRUE(labels[1].shown);
+    expectclear(labels, low);
     EXPECT_TRUE(place({{45, 90, QSizeF(200, 16)}})[0].shown);
+}
+
+// Slices crowded on one side: their labels move apart along it, each as near its slice as the
+// others let it, in their slices' order down the side, and all show where the side is high enough.
+TEST(pielabels, crowded_labels_move_apart_and_all_show) {
+    const struct {
+        const char* what;
+        double start;
+    } cases[] = {{"right, at the top", 0},
+                 {"right, at the middle", 60},
+                 {"left, at the bottom", 185},
+                 {"left, at the top", 300}};
+    for (const auto& c : cases) {
+        std::vector<search::pieslice> slices;
+        for (int i = 0; i < 12; ++i)
+            slices.push_back({c.start + 4.0 * i, 4, QSizeF(120, 16)});
+        slices.push_back({c.start + 48, 312, QSizeF(120, 16)});
+        const auto labels = place(slices);
+        expectclear(labels);
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            EXPECT_TRUE(labels[i].shown) << c.what << " " << i;
+        // Clockwise on the right runs down the side, on the left up it.
+        const bool right = c.start < 180;
+        for (std::size_t i = 1; i < 12; ++i)
+            EXPECT_TRUE(right ? labels[i].box.top() > labels[i - 1].box.top()
+                              : labels[i].box.top() < labels[i - 1].box.top())
+                << c.what << " " << i;
+    }
 }
 
 // The labels' room reaches the chart's edge, or the legend beside the pie, over the plot's
@@ -90,30 +129,37 @@ TEST(pielabels, the_room_reaches_the_charts_edge) {
         EXPECT_EQ(search::pieroom(plot, 900, c.legend), c.room) << c.what;
 }
 
-// A label may be as wide as the room from its arm's end to the side it faces.
+// A label may be as wide as the room from the pie's side to the side of the room it faces: cut
+// to it when its least fits, not written when it does not.
 TEST(pielabels, a_label_takes_the_room_up_to_the_side_it_faces) {
     const QPointF middle(400, 260);
     const QRectF chart(0, 60, 900, 400);
     const struct {
         const char* what;
         double start, span;
+        double whole, least;
+        bool shown;
         double width;
     } cases[] = {
-        {"right", 45, 90, 900 - 560}, // the arm ends at 400 + 160
-        {"left", 225, 90, 240},       // at 400 - 160
-        {"top", -10, 20, 900 - 400},  // straight up: it starts at the middle, rightwards
-        {"bottom", 170, 20, 900 - 400},
+        {"right, whole", 45, 90, 300, 100, true, 300},
+        {"right, cut", 45, 90, 400, 100, true, 900 - 560}, // its side is 400 + 160
+        {"right, no room", 45, 90, 400, 350, false, 0},
+        {"left, cut", 225, 90, 400, 100, true, 240}, // at 400 - 160
+        {"top, cut", -10, 20, 600, 100, true, 499},  // straight up: from the middle, rightwards
+        {"never cut", 45, 90, 400, 0, false, 0},
     };
-    for (const auto& c : cases)
-        EXPECT_NEAR(search::pielabelwidth(middle, 150, 10, {c.start, c.span, {}}, chart), c.width, 1e-9)
-            << c.what;
-    EXPECT_EQ(search::pielabelwidth(middle, 150, 10, {45, 90, {}}, QRectF(0, 60, 500, 400)), 0); // none
-
-    // A label that wide shows, reaching past a plot that holds only the pie.
+    for (const auto& c : cases) {
+        const auto l = search::pielabels(middle, 150, {{c.start, c.span, QSizeF(c.whole, 16), c.least}},
+                                         chart, 10, 2)[0];
+        EXPECT_EQ(l.shown, c.shown) << c.what;
+        if (c.shown) {
+            EXPECT_NEAR(l.box.width(), c.width, 1e-9) << c.what;
+            EXPECT_TRUE(chart.contains(l.box)) << c.what;
+        }
+    }
+    // A label that wide reaches past a plot that holds only the pie.
     const QRectF plot(240, 100, 320, 320);
-    const double w = search::pielabelwidth(middle, 150, 10, {45, 90, {}}, chart);
-    const auto labels = search::pielabels(middle, 150, {{45, 90, QSizeF(w, 16)}}, chart, 10, 2);
+    const auto labels = search::pielabels(middle, 150, {{45, 90, QSizeF(340, 16)}}, chart, 10, 2);
     EXPECT_TRUE(labels[0].shown);
     EXPECT_FALSE(plot.contains(labels[0].box));
-    EXPECT_FALSE(search::pielabels(middle, 150, {{45, 90, QSizeF(w + 1, 16)}}, chart, 10, 2)[0].shown);
 }

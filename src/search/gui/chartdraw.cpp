@@ -13,17 +13,24 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QCursor>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QGraphicsLineItem>
+#include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
 #include <QLegend>
 #include <QLineSeries>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QRawFont>
+#include <QScreen>
 #include <QTextLayout>
 #include <QToolTip>
 #include <algorithm>
@@ -43,9 +50,78 @@ double number(money m) {
     return double(m.raw()) / double(money::scale);
 }
 
+// How far below its baseline a text's ink reaches, in pixels, as `font` draws it on this screen:
+// the lowest row at least half as dark as the text's darkest (a faint edge of smoothing aside).
+int inkbottom(const QFont& font, const QString& text) {
+    const double dpi =
+        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchY() : 96;
+    const QFontMetricsF fm(font);
+    const int h = int(std::ceil(fm.height())) * 2, w = int(std::ceil(fm.horizontalAdvance(text))) + 8;
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    image.fill(Qt::transparent);
+    const int baseline = h / 2;
+    {
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(4, baseline), text);
+    }
+    std::vector<int> rows(std::size_t(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            rows[std::size_t(y)] = std::max(rows[std::size_t(y)], qAlpha(image.pixel(x, y)));
+    const int darkest = *std::max_element(rows.begin(), rows.end());
+    int bottom = -h;
+    for (int y = 0; y < h; ++y)
+        if (darkest > 0 && rows[std::size_t(y)] * 2 >= darkest) bottom = y - baseline;
+    return bottom;
+}
+
+// Whether figures drawn in `font` keep their decimal point. Some faces' own hinting (NanumGothic's
+// at the usual 11 and 12 pixels, under the slight hinting most desktops use) moves the point a
+// pixel below the digits, where it reads as a comma: "1,603.88" looks like "1,603,88".
+bool keepspoint(const QFont& font) {
+    static QHash<QString, bool> known; // a few faces and sizes, asked at every draw
+    const QString key = font.toString() + QLatin1Char('/') + QString::number(int(font.hintingPreference()));
+    const auto at = known.constFind(key);
+    if (at != known.constEnd()) return *at;
+    const bool keeps = inkbottom(font, QStringLiteral(".")) <= inkbottom(font, QStringLiteral("0"));
+    known.insert(key, keeps);
+    return keeps;
+}
+
+// The font with a hinting under which its decimal point stays on the digits' line, when one does;
+// the face stays the same.
+std::optional<QFont> pointhinted(const QFont& font) {
+    for (const auto hinting : {font.hintingPreference(), QFont::PreferFullHinting, QFont::PreferNoHinting}) {
+        QFont f(font);
+        f.setHintingPreference(hinting);
+        if (keepspoint(f)) return f;
+    }
+    return std::nullopt;
+}
+
+// The font figures are written in: as given where its point reads as a point, else hinted so
+// that it does.
+QFont figureface(const QFont& font) {
+    return pointhinted(font).value_or(font);
+}
+
+// Whether a face draws every character of the texts.
+bool drawsall(const QFont& f, const QList<uint>& chars) {
+    const QRawFont raw = QRawFont::fromFont(f);
+    return std::all_of(chars.begin(), chars.end(), [&](char32_t c) {
+        return QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control || raw.supportsCharacter(c);
+    });
+}
+
 // One face for every name. A text holding characters its font lacks (Hangul in a Latin font) is
 // drawn wholly in a fallback face, digits and all, which is lighter and looks grey beside the
 // others; so when any name needs another face, every name takes the one face that has them all.
+// Its figures must keep their decimal point: a face that cannot, under any hinting, gives way to
+// another installed face that draws every name.
 QFont oneface(const QFont& base, const QStringList& texts) {
     const QString all = texts.join(QLatin1Char(' '));
     QTextLayout layout(all, base);
@@ -55,19 +131,23 @@ QFont oneface(const QFont& base, const QStringList& texts) {
     QStringList faces;
     for (const QGlyphRun& r : layout.glyphRuns())
         if (!faces.contains(r.rawFont().familyName())) faces << r.rawFont().familyName();
-    if (faces.size() <= 1) return base;
-    for (const QString& face : faces) {
+    if (faces.size() <= 1) return figureface(base);
+    const QList<uint> chars = all.toUcs4();
+    std::optional<QFont> first; // the first face that draws every name
+    const auto tryface = [&](const QString& face) -> std::optional<QFont> {
         QFont f(base);
         f.setFamilies({face});
-        const QRawFont raw = QRawFont::fromFont(f);
-        const auto has = [&](char32_t c) {
-            return QChar::isSpace(c) || QChar::category(c) == QChar::Other_Control ||
-                   raw.supportsCharacter(c);
-        };
-        const QList<uint> chars = all.toUcs4();
-        if (std::all_of(chars.begin(), chars.end(), has)) return f;
-    }
-    return base;
+        if (!drawsall(f, chars)) return std::nullopt;
+        if (!first) first = f;
+        return pointhinted(f);
+    };
+    for (const QString& face : faces)
+        if (const auto f = tryface(face)) return *f;
+    if (first) // none of the faces the text falls back to keeps the point: any other face may
+        for (const QString& face : QFontDatabase::families())
+            if (!faces.contains(face) && !QFontDatabase::isPrivateFamily(face))
+                if (const auto f = tryface(face)) return *f;
+    return first.value_or(base);
 }
 
 // The value axis at round steps, each written in the money format.
@@ -80,6 +160,7 @@ QCategoryAxis* valueaxis(const chartview& v, const QString& format) {
         }
     const axisticks t = valueticks(lo, hi, format);
     auto* y = new QCategoryAxis;
+    y->setLabelsFont(figureface(y->labelsFont()));
     y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     y->setStartValue(number(t.first));
     for (int i = 0; i <= t.steps; ++i) {
@@ -255,7 +336,7 @@ void chartpainter::drawpie(const chartview& v) {
         s->setLabelVisible(false);
         s->setColor(colour);
         auto* text = new QGraphicsSimpleTextItem(chart);
-        auto* arm = new QGraphicsLineItem(chart);
+        auto* arm = new QGraphicsPathItem(chart);
         arm->setPen(QPen(colour.darker(130)));
         text->setZValue(100);
         arm->setZValue(100);
@@ -285,25 +366,35 @@ void chartpainter::placeslices() {
     const QRectF plot = chart->plotArea();
     const QPointF centre(plot.left() + plot.width() * pie->horizontalPosition(),
                          plot.top() + plot.height() * pie->verticalPosition());
-    const double radius = pie->pieSize() * std::min(plot.width(), plot.height()) / 2, arm = 10;
+    const double radius = pie->pieSize() * std::min(plot.width(), plot.height()) / 2;
     // The labels may take the chart's room beside the pie, up to its edge or to the legend.
     const QRectF room = pieroom(plot, chart->size().width(), legendleft);
+    const double arm = 10;
     std::vector<pieslice> at;
     for (slicelabel& l : slices) {
         const QFontMetricsF fm(l.text->font());
-        pieslice s{l.slice->startAngle(), l.slice->angleSpan(), {}};
-        // Cut as the legend cuts, to the room the label faces; a label that then finds no room
-        // is not written.
-        l.text->setText(fitname(l.name, l.figure, pielabelwidth(centre, radius, arm, s, room) - 2,
-                                [&fm](const QString& t) { return fm.horizontalAdvance(t) + 1; }));
-        s.label = l.text->boundingRect().size();
-        at.push_back(s);
+        // A pixel to spare: the drawn text can measure a little wider than its advance.
+        const auto advance = [&fm](const QString& t) { return fm.horizontalAdvance(t) + 1; };
+        l.text->setText(fitname(l.name, l.figure, 1e9, advance));
+        // Cut as the legend cuts, never below its least, to the room at its place.
+        at.push_back({l.slice->startAngle(), l.slice->angleSpan(),
+                      QSizeF(advance(l.text->text()), l.text->boundingRect().height()),
+                      advance(fitname(l.name, l.figure, 0, advance))});
     }
     const std::vector<pielabel> placed = pielabels(centre, radius, at, room, arm, 2);
     for (std::size_t i = 0; i < slices.size(); ++i) {
+        const QFontMetricsF fm(slices[i].text->font());
+        slices[i].text->setText(fitname(slices[i].name, slices[i].figure, placed[i].box.width(),
+                                        [&fm](const QString& t) { return fm.horizontalAdvance(t) + 1; }));
         slices[i].text->setPos(placed[i].box.topLeft());
         slices[i].text->setVisible(placed[i].shown);
-        slices[i].arm->setLine(QLineF(placed[i].edge, placed[i].anchor));
+        QPainterPath path;
+        for (const QPointF& p : placed[i].arm)
+            if (path.elementCount() == 0)
+                path.moveTo(p);
+            else
+                path.lineTo(p);
+        slices[i].arm->setPath(path);
         slices[i].arm->setVisible(placed[i].shown);
     }
 }
@@ -371,6 +462,7 @@ void chartpainter::labelpoints(QAbstractSeries* s, const std::vector<money>& val
         // An empty point has nothing to write at it: a row of zeros would crowd the baseline.
         if (values[r].iszero()) continue;
         auto* item = new QGraphicsSimpleTextItem(values[r].format(format), chart);
+        item->setFont(figureface(item->font()));
         item->setZValue(100);
         labels.push_back({s, QPointF(xs[r], number(values[r])), item});
     }

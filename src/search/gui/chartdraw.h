@@ -17,7 +17,7 @@
 #include <vector>
 
 class QChart;
-class QGraphicsLineItem;
+class QGraphicsPathItem;
 class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 class QAbstractSeries;
@@ -47,7 +47,7 @@ class chartpainter : public QObject {
         QPieSlice* slice;
         QString name, figure; // the name on one line
         QGraphicsSimpleTextItem* text;
-        QGraphicsLineItem* arm;
+        QGraphicsPathItem* arm;
     };
     const std::vector<slicelabel>& slicelabels() const { return slices; }
 
