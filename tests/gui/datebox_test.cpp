@@ -577,6 +577,75 @@ class dateboxtest : public QObject {
         }
     }
 
+    // With the whole date selected, by a triple-click anywhere over the text or by Ctrl+A, what
+    // is typed or pasted replaces the whole date: it is read as a whole date, never as the part
+    // the cursor happens to stand in.
+    void wholeselected_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("want"); // the date as it was when told
+        QTest::addColumn<QString>("told");
+        const QDate was(2026, 12, 31);
+        for (const char* way : {"triple-click", "Ctrl+A"})
+            for (const bool pasted : {false, true}) {
+                const QString how = QString("%1, %2 ").arg(way, pasted ? "pasted" : "typed");
+                QTest::newRow(qPrintable(how + "02")) << QString(way) << pasted << "02" << was
+                                                      << "02 is not a date. Please type it as YYYY-MM-DD.";
+                QTest::newRow(qPrintable(how + "a date"))
+                    << QString(way) << pasted << "2025-03-04" << QDate(2025, 3, 4) << QString();
+            }
+    }
+    void wholeselected() {
+        QFETCH(QString, way);
+        QFETCH(bool, pasted);
+        QFETCH(QString, text);
+        QFETCH(QDate, want);
+        QFETCH(QString, told);
+        window t;
+        testkit::scriptedresponder boxes;
+        QLineEdit* line = t.picker->findChild<QLineEdit*>();
+        const QDate was(2026, 12, 31);
+        t.picker->setDate(was);
+        std::vector<std::pair<QString, std::function<void()>>> points;
+        if (way == "Ctrl+A") {
+            points.emplace_back(QString("Ctrl+A"), [&t] {
+                t.picker->setFocus();
+                QTest::keyClick(t.picker, Qt::Key_A, Qt::ControlModifier);
+            });
+        } else {
+            for (int x = 0; x < line->width(); ++x)
+                points.emplace_back(QString("at x %1").arg(x), [line, x] {
+                    const QPoint at(x, line->height() / 2);
+                    testkit::doubleclick(line, at);
+                    QTest::mouseClick(line, Qt::LeftButton, {}, at);
+                });
+        }
+        for (const auto& [where, point] : points) {
+            t.next->setFocus();
+            point();
+            QVERIFY2(line->selectedText() == "2026-12-31",
+                     qPrintable(where + ": selects " + line->selectedText()));
+            if (pasted)
+                paste(t.picker, pasteway::ctrlv, text);
+            else
+                QTest::keyClicks(t.picker, text);
+            if (!told.isEmpty()) boxes.expect(told);
+            QTest::mouseClick(t.next, Qt::LeftButton); // the user leaves the box
+            QVERIFY2(t.picker->date() == want,
+                     qPrintable(where + ": the date is " + t.picker->date().toString(Qt::ISODate)));
+            if (told.isEmpty()) {
+                QVERIFY2(boxes.count() == 0, qPrintable(where + ": told " + boxes.lasttext()));
+                t.picker->setDate(was);
+                continue;
+            }
+            QVERIFY2(boxes.count() == 1, qPrintable(where));
+            QVERIFY2(t.shown() == text, qPrintable(where + ": keeps " + t.shown()));
+            QTest::keyClick(t.picker, Qt::Key_Escape);
+            boxes.clear();
+        }
+    }
+
     // A long text pasted is told in a box the screen holds: the words quote its start; the box
     // keeps it whole for correction.
     void longpastefitsthescreen() {

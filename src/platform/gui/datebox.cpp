@@ -226,7 +226,10 @@ void datebox::typein(const QString& t, bool pasted) {
     if (!intyping) {
         intyping = true;
         typed.clear();
-        typedinto = currentSection();
+        // Typed over the whole date selected (a triple-click, Ctrl+A), the text stands for a whole
+        // date: the part the cursor happens to stand in was not pointed at.
+        const QLineEdit* l = lineEdit();
+        typedinto = l->hasSelectedText() && l->selectedText() == l->text() ? NoSection : currentSection();
     } else {
         dropselection();
     }

@@ -14,6 +14,7 @@
 // counting with the part before it: what is typed next goes into that part, and a double-click
 // selects it whole. The text's own choice (the part after a cursor standing right of a "-", the
 // "-" alone as the word under a double-click) would send the typing to another part unseen.
+// Typed over the whole date selected (a triple-click, Ctrl+A), a text is read as a whole date.
 #include <QDateEdit>
 
 #include <optional>
