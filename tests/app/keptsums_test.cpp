@@ -236,6 +236,9 @@ TEST_P(keptbothways, keptthroughinsertseditsanddeletes) {
         expectright(w);
         expectnoted(before, last, rewrites);
     }
+    setrecursive(true);
+    ASSERT_TRUE(md().reopenjangbu());
+    expectright("reopened");
 }
 
 // Thousands of rows at spread days in one transaction, replaced in bulk, and removed by one
@@ -262,6 +265,9 @@ TEST_P(keptbothways, keptthroughbulkwrites) {
         expectright(w);
         expectnoted(before, last, rewrites);
     }
+    setrecursive(true);
+    ASSERT_TRUE(md().reopenjangbu());
+    expectright("reopened");
 }
 
 // Writes through a second connection that attaches the book (as settlements write) keep them,
