@@ -1,14 +1,14 @@
 // Typing into the main window while another program writes the book: the real main window on the
-// offscreen platform lists the generated book (100,000 items; 1,000,000 with --million), first
-// the month of "today" (as after the load), then from the book's first date. For each list, the
-// user types entries (an item, an expense and a code, a key every 50 ms, F5 after each) once with
-// the book left alone and once while another process adds an item every 200 ms. Printed: the
-// longest stall of the user interface thread (how late a 10 ms timer ran), how many stalls passed
-// 100 ms, the 99th percentile of the timer's lateness, and the longest time one key (and one F5)
-// took on that thread, and, to tell the program's work from the machine's load, the thread's own
-// processor time in the longest stall and the longest stall in which it ran over half the time. A key that
-// did not arrive, or a list that is not the book within a second after the writer stops, ends the program
-// with an error.
+// offscreen platform lists the generated book (100,000 items; 1,000,000 with --million; N with
+// --items N), first the month of "today" (as after the load), then from the book's first date. For
+// each list, the user types entries (an item, an expense and a code, a key every 50 ms, F5 after
+// each) once with the book left alone and once while another process adds an item every 200 ms.
+// Printed: the longest stall of the user interface thread (how late a 10 ms timer ran), how many
+// stalls passed 100 ms, the 99th percentile of the timer's lateness, and the longest time one key
+// (and one F5) took on that thread, and, to tell the program's work from the machine's load, the
+// thread's own processor time in the longest stall and the longest stall in which it ran over half
+// the time; at the end, the peak resident memory of the run. A key that did not arrive, or a list
+// that is not the book within a second after the writer stops, ends the program with an error.
 #include "app/colours.h"
 #include "app/links.h"
 #include "app/login.h"
@@ -30,10 +30,12 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sys/resource.h>
@@ -222,13 +224,15 @@ void lines(const char* what, const stalls& s) {
 
 int main(int argc, char** argv) {
     processsettings();
-    const bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
+    bench::bookshape shape;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--million") == 0) shape.items = 1000000;
+        if (std::strcmp(argv[i], "--items") == 0 && i + 1 < argc) shape.items = std::atoi(argv[++i]);
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QElapsedTimer g;
     g.start();
-    bench::bookshape shape;
-    if (million) shape.items = 1000000;
     bench::generatedbook book(shape);
     std::printf("generated a book of %d items in %.1f s\n", shape.items, g.elapsed() / 1000.0);
 
@@ -260,6 +264,13 @@ int main(int argc, char** argv) {
             }
         }
     }
+    // The kernel's high-water mark of the resident memory over the whole run.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                std::printf("peak resident memory of the run: %.1f MB\n",
+                            line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0);
     bench::closemain();
     return ok ? 0 : 1;
 }

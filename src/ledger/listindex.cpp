@@ -37,19 +37,27 @@ std::size_t listindex::dayat(std::int64_t pos) const {
     return std::size_t(at - days_.begin()) - 1;
 }
 
-void listindex::take(columnfits fits, std::vector<rowmark> marks) {
+std::optional<std::size_t> listindex::find(const QString& t) const {
+    const auto at = std::lower_bound(days_.begin(), days_.end(), t,
+                                     [](const listday& d, const QString& x) { return d.text > x; });
+    if (at == days_.end() || at->text != t) return std::nullopt;
+    return std::size_t(at - days_.begin());
+}
+
+void listindex::take(columnfits fits, std::vector<std::vector<rowmark>> marks) {
     fits_ = std::move(fits);
-    for (std::vector<rowmark>& m : marks_)
-        m = {};
-    if (marks.size() != std::size_t(count_)) {
+    bool whole = marks.size() == days_.size();
+    for (std::size_t d = 0; whole && d < days_.size(); ++d)
+        whole = std::int64_t(marks[d].size()) == days_[d].n;
+    if (!whole) {
+        for (std::vector<rowmark>& m : marks_)
+            m = {};
         state_ = marking::overlong;
         return;
     }
-    for (std::size_t d = 0; d < days_.size(); ++d) {
-        const auto from = marks.begin() + std::ptrdiff_t(days_[d].first);
-        marks_[d].assign(from, from + std::ptrdiff_t(days_[d].n));
+    marks_ = std::move(marks);
+    for (std::size_t d = 0; d < days_.size(); ++d)
         spreadof(d);
-    }
     state_ = marking::marked;
 }
 
@@ -77,12 +85,6 @@ void listindex::spreadof(std::size_t day) {
 
 bool listindex::apply(const change& c, const textat& text) {
     if (state_ != marking::marked) return false;
-    const auto find = [&](const QString& t) -> std::optional<std::size_t> {
-        const auto at = std::lower_bound(days_.begin(), days_.end(), t,
-                                         [](const listday& d, const QString& x) { return d.text > x; });
-        if (at == days_.end() || at->text != t) return std::nullopt;
-        return std::size_t(at - days_.begin());
-    };
     // The written days newest first, each with the listed day it replaces.
     std::vector<std::size_t> order(c.days.size());
     for (std::size_t i = 0; i < order.size(); ++i)
@@ -94,7 +96,7 @@ bool listindex::apply(const change& c, const textat& text) {
     for (std::size_t i = 0; i < order.size(); ++i) {
         const writtenday& w = c.days[order[i]];
         if (i > 0 && w.text == c.days[order[i - 1]].text) return false;
-        if (!w.rows.empty() && w.rows.size() != w.marks.size()) return false;
+        if (w.rows.size() > w.marks.size()) return false;
         grows += std::int64_t(w.marks.size());
         if (const auto old = find(w.text)) {
             replaced[*old] = 1;
@@ -192,7 +194,7 @@ bool listindex::apply(const change& c, const textat& text) {
     const auto known = [&](int g, std::size_t k) -> std::optional<QString> {
         const std::int64_t pos = position(g);
         const std::size_t d = dayat(pos);
-        if (const writtenday* w = source[d]; w && !w->rows.empty())
+        if (const writtenday* w = source[d]; w && std::size_t(pos - days_[d].first) < w->rows.size())
             return celltext(w->rows[std::size_t(pos - days_[d].first)], g, owntexts[k], format_);
         return text ? text(g, owntexts[k]) : std::nullopt;
     };

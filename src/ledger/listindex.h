@@ -21,7 +21,7 @@ class listindex {
     enum class marking { pending, marked, overlong };
 
     // A written day as the book holds it now (no entries: the day is gone). Its marks are of its
-    // entries newest first; rows, when known, are those entries (their texts are then not read).
+    // entries newest first; rows, when known, are its first entries (their texts are then not read).
     struct writtenday {
         QString text;
         moneysum step;
@@ -48,8 +48,10 @@ class listindex {
     // The fits of every column as they stand (the balance column's only while not marked).
     columnfits& fits() { return fits_; }
 
-    // The fits and marks of a pass over every entry (marks by position; none: an entry has none).
-    void take(columnfits fits, std::vector<rowmark> marks);
+    // The fits and marks of a pass over every entry (marks by day; none: an entry has none).
+    void take(columnfits fits, std::vector<std::vector<rowmark>> marks);
+    // The listed day of a text (as stored), if it is listed.
+    std::optional<std::size_t> find(const QString& day) const;
     // The marks of one listed day (empty unless marked).
     const std::vector<rowmark>& marksof(std::size_t day) const { return marks_[day]; }
 

@@ -72,6 +72,8 @@ std::atomic<std::uint64_t> fills{0};
 void listing::clear() {
     stamp = {};
     written.reset();
+    rewritten.reset();
+    topkey = 0;
     fillid = ++fills;
     paged = false;
     keeps = false;
@@ -120,7 +122,7 @@ void listing::fillrows(db::connection& c, const QDate& from, moneysum balance, b
                 index = listindex(std::move(days), newestfirst, moneyformat);
                 pagesfromdays();
                 paged = true;
-                written = booktotals::lastwrite(c);
+                notewrites(c);
                 names = readsubnames(c);
                 later = index.count() >= laterfrom;
                 read = later || passwidths(c);
@@ -285,7 +287,7 @@ bool listing::addnewest(db::connection& c, const row& entry, moneysum balance) {
         stamp = {};
         return false;
     }
-    if (written) written = booktotals::lastwrite(c);
+    if (written) notewrites(c);
     return true;
 }
 

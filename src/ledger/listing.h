@@ -188,7 +188,12 @@ class listing : public cellsource {
     bool sameconnection() const;
     bookstamp stamp;                     // the book's at the fill, or at markcurrent
     std::optional<std::int64_t> written; // the book's latest noted write then (booktotals::lastwrite)
-    std::uint64_t fillid = 0;            // this fill among every fill of the process (widthjob::fill)
+    // The book's count of changes and removals then (booktotals::rewrites), and its greatest key: a
+    // write that changed and removed nothing and added keys above it only added those rows.
+    std::optional<std::int64_t> rewritten;
+    std::int64_t topkey = 0;
+    void notewrites(db::connection& book);
+    std::uint64_t fillid = 0; // this fill among every fill of the process (widthjob::fill)
     QDate listedfrom;
     listindex index;                     // the days, the marks and the column fits
     std::vector<std::size_t> pagestarts; // first day of each page

@@ -5,6 +5,7 @@
 #include "ledger/rawrows.h"
 #include "platform/dates.h"
 
+#include <QHash>
 #include <sqlite3.h>
 
 namespace gildfern::ledger {
@@ -19,6 +20,13 @@ bool listing::addmark(const row& r, std::vector<rowmark>& to) const {
     m.step = std::int64_t(step.raw());
     to.push_back(m);
     return true;
+}
+
+void listing::notewrites(db::connection& c) {
+    written = booktotals::lastwrite(c);
+    rewritten = booktotals::rewrites(c);
+    db::statement s = c.query(QStringLiteral("SELECT max(idx) FROM nayegtable"));
+    topkey = s.next() && !s.isnull(0) ? s.integer(0) : 0;
 }
 
 bool listing::follow(db::connection& c, moneysum balance) {
@@ -46,6 +54,51 @@ bool listing::follow(db::connection& c, moneysum balance) {
     // for are read.
     constexpr std::size_t keptrows = 4096;
     std::size_t rowskept = 0;
+    // The mark of the statement's row (and the row itself, withrows); false: beyond a mark.
+    const auto markrow = [&](sqlite3_stmt* st, listindex::writtenday& w, bool withrows) {
+        const std::optional<money> suip = rawamount(st, 2), jichul = rawamount(st, 3);
+        const moneysum step = moneysum(suip.value_or(money())) - jichul.value_or(money());
+        rowmark m;
+        // An entry beyond what a mark keeps: the list is filled anew, whose pass names it.
+        if (!step.fits() || !marklengths(lengths.lengths(st, suip, jichul), m.len)) return false;
+        m.step = std::int64_t(step.raw());
+        w.marks.push_back(m);
+        if (withrows) {
+            row& r = w.rows.emplace_back();
+            if (const unsigned char* it = sqlite3_column_text(st, 1))
+                r.item = rawtext(it, sqlite3_column_bytes(st, 1));
+            r.suip = suip;
+            r.jichul = jichul;
+            if (sqlite3_column_type(st, 4) != SQLITE_NULL) r.codename = lengths.nameof(st);
+        }
+        return true;
+    };
+
+    // A write that changed and removed nothing (the book's count of those as it was) added rows
+    // only: those under keys above the greatest listed are read (the end of the table, in key
+    // order), and a day that gained exactly those keeps its marks below them. A day that holds
+    // other rows (a key freed before and used again) is read whole.
+    const std::optional<std::int64_t> rewrites = booktotals::rewrites(c);
+    const bool addedonly = rewritten && rewrites && *rewrites == *rewritten;
+    QHash<QString, listindex::writtenday> added;
+    if (addedonly) {
+        rawstatement s(c.handle(), "SELECT iday, Item, suip, jichul, code FROM nayegtable NOT INDEXED "
+                                   "WHERE idx > ?1 ORDER BY idx DESC");
+        if (!s.st) return false;
+        sqlite3_bind_int64(s.st, 1, topkey);
+        int rc;
+        while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+            const unsigned char* dt = sqlite3_column_text(s.st, 0);
+            const QString day = dt ? rawtext(dt, sqlite3_column_bytes(s.st, 0)) : QString();
+            if (day < first) continue;
+            listindex::writtenday& w = added[day];
+            const bool withrows = w.rows.size() == w.marks.size() && rowskept < keptrows;
+            if (!markrow(s.st, w, withrows)) return false;
+            rowskept += withrows ? 1 : 0;
+        }
+        if (rc != SQLITE_DONE) throw db::error(rc, "The account book could not be read.");
+    }
+
     listindex::change change;
     change.balance = balance;
     for (const QString& t : touched) {
@@ -68,31 +121,30 @@ bool listing::follow(db::connection& c, moneysum balance) {
         } else if (rc != SQLITE_DONE) {
             throw db::error(rc, "The account book could not be read.");
         }
+        if (addedonly) {
+            const auto gained = added.find(t);
+            const std::optional<std::size_t> had = index.find(t);
+            const std::int64_t before = had ? days()[*had].n : 0;
+            const std::int64_t came = gained != added.end() ? std::int64_t(gained->marks.size()) : 0;
+            if (n == before + came) {
+                if (gained != added.end()) {
+                    w.marks = std::move(gained->marks);
+                    w.rows = std::move(gained->rows);
+                }
+                if (had)
+                    w.marks.insert(w.marks.end(), index.marksof(*had).begin(), index.marksof(*had).end());
+                change.days.push_back(std::move(w));
+                continue;
+            }
+        }
         if (n > 0) {
             w.marks.reserve(std::size_t(n));
             const bool withrows = rowskept + std::size_t(n) <= keptrows;
             if (withrows) rowskept += std::size_t(n);
             sqlite3_reset(entries.st);
             sqlite3_bind_text(entries.st, 1, day.constData(), int(day.size()), SQLITE_STATIC);
-            while ((rc = sqlite3_step(entries.st)) == SQLITE_ROW) {
-                const std::optional<money> suip = rawamount(entries.st, 2), jichul = rawamount(entries.st, 3);
-                const moneysum step = moneysum(suip.value_or(money())) - jichul.value_or(money());
-                rowmark m;
-                // An entry beyond what a mark keeps: the list is filled anew, whose pass names it.
-                if (!step.fits() || !marklengths(lengths.lengths(entries.st, suip, jichul), m.len))
-                    return false;
-                m.step = std::int64_t(step.raw());
-                w.marks.push_back(m);
-                if (withrows) {
-                    row& r = w.rows.emplace_back();
-                    const unsigned char* it = sqlite3_column_text(entries.st, 1);
-                    if (it) r.item = rawtext(it, sqlite3_column_bytes(entries.st, 1));
-                    r.suip = suip;
-                    r.jichul = jichul;
-                    if (sqlite3_column_type(entries.st, 4) != SQLITE_NULL)
-                        r.codename = lengths.nameof(entries.st);
-                }
-            }
+            while ((rc = sqlite3_step(entries.st)) == SQLITE_ROW)
+                if (!markrow(entries.st, w, withrows)) return false;
             if (rc != SQLITE_DONE) throw db::error(rc, "The account book could not be read.");
             if (std::int64_t(w.marks.size()) != n) return false;
         }
@@ -102,7 +154,7 @@ bool listing::follow(db::connection& c, moneysum balance) {
     // The texts a fit asks for are read at the book's new stamp; a change that could not be made
     // whole leaves the list to the keeper's next poll, which fills it anew.
     stamp = now;
-    written = *last;
+    notewrites(c);
     if (!changeindex(change) || days().empty()) {
         stamp = {};
         return false;

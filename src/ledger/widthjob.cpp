@@ -113,7 +113,11 @@ bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, widthresult&
     bool marked = true;
     for (const widthpart& p : parts)
         marked = marked && !p.overlong && p.lens.size() == p.change.size();
-    if (marked) out.marks.resize(std::size_t(job.count));
+    if (marked) {
+        out.marks.resize(job.days.size());
+        for (std::size_t di = 0; di < job.days.size(); ++di)
+            out.marks[di].resize(std::size_t(job.days[di].n));
+    }
     for (const widthpart& p : parts)
         for (std::size_t i = 0; i < p.dayof.size(); ++i) {
             const std::size_t di = std::size_t(p.dayof[i]);
@@ -127,7 +131,7 @@ bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, widthresult&
             const std::int64_t pos = d.first + (d.n - at.k);
             const int grow = job.gridrow(pos);
             if (marked && p.change[i].fits()) {
-                out.marks[std::size_t(pos)] = {std::int64_t(p.change[i].raw()), p.lens[i]};
+                out.marks[di][std::size_t(d.n - at.k)] = {std::int64_t(p.change[i].raw()), p.lens[i]};
             } else {
                 marked = false;
             }

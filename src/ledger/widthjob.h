@@ -70,7 +70,7 @@ struct widthpart {
 struct widthresult {
     columnfits fits;
     std::uint64_t fill = 0;
-    std::vector<rowmark> marks; // by position (newest first); empty when an entry has none
+    std::vector<std::vector<rowmark>> marks; // by listed day, each newest first; none when an entry has none
 };
 
 using keyspan = std::pair<std::int64_t, std::int64_t>; // first and last key
