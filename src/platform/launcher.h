@@ -23,7 +23,8 @@ enum class heard {
     refused, // none was found, it could not be started or it ended otherwise (no program took it)
 };
 // Told on the interface thread: running at most once, after openergrace; then took or refused
-// once, when the opener ends (refused before handover() returns when it could not be started).
+// once, when the opener ends or could not be started (refused before handover() returns when
+// none is found).
 using listener = std::function<void(heard)>;
 
 // How long an opener may run before the hand-over counts as taken for now. Nobody waits for it.
