@@ -171,6 +171,13 @@ class yreportfrm2_test : public QObject {
         const QString text = printed(w, *data, "b.pdf");
         QVERIFY(text.contains(QStringLiteral("Budget report   (Name:Sample)")));
         QVERIFY(text.contains(QStringLiteral("Total expense")));
+        // Budgets in two months leave the other columns "0": they are no wider than that, and the
+        // year prints at 8 pt or more.
+        const std::vector<testkit::pdfrun> runs = testkit::pdfruns(QDir(data->folder()).filePath("b.pdf"));
+        QVERIFY(!runs.empty());
+        qInfo("prints at %.2f pt", runs.front().size);
+        for (const testkit::pdfrun& r : runs)
+            QVERIFY2(r.size >= 8, qPrintable(r.text + QStringLiteral(": %1 pt").arg(r.size)));
         testkit::recordingopener opener;
         boxes.expect(QStringLiteral("Please save your Excel file first, then press OK!"));
         w.Toolbar1_click(1);
@@ -179,6 +186,11 @@ class yreportfrm2_test : public QObject {
         QVERIFY2(s.failure.isEmpty(), qPrintable(s.failure));
         QCOMPARE(s.cell("A1")["value"].toString(), QStringLiteral("2025  Budget report   (Name:Sample)"));
         QCOMPARE(s.cell("I6")["value"].toDouble(), 10.0);
+        // Landscape A4, fitted to one page width: it holds there at 50 % or more.
+        QCOMPARE(s["orientation"].toString(), QStringLiteral("landscape"));
+        QCOMPARE(s["paper"].toInt(), 9);
+        QVERIFY(s["fit"].toBool());
+        QVERIFY(s["scale"].isNull());
         QCOMPARE(boxes.lasttext(), QStringLiteral("Please save your Excel file first, then press OK!"));
     }
 };
