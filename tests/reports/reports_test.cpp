@@ -353,6 +353,43 @@ TEST_F(reportbook, monthlyworkbookfitsbillions) {
     EXPECT_LT(widths["B"].toDouble(), 21); // 20
 }
 
+// The daily workbook on landscape A4: a month of small sums is fitted to one page width (53 %);
+// one whose running sums reach millions with cents would fit only at about a third, so it prints
+// at 50 %, over the pages across that takes.
+TEST_F(reportbook, dailyworkbookprintsatfiftypercentormore) {
+    const struct {
+        const char* name;
+        const char* day; // the salary's day; the report shows its month
+        std::int64_t salary;
+        const QString& fmt;
+        bool fitted;
+    } cases[] = {
+        {"small sums", "2024-02-01", 1200, wholes, true},
+        {"millions with cents", "2024-05-01", 2500000, cents, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        item(c.day, "0a", c.salary, 0);
+        const dailyreport r = reportMMDD(book(), d(c.day), c.fmt);
+        testkit::recordingopener opener;
+        testkit::scriptedresponder boxes;
+        boxes.expect(sheet::excelsaved);
+        ASSERT_TRUE(exportreport(dailysheet(r.daycount),
+                                 titlewithbook(r.grid.title, QStringLiteral("Sample")), rowsof(r.grid),
+                                 readgroups(book())));
+        ASSERT_EQ(opener.opened.size(), 1);
+        const testkit::xlsxsheet s = testkit::readxlsx(opener.opened.front());
+        ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();
+        EXPECT_EQ(s["orientation"].toString(), QStringLiteral("landscape"));
+        EXPECT_EQ(s["paper"].toInt(), sheet::papera4);
+        EXPECT_EQ(s["fit"].toBool(), c.fitted);
+        if (c.fitted)
+            EXPECT_TRUE(s["scale"].isNull());
+        else
+            EXPECT_EQ(s["scale"].toInt(), 50);
+    }
+}
+
 TEST_F(reportbook, monthlyexportreadsback) {
     item("2024-03-02", "1a", 0, 1234);
     const reportgrid g = reportmm(book(), 2024, 3, 1, wholes).grid;
