@@ -82,7 +82,7 @@ bool scanspan(db::connection& c, const widthjob& job, keyspan keys, widthpart& o
         if (k > d.n) return false;
         const std::optional<money> suip = rawamount(st, 2), jichul = rawamount(st, 3);
         out.dayof.push_back(std::int32_t(di));
-        out.change.push_back(moneysum(suip.value_or(money())) - jichul.value_or(money()));
+        out.addchange(moneysum(suip.value_or(money())) - jichul.value_or(money()));
         // Its row were the span's entries all of its day: the day's rows are a block of their
         // own, in which the span's entries keep their order whatever the other spans hold.
         const std::array<int, 4> len =
@@ -118,20 +118,24 @@ bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, widthresult&
         for (std::size_t di = 0; di < job.days.size(); ++di)
             out.marks[di].resize(std::size_t(job.days[di].n));
     }
-    for (const widthpart& p : parts)
+    for (widthpart& p : parts) {
+        std::size_t nextwide = 0;
         for (std::size_t i = 0; i < p.dayof.size(); ++i) {
+            const bool narrow = nextwide >= p.wide.size() || p.wide[nextwide].first != i;
+            const moneysum change =
+                narrow ? moneysum(money::fromraw(p.change[i])) : p.wide[nextwide++].second;
             const std::size_t di = std::size_t(p.dayof[i]);
             if (di >= job.days.size()) return false;
             const listday& d = job.days[di];
             progress& at = seen[di];
             if (++at.k > d.n) return false;
             ++scanned;
-            at.sum += p.change[i];
+            at.sum += change;
             const moneysum balance = d.top - d.step + at.sum;
             const std::int64_t pos = d.first + (d.n - at.k);
             const int grow = job.gridrow(pos);
-            if (marked && p.change[i].fits()) {
-                out.marks[di][std::size_t(d.n - at.k)] = {std::int64_t(p.change[i].raw()), p.lens[i]};
+            if (marked && narrow) {
+                out.marks[di][std::size_t(d.n - at.k)] = {p.change[i], p.lens[i]};
             } else {
                 marked = false;
             }
@@ -139,6 +143,12 @@ bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, widthresult&
             fits[colbalance].offer(amountlength(balance, pattern), grow,
                                    [&] { return balance.format(job.moneyformat); });
         }
+        // What the part held of each entry goes as soon as it is taken.
+        p.dayof = {};
+        p.change = {};
+        p.wide = {};
+        p.lens = {};
+    }
     if (scanned != job.count) return false;
     if (!marked) out.marks = {};
 

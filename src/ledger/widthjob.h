@@ -61,7 +61,14 @@ struct widthpart {
     columnfits fits;
     std::vector<std::int64_t> perday; // the span's entries of each day
     std::vector<std::int32_t> dayof;
-    std::vector<moneysum> change;
+    // What each entry changes the balance by: 8 bytes an entry, those beyond 64 bits apart (by
+    // their place, change holding 0 there), as a pass over a million entries holds them all.
+    std::vector<std::int64_t> change;
+    std::vector<std::pair<std::size_t, moneysum>> wide;
+    void addchange(moneysum c) {
+        if (!c.fits()) wide.emplace_back(change.size(), c);
+        change.push_back(c.fits() ? std::int64_t(c.raw()) : 0);
+    }
     std::vector<std::array<std::uint16_t, 4>> lens; // the lengths of its own texts (owntexts; none: no marks)
     bool overlong = false;                          // a length beyond those
 };

@@ -545,6 +545,12 @@ TEST_F(listkeeperfixture, writecostswhatitwrote) {
          "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('1990-06-01', 'far back', 5, '0a');", 1},
         {"an old entry changed", "UPDATE nayegtable SET Item = 'changed', jichul = 9 WHERE idx = 2600;", 0},
         {"an old entry deleted", "DELETE FROM nayegtable WHERE idx = 2700;", -1},
+        // Each of its days holds ten entries listed before, which the refresh does not read again.
+        {"entries added at 300 days spread far back, in one transaction",
+         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 300) "
+         "INSERT INTO nayegtable (iday, Item, suip, code) "
+         "SELECT date('1990-01-01', '+' || (i * 10) || ' days'), 'spread ' || i, i, '0a' FROM n;",
+         300},
     };
     std::size_t listed = 2500 + more;
     for (const auto& w : writes) {
@@ -562,7 +568,7 @@ TEST_F(listkeeperfixture, writecostswhatitwrote) {
         sqlite3_progress_handler(book().handle(), 0, nullptr, nullptr);
         ASSERT_TRUE(read);
         EXPECT_EQ(k.list().job().fill, fill); // taken in place
-        EXPECT_LT(steps, moredays / 3) << "steps of the engine";
+        EXPECT_LT(steps, moredays / 3 + 60 * std::max(w.added, 0)) << "steps of the engine";
         ledger::listkeeper fresh;
         fresh.fill(book(), v, balance(), false);
         listed += std::size_t(w.added);

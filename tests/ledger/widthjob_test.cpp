@@ -58,7 +58,7 @@ ledger::widthpart partof(const ledger::widthjob& j, const std::vector<entry>& sp
                                          [&] { return out->format(j.moneyformat); });
         p.fits[ledger::colsub].offer(0, grow, [] { return QString(); });
         p.dayof.push_back(std::int32_t(e.day));
-        p.change.push_back(moneysum(in.value_or(money())) - out.value_or(money()));
+        p.addchange(moneysum(in.value_or(money())) - out.value_or(money()));
     }
     return p;
 }
