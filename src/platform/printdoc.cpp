@@ -280,8 +280,15 @@ printplan plan(const printdoc& doc, const std::function<double(const QString&)>&
         } else {
             for (const auto& pieces : layoutline(it.pieces, width)) {
                 printedline line;
-                for (const auto& pc : pieces)
-                    if (!pc.text.isEmpty()) line.push_back({double(std::max(pc.column, 1) - 1), pc.text});
+                for (const auto& pc : pieces) {
+                    if (pc.text.isEmpty()) continue;
+                    const double at = std::max(pc.column, 1) - 1;
+                    // A text running past the page is cut there, as a table's names are, before
+                    // the type would shrink for it; one that starts too far right to keep twelve
+                    // characters is left whole.
+                    const bool past = at + width(pc.text) > room + 0.01 && room - at >= leastname;
+                    line.push_back({at, past ? cutto(pc.text, room - at, width) : pc.text});
+                }
                 out.push_back(std::move(line));
             }
         }

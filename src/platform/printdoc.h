@@ -98,7 +98,8 @@ using printedline = std::vector<placed>;
 
 // Where every text of a document is printed. A text that holds a line break (CR LF, CR, LF or
 // another line or paragraph separator) is printed with a blank in its place. A line outside a
-// table breaks as layoutline says. A table keeps each row on one line: a column is as wide as the
+// table breaks as layoutline says; a text of it that runs past `room` is cut there (ending in "…")
+// when that keeps twelve characters of it. A table keeps each row on one line: a column is as wide as the
 // room to the next stop (one blank kept before it) or as its widest text, when that is wider, and
 // the columns after it move on; so every text stands a blank apart from the one before it, and a
 // figure ends at its column's right edge. When the widest row would pass `room` columns, the

@@ -52,7 +52,8 @@ printdoc searchdoc(const QString& item) {
 
 // A report's grid: the header, two sub lists of one group, its sub-total and a total row, every
 // figure a billion; `sub` names the first sub list.
-printdoc reportdoc(const reports::printlayout& l, const QString& sub) {
+printdoc reportdoc(const reports::printlayout& l, const QString& sub,
+                   const QString& book = QStringLiteral("Sample")) {
     const int figures = int(l.stops.size()) - 2;
     const auto row = [&](const QString& code, const QString& group, const QString& name) {
         QStringList cells{code, group, name};
@@ -63,7 +64,7 @@ printdoc reportdoc(const reports::printlayout& l, const QString& sub) {
     QStringList header{QString()};
     header << l.headers;
     const QString group = QStringLiteral("Investment and savings");
-    return reports::reportdoc(l, QStringLiteral("Report (2024 Mar)   (Name:Sample)"),
+    return reports::reportdoc(l, QStringLiteral("Report (2024 Mar)   (Name:") + book + u')',
                               {header, row("2a", group, sub), row("2b", group, "Household repairs abcd"),
                                row("", group, "Sub-total"), row("", "", "Total expense")});
 }
@@ -235,6 +236,22 @@ class printreadable_test : public QObject {
                 }
             QVERIFY(rules >= 2);
         }
+    }
+
+    // A title longer than the page (a book of a long name) is cut at the page's edge; the type
+    // stays what the table holds.
+    void longtitlekeepsthetype() {
+        const QString name = QStringLiteral("Quarterly dividends ab");
+        const QString book = QStringLiteral("Household book ") + QString(200, u'b');
+        const printed plain = print(reportdoc(reports::monthlyprint(), name), dir.filePath("short.pdf"));
+        const printed titled =
+            print(reportdoc(reports::monthlyprint(), name, book), dir.filePath("title.pdf"));
+        QVERIFY(!plain.sizes.empty() && !titled.sizes.empty());
+        for (const double s : titled.sizes)
+            QCOMPARE(s, plain.sizes.front());
+        QVERIFY(titled.text.contains(QStringLiteral("(Name:Household book bbb")));
+        QVERIFY(titled.text.contains(QStringLiteral("b\u2026")));
+        QVERIFY(!titled.text.contains(book));
     }
 };
 

@@ -198,6 +198,31 @@ TEST(printdoc, namesgivewayinturn) {
     }
 }
 
+// A text outside a table that runs past the page is cut there, keeping at least twelve
+// characters; one that starts too far right for that stays whole (the type then gives).
+TEST(printdoc, afreetextiscutatthepage) {
+    const QString title = QStringLiteral("Monthly report (2024 Mar)   (Name:A book of a long name)");
+    struct testcase {
+        const char* name;
+        int column;
+        double room;
+        QString printed;
+    };
+    const std::vector<testcase> cases = {
+        {"the room ample", 2, 100, " " + title},
+        {"cut at the page", 2, 30, QString::fromUtf8(" Monthly report (2024 Mar)\u2026")},
+        {"twelve characters kept", 18, 30, QString(17, ' ') + QString::fromUtf8("Monthly repo\u2026")},
+        {"too far right to keep twelve", 20, 30, QString(19, ' ') + title},
+        {"no page", 2, std::numeric_limits<double>::infinity(), " " + title},
+    };
+    for (const auto& c : cases) {
+        printdoc doc;
+        doc.text(c.column, title);
+        const gildfern::printplan p = gildfern::plan(doc, chars, c.room);
+        EXPECT_EQ(shown(p.lines[0][0]).toStdString(), c.printed.toStdString()) << c.name;
+    }
+}
+
 TEST(printdoc, alinebreakprintsasablank) {
     struct testcase {
         const char* name;
