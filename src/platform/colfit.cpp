@@ -59,20 +59,26 @@ void share(const std::vector<int>& which, const std::vector<int>& lo, std::vecto
     }
 }
 
-} // namespace
-
-std::vector<int> leasts(const std::vector<column>& cols, int room) {
+// The least of each column when the text columns that give way keep their texts whole up to
+// `half` pixels (a report's captions: their share of half of `room`).
+std::vector<int> leastsat(const std::vector<column>& cols, int room, int half) {
     const int n = int(cols.size());
     std::vector<int> least(n, 0), whole(n, 0), captions;
     long long captionlo = 0;
     for (int c = 0; c < n; ++c) {
         if (cols[c].set == 0) continue;
         whole[c] = cols[c].content;
-        least[c] = cols[c].gives && cols[c].when != numeric ? std::min(cols[c].least, cols[c].content)
-                                                            : cols[c].content;
-        if (cols[c].gives && cols[c].caption) {
+        if (!cols[c].gives || cols[c].when == numeric) {
+            least[c] = cols[c].content;
+            continue;
+        }
+        const int own = std::min(cols[c].least, cols[c].content);
+        if (cols[c].caption) {
+            least[c] = own;
             captions.push_back(c);
-            captionlo += least[c];
+            captionlo += own;
+        } else {
+            least[c] = std::min(cols[c].content, std::max(own, half));
         }
     }
     // The captions' floor: their share of half the view, whatever else gives way.
@@ -82,8 +88,41 @@ std::vector<int> leasts(const std::vector<column>& cols, int room) {
     return least;
 }
 
+long long total(const std::vector<int>& w) {
+    long long s = 0;
+    for (const int x : w)
+        s += x;
+    return s;
+}
+
+// The narrowest view that holds every column at its least while the texts keep their width up
+// to half of it. Narrower views scroll with the texts whole up to half the view; from this one
+// on, the texts never give way below what they showed there, so no text whole in a narrower
+// view is cut in a wider one.
+int fitsfrom(const std::vector<column>& cols) {
+    long long most = 0;
+    for (const column& k : cols)
+        if (k.set > 0) most += k.content;
+    int lo = 0, hi = int(std::min<long long>(most, 1 << 30));
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (total(leastsat(cols, mid, mid / 2)) <= mid)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+} // namespace
+
+std::vector<int> leasts(const std::vector<column>& cols, int room) {
+    return leastsat(cols, room, std::min(room, fitsfrom(cols)) / 2);
+}
+
 // Each group of text columns in its giving order shares what the others leave it, down to its
-// least. Where even the leasts do not fit, nothing is cut to spare a scroll that comes anyway.
+// least. Where even the leasts do not fit, nothing is cut below them to spare a scroll that
+// comes anyway.
 std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
     const int n = int(cols.size());
     std::vector<int> shown(n, 0);
@@ -106,11 +145,10 @@ std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
             leasttotal += gives(c) ? least[c] : shown[c];
         }
         if (leasttotal > room) {
-            // The texts whole, no column wider than half the view (a wider one is read a piece
-            // at a time whatever it shows), the captions at their share.
+            // The texts whole up to half the view (a wider one is read a piece at a time
+            // whatever it shows), the captions at their share.
             for (int c = 0; c < n; ++c)
-                if (gives(c))
-                    shown[c] = cols[c].caption ? least[c] : std::min(shown[c], std::max(room / 2, least[c]));
+                if (gives(c)) shown[c] = least[c];
         } else {
             for (const order o : {sparse, plain, numeric, naming}) {
                 if (total <= room) break;
@@ -148,22 +186,19 @@ bool isdate(const QString& text) {
 }
 
 bool isnumber(const QString& text) {
-    // Digits and the separators of numbers, with at most one letter to three digits ("ext.",
-    // "Tel", an account's prefix), and at least as many digits as everything else.
-    int digits = 0, letters = 0, others = 0;
+    // Digits with the separators of numbers and of a list of them, and words about them that
+    // hold no more letters than the digits do, or a label of up to a dozen letters beside a
+    // short number ("Mobile: 010-1234-5678", "010-1234-5678 (work)", "ext. 2201").
+    int digits = 0, letters = 0;
     for (const QChar ch : text) {
         if (ch.isDigit())
             ++digits;
         else if (ch.isLetter())
             ++letters;
-        else if (ch == u' ')
-            continue;
-        else if (QStringView(u"+-()./#").contains(ch))
-            ++others;
-        else
+        else if (!ch.isSpace() && !QStringView(u"+-()./#,;:").contains(ch))
             return false;
     }
-    return digits > 0 && letters * 3 <= digits && letters + others <= digits;
+    return digits >= minnumberdigits && letters <= digits + labelletters;
 }
 
 } // namespace gildfern::colfit

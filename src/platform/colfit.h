@@ -4,18 +4,19 @@
 // text columns give way, but only where that spares the grid a sideways scroll: the columns
 // with few or no texts first, then the other text columns, the columns that name the rows
 // last; the widest first within each, and none below its least width. A column that does not
-// give way is never cut: figures, dates and numbers written as text (a phone number with its
-// extension, an account number), which cut say nothing or something else.
+// give way is never cut: figures, dates; nor is a number written as text (a phone number with
+// its extension, an account number) in any column: cut, it says nothing or something else.
 //
-// Where the columns do not fit even at their least, the grid scrolls sideways anyway, and a
-// scroll that cuts as well is the worst of both: the text columns then keep their texts'
-// width, up to half the view. So a column grows with the view while the grid scrolls and
-// again while it fits; the one place a wider view shows a text narrower is the step where the
-// view becomes wide enough to hold every column at its least, and there the wider view shows
-// every column at once where the narrower one scrolled.
+// What a wider view shows is never less: no column shows narrower in a wider view. Where the
+// columns do not fit even at their least, the grid scrolls sideways, and a scroll that cuts as
+// well is the worst of both: the text columns then keep their texts' width up to half the view.
+// From the narrowest view that holds every column so, at its least with the texts up to half of
+// it, the grid fits without a scroll, and its texts give way only down to what they showed
+// there. So a text whole in a narrower view is whole in every wider one: texts wider than half
+// that view give way, the others stay whole and the grid scrolls for them while it must.
 //
 // A report's captions keep, between them, up to half the view whether the grid scrolls or not:
-// they are cut to spare a scroll only beyond that share, and grow with the view across the step.
+// they are cut to spare a scroll only beyond that share.
 #include <QString>
 #include <vector>
 
@@ -37,8 +38,10 @@ struct column {
 // room) every column shows at its set width or its content's, whichever is wider.
 std::vector<int> widths(const std::vector<column>& columns, int room, bool fit);
 
-// The least width each column takes in a view `room` pixels wide: its own least for a text
-// column, a caption's share of half the view, the content's for any other and for numbers.
+// The least width each column takes in a view `room` pixels wide: for a text column its own
+// least, or its texts' width up to half the view (half the narrowest view that fits the columns
+// so, in a wider one), a caption's share of half the view, the content's for any other and for
+// numbers.
 std::vector<int> leasts(const std::vector<column>& columns, int room);
 
 // The giving order of a text column: the one that names the rows last, one with texts in fewer
@@ -49,10 +52,16 @@ order orderof(bool names, bool numbers, int filled, int rows);
 // a column of dates is never cut.
 bool isdate(const QString& text);
 
-// Whether a cell text is a number written as text, such as a phone number ("+46 70 123 45 67",
-// "(02) 123-4567", "02-1234-5678 ext. 2201") or an account number ("110-234-567890"): mostly
-// digits, with blanks, + - ( ) . / # and a few letters between them. Cut, it says nothing, so
-// its column is never cut.
+// Whether a cell text is a number written as text: a phone number with its separators
+// ("+46 70 123 45 67", "(02) 123-4567"), its extension ("02-1234-5678 ext. 2201"), a word
+// before or after it ("Mobile: 010-1234-5678", "010-1234-5678 (work)"), two of them in one
+// cell ("010-1234-5678, 02-3456-7890"), an account number ("110-234-567890"). That is: at
+// least `minnumberdigits` digits, no character but letters, digits, blanks and + - ( ) . / # , ;
+// :, and no more letters than the digits and `labelletters` (a word or two about the number).
+// Cut, it says nothing or something else: a grid never cuts such a text, whatever its
+// neighbours in the column hold.
+constexpr int minnumberdigits = 3;
+constexpr int labelletters = 12;
 bool isnumber(const QString& text);
 
 } // namespace gildfern::colfit

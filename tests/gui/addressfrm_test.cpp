@@ -7,6 +7,7 @@
 #include "support/readback.h"
 #include "support/richtext.h"
 #include "support/scripted.h"
+#include "widthsweep.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -59,18 +60,16 @@ class addressfrm_test : public QObject {
     }
 
     // The phone numbers (columns 2 to 5) beside long texts in the e-mail, home page, address and
-    // memo columns: never cut, on either screen. The others give way to spare a sideways scroll,
-    // down to what they keep; where the columns cannot fit even so, the list scrolls, and then
-    // cuts nothing to spare it (no text narrower than its width up to half the view).
+    // memo columns: never cut, on either screen. Where the columns cannot fit with every text
+    // whole up to half the view, the list scrolls and cuts nothing below that; where they fit,
+    // it does not scroll.
     static void phoneswhereroom(flexgrid* g) {
         g->settlewidths();
         QCoreApplication::processEvents();
         int least = 0;
         for (int c = 0; c < g->cols(); ++c)
             if (!g->isColumnHidden(c)) least += g->leastwidth(c);
-        const bool large = QGuiApplication::primaryScreen()->size().width() >= 1280;
         const bool fits = least <= g->viewport()->width();
-        QVERIFY(fits || !large);
         QCOMPARE(g->horizontalScrollBar()->maximum() == 0, fits);
         const QFontMetrics fm(g->font());
         for (int c = 2; c <= 5; ++c) // Cell Phone, Phone 1, Phone 2, Fax
@@ -80,12 +79,18 @@ class addressfrm_test : public QObject {
                     qPrintable(QStringLiteral("\"%1\" in %2 px").arg(g->text(r, c)).arg(g->columnWidth(c))));
         for (const int c : {6, 7, 8, 10}) { // E-mail, Homepage, Address, Memo
             QVERIFY(g->columnWidth(c) >= g->leastwidth(c));
-            if (large) QVERIFY2(g->cut(c), qPrintable(g->text(0, c)));
             if (!fits)
                 QVERIFY2(!g->cut(c) || g->columnWidth(c) >= g->viewport()->width() / 2,
                          qPrintable(g->text(0, c)));
         }
         QVERIFY(!g->cut(1));
+    }
+
+    // The book widened from its least width to 1920 pixels: no text whole at a width is cut at
+    // a wider one, and no phone number is cut at any.
+    static void sweep(addressfrm& w) {
+        const QStringList faults = testkit::widthsweep(w);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     addressfrm& book() {
@@ -260,9 +265,10 @@ class addressfrm_test : public QObject {
         QCOMPARE(column(w.flex, 1), QStringList({"ahn", "Kim", "Lee"}));
     }
 
-    // Long e-mails, home pages and addresses on either screen: the e-mails and the rest give
-    // way (their cut texts whole as a tool tip), the empty fax and second phone first, and every
-    // name of the entry window's full length shows whole without a sideways scroll.
+    // Long e-mails, home pages and addresses on either screen: each shows whole up to half the
+    // view, the list scrolling sideways for them rather than cut a text that a narrower window
+    // shows whole (a cut text whole as a tool tip); the empty fax and second phone at their
+    // titles' width, and every name of the entry window's full length whole.
     void longaddressesleavenameswhole() {
         const char* const names[] = {"Dr. Henri Duval", "Lindqvist, Anna", "MW Wilhelmsburg",
                                      "Okonkwo Chinedu", "Van der Berghen"};
@@ -286,7 +292,6 @@ class addressfrm_test : public QObject {
         flexgrid* g = w.flex;
         g->settlewidths();
         QCoreApplication::processEvents();
-        QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
         const int margin =
             2 *
             (static_cast<QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
@@ -295,7 +300,10 @@ class addressfrm_test : public QObject {
             QVERIFY2(fm.horizontalAdvance(g->text(r, 1)) + margin <= g->columnWidth(1),
                      qPrintable(QStringLiteral("\"%1\" in %2 px").arg(g->text(r, 1)).arg(g->columnWidth(1))));
         QVERIFY(!g->cut(1));
-        QVERIFY2(g->cut(6), "the e-mails gave nothing"); // a screen too narrow for them all whole
+        for (const int c : {6, 7, 8, 10}) // E-mail, Homepage, Address, Memo
+            QVERIFY2(!g->cut(c) || g->columnWidth(c) >= g->viewport()->width() / 2,
+                     qPrintable(g->text(0, c)));
+        QVERIFY(g->horizontalScrollBar()->maximum() > 0); // a screen too narrow for them all whole
         const auto* header = static_cast<const flexheader*>(g->horizontalHeader());
         for (const int empty : {4, 5}) // Phone 2 and Fax
             QCOMPARE(g->columnWidth(empty), header->titlewidth(empty));
@@ -305,6 +313,7 @@ class addressfrm_test : public QObject {
                              g->model()->data(g->model()->index(r - 1, 6), Qt::ToolTipRole).toString())
                              .shown,
                          g->text(r, 6));
+        sweep(w);
     }
 
     // Phone numbers in a few rows beside long e-mails, home pages, addresses and memos in all,
@@ -336,8 +345,8 @@ class addressfrm_test : public QObject {
     }
 
     // Phone numbers with their extensions in all four phone columns, beside long e-mails, home
-    // pages, addresses and memos: they give way as the numbers above do, and as the window
-    // narrows no column shows wider than it did in the wider window.
+    // pages, addresses and memos: they stay whole as the numbers above do, and as the window
+    // widens from its least to 1920 pixels no text whole at a width is cut at a wider one.
     void extensionsstaywhole() {
         for (int i = 0; i < 10; ++i) {
             const QString phone = QStringLiteral("02-1234-56%1 ext. 22%1").arg(i, 2, 10, QLatin1Char('0'));
@@ -355,38 +364,24 @@ class addressfrm_test : public QObject {
         flexgrid* g = w.flex;
         phoneswhereroom(g);
         if (QTest::currentTestFailed()) return;
-        // From this screen's width down to less than the smaller screen's: no column wider in a
-        // narrower window, but for the texts where the narrower window must scroll and the wider
-        // did not: there they show whole rather than cut with the scroll.
-        w.setWindowState(Qt::WindowNoState);
-        std::vector<int> before;
-        for (int c = 0; c < g->cols(); ++c)
-            before.push_back(g->columnWidth(c));
-        bool scrolled = g->horizontalScrollBar()->maximum() > 0;
-        for (int width = w.width() - 40; width >= 700; width -= 40) {
-            w.resize(width, w.height());
-            QCoreApplication::processEvents();
-            const bool scrolls = g->horizontalScrollBar()->maximum() > 0, step = scrolls && !scrolled;
-            QVERIFY(scrolls || !scrolled);
-            scrolled = scrolls;
-            for (int c = 0; c < g->cols(); ++c) {
-                if (g->isColumnHidden(c)) continue;
-                QVERIFY2(g->columnWidth(c) <= before[size_t(c)] || (step && c >= 6),
-                         qPrintable(QStringLiteral("%1 at %2: %3 px, %4 px in the wider window")
-                                        .arg(g->text(0, c))
-                                        .arg(width)
-                                        .arg(g->columnWidth(c))
-                                        .arg(before[size_t(c)])));
-                before[size_t(c)] = g->columnWidth(c);
-            }
-        }
+        sweep(w);
     }
 
     // Six contacts as a household keeps them: plain mobiles, office numbers with an extension,
-    // names of the entry window's full length and long e-mails. On either screen no phone number
-    // is cut, the name shows whole, and every other text keeps at least its first twelve
+    // names of the entry window's full length and long e-mails, and one mobile written as its
+    // owner writes it. On either screen and at every width no phone number is cut, whatever the
+    // others hold, the name shows whole, and every other text keeps at least its first twelve
     // characters.
+    void sixcontactsshowtheirphoneswhole_data() {
+        QTest::addColumn<QString>("mobile");
+        QTest::newRow("plain") << "010-1234-5678";
+        QTest::newRow("two in one cell") << "010-1234-5678, 02-3456-7890";
+        QTest::newRow("a word after") << "010-1234-5678 (work)";
+        QTest::newRow("a word before") << "Mobile: 010-1234-5678";
+        QTest::newRow("both and an extension") << "Office: 02-3456-7890 ext. 1203 (reception)";
+    }
     void sixcontactsshowtheirphoneswhole() {
+        QFETCH(QString, mobile);
         const char* const people[][4] = {
             {"Lindqvist, Anna", "+46 70 123 45 67", "08-123 456 78 ext. 2201",
              "anna.lindqvist@household-mail.example.org"},
@@ -398,14 +393,14 @@ class addressfrm_test : public QObject {
              "henri.duval.cabinet@medical-practice.example"},
             {"MW Wilhelmsburg", "+49 151 2345 6789", "040 123456-789 ext. 44",
              "mw.wilhelmsburg@neighbourhood-office.example"},
-            {"Whitfield, Ruth", "010-1234-5678", "02-3456-7890 ext. 1203",
+            {"Whitfield, Ruth", nullptr, "02-3456-7890 ext. 1203",
              "ruth.whitfield.home@family-household.example"},
         };
         for (const auto& p : people)
             master().exec("INSERT INTO address (Name, hp, tel1, email, homepage, juso, bigo) VALUES "
                           "(?, ?, ?, ?, ?, ?, ?)",
-                          QString::fromLatin1(p[0]), QString::fromLatin1(p[1]), QString::fromLatin1(p[2]),
-                          QString::fromLatin1(p[3]),
+                          QString::fromLatin1(p[0]), p[1] ? QString::fromLatin1(p[1]) : mobile,
+                          QString::fromLatin1(p[2]), QString::fromLatin1(p[3]),
                           QStringLiteral("https://www.allotment-society.example.org/members/"),
                           QStringLiteral("Riverside Towers, Apartment 12B, 123 Harbour Road, Harbour City"),
                           QStringLiteral("Met at the allotment society, keeps bees and sells honey"));
@@ -424,6 +419,7 @@ class addressfrm_test : public QObject {
                          qPrintable(QStringLiteral("\"%1\" in %2 px").arg(kept).arg(g->columnWidth(c))));
             }
         }
+        sweep(w);
     }
 
     void listexportreadsback() {

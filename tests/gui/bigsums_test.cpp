@@ -121,7 +121,8 @@ class bigsums_test : public QObject {
     // Sums of billions and of a hundred trillion beside long items and sub lists: the figures
     // and the dates whole, and the item and the sub list whole too while the grid has room for
     // every column's texts (run at 1024x768 as well); with less room they keep at least what
-    // names their rows, and where the list must scroll sideways anyway they are not cut at all.
+    // names their rows, and where the list must scroll sideways anyway they are not cut at all;
+    // it scrolls only where its columns cannot fit at their least.
     void largesumsleaveitemswhole_data() {
         QTest::addColumn<qint64>("income");
         QTest::addColumn<qint64>("expense");
@@ -185,7 +186,12 @@ class bigsums_test : public QObject {
         }
         const bool billions = income < 1'000'000'000'000;
         QVERIFY(room || !billions || QGuiApplication::primaryScreen()->size().width() < 1280);
-        QVERIFY(!scrolls || !billions);
+        // A scroll only where the columns cannot fit at their least (texts whole up to half the
+        // view, so that a wider window never cuts what a narrower one showed).
+        int least = 0;
+        for (int c = 0; c < g->cols(); ++c)
+            if (!g->isColumnHidden(c)) least += g->leastwidth(c);
+        QCOMPARE(scrolls, least > g->viewport()->width());
         QCOMPARE(boxes.texts(), QStringList());
     }
 

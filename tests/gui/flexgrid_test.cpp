@@ -339,9 +339,11 @@ int sum(const std::vector<int>& w) {
 } // namespace
 
 // A register whose figures cannot all be in view scrolls sideways anyway: cutting its payee
-// would not spare the scroll, so the payee keeps its text's width, up to half the view. Where
-// the payee at its least lets every column fit, it is cut to that and nothing scrolls. The
-// figures stay whole either way.
+// would not spare the scroll, so the payee keeps its text's width, up to half the view. Widened
+// every 32 pixels, the payee never shows narrower: a payee within half the view stays whole
+// once the view holds it, and one wider than any view is cut only where the columns fit with it
+// at half the narrowest view that holds them, and then takes what the figures leave. The
+// figures stay whole throughout.
 void flexgridtest::scrollinggridkeepstexts_data() {
     QTest::addColumn<QString>("payee");
     QTest::addColumn<bool>("capped");
@@ -366,30 +368,35 @@ void flexgridtest::scrollinggridkeepstexts() {
     g.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g));
     const std::vector<int> whole = wholewidths(g);
-    const int fits = sum(whole) - whole[1] + g.leastwidth(1);
-    for (const int room : {fits - 20, fits}) {
+    const int figures = sum(whole) - whole[1];
+    QVERIFY(capped == (whole[1] > figures));
+    int before = 0;
+    bool scrolledbefore = true;
+    for (int room = 400; room <= 2 * figures + 160; room += 32) {
         setroom(g, room);
-        QTRY_COMPARE(g.horizontalScrollBar()->maximum() > 0, room < fits);
-        if (room == fits) {
-            QCOMPARE(g.columnWidth(1), g.leastwidth(1));
-            QVERIFY(g.cut(1));
-        } else if (capped) {
-            QVERIFY(whole[1] > room / 2);
-            QCOMPARE(g.columnWidth(1), room / 2);
-        } else {
-            QVERIFY(whole[1] <= room / 2);
-            QCOMPARE(g.columnWidth(1), whole[1]);
-            QVERIFY(!g.cut(1));
+        const bool scrolls = g.horizontalScrollBar()->maximum() > 0;
+        QVERIFY(scrolledbefore || !scrolls);
+        QCOMPARE(scrolls, figures + g.leastwidth(1) > room);
+        if (scrolls) QCOMPARE(g.columnWidth(1), std::min(whole[1], room / 2));
+        QVERIFY2(g.columnWidth(1) >= before, qPrintable(QString::number(room)));
+        QVERIFY(!g.cut(1) || capped || scrolls);
+        if (capped && !scrolls) {
+            // Cut, but never below half the narrowest view that holds every column so.
+            QVERIFY(g.columnWidth(1) >= figures);
+            QCOMPARE(g.columnWidth(1), std::min(whole[1], room - figures));
         }
         for (int c = 2; c < g.cols(); ++c)
             QVERIFY(!g.cut(c));
+        before = g.columnWidth(1);
+        scrolledbefore = scrolls;
     }
+    QVERIFY(!scrolledbefore);
 }
 
-// Where cutting spares the grid a sideways scroll, the text columns give way in order: those
-// with text in few rows first, then the others (long e-mail addresses among them), then the
-// column that names the rows, never below its floor; a report's caption is never cut to a
-// text that another row's shares, and a date never at all.
+// Where cutting spares the grid a sideways scroll, the text columns wider than half the view
+// give way (long e-mail addresses among them) before the column that names the rows, never
+// below its floor, and a text that showed whole while the grid scrolled stays whole; a
+// report's caption is never cut to a text that another row's shares, and a date never at all.
 namespace {
 
 struct givecase {
@@ -412,20 +419,18 @@ QStringList repeated(const QString& text, int n) {
 const std::vector<givecase>& givecases() {
     static const std::vector<givecase> all = [] {
         std::vector<givecase> v;
-        // The payee is the widest column, but every row has one; the memo of a single row
-        // gives way first.
+        // The memo of a single row, within half the view, showed whole while the grid scrolled
+        // and stays whole; the payee, wider than half the view, gives way.
         {
             givecase k;
             k.format = "|<Payee|<Memo|>Amount";
             const QStringList payees =
-                repeated("Monthly instalment %1 for the riverside apartment, upkeep", 8);
+                repeated("Monthly instalment %1 for the riverside apartment, upkeep and repairs", 8);
             for (int r = 0; r < 8; ++r)
                 k.rows.push_back({payees[r], r == 0 ? "Claimed back from the insurer" : "", "1,234.00"});
-            k.give = [](const flexgrid& g, const std::vector<int>& w) {
-                return (w[2] - g.leastwidth(2)) / 2;
-            };
-            k.whole = {1, 3};
-            k.cut = {2};
+            k.give = [](const flexgrid& g, const std::vector<int>& w) { return w[1] - g.leastwidth(1); };
+            k.whole = {2, 3};
+            k.cut = {1};
             v.push_back(k);
         }
         // The names are kept whole while the e-mail addresses can give.
@@ -445,15 +450,23 @@ const std::vector<givecase>& givecases() {
             k.cut = {2};
             v.push_back(k);
         }
-        // ... and give way too once the addresses are at their least, down to their fifteen
-        // characters.
+        // A name wider than half the view gives way where the e-mails, within it, do not,
+        // keeping its fifteen characters.
         {
-            givecase k = v.back();
-            k.give = [](const flexgrid& g, const std::vector<int>& w) {
-                return w[2] - g.leastwidth(2) + (w[1] - g.leastwidth(1)) / 2;
-            };
-            k.whole = {3};
-            k.cut = {1, 2};
+            givecase k;
+            k.format = "|<Name|<E-mail|>Amount";
+            const QStringList names = repeated(
+                "Alexandra Whitfield of the riverside flat %1, apartment 12B, Harbour Road, Harbour City, "
+                "second floor",
+                6);
+            const QStringList mails = repeated("alexandra.whitfield.%1@household.example.org", 6);
+            for (int r = 0; r < 6; ++r)
+                k.rows.push_back({names[r], mails[r], "12.00"});
+            k.naming = 1;
+            k.keep = 15;
+            k.give = [](const flexgrid& g, const std::vector<int>& w) { return w[1] - g.leastwidth(1); };
+            k.whole = {2, 3};
+            k.cut = {1};
             v.push_back(k);
         }
         // Dates are never cut: the memo gives all it can, then the grid scrolls.
@@ -494,9 +507,9 @@ const std::vector<givecase>& givecases() {
 
 void flexgridtest::givingorder_data() {
     QTest::addColumn<int>("index");
-    QTest::newRow("few texts first") << 0;
+    QTest::newRow("texts within half the view kept") << 0;
     QTest::newRow("name kept whole") << 1;
-    QTest::newRow("name gives last") << 2;
+    QTest::newRow("name past half the view gives") << 2;
     QTest::newRow("date never cut") << 3;
     QTest::newRow("captions stay apart") << 4;
 }

@@ -59,6 +59,7 @@
 #include "support/richtext.h"
 #include "support/scripted.h"
 #include "whenmodal.h"
+#include "widthsweep.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -553,6 +554,32 @@ QStringList outofview(flexgrid* g, const QStringList& titles, bool& nofit) {
     return out;
 }
 
+// filllong() once, for the tests that run last.
+void filllongonce() {
+    static bool filled = false;
+    if (filled) return;
+    filllong();
+    filled = true;
+}
+
+// Phone and account numbers written as people write them, beside what filllong() put in.
+void fillnumbers() {
+    const char* const phones[][3] = {
+        {"Whitfield, Ruth", "010-1234-5678, 02-3456-7890", "Office: 02-3456-7890 ext. 1203 (reception)"},
+        {"Okonkwo Chinedu", "010-1234-5678 (work)", "+234 803 123 4567"},
+        {"Van der Berghen", "Mobile: 010-1234-5678", "+32 2 123 45 67 ext. 305"},
+    };
+    for (const auto& p : phones)
+        md().masterconn.exec(
+            "INSERT INTO address (Name, hp, tel1, email, juso) VALUES (?, ?, ?, ?, ?)",
+            QString::fromLatin1(p[0]), QString::fromLatin1(p[1]), QString::fromLatin1(p[2]),
+            QStringLiteral("%1.household.member@long-domain.example.org")
+                .arg(QString::fromLatin1(p[0]).left(3)),
+            QStringLiteral("Riverside Towers, Apartment 12B, 123 Harbour Road, Harbour City"));
+    md().setupconn.exec(
+        "UPDATE bankinfo SET accountnum = '110-234-567890 (household savings)' WHERE num = 1");
+}
+
 QWidget* toplevel(const QString& name) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->objectName() == name) return w;
@@ -741,9 +768,10 @@ class layouttest : public QObject {
                                            .arg(m.height())));
     }
 
-    // In every list the columns a user reads are in view whenever the screen has room for them:
-    // long texts give way first, and a list scrolls sideways only when its columns cannot fit
-    // at their least widths. Runs last: it adds long names to the book.
+    // In every list the columns a user reads are in view whenever the screen has room for them
+    // at their least widths, the least keeping each text whole up to half the view (a text a
+    // narrower window shows whole while it scrolls is never cut in a wider one); otherwise the
+    // list scrolls sideways. Runs late: it adds long names to the book.
     void columnsinview_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QStringList>("columns");
@@ -760,11 +788,7 @@ class layouttest : public QObject {
     void columnsinview() {
         QFETCH(QString, window);
         QFETCH(QStringList, columns);
-        static bool filled = false;
-        if (!filled) {
-            filllong();
-            filled = true;
-        }
+        filllongonce();
         const int screen = QGuiApplication::primaryScreen()->size().width();
         QStringList out;
         bool nofit = false, looked = false;
@@ -773,6 +797,14 @@ class layouttest : public QObject {
             auto* g = w.findChild<flexgrid*>(QStringLiteral("flex"));
             QVERIFY(g);
             out = outofview(g, columns, nofit);
+            // Scrolling anyway, a list cuts no text below its width up to half the view (a
+            // report's captions keep their share of it).
+            for (int c = 0; nofit && !window.startsWith(QLatin1String("yreportfrm")) && c < g->cols(); ++c)
+                if (!g->isColumnHidden(c) && g->cut(c) && g->columnWidth(c) < g->viewport()->width() / 2)
+                    out << QStringLiteral("%1 cut to %2 px in a %3 px view while it scrolls")
+                               .arg(g->text(0, c))
+                               .arg(g->columnWidth(c))
+                               .arg(g->viewport()->width());
             looked = true;
         };
         gildfern::main& m = forms::get<gildfern::main>();
@@ -819,10 +851,29 @@ class layouttest : public QObject {
         QVERIFY2(looked, qPrintable(window + QStringLiteral(" was not looked at")));
         QVERIFY2(out.isEmpty(),
                  qPrintable(QStringLiteral("at %1 px: ").arg(screen) + out.join(QStringLiteral(", "))));
-        // Only the twelve months and the total of a year beside its captions whole may not fit:
-        // a report scrolls rather than cut a caption within its share of the view.
-        const bool year = window.startsWith(QLatin1String("yreportfrm"));
-        QVERIFY2(!nofit || year, qPrintable(window + QStringLiteral(": columns cannot fit")));
+    }
+
+    // Every window widened from the least its layout allows to 1920 pixels, every 32: in none
+    // of its grids is a column narrower, or a text cut that a narrower window showed whole, and
+    // no number written as text is cut at any width. Runs last, on the long names, billion sums
+    // and numbers written as people write them. The sweep covers the smaller screen's widths:
+    // it runs on the larger only.
+    void widthsweep_data() { window_data(); }
+    void widthsweep() {
+        QFETCH(int, index);
+        if (QGuiApplication::primaryScreen()->size().width() < 1280) QSKIP("swept on the larger screen");
+        static bool filled = false;
+        if (!filled) {
+            filllongonce();
+            fillnumbers();
+            filled = true;
+        }
+        const opening& o = windows()[size_t(index)];
+        QStringList found;
+        QVERIFY(lookinto(o, [&](QWidget& w) {
+            if (!w.findChildren<flexgrid*>().isEmpty()) found = testkit::widthsweep(w);
+        }));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 };
 

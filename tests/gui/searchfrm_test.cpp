@@ -304,7 +304,7 @@ class searchfrmtest : public QObject {
     }
 
     // Billion sums and long items: the sub list still keeps twelve characters ("Property tax"
-    // whole), on the smaller screen too.
+    // whole), on the smaller screen too, and the list scrolls only where it must.
     void largesumskeepthesublist() {
         book().exec("INSERT INTO codesub (code, CodeName) VALUES ('1d', 'Property tax')");
         for (int i = 0; i < 4; ++i)
@@ -333,7 +333,12 @@ class searchfrmtest : public QObject {
             for (int c : {3, 4}) // the sums are never cut
                 QVERIFY(fm.horizontalAdvance(g->text(r, c)) + margin <= g->columnWidth(c));
         }
-        QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
+        // A scroll only where the columns cannot fit at their least, the items kept up to half
+        // the view as a narrower window shows them.
+        int least = 0;
+        for (int c = 0; c < g->cols(); ++c)
+            if (!g->isColumnHidden(c)) least += g->leastwidth(c);
+        QCOMPARE(g->horizontalScrollBar()->maximum() > 0, least > g->viewport()->width());
     }
 
     void deleteasksandrefreshes() {

@@ -82,6 +82,16 @@ std::vector<column> mainlist() {
     };
 }
 
+// A list with one text wider than half any screen (a memo), and a name that may be long.
+std::vector<column> longmemo(int name = 150) {
+    return {
+        {.set = 40, .content = 30, .least = 30, .gives = false, .when = colfit::plain},     // Num
+        {.set = 100, .content = name, .least = 120, .gives = true, .when = colfit::naming}, // Name
+        {.set = 300, .content = 1500, .least = 90, .gives = true, .when = colfit::plain},   // Memo
+        {.set = 90, .content = 85, .least = 85, .gives = false, .when = colfit::plain},     // Date
+    };
+}
+
 std::vector<int> yearlywidths(int group, int sub) {
     std::vector<int> w = {group, sub};
     w.resize(13, 90);
@@ -103,24 +113,33 @@ TEST(colfit, widthsbycase) {
         std::vector<int> want;
     } cases[] = {
         {"room for everything", addressbook(), 4000, {40, 150, 130, 430, 380, 90}},
-        {"the empty column's room goes first, then the widest texts together",
+        {"the empty column's room goes first", addressbook(), 1135, {40, 150, 45, 430, 380, 90}},
+        {"texts within half the view stay whole: a scroll rather than a cut",
          addressbook(),
          1000,
-         {30, 150, 45, 345, 345, 85}},
-        {"the others at their least, the name whole", addressbook(), 490, {30, 150, 45, 90, 90, 85}},
-        {"a name gives way last, down to its least", longname, 500, {30, 160, 45, 90, 90, 85}},
-        {"a scroll even so: nothing cut to spare it, the texts up to half the view",
-         longname,
-         450,
-         {30, 225, 45, 225, 225, 85}},
+         {30, 150, 45, 430, 380, 85}},
+        {"a scroll: the texts whole up to half the view", addressbook(), 600, {30, 150, 45, 300, 300, 85}},
+        {"a long name too", longname, 450, {30, 225, 45, 225, 225, 85}},
+        {"a memo wider than any view: a scroll with it at half the view",
+         longmemo(),
+         400,
+         {30, 150, 200, 85}},
+        {"where the columns fit with it at half the view, no scroll", longmemo(), 530, {30, 150, 265, 85}},
+        {"wider, the memo takes the room", longmemo(), 800, {30, 150, 535, 85}},
+        {"a long name: whole while within half the view", longmemo(300), 700, {30, 300, 350, 85}},
+        {"a name past half the view is cut to it with the memo while the list scrolls",
+         longmemo(900),
+         1400,
+         {30, 700, 700, 85}},
+        {"where they fit, the name whole and the memo giving way", longmemo(900), 2100, {30, 900, 1085, 85}},
         {"figures too wide for the item at its least: the list scrolls with the item whole",
          mainlist(),
          600,
          {85, 280, 130, 130, 130, 150}},
-        {"where the leasts just fit, the texts at them and no scroll",
+        {"a narrower sub list shows it whole, so the wider does too",
          mainlist(),
          665,
-         {85, 100, 130, 130, 130, 90}},
+         {85, 280, 130, 130, 130, 150}},
         {"captions past their share give way together to what the figures leave",
          fewfigures,
          500,
@@ -130,24 +149,16 @@ TEST(colfit, widthsbycase) {
         {"a caption past its share of half the view is cut to it", yearly(700, 220), 1250,
          yearlywidths(405, 220)},
         {"captions whole where everything fits", yearly(210, 220), 1420, yearlywidths(210, 220)},
-        {"the e-mail and the memo give way before the phone numbers",
-         phones(),
-         700,
-         {105, 110, 110, 188, 187}},
-        {"then the texts at their least, the phone numbers whole", phones(), 505, {105, 110, 110, 90, 90}},
-        {"the phone numbers never give way: short of that, a scroll with the texts whole up to half "
-         "the view",
-         phones(),
-         500,
-         {105, 110, 110, 250, 250}},
-        {"numbers with their extensions whole, the other texts giving way",
+        {"the phone numbers whole, the texts up to half the view", phones(), 700, {105, 110, 110, 300, 350}},
+        {"narrower, the same with less of the texts", phones(), 500, {105, 110, 110, 250, 250}},
+        {"numbers with their extensions whole, every text whole within half the view",
          extensions(),
          1260,
-         {30, 110, 160, 160, 160, 160, 107, 106, 106, 55, 106}},
-        {"short of room for them all at their least, a scroll with every text whole",
-         extensions(),
-         1000,
          {30, 110, 160, 160, 160, 160, 330, 420, 450, 55, 400}},
+        {"narrower, the texts cut at half the view",
+         extensions(),
+         700,
+         {30, 110, 160, 160, 160, 160, 330, 350, 350, 55, 350}},
     };
     for (const auto& k : cases)
         EXPECT_EQ(colfit::widths(k.cols, k.room, true), k.want) << k.what;
@@ -161,37 +172,38 @@ TEST(colfit, widthsbycase) {
 // report's captions to their share); where they fit it does not scroll, and a naming column is
 // cut only when everything that gives way before it is at its least, a caption while it is cut
 // letting the grid scroll only with the captions holding half the view. No column shows
-// narrower in a wider view, but for the one step where the wider view fits what the narrower
-// one scrolled: there the texts give way, the figures and captions not. Figures, dates and
-// numbers written as text (phone numbers with their extensions too) are never cut; the
-// columns fill the room unless all are whole.
+// narrower in a wider view, so no text whole in a narrower view is cut in a wider one, across
+// the step from scrolling to fitting too. Figures, dates and numbers written as text (phone
+// numbers with their extensions too) are never cut; the columns fill the room unless all are
+// whole.
 TEST(colfit, nocolumnnarrowerinawiderview) {
     std::vector<column> longname = addressbook();
     longname[1].content = 260;
-    const std::vector<std::vector<column>> grids = {addressbook(),    longname,         yearly(210, 220),
-                                                    yearly(700, 220), yearly(130, 420), phones(),
-                                                    extensions(),     mainlist()};
+    const std::vector<std::vector<column>> grids = {
+        addressbook(), longname,   yearly(210, 220), yearly(700, 220), yearly(130, 420), phones(),
+        extensions(),  mainlist(), longmemo(),       longmemo(300),    longmemo(900)};
     for (size_t gi = 0; gi < grids.size(); ++gi) {
         const std::vector<column>& cols = grids[gi];
         std::vector<int> before;
+        std::vector<char> wasWhole(cols.size(), 0);
         bool scrolledbefore = true;
-        for (int room = 100; room <= 2500; ++room) {
+        for (int room = 100; room <= 2600; ++room) {
             const std::vector<int> got = colfit::widths(cols, room, true);
             const std::vector<int> least = colfit::leasts(cols, room);
             const bool scrolls = sum(got) > room;
             ASSERT_TRUE(scrolledbefore || !scrolls) << gi << ": scrolls again at " << room;
             EXPECT_EQ(scrolls, sum(least) > room) << gi << " at " << room;
-            const bool step = scrolledbefore && !scrolls;
             for (size_t c = 0; c < before.size(); ++c)
-                if (!step || !cols[c].gives || cols[c].caption) {
-                    ASSERT_GE(got[c], before[c]) << gi << ": column " << c << " at " << room;
-                }
+                ASSERT_GE(got[c], before[c]) << gi << ": column " << c << " at " << room;
             long long naming = 0;
             bool othersatleast = true, namecut = false;
             for (size_t c = 0; c < cols.size(); ++c) {
                 const column& k = cols[c];
                 const bool whole = !k.gives || k.when == colfit::numeric;
                 EXPECT_GE(got[c], whole ? k.content : std::min(k.least, k.content)) << gi << " at " << room;
+                ASSERT_TRUE(!wasWhole[c] || got[c] >= k.content)
+                    << gi << ": column " << c << " cut at " << room;
+                wasWhole[c] = got[c] >= k.content;
                 if (scrolls && k.gives && !whole) {
                     EXPECT_EQ(got[c],
                               k.caption ? least[c] : std::min(k.content, std::max(least[c], room / 2)))
@@ -219,12 +231,13 @@ TEST(colfit, nocolumnnarrowerinawiderview) {
     }
 }
 
-// The step, in the smaller and the larger screen's view: phone numbers with their extensions
-// whole in both; in the smaller, which scrolls whatever gives way, every other text whole too;
-// in the larger, which holds every column, the texts cut to share the room, none below its
-// least. The figures and the captions of a report show no less in the larger.
+// The step, from the widest view that scrolls to a wider one that holds every column: phone
+// numbers with their extensions whole in both; in the smaller every other text whole up to
+// half its view; in the larger no column narrower than in the smaller, so the texts that gave
+// way there are those wider than half the smaller view.
 TEST(colfit, extensionsgivewayafterthetexts) {
-    for (const std::vector<column>& cols : {extensions(), yearly(700, 220), mainlist()}) {
+    for (const std::vector<column>& cols :
+         {extensions(), yearly(700, 220), mainlist(), longmemo(), longmemo(900)}) {
         int smallroom = 100; // the widest view where the columns do not fit at their least
         while (sum(colfit::leasts(cols, smallroom + 1)) > smallroom + 1)
             ++smallroom;
@@ -234,14 +247,12 @@ TEST(colfit, extensionsgivewayafterthetexts) {
         EXPECT_LE(sum(large), smallroom + 260);
         for (size_t c = 0; c < cols.size(); ++c) {
             const column& k = cols[c];
+            EXPECT_GE(large[c], small[c]) << c;
             if (!k.gives || k.when == colfit::numeric) {
                 EXPECT_EQ(small[c], k.content) << c;
-                EXPECT_GE(large[c], k.content) << c;
-            } else if (k.caption) {
-                EXPECT_GE(large[c], small[c]) << c;
-            } else {
+            } else if (!k.caption) {
                 EXPECT_EQ(small[c], std::min(k.content, std::max(k.least, smallroom / 2))) << c;
-                EXPECT_GE(large[c], std::min(k.least, k.content)) << c;
+                EXPECT_TRUE(large[c] >= k.content || k.content > smallroom / 2) << c;
             }
         }
     }
@@ -276,31 +287,56 @@ TEST(colfit, isdate) {
         EXPECT_EQ(colfit::isdate(QString::fromLatin1(k.text)), k.date) << k.text;
 }
 
+// Every way a number is written as text, and texts that are not numbers.
 TEST(colfit, isnumber) {
     const struct {
         const char* text;
         bool number;
     } cases[] = {
+        // separators
         {"+46 70 123 45 67", true},
         {"010-1234-5678", true},
         {"(02) 123-4567", true},
         {"02.123.4567", true},
+        {"02/123 4567", true},
         {"12345", true},
+        {"555-1234", true},
+        {"#1203", true},
+        // extensions
+        {"010-1234-5678 ext", true},
+        {"02-1234-5678 ext. 2201", true},
+        {"02-1234-5678 x2201", true},
+        {"02-1234-5678 #22", true},
+        // a word before or after
+        {"Tel 02-123-4567", true},
+        {"Mobile: 010-1234-5678", true},
+        {"010-1234-5678 (work)", true},
+        {"Mobile (work): 010-1234-5678 ext. 22", true},
+        {"Office 02-3456-7890 ext. 1203 (reception)", true},
+        {"휴대폰: 010-1234-5678", true},
+        // two in one cell
+        {"010-1234-5678, 02-3456-7890", true},
+        {"010-1234-5678; 02-3456-7890", true},
+        {"010-1234-5678 / 02-3456-7890", true},
+        {"Home 02-123-4567, Office 02-987-6543 ext. 12", true},
+        // account numbers and figures
+        {"110-234-567890", true},
+        {"1234-56-789012 (savings)", true},
+        {"1,234.00", true},
+        // not numbers
         {"", false},
         {"-", false},
         {"+", false},
         {"ext. 12", false},
-        {"010-1234-5678 ext", true},
-        {"02-1234-5678 ext. 2201", true},
-        {"Tel 02-123-4567", true},
-        {"110-234-567890", true},
-        {"#1203", true},
         {"12 Main Street", false},
         {"Room 12", false},
-        {"010-1234-5678 ext_2", false},
         {"SW1A 1AA", false},
-        {"1,234.00", false},
+        {"010-1234-5678 ext_2", false},
+        {"kim1234567@mail.example", false},
+        {"https://www.example.org/members/12/", false},
+        {"Riverside Towers, Apartment 12B, 123 Harbour Road", false},
+        {"Call after six, ask for the spare key 12", false},
     };
     for (const auto& k : cases)
-        EXPECT_EQ(colfit::isnumber(QString::fromLatin1(k.text)), k.number) << k.text;
+        EXPECT_EQ(colfit::isnumber(QString::fromUtf8(k.text)), k.number) << k.text;
 }

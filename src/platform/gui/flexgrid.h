@@ -101,7 +101,7 @@ class flexgrid : public QTableView {
     // Fitting (on unless switched off): when the columns together are wider than the grid, the
     // text columns (left aligned) give way as colfit says, only where that spares the grid a
     // sideways scroll; their cut texts end in an ellipsis and show whole as a tool tip. A
-    // column of dates or of numbers written as text (phone numbers) is never cut.
+    // column of dates is never cut, nor a number written as text (a phone number) in any column.
     void setfitwidth(bool on);
     // What the column that names the rows keeps in view: so many characters of each text, all
     // of it, or enough to tell its texts apart.
@@ -116,9 +116,10 @@ class flexgrid : public QTableView {
     // A left-aligned column: one that may show narrower than its texts.
     bool givesway(int col) const;
     // The least width a shown column takes when fitting in the present view: its content's, or
-    // for a text column its title and the first `keepchars` characters of its texts (the naming
-    // column's own keep instead); a report's caption keeps its share of half the view. A column
-    // of dates or of numbers written as text keeps its content's.
+    // for a text column its title, the first `keepchars` characters of its texts (the naming
+    // column's own keep instead) and its numbers written as text whole, and its texts whole up
+    // to half the narrowest view that fits the columns so (colfit::leasts); a report's caption
+    // keeps its share of half the view. A column of dates keeps its content's.
     int leastwidth(int col) const;
     // The column shows narrower than its texts (a text column that gave way).
     bool cut(int col) const;
@@ -265,7 +266,7 @@ class flexgrid : public QTableView {
     struct measured {
         int width = 0;        // title and texts whole
         int filled = 0;       // rows holding a text
-        int kept = 0;         // the first characters of its texts a cut column keeps
+        int kept = 0;         // what a cut column keeps: its texts' first characters, numbers whole
         bool dated = false;   // every text measured is a date
         bool numbers = false; // every text measured is a number written as text
     };

@@ -175,14 +175,18 @@ flexgrid::measured flexgrid::contentwidth(int col) const {
     const int keep = named && *named > 0 ? *named : keepchars;
     const QString ellipsis(QChar(0x2026));
     int best = 0, kept = 0, atleast = 0, dates = 0, numeric = 0, measuredtexts = 0;
+    // A number written as text keeps all of it, whatever the other texts of its column hold.
     const auto measure = [&](const QString& t, bool isbold) {
         const QFontMetrics& fm = isbold ? bold : plain;
-        best = std::max(best, fm.horizontalAdvance(t));
-        kept = std::max(kept, fm.horizontalAdvance(t.size() > keep ? t.left(keep) + ellipsis : t));
+        const int whole = fm.horizontalAdvance(t);
+        const bool number = colfit::isnumber(t);
+        best = std::max(best, whole);
+        kept = std::max(kept,
+                        number || t.size() <= keep ? whole : fm.horizontalAdvance(t.left(keep) + ellipsis));
         if (!t.isEmpty()) {
             ++measuredtexts;
             dates += colfit::isdate(t) ? 1 : 0;
-            numeric += colfit::isnumber(t) ? 1 : 0;
+            numeric += number ? 1 : 0;
         }
     };
     const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
