@@ -1,5 +1,6 @@
 #include "organizer/addressbook.h"
 #include "organizer/addressexport.h"
+#include "platform/sheetfit.h"
 #include "support/datafolder.h"
 #include "support/readback.h"
 #include "support/scripted.h"
@@ -152,6 +153,37 @@ TEST_F(addressbook, listexportcopiesthegrid) {
     EXPECT_EQ(ws.page().orient, sheet::pagesetup::orientation::landscape);
     EXPECT_EQ(ws.page().papersize, 9);
     EXPECT_EQ(ws.columnwidth(9), 25);
+}
+
+// Phone numbers as people write them: each phone column of the workbook as wide as its widest
+// number needs, a column of short numbers at its own width, and a note that is no number does
+// not widen its column.
+TEST_F(addressbook, listexportphonecolumnsholdtheirnumbers) {
+    const std::vector<QStringList> grid = {
+        formatheaders(addressformat(defaulttitles())),
+        {"1", "Kim", "010-1234-5678, 02-3456-7890", "Mobile: 010-1234-5678", "555-1234",
+         "02-1234-5678 ext. 2201"},
+        {"2", "Lee", "010-1234-5678 (work)", "+46 70 123 45 67", "",
+         "call the office first and ask for the fax to be switched on"},
+    };
+    sheet::workbook wb;
+    filladdressexcel(wb, grid);
+    sheet::worksheet& ws = wb.activesheet();
+    const struct {
+        int col;
+        const char* widest;
+    } cases[] = {{3, "010-1234-5678, 02-3456-7890"},
+                 {4, "Mobile: 010-1234-5678"},
+                 {5, nullptr},
+                 {6, "02-1234-5678 ext. 2201"}};
+    for (const auto& k : cases) {
+        const double width = ws.columnwidth(k.col).value_or(0);
+        if (k.widest)
+            EXPECT_DOUBLE_EQ(width, sheet::figurewidth(QString::fromLatin1(k.widest), 9)) << k.col;
+        else
+            EXPECT_DOUBLE_EQ(width, 9) << k.col;
+    }
+    EXPECT_EQ(text(ws, 3, 3), "010-1234-5678, 02-3456-7890");
 }
 
 TEST_F(addressbook, labelsruntwotoarowandreadback) {
