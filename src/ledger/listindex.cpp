@@ -92,17 +92,25 @@ bool listindex::apply(const change& c, const textat& text) {
     std::sort(order.begin(), order.end(),
               [&](std::size_t a, std::size_t b) { return c.days[a].text > c.days[b].text; });
     std::vector<char> replaced(days_.size(), 0);
+    std::vector<const writtenday*> wrote(days_.size(), nullptr); // what replaces each listed day
     std::int64_t grows = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
         const writtenday& w = c.days[order[i]];
         if (i > 0 && w.text == c.days[order[i - 1]].text) return false;
         if (w.rows.size() > w.marks.size()) return false;
         grows += std::int64_t(w.marks.size());
+        if (w.below < 0 || w.below > std::int64_t(w.marks.size())) return false;
         if (const auto old = find(w.text)) {
+            if (w.below > 0 && w.below != days_[*old].n) return false;
             replaced[*old] = 1;
+            wrote[*old] = &w;
             grows -= days_[*old].n;
+        } else if (w.below > 0) {
+            return false;
         }
     }
+    // A day that only gained entries above those it listed: the texts of those stay held.
+    const auto added = [&](std::size_t d) { return wrote[d] && wrote[d]->below > 0; };
     if (count_ + grows > std::int64_t(INT32_MAX) - 1 || count_ + grows < 0) return false;
 
     // The first texts of the days that stay, held by day and place in it while the days move.
@@ -124,20 +132,24 @@ bool listindex::apply(const change& c, const textat& text) {
             for (cellsource::sampled& x : f.firsts[len]) {
                 const std::int64_t pos = position(x.row);
                 const std::size_t d = dayat(pos);
-                if (!replaced[d]) kept.push_back({k, len, d, pos - days_[d].first, std::move(x.text)});
+                if (!replaced[d] || added(d)) {
+                    const std::int64_t shift =
+                        added(d) ? std::int64_t(wrote[d]->marks.size()) - wrote[d]->below : 0;
+                    kept.push_back({k, len, d, pos - days_[d].first + shift, std::move(x.text)});
+                }
             }
             f.firsts[len].clear();
         }
         for (std::size_t d = 0; d < days_.size(); ++d)
-            if (replaced[d])
+            if (replaced[d] && !added(d))
                 for (const rowmark& m : marks_[d]) {
                     counted(f, m.len[k], -1);
                     touch(k, m.len[k]);
                 }
         for (const writtenday& w : c.days)
-            for (const rowmark& m : w.marks) {
-                counted(f, m.len[k], 1);
-                touch(k, m.len[k]);
+            for (std::size_t j = 0; j + std::size_t(w.below) < w.marks.size(); ++j) {
+                counted(f, w.marks[j].len[k], 1);
+                touch(k, w.marks[j].len[k]);
             }
     }
 
@@ -163,6 +175,7 @@ bool listindex::apply(const change& c, const textat& text) {
             if (!replaced[i]) keep(i);
             ++i;
         }
+        if (i < days_.size() && days_[i].text == w.text) newof[i++] = days.size();
         if (w.marks.empty()) continue;
         listday d;
         d.text = w.text;

@@ -27,6 +27,9 @@ class listindex {
         moneysum step;
         std::vector<rowmark> marks;
         std::vector<row> rows;
+        // Its last `below` entries are those the day listed before, unchanged (a write that only
+        // added rows): their texts held for the fits stay held.
+        std::int64_t below = 0;
     };
     // Days written (each once, in any order) and the book's balance with them.
     struct change {

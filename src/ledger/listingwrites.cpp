@@ -92,7 +92,9 @@ bool listing::follow(db::connection& c, moneysum balance) {
             const QString day = dt ? rawtext(dt, sqlite3_column_bytes(s.st, 0)) : QString();
             if (day < first) continue;
             listindex::writtenday& w = added[day];
-            const bool withrows = w.rows.size() == w.marks.size() && rowskept < keptrows;
+            // Their texts are kept (a row of 10,000 added costs about 100 bytes), so that the fits
+            // read none.
+            const bool withrows = w.rows.size() == w.marks.size() && rowskept < 16 * keptrows;
             if (!markrow(s.st, w, withrows)) return false;
             rowskept += withrows ? 1 : 0;
         }
@@ -131,8 +133,10 @@ bool listing::follow(db::connection& c, moneysum balance) {
                     w.marks = std::move(gained->marks);
                     w.rows = std::move(gained->rows);
                 }
-                if (had)
+                if (had) {
                     w.marks.insert(w.marks.end(), index.marksof(*had).begin(), index.marksof(*had).end());
+                    w.below = before;
+                }
                 change.days.push_back(std::move(w));
                 continue;
             }
