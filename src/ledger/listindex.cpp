@@ -83,7 +83,7 @@ void listindex::spreadof(std::size_t day) {
     spread_[day] = {lo, hi};
 }
 
-bool listindex::apply(const change& c, const textat& text) {
+bool listindex::apply(change&& c, const textat& text) {
     if (state_ != marking::marked) return false;
     // The written days newest first, each with the listed day it replaces.
     std::vector<std::size_t> order(c.days.size());
@@ -170,7 +170,7 @@ bool listindex::apply(const change& c, const textat& text) {
     };
     std::size_t i = 0;
     for (const std::size_t j : order) {
-        const writtenday& w = c.days[j];
+        writtenday& w = c.days[j];
         while (i < days_.size() && days_[i].text > w.text) {
             if (!replaced[i]) keep(i);
             ++i;
@@ -182,7 +182,7 @@ bool listindex::apply(const change& c, const textat& text) {
         d.n = std::int64_t(w.marks.size());
         d.step = w.step;
         days.push_back(std::move(d));
-        marks.push_back(w.marks);
+        marks.push_back(std::move(w.marks));
         spread.emplace_back();
         source.push_back(&w);
     }

@@ -58,13 +58,13 @@ class listindex {
     // The marks of one listed day (empty unless marked).
     const std::vector<rowmark>& marksof(std::size_t day) const { return marks_[day]; }
 
-    // Applies the change: the written days take their place (their rows, steps and marks), every
-    // other day keeps its marks and moves by what they gained or lost, every balance follows the
-    // book's, and each own-text column's first texts of the lengths the change touched are found
+    // Applies the change (its marks taken over, not copied): the written days take their place (their rows,
+    // steps and marks), every other day keeps its marks and moves by what they gained or lost, every balance
+    // follows the book's, and each own-text column's first texts of the lengths the change touched are found
     // again from the marks (their texts taken from the rows known or read through `text`). False,
     // the index unchanged, when it is not marked or the list would grow beyond a grid; false after
     // a change when a text could not be read (the index must then be made anew).
-    bool apply(const change& c, const textat& text);
+    bool apply(change&& c, const textat& text);
 
     // The longest texts of a column (cellsource::longest).
     void longest(int col, std::vector<cellsource::sampled>& out) const;

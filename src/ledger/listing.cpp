@@ -234,9 +234,9 @@ void listing::pagesfromdays() {
     }
 }
 
-bool listing::changeindex(const listindex::change& c) {
+bool listing::changeindex(listindex::change&& c) {
     pages.clear();
-    const bool ok = index.apply(c, [this](int g, gridcol col) -> std::optional<QString> {
+    const bool ok = index.apply(std::move(c), [this](int g, gridcol col) -> std::optional<QString> {
         pagesfromdays(); // the days as changed
         const row* r = rowat(position(g), waiting::yes);
         if (!r || r->idx == 0) return std::nullopt;
@@ -283,7 +283,7 @@ bool listing::addnewest(db::connection& c, const row& entry, moneysum balance) {
     ch.balance = balance;
     ch.days.push_back(std::move(w));
     markcurrent(); // the book is as listed again, with the entry: pages are read at this stamp
-    if (!changeindex(ch)) {
+    if (!changeindex(std::move(ch))) {
         stamp = {};
         return false;
     }
@@ -347,7 +347,7 @@ bool listing::movefrom(db::connection& c, const QDate& newfrom, moneysum balance
                 w.rows.push_back(std::move(added[at]));
             }
         }
-        if (!changeindex(ch)) return false;
+        if (!changeindex(std::move(ch))) return false;
     }
     pages.clear();
     listedfrom = newfrom;

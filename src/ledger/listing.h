@@ -167,7 +167,7 @@ class listing : public cellsource {
     void offerrow(const row& r, int grow);
     bool addmark(const row& r, std::vector<rowmark>& to) const;
     // Applies a change to the index, the texts it asks for read as a cell's are.
-    bool changeindex(const listindex::change& c);
+    bool changeindex(listindex::change&& c);
     const std::vector<listday>& days() const { return index.days(); }
     std::int64_t count() const { return paged ? index.count() : std::int64_t(held.size()); }
 

@@ -6,6 +6,7 @@
 #include "platform/dates.h"
 
 #include <QHash>
+#include <malloc.h>
 #include <sqlite3.h>
 
 namespace gildfern::ledger {
@@ -159,10 +160,14 @@ bool listing::follow(db::connection& c, moneysum balance) {
     // whole leaves the list to the keeper's next poll, which fills it anew.
     stamp = now;
     notewrites(c);
-    if (!changeindex(change) || days().empty()) {
+    const std::size_t many = change.days.size();
+    if (!changeindex(std::move(change)) || days().empty()) {
         stamp = {};
         return false;
     }
+    // A write of many days leaves the blocks of the marks it replaced free among those kept: given
+    // back, so that the program's memory after a bulk write is what it was before.
+    if (many > 256) malloc_trim(0);
     return true;
 }
 
