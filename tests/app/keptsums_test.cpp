@@ -84,6 +84,17 @@ struct keptfixture : ::testing::Test {
             "(NULL, 'e', 5, 7, '1a'), ('2000-03-31', 'f', 9223372036854775807, NULL, '0a');");
     }
     void additems() { book().script(items()); }
+    // Takes away what a book whose totals were kept before a REPLACE was followed under any
+    // settings does not hold.
+    void makeolder() {
+        book().script(QStringLiteral("DROP TRIGGER nayegtable_replins; DROP TRIGGER nayegtable_replupd; DROP "
+                                     "TRIGGER nayegtable_repldel; "
+                                     "DROP TRIGGER nayegtable_sumrepl; DROP TRIGGER nayegtable_sumreplupd; "
+                                     "DROP TRIGGER nayegtable_dayrepl; "
+                                     "DROP TRIGGER nayegtable_dayreplupd; DROP TRIGGER "
+                                     "nayegtable_rewriterepl; DROP TABLE nayegreplaced;"));
+        ASSERT_FALSE(booktotals::haskeptsums(book()));
+    }
 
     // Puts in place of the open book a file made as books were before their totals were kept
     // (book.sql alone) that holds the items, and opens it as the program does.
@@ -302,16 +313,7 @@ INSTANTIATE_TEST_SUITE_P(books, keptbothways,
 TEST_F(keptfixture, abookleftwrongbyareplaceisputrightonopen) {
     const QStringList fresh = parts();
     additems();
-    const auto older = [&] {
-        book().script(QStringLiteral("DROP TRIGGER nayegtable_replins; DROP TRIGGER nayegtable_replupd; DROP "
-                                     "TRIGGER nayegtable_repldel; "
-                                     "DROP TRIGGER nayegtable_sumrepl; DROP TRIGGER nayegtable_sumreplupd; "
-                                     "DROP TRIGGER nayegtable_dayrepl; "
-                                     "DROP TRIGGER nayegtable_dayreplupd; DROP TRIGGER "
-                                     "nayegtable_rewriterepl; DROP TABLE nayegreplaced;"));
-        ASSERT_FALSE(booktotals::haskeptsums(book()));
-    };
-    older();
+    makeolder();
     book().exec("PRAGMA recursive_triggers = 0");
     book().exec("REPLACE INTO nayegtable (idx, iday, Item, jichul, code) SELECT idx, '2000-01-15', 'r', 450, "
                 "'1a' FROM nayegtable WHERE Item = 'b'");
@@ -321,7 +323,7 @@ TEST_F(keptfixture, abookleftwrongbyareplaceisputrightonopen) {
     EXPECT_EQ(parts(), fresh);
     expectright("reopened after the replace");
 
-    older();
+    makeolder();
     book().exec("UPDATE nayegtable SET jichul = 9 WHERE Item = 'r'");
     md().reopenjangbu();
     EXPECT_EQ(parts(), fresh);
@@ -335,14 +337,6 @@ TEST_F(keptfixture, thecountreadaheadholdsonlyforthebookasitwas) {
     book().exec(
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999) "
         "INSERT INTO nayegtable (iday, Item, jichul, code) SELECT '2000-01-15', 'n' || i, 1, '1a' FROM n");
-    const auto older = [&] {
-        book().script(QStringLiteral("DROP TRIGGER nayegtable_replins; DROP TRIGGER nayegtable_replupd; DROP "
-                                     "TRIGGER nayegtable_repldel; "
-                                     "DROP TRIGGER nayegtable_sumrepl; DROP TRIGGER nayegtable_sumreplupd; "
-                                     "DROP TRIGGER nayegtable_dayrepl; "
-                                     "DROP TRIGGER nayegtable_dayreplupd; DROP TRIGGER "
-                                     "nayegtable_rewriterepl; DROP TABLE nayegreplaced;"));
-    };
     const auto steps = [&] {
         std::int64_t n = 0;
         sqlite3_progress_handler(
@@ -356,12 +350,12 @@ TEST_F(keptfixture, thecountreadaheadholdsonlyforthebookasitwas) {
         sqlite3_progress_handler(book().handle(), 0, nullptr, nullptr);
         return n;
     };
-    older();
+    makeolder();
     booktotals::checkahead(book());
     EXPECT_LT(steps(), 2000); // the items not counted again
     expectright("the verdict taken");
 
-    older();
+    makeolder();
     booktotals::checkahead(book());
     {
         db::connection other; // another program, with the engine's defaults
