@@ -7,8 +7,9 @@
 // stalls passed 100 ms, the 99th percentile of the timer's lateness, and the longest time one key
 // (and one F5) took on that thread, and, to tell the program's work from the machine's load, the
 // thread's own processor time in the longest stall and the longest stall in which it ran over half
-// the time; at the end, the peak resident memory of the run. A key that did not arrive, or a list
-// that is not the book within a second after the writer stops, ends the program with an error.
+// the time; at the end, the peak resident memory of the run after the book was generated. A key that did not
+// arrive, or a list that is not the book within a second after the writer stops, ends the program with an
+// error.
 #include "app/colours.h"
 #include "app/links.h"
 #include "app/login.h"
@@ -37,6 +38,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <sys/resource.h>
 
@@ -235,6 +237,20 @@ int main(int argc, char** argv) {
     g.start();
     bench::generatedbook book(shape);
     std::printf("generated a book of %d items in %.1f s\n", shape.items, g.elapsed() / 1000.0);
+    // The peak counts from here: the book's generation is the bench's own, not the program's.
+    malloc_trim(0);
+    {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+    }
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmRSS:"))
+                    std::printf("resident memory after the book was made: %.1f MB\n",
+                                line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0);
+    }
 
     const QDate first(shape.firstyear, 1, 1);
     const QDate today(shape.firstyear + shape.years - 1, 12, 15);
@@ -264,12 +280,12 @@ int main(int argc, char** argv) {
             }
         }
     }
-    // The kernel's high-water mark of the resident memory over the whole run.
+    // The kernel's high-water mark of the resident memory since the book was generated.
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly))
         for (const QByteArray& line : status.readAll().split('\n'))
             if (line.startsWith("VmHWM:"))
-                std::printf("peak resident memory of the run: %.1f MB\n",
+                std::printf("peak resident memory of the run after the book was made: %.1f MB\n",
                             line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0);
     bench::closemain();
     return ok ? 0 : 1;
