@@ -46,6 +46,16 @@ using namespace gildfern;
 
 namespace {
 
+// A figure of the process's memory as the kernel keeps it (a line of /proc/self/status), in MB.
+double statusmb(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(std::strlen(key))).trimmed().split(' ').front().toDouble() / 1024.0;
+    return -1;
+}
+
 constexpr int tickms = 10;   // the timer whose lateness is the stall
 constexpr int keyms = 50;    // a key every 50 ms: a quick typist
 constexpr int writems = 200; // the other program's commit interval
@@ -243,14 +253,7 @@ int main(int argc, char** argv) {
         QFile clear(QStringLiteral("/proc/self/clear_refs"));
         if (clear.open(QIODevice::WriteOnly)) clear.write("5");
     }
-    {
-        QFile status(QStringLiteral("/proc/self/status"));
-        if (status.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : status.readAll().split('\n'))
-                if (line.startsWith("VmRSS:"))
-                    std::printf("resident memory after the book was made: %.1f MB\n",
-                                line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0);
-    }
+    std::printf("resident memory after the book was made: %.1f MB\n", statusmb("VmRSS:"));
 
     const QDate first(shape.firstyear, 1, 1);
     const QDate today(shape.firstyear + shape.years - 1, 12, 15);
@@ -281,12 +284,7 @@ int main(int argc, char** argv) {
         }
     }
     // The kernel's high-water mark of the resident memory since the book was generated.
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmHWM:"))
-                std::printf("peak resident memory of the run after the book was made: %.1f MB\n",
-                            line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0);
+    std::printf("peak resident memory of the run after the book was made: %.1f MB\n", statusmb("VmHWM:"));
     bench::closemain();
     return ok ? 0 : 1;
 }
