@@ -292,6 +292,9 @@ class failures_test : public QObject {
             typist.stop();
         };
         const int wait = launcher::openergrace + 4000;
+        // A wait for the opener would hold the thread for its grace or its whole run (seconds);
+        // starting it, and the scripted boxes, take well under this even in the sanitizer build.
+        const qint64 nowait = launcher::openergrace / 2;
 
         // The export, through the opener the program installs (no stand-in).
         testkit::scriptedresponder boxes;
@@ -309,7 +312,7 @@ class failures_test : public QObject {
         w.Toolbar1_click(1);
         QCOMPARE(boxes.count(), 0); // the answer is not waited for
         waitfor([&] { return boxes.pending() == 0; }, wait);
-        QVERIFY2(longest < 100, qPrintable(QStringLiteral("%1 ms").arg(longest)));
+        QVERIFY2(longest < nowait, qPrintable(QStringLiteral("%1 ms").arg(longest)));
         QCOMPARE(box.text(), typed);
         QCOMPARE(notedlines(), QStringList{sheet::lastpath()});
         QCOMPARE(dialogs.savestarts.size(), size_t(refused ? 1 : 0));
@@ -334,7 +337,7 @@ class failures_test : public QObject {
             since.start();
             waitfor([&] { return since.elapsed() > launcher::openergrace + 300; }, wait);
         }
-        QVERIFY2(longest < 100, qPrintable(QStringLiteral("%1 ms").arg(longest)));
+        QVERIFY2(longest < nowait, qPrintable(QStringLiteral("%1 ms").arg(longest)));
         QCOMPARE(box.text(), typed);
         QCOMPARE(notedlines(), QStringList{ledger::helppath()});
         QCOMPARE(boxes.count(), refused ? 1 : 0);
