@@ -14,11 +14,13 @@
 #include "app/links.h"
 #include "app/login.h"
 #include "app/md.h"
+#include "common/bare.h"
 #include "common/genbook.h"
 #include "common/timing.h"
 #include "gui/common/mainwindow.h"
 #include "ledger/mainoptions.h"
 #include "platform/clock.h"
+#include "platform/dates.h"
 #include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/form.h"
@@ -190,9 +192,21 @@ bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& boo
     ticker.stop();
     if (other) out.writes = other->stop();
 
-    // Within a second after the writer stops, the list is the book.
-    const std::int64_t items = md().jangbuconn.scalar(
-        QStringLiteral("SELECT count(*) FROM nayegtable WHERE iday >= ?"), w.DTPicker2->taken());
+    // Within a second after the writer stops, the list is the book. The bench counts the book on
+    // a connection of its own with a small page cache: on the window's connection (whose cache may
+    // grow to the book's size) its read of the whole date index would stay in the program's memory
+    // and count in its peak.
+    const std::int64_t items = [&] {
+        sqlite3* h = bench::bare::open(book.bookfile(), book.key());
+        bench::bare::exec(h, "PRAGMA cache_size=-256");
+        std::int64_t n = -1;
+        {
+            bench::bare::stmt count(h, "SELECT count(*) FROM nayegtable WHERE iday >= ?");
+            if (count.bind(1, dates::ymd(w.DTPicker2->taken()).toUtf8()).step()) n = count.integer(0);
+        }
+        bench::bare::close(h);
+        return n;
+    }();
     QElapsedTimer settle;
     settle.start();
     while (w.flex->rows() - 1 != items && settle.elapsed() < 1000)

@@ -185,8 +185,10 @@ bool listing::takewidths(widthresult&& done) {
 bool listing::passwidths(db::connection& c) {
     const widthjob j = job();
     std::vector<widthpart> parts(1);
+    passmarks marks(j, 1);
     widthresult done;
-    if (!scanspan(c, j, allkeys, parts.front()) || !mergeparts(j, parts, done)) return false;
+    if (!scanspan(c, j, allkeys, 0, marks, parts.front()) || !mergeparts(j, parts, std::move(marks), done))
+        return false;
     index.take(std::move(done.fits), std::move(done.marks));
     fitsknown = true;
     return true;

@@ -38,7 +38,37 @@ std::vector<keyspan> splitkeys(db::connection& c, int parts) {
     return out;
 }
 
-bool scanspan(db::connection& c, const widthjob& job, keyspan keys, widthpart& out) {
+passmarks::passmarks(const widthjob& job, int spans)
+    : marks(job.days.size()), order(std::size_t(std::max<std::int64_t>(job.count, 0))),
+      filled(job.days.size()) {
+    firsts.reserve(job.days.size());
+    std::int64_t at = 0;
+    for (std::size_t di = 0; di < job.days.size(); ++di) {
+        marks[di].resize(std::size_t(job.days[di].n));
+        firsts.push_back(at);
+        at += job.days[di].n;
+    }
+    while (spans > (1 << spanbits))
+        ++spanbits;
+}
+
+bool passmarks::orderof(int span, std::int64_t seq, std::uint32_t& out) const {
+    if (span < 0 || span >= (1 << spanbits) || seq < 0 || seq >= (std::int64_t(1) << (32 - spanbits)))
+        return false;
+    out = std::uint32_t((std::uint64_t(span) << (32 - spanbits)) | std::uint64_t(seq));
+    return true;
+}
+
+bool passmarks::put(std::size_t day, std::uint32_t o, const rowmark& m) {
+    const std::int64_t at = filled[day].fetch_add(1, std::memory_order_relaxed);
+    if (at >= std::int64_t(marks[day].size())) return false;
+    marks[day][std::size_t(at)] = m;
+    order[std::size_t(firsts[day] + at)] = o;
+    return true;
+}
+
+bool scanspan(db::connection& c, const widthjob& job, keyspan keys, int span, passmarks& marks,
+              widthpart& out) {
     // Most of the book is read in the order it is stored (each span then reads only its own
     // pages); a short span of days through the date index, whose records hold the key.
     const char* sql = db::spansmost(c, QStringLiteral("nayegtable"), job.from, QDate())
@@ -62,14 +92,7 @@ bool scanspan(db::connection& c, const widthjob& job, keyspan keys, widthpart& o
     entrytexts alone(job.names, job.moneyformat);
     out = {};
     out.perday.assign(job.days.size(), 0);
-    // Every listed entry, or a part's share of them and an eighth more (the keys are split evenly;
-    // a span that holds more grows once).
-    const std::int64_t parts = std::max(job.parts, 1);
-    const std::size_t expect =
-        std::size_t(keys == allkeys ? job.count : job.count / parts + job.count / (8 * parts) + 1);
-    out.dayof.reserve(expect);
-    out.change.reserve(expect);
-    out.lens.reserve(expect);
+    std::int64_t seq = 0;
 
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -79,78 +102,79 @@ bool scanspan(db::connection& c, const widthjob& job, keyspan keys, widthpart& o
         const std::size_t di = std::size_t(found);
         const listday& d = job.days[di];
         const std::int64_t k = ++out.perday[di];
-        if (k > d.n) return false;
+        std::uint32_t order = 0;
+        if (k > d.n || !marks.orderof(span, seq++, order)) return false;
         const std::optional<money> suip = rawamount(st, 2), jichul = rawamount(st, 3);
-        out.dayof.push_back(std::int32_t(di));
-        out.addchange(moneysum(suip.value_or(money())) - jichul.value_or(money()));
+        const moneysum change = moneysum(suip.value_or(money())) - jichul.value_or(money());
         // Its row were the span's entries all of its day: the day's rows are a block of their
         // own, in which the span's entries keep their order whatever the other spans hold.
         const std::array<int, 4> len =
             alone.offer(st, suip, jichul, job.gridrow(d.first + (d.n - k)), out.fits);
-        out.overlong = !marklengths(len, out.lens.emplace_back()) || out.overlong;
+        rowmark m;
+        if (change.fits())
+            m.step = std::int64_t(change.raw());
+        else
+            out.wide.emplace_back(order, change);
+        out.overlong = !marklengths(len, m.len) || out.overlong;
+        if (!marks.put(di, order, m)) return false;
     }
     return rc == SQLITE_DONE;
 }
 
-bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, widthresult& out) {
+bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, passmarks&& pm, widthresult& out) {
     out = {};
     out.fill = job.fill;
     columnfits& fits = out.fits;
-    for (const widthpart& p : parts)
-        if (p.perday.size() != job.days.size() || p.dayof.size() != p.change.size() ||
-            (!p.lens.empty() && p.lens.size() != p.change.size()))
-            return false;
+    if (pm.marks.size() != job.days.size()) return false;
+    bool marked = true;
+    std::vector<std::pair<std::uint32_t, moneysum>> wide; // by order
+    for (widthpart& p : parts) {
+        if (p.perday.size() != job.days.size()) return false;
+        marked = marked && !p.overlong && p.wide.empty();
+        wide.insert(wide.end(), p.wide.begin(), p.wide.end());
+        p.wide = {};
+    }
+    std::sort(wide.begin(), wide.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    // The date and the balance follow each entry's rank in its day over every span, in key order.
+    // Day by day, the marks go newest first (by their order in the pass), and the date and the
+    // balance follow each entry's rank in its day over every span, in key order.
     const amountpattern pattern{money::decimalsof(job.moneyformat),
                                 job.moneyformat.contains(QLatin1Char(','))};
-    struct progress {
-        std::int64_t k = 0;
-        moneysum sum;
-    };
-    std::vector<progress> seen(job.days.size());
     std::int64_t scanned = 0;
-    bool marked = true;
-    for (const widthpart& p : parts)
-        marked = marked && !p.overlong && p.lens.size() == p.change.size();
-    if (marked) {
-        out.marks.resize(job.days.size());
-        for (std::size_t di = 0; di < job.days.size(); ++di)
-            out.marks[di].resize(std::size_t(job.days[di].n));
-    }
-    for (widthpart& p : parts) {
-        std::size_t nextwide = 0;
-        for (std::size_t i = 0; i < p.dayof.size(); ++i) {
-            const bool narrow = nextwide >= p.wide.size() || p.wide[nextwide].first != i;
-            const moneysum change =
-                narrow ? moneysum(money::fromraw(p.change[i])) : p.wide[nextwide++].second;
-            const std::size_t di = std::size_t(p.dayof[i]);
-            if (di >= job.days.size()) return false;
-            const listday& d = job.days[di];
-            progress& at = seen[di];
-            if (++at.k > d.n) return false;
-            ++scanned;
-            at.sum += change;
-            const moneysum balance = d.top - d.step + at.sum;
-            const std::int64_t pos = d.first + (d.n - at.k);
-            const int grow = job.gridrow(pos);
-            if (marked && narrow) {
-                out.marks[di][std::size_t(d.n - at.k)] = {p.change[i], p.lens[i]};
-            } else {
-                marked = false;
-            }
+    std::vector<std::pair<std::uint32_t, rowmark>> day;
+    for (std::size_t di = 0; di < job.days.size(); ++di) {
+        const listday& d = job.days[di];
+        std::vector<rowmark>& marks = pm.marks[di];
+        if (pm.filled[di].load(std::memory_order_relaxed) != d.n || std::int64_t(marks.size()) != d.n)
+            return false;
+        std::int64_t inparts = 0;
+        for (const widthpart& p : parts)
+            inparts += p.perday[di];
+        if (inparts != d.n) return false;
+        scanned += d.n;
+        day.clear();
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            day.emplace_back(pm.order[std::size_t(pm.firsts[di]) + i], marks[i]);
+        std::sort(day.begin(), day.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        moneysum sum;
+        for (std::size_t j = 0; j < day.size(); ++j) {
+            const std::int64_t k = std::int64_t(j) + 1; // its rank in the day, in key order
+            const auto w = std::lower_bound(wide.begin(), wide.end(), day[j].first,
+                                            [](const auto& x, std::uint32_t o) { return x.first < o; });
+            sum += w != wide.end() && w->first == day[j].first ? w->second
+                                                               : moneysum(money::fromraw(day[j].second.step));
+            const moneysum balance = d.top - d.step + sum;
+            const int grow = job.gridrow(d.first + (d.n - k));
+            marks[std::size_t(d.n - k)] = day[j].second;
             fits[coldate].offer(int(d.text.size()), grow, [&] { return d.text; });
             fits[colbalance].offer(amountlength(balance, pattern), grow,
                                    [&] { return balance.format(job.moneyformat); });
         }
-        // What the part held of each entry goes as soon as it is taken.
-        p.dayof = {};
-        p.change = {};
-        p.wide = {};
-        p.lens = {};
     }
     if (scanned != job.count) return false;
-    if (!marked) out.marks = {};
+    pm.order = {};
+    if (marked) out.marks = std::move(pm.marks);
+    pm.marks = {};
 
     // The other columns' rows were counted within each span: an entry moves down its day's block
     // by the day's entries in the spans before (its order among its span's entries stays, so

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -55,22 +56,14 @@ struct widthjob {
 
 // What the pass over one span of keys finds: the fits of the columns that need no other span
 // (item, amounts, sub list name), on rows counted as if the span's entries were all of their days;
-// and, in key order, each entry's day and what it changes the balance by, for the date and balance
-// columns, which follow the entries of every span before it.
+// and the span's entries of each day, for the date and balance columns, which follow the entries of
+// every span before it. Its marks go straight into the pass's (passmarks).
 struct widthpart {
     columnfits fits;
     std::vector<std::int64_t> perday; // the span's entries of each day
-    std::vector<std::int32_t> dayof;
-    // What each entry changes the balance by: 8 bytes an entry, those beyond 64 bits apart (by
-    // their place, change holding 0 there), as a pass over a million entries holds them all.
-    std::vector<std::int64_t> change;
-    std::vector<std::pair<std::size_t, moneysum>> wide;
-    void addchange(moneysum c) {
-        if (!c.fits()) wide.emplace_back(change.size(), c);
-        change.push_back(c.fits() ? std::int64_t(c.raw()) : 0);
-    }
-    std::vector<std::array<std::uint16_t, 4>> lens; // the lengths of its own texts (owntexts; none: no marks)
-    bool overlong = false;                          // a length beyond those
+    // A change beyond 64 bits (its mark's step then 0), by the entry's order in the pass.
+    std::vector<std::pair<std::uint32_t, moneysum>> wide;
+    bool overlong = false; // a length beyond what a mark keeps: the pass hands back no marks
 };
 
 // What the job hands back: the fits of every column, for the fill it was made from.
@@ -80,6 +73,29 @@ struct widthresult {
     std::vector<std::vector<rowmark>> marks; // by listed day, each newest first; none when an entry has none
 };
 
+// The marks of a pass, made before its spans are read and filled by all of them at once: each day's
+// entries in the order the spans reach them, with each entry's order in the pass (its span, then its
+// place in the span), by which the merge puts a day's marks newest first. A pass over a million
+// entries so holds its marks once, not once in its spans and again in its result.
+class passmarks {
+  public:
+    passmarks(const widthjob& job, int spans);
+    // The order of the span's `seq`th entry (from 0); false when the span holds more than an order
+    // tells apart.
+    bool orderof(int span, std::int64_t seq, std::uint32_t& out) const;
+    // Puts an entry of listed day `day`; false when the day holds its listed entries already (the
+    // book is not as listed). Spans may put theirs at once.
+    bool put(std::size_t day, std::uint32_t order, const rowmark& m);
+
+  private:
+    friend bool mergeparts(const widthjob&, std::vector<widthpart>&, passmarks&&, widthresult&);
+    std::vector<std::vector<rowmark>> marks; // by listed day, as put
+    std::vector<std::uint32_t> order;        // of each put mark, at the day's first position on
+    std::vector<std::atomic<std::int64_t>> filled;
+    std::vector<std::int64_t> firsts; // each day's first position
+    int spanbits = 0;
+};
+
 using keyspan = std::pair<std::int64_t, std::int64_t>; // first and last key
 constexpr keyspan allkeys{INT64_MIN, INT64_MAX};
 
@@ -87,13 +103,16 @@ constexpr keyspan allkeys{INT64_MIN, INT64_MAX};
 // falls in one span.
 std::vector<keyspan> splitkeys(db::connection& c, int parts);
 
-// Passes over the listed entries whose keys lie in `keys`; false: they could not be read (the read
-// failed or was stopped), or they are not those listed.
-bool scanspan(db::connection& c, const widthjob& job, keyspan keys, widthpart& out);
+// Passes over the listed entries whose keys lie in `keys` (the pass's `span`th span), their marks
+// put into `marks`; false: they could not be read (the read failed or was stopped), or they are not
+// those listed.
+bool scanspan(db::connection& c, const widthjob& job, keyspan keys, int span, passmarks& marks,
+              widthpart& out);
 
-// Puts the parts (in key order) together into the fits a single pass finds; false when they do not
-// hold every listed entry exactly once. Reads nothing; the parts are used up.
-bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, widthresult& out);
+// Puts the parts (in key order) and the marks together into the fits and marks a single pass finds;
+// false when they do not hold every listed entry exactly once. Reads nothing; the parts and marks
+// are used up.
+bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, passmarks&& marks, widthresult& out);
 
 // The fits of the number column of `count` rows: how many of each length and the first of each.
 void numberfit(fitcolumn& f, std::int64_t count);

@@ -13,13 +13,19 @@ namespace {
 std::atomic<int> threads{0};
 }
 
-void widthworker::running::run(const widthjob& job, const db::opening& how, const finished& done) {
+void widthworker::running::run(const widthjob& job, const db::opening& how, const finished& done,
+                               std::mutex& onepass) {
     widthresult result;
     bool ok = false;
-    try {
-        ok = pass(job, how, result);
-    } catch (...) {
-        ok = false;
+    {
+        // A pass holds what it found of every listed entry until it ends: one cut short by this
+        // one ends first (within milliseconds of its stop), so that two never hold it at once.
+        const std::lock_guard<std::mutex> alone(onepass);
+        try {
+            ok = !stop && pass(job, how, result);
+        } catch (...) {
+            ok = false;
+        }
     }
     bool call = false;
     {
@@ -44,7 +50,8 @@ void widthworker::running::run(const widthjob& job, const db::opening& how, cons
     ended = true;
 }
 
-bool widthworker::running::span(const widthjob& job, const db::opening& how, keyspan keys, widthpart& out) {
+bool widthworker::running::span(const widthjob& job, const db::opening& how, keyspan keys, int index,
+                                passmarks& marks, widthpart& out) {
     // The book's key is derived here unless it is kept already or being derived elsewhere,
     // hearing the stop as it derives; the open then takes the key kept (awaiting a derivation
     // under way rather than deriving it again), and its waits end at the stop too.
@@ -56,7 +63,7 @@ bool widthworker::running::span(const widthjob& job, const db::opening& how, key
     own.get().exec(QStringLiteral("PRAGMA cache_size=-2048"));
     // A write of this process to the book interrupts the read; the job's stop ends it.
     const db::background giveway(own.get(), &stop);
-    return scanspan(own.get(), job, keys, out);
+    return scanspan(own.get(), job, keys, index, marks, out);
 }
 
 // One span on this thread's connection, or the spans of the keys split over a thread each; all are
@@ -73,6 +80,7 @@ bool widthworker::running::pass(const widthjob& job, const db::opening& how, wid
     }
     const std::size_t n = spans.size();
     std::vector<widthpart> parts(n);
+    passmarks marks(job, int(n));
     std::vector<char> good(n, 0); // each written by its part's thread alone
     {
         std::vector<std::thread> helpers;
@@ -84,22 +92,22 @@ bool widthworker::running::pass(const widthjob& job, const db::opening& how, wid
             }
         } joinall{helpers};
         for (std::size_t i = 1; i < n; ++i)
-            helpers.emplace_back([this, &job, &how, &spans, &parts, &good, i] {
+            helpers.emplace_back([this, &job, &how, &spans, &parts, &marks, &good, i] {
                 try {
-                    good[i] = span(job, how, spans[i], parts[i]);
+                    good[i] = span(job, how, spans[i], int(i), marks, parts[i]);
                 } catch (...) {
                     good[i] = false;
                 }
             });
         try {
-            good[0] = span(job, how, spans[0], parts[0]);
+            good[0] = span(job, how, spans[0], 0, marks, parts[0]);
         } catch (...) {
             good[0] = false;
         }
     }
     for (const char g : good)
         if (!g) return false;
-    return !stop && mergeparts(job, parts, out);
+    return !stop && mergeparts(job, parts, std::move(marks), out);
 }
 
 int widthworker::unjoined() {
@@ -125,8 +133,8 @@ void widthworker::start(widthjob job, db::opening how, finished done) {
     if (!runend::starting()) return;
     running* r = jobs.emplace_back(std::make_unique<running>()).get();
     ++threads;
-    r->thread = std::thread(
-        [r, job = std::move(job), how = std::move(how), done = std::move(done)] { r->run(job, how, done); });
+    r->thread = std::thread([r, job = std::move(job), how = std::move(how), done = std::move(done),
+                             gate = onepass] { r->run(job, how, done, *gate); });
 }
 
 void widthworker::cancel(running& r) {

@@ -59,16 +59,20 @@ class widthworker {
         std::atomic<bool> ended{false};
         std::thread thread;
 
-        void run(const widthjob& job, const db::opening& how, const finished& done);
+        void run(const widthjob& job, const db::opening& how, const finished& done, std::mutex& onepass);
         bool pass(const widthjob& job, const db::opening& how, widthresult& out);
         // One span on a connection of its own.
-        bool span(const widthjob& job, const db::opening& how, keyspan keys, widthpart& out);
+        bool span(const widthjob& job, const db::opening& how, keyspan keys, int index, passmarks& marks,
+                  widthpart& out);
     };
     static void cancel(running& r);
     static void join(running& r);
     void reap(); // joins the threads of the jobs that ended; under jobslock
     std::mutex jobslock;
     std::vector<std::unique_ptr<running>> jobs; // the last one is the current job
+    // Held by a job while it passes over the list, so that the worker's passes run one at a time
+    // (shared with the threads: a thread may outlive the worker's reap of its job).
+    std::shared_ptr<std::mutex> onepass = std::make_shared<std::mutex>();
 };
 
 } // namespace gildfern::ledger

@@ -203,8 +203,9 @@ TEST_F(listingfixture, widthsfoundonanotherconnection) {
             const auto pass = [&](const ledger::widthjob& job) {
                 std::vector<ledger::widthpart> parts(1);
                 ledger::widthresult found;
-                EXPECT_TRUE(ledger::scanspan(other.get(), job, ledger::allkeys, parts.front()));
-                EXPECT_TRUE(ledger::mergeparts(job, parts, found));
+                ledger::passmarks marks(job, 1);
+                EXPECT_TRUE(ledger::scanspan(other.get(), job, ledger::allkeys, 0, marks, parts.front()));
+                EXPECT_TRUE(ledger::mergeparts(job, parts, std::move(marks), found));
                 return found;
             };
             const ledger::widthresult found = pass(l.job()), earlier = pass(l.job());

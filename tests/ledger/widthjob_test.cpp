@@ -40,10 +40,13 @@ ledger::widthjob makejob(bool newestfirst) {
     return j;
 }
 
-// What a span's read hands the merge: its entries counted as if they were all of their days.
-ledger::widthpart partof(const ledger::widthjob& j, const std::vector<entry>& span) {
+// What the `index`th span's read hands the merge: its entries counted as if they were all of their
+// days, their marks put into the pass's.
+ledger::widthpart partof(const ledger::widthjob& j, const std::vector<entry>& span, int index,
+                         ledger::passmarks& marks) {
     ledger::widthpart p;
     p.perday.assign(j.days.size(), 0);
+    std::int64_t seq = 0;
     const ledger::amountpattern pattern{money::decimalsof(j.moneyformat), true};
     for (const entry& e : span) {
         const ledger::listday& d = j.days[e.day];
@@ -57,8 +60,11 @@ ledger::widthpart partof(const ledger::widthjob& j, const std::vector<entry>& sp
         p.fits[ledger::colexpense].offer(out ? ledger::amountlength(*out, pattern) : 0, grow,
                                          [&] { return out->format(j.moneyformat); });
         p.fits[ledger::colsub].offer(0, grow, [] { return QString(); });
-        p.dayof.push_back(std::int32_t(e.day));
-        p.addchange(moneysum(in.value_or(money())) - out.value_or(money()));
+        std::uint32_t order = 0;
+        EXPECT_TRUE(marks.orderof(index, seq++, order));
+        const moneysum change = moneysum(in.value_or(money())) - out.value_or(money());
+        if (!marks.put(e.day, order, {std::int64_t(change.raw()), {}}))
+            p.perday.clear(); // the merge refuses it
     }
     return p;
 }
@@ -126,15 +132,26 @@ TEST(widthjob, mergeofhandmadeparts) {
                 name += " " + std::to_string(e);
             SCOPED_TRACE(name);
             std::vector<ledger::widthpart> parts;
+            ledger::passmarks marks(j, int(ends.size()));
             std::size_t begin = 0;
             for (const std::size_t end : ends) {
-                parts.push_back(partof(j, std::vector<entry>(book.begin() + std::ptrdiff_t(begin),
-                                                             book.begin() + std::ptrdiff_t(end))));
+                parts.push_back(partof(j,
+                                       std::vector<entry>(book.begin() + std::ptrdiff_t(begin),
+                                                          book.begin() + std::ptrdiff_t(end)),
+                                       int(parts.size()), marks));
                 begin = end;
             }
             ledger::widthresult got;
-            ASSERT_TRUE(ledger::mergeparts(j, parts, got));
+            ASSERT_TRUE(ledger::mergeparts(j, parts, std::move(marks), got));
             EXPECT_EQ(describe(got.fits), want);
+            // Each day's marks newest first (keys 6, 3 | 5, 4, 2 | 1), whatever span each was in.
+            const std::vector<std::vector<std::int64_t>> steps = {{-3, 7}, {1, -20, -5}, {100}};
+            ASSERT_EQ(got.marks.size(), steps.size());
+            for (std::size_t d = 0; d < steps.size(); ++d) {
+                ASSERT_EQ(got.marks[d].size(), steps[d].size());
+                for (std::size_t i = 0; i < steps[d].size(); ++i)
+                    EXPECT_EQ(got.marks[d][i].step, money::fromwhole(steps[d][i]).raw()) << d << " " << i;
+            }
         }
     }
     const ledger::widthjob j = makejob(true);
@@ -158,12 +175,14 @@ TEST(widthjob, mergeofhandmadeparts) {
     };
     for (const auto& w : wrong) {
         SCOPED_TRACE(w.name);
-        std::vector<ledger::widthpart> parts{partof(j, w.entries)};
+        ledger::passmarks marks(j, 1);
+        std::vector<ledger::widthpart> parts{partof(j, w.entries, 0, marks)};
         ledger::widthresult got;
-        EXPECT_FALSE(ledger::mergeparts(j, parts, got));
+        EXPECT_FALSE(ledger::mergeparts(j, parts, std::move(marks), got));
     }
-    std::vector<ledger::widthpart> parts{partof(j, book)};
+    ledger::passmarks marks(j, 1);
+    std::vector<ledger::widthpart> parts{partof(j, book, 0, marks)};
     parts.front().perday.pop_back(); // of another list's days
     ledger::widthresult got;
-    EXPECT_FALSE(ledger::mergeparts(j, parts, got));
+    EXPECT_FALSE(ledger::mergeparts(j, parts, std::move(marks), got));
 }

@@ -61,6 +61,22 @@ struct widthworker : ::testing::Test {
         return out;
     }
     db::opening how() { return {book().path(), md().databasekey()}; }
+    // The marks a pass over a pending list hands back, as texts (none: it keeps none).
+    std::vector<std::string> marksof(const ledger::listing& l) {
+        results r;
+        {
+            ledger::widthworker w;
+            w.start(l.job(), how(), r.done());
+            w.wait();
+        }
+        std::vector<std::string> out;
+        for (std::size_t d = 0; d < r.last.marks.size(); ++d)
+            for (const ledger::rowmark& m : r.last.marks[d])
+                out.push_back(std::to_string(d) + ":" + std::to_string(m.step) + "/" +
+                              std::to_string(m.len[0]) + "," + std::to_string(m.len[1]) + "," +
+                              std::to_string(m.len[2]) + "," + std::to_string(m.len[3]));
+        return out;
+    }
     // The pass of a pending list run on the worker: whether it found the widths, and the list that
     // took them.
     bool pass(ledger::listing& l);
@@ -306,10 +322,27 @@ TEST_F(widthworker, asplitpassfindswhatasinglepassfinds) {
         ASSERT_FALSE(whole.whole());
         ledger::listing split = pending(c.parts, first, c.newestfirst),
                         single = pending(1, first, c.newestfirst);
+        // The marks too: each day's entries newest first, whatever span each was read in.
+        EXPECT_EQ(marksof(split), marksof(single));
+        EXPECT_FALSE(marksof(split).empty());
         ASSERT_TRUE(pass(split));
         ASSERT_TRUE(pass(single));
         EXPECT_EQ(fitted(split), fitted(whole));
         EXPECT_EQ(fitted(single), fitted(whole));
+    }
+    // A change beyond 64 bits in one span: the balances still follow it, and no marks are kept.
+    book().exec("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, 'wide', ?, ?, '1a')",
+                from.addDays(200), money::fromraw(INT64_MAX), money::fromraw(-INT64_MAX));
+    for (const bool newestfirst : {true, false}) {
+        SCOPED_TRACE(newestfirst ? "wide, newest first" : "wide, oldest first");
+        ledger::listing whole;
+        whole.pagedfrom = 0;
+        whole.moneyformat = ledger::pointpattern;
+        whole.fill(book(), from, ledger::readtotals(book(), from).balance(), newestfirst);
+        ledger::listing split = pending(3, from, newestfirst);
+        EXPECT_TRUE(marksof(split).empty());
+        ASSERT_TRUE(pass(split));
+        EXPECT_EQ(fitted(split), fitted(whole));
     }
 }
 
