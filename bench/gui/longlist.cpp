@@ -9,7 +9,9 @@
 //     spread over the listed years (insert), an old item's text and amount changed (edit), an old
 //     item deleted (delete), an old item replaced under its key by one at another date (replace);
 //     or every 10 s for S seconds (at least 30): 10,000 items at dates spread over the listed years
-//     in one transaction (bulk); `all` runs each kind in turn on the same book (a large book is
+//     in one transaction (bulk), 10,000 old items at keys spread over the book changed in one
+//     statement (bulkedit) or deleted in one statement (bulkdelete); `all` runs each kind in turn
+//     on the same book (a large book is
 //     generated once). The peak resident memory (the kernel's high-water mark, reset before each
 //     step) is printed for the fill and its width pass and for each kind of write.
 #include "app/md.h"
@@ -158,8 +160,9 @@ int main(int argc, char** argv) {
     }
     const QStringList kinds =
         kind == QLatin1String("all")
-            ? QStringList{QStringLiteral("append"), QStringLiteral("insert"),  QStringLiteral("edit"),
-                          QStringLiteral("delete"), QStringLiteral("replace"), QStringLiteral("bulk")}
+            ? QStringList{QStringLiteral("append"),   QStringLiteral("insert"),    QStringLiteral("edit"),
+                          QStringLiteral("delete"),   QStringLiteral("replace"),   QStringLiteral("bulk"),
+                          QStringLiteral("bulkedit"), QStringLiteral("bulkdelete")}
             : QStringList{kind};
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as it is found
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -277,8 +280,19 @@ int main(int argc, char** argv) {
             script = QStringLiteral("REPLACE INTO nayegtable (idx, iday, Item, jichul, code) VALUES (%1, %2, "
                                     "'replaced %3', 200 + %3, '0b');")
                          .arg(old, spread, QStringLiteral("%1"));
-        const bool bulk = k == QLatin1String("bulk");
-        if (bulk)
+        const bool bulk = k.startsWith(QLatin1String("bulk"));
+        // Every hundredth key from a place that moves with each write: 10,000 old items of a
+        // million, at dates spread over the listed years.
+        const QString hundredth =
+            QStringLiteral("(SELECT idx FROM nayegtable WHERE idx % 100 = (%1 * 37) % 100 "
+                           "ORDER BY idx LIMIT 10000)");
+        if (k == QLatin1String("bulkedit"))
+            script = QStringLiteral("UPDATE nayegtable SET Item = 'bulk edited %1 ' || idx, suip = NULL, "
+                                    "jichul = 10 + (idx + %1) % 997 WHERE idx IN %2;")
+                         .arg(QStringLiteral("%1"), hundredth);
+        else if (k == QLatin1String("bulkdelete"))
+            script = QStringLiteral("DELETE FROM nayegtable WHERE idx IN %1;").arg(hundredth);
+        else if (bulk)
             script =
                 QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < "
                                "10000) INSERT INTO nayegtable (iday, Item, suip, jichul, code) SELECT "

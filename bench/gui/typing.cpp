@@ -7,9 +7,10 @@
 // stalls passed 100 ms, the 99th percentile of the timer's lateness, and the longest time one key
 // (and one F5) took on that thread, and, to tell the program's work from the machine's load, the
 // thread's own processor time in the longest stall and the longest stall in which it ran over half
-// the time; at the end, the peak resident memory of the run after the book was generated. A key that did not
-// arrive, or a list that is not the book within a second after the writer stops, ends the program with an
-// error.
+// the time, and how often the list was read anew instead of following a write or a save; at the
+// end, the peak resident memory of the run after the book was generated. A key that did not
+// arrive, or a list that is not the book within a second after the writer stops, ends the program
+// with an error.
 #include "app/colours.h"
 #include "app/links.h"
 #include "app/login.h"
@@ -69,6 +70,7 @@ struct stalls {
     double longestcpu = 0;   // the interface thread's own processor time in the longest stall
     double longestbusy = 0;  // the longest stall in which that thread ran more than half the time
     int over100 = 0, keys = 0, writes = 0, boxes = 0;
+    int fills = 0; // the list read anew instead of following a write or a save
 };
 
 // The processor time of the calling thread, in ms.
@@ -115,8 +117,13 @@ bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& boo
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     double lastcpu = threadms();
+    std::uint64_t fill = w.listed().fillnumber();
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
+        if (const std::uint64_t f = w.listed().fillnumber(); f != fill) {
+            ++out.fills;
+            fill = f;
+        }
         const double cpu = threadms();
         const double late = std::max(0.0, (now - lasttick) / 1e6 - tickms);
         lateness.push_back(late);
@@ -241,6 +248,7 @@ void lines(const char* what, const stalls& s) {
     std::printf("  %-58s %10.2f ms\n", "longest key on the interface thread", s.longestkey);
     std::printf("  %-58s %10.2f ms\n", "longest F5 (save) on the interface thread", s.longestf5);
     std::printf("  %-58s %10d\n", "keys typed", s.keys);
+    std::printf("  %-58s %10d\n", "the list read anew instead of following", s.fills);
     if (s.boxes > 0) std::printf("  %-58s %10d\n", "message boxes (none expected)", s.boxes);
     if (s.writes > 0) std::printf("  %-58s %10d\n", "items the other program added", s.writes);
     std::fflush(stdout);

@@ -98,8 +98,8 @@ bool listindex::apply(change&& c, const textat& text) {
         const writtenday& w = c.days[order[i]];
         if (i > 0 && w.text == c.days[order[i - 1]].text) return false;
         if (w.rows.size() > w.marks.size()) return false;
-        grows += std::int64_t(w.marks.size());
-        if (w.below < 0 || w.below > std::int64_t(w.marks.size())) return false;
+        grows += w.size();
+        if (w.below < 0) return false;
         if (const auto old = find(w.text)) {
             if (w.below > 0 && w.below != days_[*old].n) return false;
             replaced[*old] = 1;
@@ -133,8 +133,7 @@ bool listindex::apply(change&& c, const textat& text) {
                 const std::int64_t pos = position(x.row);
                 const std::size_t d = dayat(pos);
                 if (!replaced[d] || added(d)) {
-                    const std::int64_t shift =
-                        added(d) ? std::int64_t(wrote[d]->marks.size()) - wrote[d]->below : 0;
+                    const std::int64_t shift = added(d) ? std::int64_t(wrote[d]->marks.size()) : 0;
                     kept.push_back({k, len, d, pos - days_[d].first + shift, std::move(x.text)});
                 }
             }
@@ -147,9 +146,9 @@ bool listindex::apply(change&& c, const textat& text) {
                     touch(k, m.len[k]);
                 }
         for (const writtenday& w : c.days)
-            for (std::size_t j = 0; j + std::size_t(w.below) < w.marks.size(); ++j) {
-                counted(f, w.marks[j].len[k], 1);
-                touch(k, w.marks[j].len[k]);
+            for (const rowmark& m : w.marks) {
+                counted(f, m.len[k], 1);
+                touch(k, m.len[k]);
             }
     }
 
@@ -175,13 +174,23 @@ bool listindex::apply(change&& c, const textat& text) {
             if (!replaced[i]) keep(i);
             ++i;
         }
-        if (i < days_.size() && days_[i].text == w.text) newof[i++] = days.size();
-        if (w.marks.empty()) continue;
+        std::optional<std::size_t> listed;
+        if (i < days_.size() && days_[i].text == w.text) {
+            listed = i;
+            newof[i++] = days.size();
+        }
+        if (w.size() == 0) continue;
         listday d;
         d.text = w.text;
-        d.n = std::int64_t(w.marks.size());
+        d.n = w.size();
         d.step = w.step;
         days.push_back(std::move(d));
+        if (w.below > 0 && listed) {
+            // The entries it listed before go below those added, a day at a time: a write of
+            // every day never holds the marks of the list twice.
+            w.marks.insert(w.marks.end(), marks_[*listed].begin(), marks_[*listed].end());
+            std::vector<rowmark>().swap(marks_[*listed]);
+        }
         marks.push_back(std::move(w.marks));
         spread.emplace_back();
         source.push_back(&w);

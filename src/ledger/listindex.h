@@ -27,9 +27,11 @@ class listindex {
         moneysum step;
         std::vector<rowmark> marks;
         std::vector<row> rows;
-        // Its last `below` entries are those the day listed before, unchanged (a write that only
-        // added rows): their texts held for the fits stay held.
+        // Below its marks, the `below` entries the day listed before, unchanged (a write that only
+        // added rows): their marks are moved over from the listed day, not copied into the change,
+        // and their texts held for the fits stay held.
         std::int64_t below = 0;
+        std::int64_t size() const { return std::int64_t(marks.size()) + below; }
     };
     // Days written (each once, in any order) and the book's balance with them.
     struct change {

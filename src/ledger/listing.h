@@ -64,6 +64,8 @@ class listing : public cellsource {
     // (widthworker); its result is taken by the list of the same fill only (takewidths: false
     // when it is not that list's, or its widths are known already).
     bool widthspending() const { return paged && !fitsknown; }
+    // This fill among every fill of the process: changed by a fill anew, not by a change in place.
+    std::uint64_t fillnumber() const { return fillid; }
     widthjob job() const;
     bool takewidths(widthresult&& done); // its marks are taken over
     bool takewidths(const widthresult& done) { return takewidths(widthresult(done)); }
@@ -107,6 +109,11 @@ class listing : public cellsource {
     // list. False, the list unchanged or to be filled again: fill it again (`balance`: the book's);
     // so too when the index holds no marks (overlong: an entry beyond what a mark keeps).
     bool follow(db::connection& book, moneysum balance);
+    // A write whose days listed more entries than this (a bulk change or delete spread over the
+    // list) is not read again by follow, on the interface thread: the list is filled anew, and its
+    // pass runs on its own threads (tests lower it).
+    static constexpr std::int64_t rereadlimit = 16384;
+    std::int64_t rereadmost = rereadlimit;
     // What the index keeps of every entry (listindex::marking).
     listindex::marking marking() const { return index.state(); }
     bool movefrom(db::connection& book, const QDate& newfrom, moneysum balance);

@@ -81,6 +81,13 @@ bool listing::follow(db::connection& c, moneysum balance) {
     // other rows (a key freed before and used again) is read whole.
     const std::optional<std::int64_t> rewrites = booktotals::rewrites(c);
     const bool addedonly = rewritten && rewrites && *rewrites == *rewritten;
+    if (!addedonly) {
+        std::int64_t listed = 0;
+        for (const QString& t : touched)
+            if (const std::optional<std::size_t> d = t < first ? std::nullopt : index.find(t))
+                listed += days()[*d].n;
+        if (listed > rereadmost) return false;
+    }
     QHash<QString, listindex::writtenday> added;
     if (addedonly) {
         rawstatement s(c.handle(), "SELECT iday, Item, suip, jichul, code FROM nayegtable NOT INDEXED "
@@ -134,10 +141,7 @@ bool listing::follow(db::connection& c, moneysum balance) {
                     w.marks = std::move(gained->marks);
                     w.rows = std::move(gained->rows);
                 }
-                if (had) {
-                    w.marks.insert(w.marks.end(), index.marksof(*had).begin(), index.marksof(*had).end());
-                    w.below = before;
-                }
+                if (had) w.below = before;
                 change.days.push_back(std::move(w));
                 continue;
             }

@@ -80,6 +80,7 @@ bool listkeeper::refresh(db::connection& book, const view& v, const std::functio
     listing next;
     next.moved = rows.moved;
     next.pagedfrom = rows.pagedfrom;
+    next.rereadmost = rows.rereadmost;
     next.bandcolour = bandcolour;
     next.moneyformat = v.moneyformat;
     if (!aside([&] {

@@ -499,3 +499,29 @@ void listingfixture::savesandmoves(bool newestfirst) {
         }
     }
 }
+
+// Another program's change of entries spread over the list is read again in place while their days
+// listed no more entries than a follow reads again; beyond that the list is left to be filled anew
+// (its pass then runs on threads, not on the interface thread), and the fill is the book's.
+TEST_F(listingfixture, achangeofmanylisteddaysisfilledanew) {
+    addmany(3000);
+    const QDate from(2000, 1, 1);
+    int round = 0;
+    for (const std::int64_t most : {std::int64_t(ledger::listing::rereadlimit), std::int64_t(500)}) {
+        SCOPED_TRACE(most);
+        ledger::listing l;
+        l.moneyformat = ledger::pointpattern;
+        l.pagedfrom = 0;
+        l.rereadmost = most;
+        l.fill(book(), from, ledger::readtotals(book(), from).balance(), true);
+        ASSERT_EQ(l.marking(), ledger::listindex::marking::marked);
+        ASSERT_TRUE(testkit::writeinotherprocess(
+            book().path(), data.key(),
+            QStringLiteral(
+                "UPDATE nayegtable SET Item = Item || '+%1', jichul = jichul + 1 WHERE idx % 7 = %1;")
+                .arg(round++)));
+        const bool followed = l.follow(book(), ledger::readtotals(book(), from).balance());
+        EXPECT_EQ(followed, most > 3000);
+        if (followed) expectsame(l, from, true);
+    }
+}
