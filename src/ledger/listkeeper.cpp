@@ -2,6 +2,7 @@
 
 #include "platform/dbwait.h"
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 namespace gildfern::ledger {
@@ -128,11 +129,15 @@ template <class F> bool listkeeper::aside(F&& read) {
 
 void listkeeper::take(listing&& next, const view& v) {
     dropwidths();
+    const bool large = rows.size() >= std::size_t(listing::splitlist);
     rows = std::move(next);
     shown = v;
     listready = true;
     owed = false;
     locked = false;
+    // What a long list kept of its entries was taken by its pass's threads: given back before the
+    // new list's pass starts, whose threads need not take their memory where it lay.
+    if (large) malloc_trim(0);
 }
 
 listkeeper::news listkeeper::poll(db::connection& book, const view& v, bool widthsfirst) {
