@@ -38,16 +38,15 @@ std::vector<keyspan> splitkeys(db::connection& c, int parts) {
     return out;
 }
 
-passmarks::passmarks(const widthjob& job, int spans)
-    : marks(job.days.size()), order(std::size_t(std::max<std::int64_t>(job.count, 0))),
-      filled(job.days.size()) {
+passmarks::passmarks(const widthjob& job, int spans) : marks(job.days.size()), filled(job.days.size()) {
     firsts.reserve(job.days.size());
     std::int64_t at = 0;
     for (std::size_t di = 0; di < job.days.size(); ++di) {
-        marks[di].resize(std::size_t(job.days[di].n));
+        marks[di].resize(std::size_t(std::max<std::int64_t>(job.days[di].n, 0)));
         firsts.push_back(at);
-        at += job.days[di].n;
+        at += std::int64_t(marks[di].size());
     }
+    order.resize(std::size_t(at));
     while (spans > (1 << spanbits))
         ++spanbits;
 }
