@@ -45,6 +45,9 @@ case "$mode" in
   run) exec "./$build/gildfern" ;;
   test | asan)
     export ASAN_OPTIONS=detect_leaks=0
+    # The sanitized build runs several times slower: a test function that opens many keyed books
+    # (each key derived anew) needs more than Qt's five minutes when the machine is busy.
+    if [ "$mode" = asan ]; then export QTEST_FUNCTION_TIMEOUT=1200000; fi
     ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" ;;
   tsan)
     # Each test carries its TSAN_OPTIONS (CMakeLists.txt): a report on the project's code ends it
