@@ -39,7 +39,8 @@ const QString halves = QStringLiteral("suiphi, suiplo, jichulhi, jichullo");
 // How many of the named tables, triggers and indexes the file holds, in one read of its schema
 // (the lists' refresh asks after every write).
 std::int64_t partson(db::connection& book, std::initializer_list<const char*> tables,
-                     std::initializer_list<const char*> triggernames, const char* index = nullptr) {
+                     std::initializer_list<const char*> triggernames,
+                     std::initializer_list<const char*> indexes = {}) {
     const auto names = [](std::initializer_list<const char*> l) {
         QStringList q;
         for (const char* n : l)
@@ -50,7 +51,8 @@ std::int64_t partson(db::connection& book, std::initializer_list<const char*> ta
         QStringLiteral("SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name IN (%1)) OR "
                        "(type = 'trigger' AND name IN (%2))")
             .arg(names(tables), names(triggernames));
-    if (index) sql += QStringLiteral(" OR (type = 'index' AND name = '%1')").arg(QLatin1String(index));
+    if (indexes.size() > 0)
+        sql += QStringLiteral(" OR (type = 'index' AND name IN (%1))").arg(names(indexes));
     return book.scalar(sql);
 }
 
@@ -124,11 +126,13 @@ bool hasrewrites(db::connection& book) {
            book.scalar(QStringLiteral("SELECT count(*) FROM nayegrewrites")) == 1;
 }
 
+// The days and keys written: an older book whose day triggers note no keys lacks the key tables.
 bool hasdaywrites(db::connection& book) {
-    return partson(book, {"nayegdaywrites", "nayegreplaced"},
+    return partson(book, {"nayegdaywrites", "nayegreplaced", "nayegkeywrites", "nayegkeyfloor"},
                    {"nayegtable_dayadd", "nayegtable_daydel", "nayegtable_dayupd", "nayegtable_dayrepl",
                     "nayegtable_dayreplupd"},
-                   "nayegdaywrites_at") == 8;
+                   {"nayegdaywrites_at", "nayegkeywrites_at"}) == 11 &&
+           book.scalar(QStringLiteral("SELECT count(*) FROM nayegkeyfloor")) == 1;
 }
 
 } // namespace
@@ -147,6 +151,22 @@ std::vector<QString> dayswritten(db::connection& book, std::int64_t since) {
                    since);
     while (s.next())
         out.push_back(s.text(0));
+    return out;
+}
+
+std::optional<std::int64_t> keyfloor(db::connection& book) {
+    if (!hasdaywrites(book)) return std::nullopt;
+    return book.scalar(QStringLiteral("SELECT at FROM nayegkeyfloor"));
+}
+
+std::vector<std::int64_t> keyswritten(db::connection& book, std::int64_t since) {
+    std::vector<std::int64_t> out;
+    db::statement s = book.query(
+        QStringLiteral(
+            "SELECT idx FROM nayegkeywrites INDEXED BY nayegkeywrites_at WHERE at > ? ORDER BY idx"),
+        since);
+    while (s.next())
+        out.push_back(s.integer(0));
     return out;
 }
 
@@ -200,6 +220,21 @@ bool ensurekeptsums(db::connection& book) {
         }
     } catch (const db::error&) {
         // Without the days written, a list of the book is read again after such a write.
+    }
+    try {
+        // The keys noted would otherwise grow with every key ever written. A list that noted a
+        // number below the raised floor finds it so and reads as it would without the notes. When
+        // nothing is noted (most opens) this costs one EXISTS, however large the book.
+        if (hasdaywrites(book) &&
+            book.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM nayegkeywrites)"))) {
+            db::transaction t(book);
+            book.script(QStringLiteral("DELETE FROM nayegkeywrites;\n"
+                                       "UPDATE nayegkeyfloor SET at = (SELECT coalesce(max(at), 0) FROM "
+                                       "nayegdaywrites);"));
+            t.commit();
+        }
+    } catch (const db::error&) {
+        // A book that cannot be written keeps its notes; they only grow until an open can clear them.
     }
     return kept;
 }

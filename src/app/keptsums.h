@@ -51,6 +51,15 @@ std::optional<std::int64_t> rewrites(db::connection& book);
 // book without it); a book that noted no write yet is at 0.
 std::optional<std::int64_t> lastwrite(db::connection& book);
 std::vector<QString> dayswritten(db::connection& book, std::int64_t since);
+// The keys (nayegtable.idx) written, noted by the same triggers with the same numbers: every key
+// an insert, change or delete touched (a REPLACE's removed item stood under the key written) is
+// noted for each write numbered above keyfloor. The notes are cleared as the book opens, which
+// raises the floor to its latest write: a reader that noted a number below the floor cannot learn
+// the keys written since and reads as without them. Nothing when the book does not note keys.
+// keyswritten gives the keys noted with a number above `since`, in key order; read it with the
+// floor in one transaction, or the notes may be cleared between the two.
+std::optional<std::int64_t> keyfloor(db::connection& book);
+std::vector<std::int64_t> keyswritten(db::connection& book, std::int64_t since);
 
 struct keptpair {
     moneysum income, expense;

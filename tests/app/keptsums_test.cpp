@@ -8,6 +8,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <sqlite3.h>
 #include <string>
 
@@ -146,37 +147,49 @@ struct keptbothways : keptfixture, ::testing::WithParamInterface<writeway> {
     std::map<std::int64_t, std::string> snapshot() {
         std::map<std::int64_t, std::string> out;
         db::statement s = book().query(QStringLiteral(
-            "SELECT idx, coalesce(iday, ''), quote(suip), quote(jichul), quote(Item) FROM nayegtable"));
+            "SELECT idx, coalesce(iday, ''), quote(suip), quote(jichul), quote(Item), quote(code) FROM "
+            "nayegtable"));
         while (s.next())
             out[s.integer(0)] = (s.text(1) + QLatin1Char('|') + s.text(2) + QLatin1Char('|') + s.text(3) +
-                                 QLatin1Char('|') + s.text(4))
+                                 QLatin1Char('|') + s.text(4) + QLatin1Char('|') + s.text(5))
                                     .toStdString();
         return out;
     }
     static QString dayof(const std::string& item) {
         return QString::fromStdString(item.substr(0, item.find('|')));
     }
-    // A write that changed or removed an item counts as a rewrite, and every day it touched (the
-    // day an item had before and the day it has now) is among the days written since.
+    // A write that changed or removed an item counts as a rewrite, every day it touched (the day
+    // an item had before and the day it has now) is among the days written since, and so is the
+    // key of every item it added, changed or removed.
     void expectnoted(const std::map<std::int64_t, std::string>& before, std::int64_t lastbefore,
                      std::int64_t rewritesbefore) {
         const std::map<std::int64_t, std::string> after = snapshot();
         QSet<QString> touched;
+        std::vector<std::int64_t> keys;
         bool rewritten = false;
         for (const auto& [key, item] : before) {
             const auto now = after.find(key);
             if (now == after.end() || now->second != item) {
                 touched << dayof(item);
+                keys.push_back(key);
                 rewritten = true;
                 if (now != after.end()) touched << dayof(now->second);
             }
         }
         for (const auto& [key, item] : after)
-            if (before.count(key) == 0) touched << dayof(item);
+            if (before.count(key) == 0) {
+                touched << dayof(item);
+                keys.push_back(key);
+            }
         const std::vector<QString> written = booktotals::dayswritten(book(), lastbefore);
         const QSet<QString> noted(written.begin(), written.end());
         for (const QString& d : touched)
             EXPECT_TRUE(noted.contains(d)) << "day '" << d.toStdString() << "' not noted";
+        ASSERT_LE(*booktotals::keyfloor(book()), lastbefore); // else the keys cannot be read
+        const std::vector<std::int64_t> keysnoted = booktotals::keyswritten(book(), lastbefore);
+        const std::set<std::int64_t> keyset(keysnoted.begin(), keysnoted.end());
+        for (const std::int64_t k : keys)
+            EXPECT_TRUE(keyset.count(k)) << "key " << k << " not noted";
         if (rewritten) {
             EXPECT_GT(*booktotals::rewrites(book()), rewritesbefore);
         }
@@ -404,6 +417,68 @@ TEST_F(keptfixture, anoldfilegainsthemonopen) {
     expectright("an edit after");
 }
 
+// The keys written are noted until the book is opened again, which clears them and raises the
+// floor to the book's last write; a book whose day triggers noted no keys gains the notes as it
+// opens, with the floor at its last write, and notes the keys of every write after.
+TEST_F(keptfixture, keynotesareclearedonopenandgainedbyanolderone) {
+    const auto key = [&](const char* item) {
+        return book().scalar(QStringLiteral("SELECT idx FROM nayegtable WHERE Item = ?"),
+                             QString::fromLatin1(item));
+    };
+    const auto expectfresh = [&](const std::string& after) {
+        SCOPED_TRACE(after);
+        ASSERT_TRUE(booktotals::keyfloor(book()));
+        EXPECT_GT(*booktotals::lastwrite(book()), 0);
+        EXPECT_EQ(*booktotals::keyfloor(book()), *booktotals::lastwrite(book()));
+        EXPECT_EQ(book().scalar(QStringLiteral("SELECT count(*) FROM nayegkeywrites")), 0);
+        const std::int64_t floor = *booktotals::keyfloor(book());
+        book().exec("UPDATE nayegtable SET suip = 3 WHERE Item = 'a'");
+        book().exec("DELETE FROM nayegtable WHERE Item = 'f'");
+        EXPECT_EQ(booktotals::keyswritten(book(), floor), (std::vector<std::int64_t>{key("a"), 6}));
+        book().exec(
+            "INSERT INTO nayegtable (idx, iday, Item, suip, code) VALUES (6, '2000-01-15', 'f', 1, '0a')");
+    };
+    additems();
+    ASSERT_EQ(booktotals::keyswritten(book(), *booktotals::keyfloor(book())).size(), 6u);
+    ASSERT_EQ(key("f"), 6);
+    ASSERT_TRUE(md().reopenjangbu());
+    expectfresh("reopened");
+
+    // Day triggers as books held them before they noted keys.
+    book().script(QStringLiteral(
+        "DROP TABLE nayegkeywrites; DROP TABLE nayegkeyfloor; DROP TRIGGER nayegtable_dayadd; "
+        "DROP TRIGGER nayegtable_daydel; DROP TRIGGER nayegtable_dayupd;\n"
+        "CREATE TRIGGER nayegtable_dayadd AFTER INSERT ON nayegtable BEGIN\n"
+        "  INSERT INTO nayegdaywrites (iday) SELECT coalesce(NEW.iday, '')\n"
+        "    WHERE NOT EXISTS (SELECT 1 FROM nayegdaywrites WHERE iday = coalesce(NEW.iday, ''));\n"
+        "  UPDATE nayegdaywrites SET at = (SELECT max(at) FROM nayegdaywrites) + 1 WHERE iday = "
+        "coalesce(NEW.iday, '');\n"
+        "END;\n"
+        "CREATE TRIGGER nayegtable_daydel AFTER DELETE ON nayegtable BEGIN\n"
+        "  INSERT INTO nayegdaywrites (iday) SELECT coalesce(OLD.iday, '')\n"
+        "    WHERE NOT EXISTS (SELECT 1 FROM nayegdaywrites WHERE iday = coalesce(OLD.iday, ''));\n"
+        "  UPDATE nayegdaywrites SET at = (SELECT max(at) FROM nayegdaywrites) + 1 WHERE iday = "
+        "coalesce(OLD.iday, '');\n"
+        "END;\n"
+        "CREATE TRIGGER nayegtable_dayupd AFTER UPDATE ON nayegtable BEGIN\n"
+        "  INSERT INTO nayegdaywrites (iday) SELECT coalesce(OLD.iday, '')\n"
+        "    WHERE NOT EXISTS (SELECT 1 FROM nayegdaywrites WHERE iday = coalesce(OLD.iday, ''));\n"
+        "  UPDATE nayegdaywrites SET at = (SELECT max(at) FROM nayegdaywrites) + 1 WHERE iday = "
+        "coalesce(OLD.iday, '');\n"
+        "  INSERT INTO nayegdaywrites (iday) SELECT coalesce(NEW.iday, '')\n"
+        "    WHERE NOT EXISTS (SELECT 1 FROM nayegdaywrites WHERE iday = coalesce(NEW.iday, ''));\n"
+        "  UPDATE nayegdaywrites SET at = (SELECT max(at) FROM nayegdaywrites) + 1 WHERE iday = "
+        "coalesce(NEW.iday, '');\n"
+        "END;"));
+    ASSERT_FALSE(booktotals::keyfloor(book()));
+    const auto last = [&] { return book().scalar(QStringLiteral("SELECT max(at) FROM nayegdaywrites")); };
+    const std::int64_t before = last();
+    book().exec("UPDATE nayegtable SET iday = '2000-02-03' WHERE Item = 'b'");
+    ASSERT_GT(last(), before); // written as such a book is, its keys not noted
+    ASSERT_TRUE(md().reopenjangbu());
+    expectfresh("an older book reopened");
+}
+
 // A file that cannot take them (here: a connection that may not write) is left as it is and its
 // totals are summed from the items.
 TEST_F(keptfixture, afilethatcannotgainthemissummed) {
@@ -415,4 +490,6 @@ TEST_F(keptfixture, afilethatcannotgainthemissummed) {
     for (const QDate& d : {QDate(2000, 1, 15), QDate(2000, 2, 1)})
         expectsame(ledger::readtotals(book(), d), summed(d));
     EXPECT_EQ(ledger::readdaysums(book(), QDate(2000, 1, 15)).expense, money::fromraw(250000));
+    // The keys written stay noted until an open can clear them.
+    EXPECT_EQ(booktotals::keyswritten(book(), *booktotals::keyfloor(book())).size(), 6u);
 }
