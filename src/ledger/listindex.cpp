@@ -22,6 +22,28 @@ void counted(fitcolumn& f, int len, int by) {
 
 } // namespace
 
+listindex::keyset::keyset(std::vector<std::int64_t> keys) : sorted(std::move(keys)) {
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted.empty()) return;
+    // A bit a key over the keys' span, up to 8 MB of bits; a wider span is searched.
+    const std::uint64_t span = std::uint64_t(sorted.back()) - std::uint64_t(sorted.front());
+    if (span >= (std::uint64_t(1) << 26)) return;
+    low = sorted.front();
+    bits.assign(std::size_t(span / 64 + 1), 0);
+    for (const std::int64_t k : sorted) {
+        const std::uint64_t at = std::uint64_t(k) - std::uint64_t(low);
+        bits[std::size_t(at / 64)] |= std::uint64_t(1) << (at % 64);
+    }
+    std::vector<std::int64_t>().swap(sorted);
+}
+
+bool listindex::keyset::has(std::int64_t key) const {
+    if (bits.empty()) return std::binary_search(sorted.begin(), sorted.end(), key);
+    if (key < low) return false;
+    const std::uint64_t at = std::uint64_t(key) - std::uint64_t(low);
+    return at / 64 < bits.size() && (bits[std::size_t(at / 64)] >> (at % 64)) & 1;
+}
+
 listindex::listindex(std::vector<listday> days, bool newestfirst, const QString& moneyformat)
     : days_(std::move(days)), marks_(days_.size()), spread_(days_.size()), newest_(newestfirst),
       format_(moneyformat) {
@@ -44,8 +66,11 @@ std::optional<std::size_t> listindex::find(const QString& t) const {
     return std::size_t(at - days_.begin());
 }
 
-void listindex::take(columnfits fits, std::vector<std::vector<rowmark>> marks) {
+void listindex::take(columnfits fits, std::vector<std::vector<rowmark>> marks,
+                     std::vector<std::vector<std::uint32_t>> keys) {
     fits_ = std::move(fits);
+    keys_ = {};
+    keyed_ = false;
     bool whole = marks.size() == days_.size();
     for (std::size_t d = 0; whole && d < days_.size(); ++d)
         whole = std::int64_t(marks[d].size()) == days_[d].n;
@@ -59,6 +84,10 @@ void listindex::take(columnfits fits, std::vector<std::vector<rowmark>> marks) {
     for (std::size_t d = 0; d < days_.size(); ++d)
         spreadof(d);
     state_ = marking::marked;
+    keyed_ = keys.size() == marks_.size();
+    for (std::size_t d = 0; keyed_ && d < marks_.size(); ++d)
+        keyed_ = keys[d].size() == marks_[d].size();
+    if (keyed_) keys_ = std::move(keys);
 }
 
 void listindex::place() {
@@ -99,16 +128,49 @@ bool listindex::apply(change&& c, const textat& text) {
         if (i > 0 && w.text == c.days[order[i - 1]].text) return false;
         if (w.rows.size() > w.marks.size()) return false;
         grows += w.size();
-        if (w.below < 0) return false;
+        if (w.below < 0 || w.stays < 0 || (w.below > 0 && w.stays > 0)) return false;
         if (const auto old = find(w.text)) {
             if (w.below > 0 && w.below != days_[*old].n) return false;
+            if (w.stays > 0) {
+                if (!keyed_) return false;
+                std::int64_t stay = 0;
+                for (const std::uint32_t k : keys_[*old])
+                    stay += c.written.has(k) ? 0 : 1;
+                if (stay != w.stays) return false;
+            }
             replaced[*old] = 1;
             wrote[*old] = &w;
             grows -= days_[*old].n;
-        } else if (w.below > 0) {
+        } else if (w.below > 0 || w.stays > 0) {
             return false;
         }
     }
+    // Keys are kept through the change only when every written day brings its own.
+    bool keyed = keyed_;
+    for (const writtenday& w : c.days) {
+        keyed = keyed && w.keys.size() == w.marks.size();
+        for (std::size_t j = 0; keyed && j < w.keys.size(); ++j)
+            keyed = w.keys[j] >= 0 && w.keys[j] <= widthjob::keylimit;
+    }
+    for (const writtenday& w : c.days)
+        if (w.stays > 0 && !keyed) return false;
+    // A day whose entries but those written stay: the listed entries it keeps, newest first, each
+    // with the place it takes among the written ones (by key); `take` is told each written entry
+    // (its index among the day's marks) before the listed ones below it.
+    const auto mergeof = [&](std::size_t d, const writtenday& w, const auto& keep, const auto& take) {
+        const std::vector<std::uint32_t>& had = keys_[d];
+        std::size_t j = 0;
+        std::int64_t at = 0;
+        for (std::size_t i = 0; i < had.size(); ++i) {
+            if (c.written.has(had[i])) continue;
+            while (j < w.keys.size() && w.keys[j] > std::int64_t(had[i]))
+                take(j++, at++);
+            keep(i, at++);
+        }
+        while (j < w.keys.size())
+            take(j++, at++);
+    };
+    const auto merges = [&](std::size_t d) { return wrote[d] && wrote[d]->stays > 0; };
     // A day that only gained entries above those it listed: the texts of those stay held.
     const auto added = [&](std::size_t d) { return wrote[d] && wrote[d]->below > 0; };
     if (count_ + grows > std::int64_t(INT32_MAX) - 1 || count_ + grows < 0) return false;
@@ -120,6 +182,20 @@ bool listindex::apply(change&& c, const textat& text) {
         QString text;
     };
     std::vector<held> kept;
+    // Where each listed entry of a day whose entries stay goes (-1: written), made for a day when
+    // one of its texts is held.
+    QHash<std::size_t, std::vector<std::int64_t>> moved;
+    const auto movedto = [&](std::size_t d, std::int64_t offset) -> std::int64_t {
+        auto m = moved.find(d);
+        if (m == moved.end()) {
+            std::vector<std::int64_t> to(std::size_t(days_[d].n), -1);
+            mergeof(
+                d, *wrote[d], [&](std::size_t x, std::int64_t at) { to[x] = at; },
+                [](std::size_t, std::int64_t) {});
+            m = moved.insert(d, std::move(to));
+        }
+        return offset >= 0 && std::size_t(offset) < m->size() ? (*m)[std::size_t(offset)] : -1;
+    };
     std::array<std::vector<char>, 4> touched;
     const auto touch = [&](std::size_t k, int len) {
         std::vector<char>& t = touched[k];
@@ -135,13 +211,18 @@ bool listindex::apply(change&& c, const textat& text) {
                 if (!replaced[d] || added(d)) {
                     const std::int64_t shift = added(d) ? std::int64_t(wrote[d]->marks.size()) : 0;
                     kept.push_back({k, len, d, pos - days_[d].first + shift, std::move(x.text)});
+                } else if (merges(d)) {
+                    if (const std::int64_t to = movedto(d, pos - days_[d].first); to >= 0)
+                        kept.push_back({k, len, d, to, std::move(x.text)});
                 }
             }
             f.firsts[len].clear();
         }
         for (std::size_t d = 0; d < days_.size(); ++d)
             if (replaced[d] && !added(d))
-                for (const rowmark& m : marks_[d]) {
+                for (std::size_t j = 0; j < marks_[d].size(); ++j) {
+                    if (merges(d) && !c.written.has(keys_[d][j])) continue; // it stays
+                    const rowmark& m = marks_[d][j];
                     counted(f, m.len[k], -1);
                     touch(k, m.len[k]);
                 }
@@ -156,6 +237,7 @@ bool listindex::apply(change&& c, const textat& text) {
     // copied) and the written ones that hold entries.
     std::vector<listday> days;
     std::vector<std::vector<rowmark>> marks;
+    std::vector<std::vector<std::uint32_t>> keys;
     std::vector<std::pair<moneysum, moneysum>> spread;
     std::vector<std::size_t> newof(days_.size(), 0);
     std::vector<const writtenday*> source; // the written day behind each new day, if any
@@ -164,9 +246,12 @@ bool listindex::apply(change&& c, const textat& text) {
         newof[i] = days.size();
         days.push_back(std::move(days_[i]));
         marks.push_back(std::move(marks_[i]));
+        if (keyed) keys.push_back(std::move(keys_[i]));
         spread.push_back(spread_[i]);
         source.push_back(nullptr);
     };
+    std::vector<rowmark> mergedmarks;
+    std::vector<std::uint32_t> mergedkeys;
     std::size_t i = 0;
     for (const std::size_t j : order) {
         writtenday& w = c.days[j];
@@ -185,11 +270,60 @@ bool listindex::apply(change&& c, const textat& text) {
         d.n = w.size();
         d.step = w.step;
         days.push_back(std::move(d));
+        if (listed && w.stays > 0) {
+            // Merged in the day's own blocks (through one block for every such day), the rows of
+            // the written entries noted by their place.
+            std::vector<rowmark>& m = marks_[*listed];
+            std::vector<std::uint32_t>& k = keys_[*listed];
+            mergedmarks.clear();
+            mergedkeys.clear();
+            mergeof(
+                *listed, w,
+                [&](std::size_t x, std::int64_t) {
+                    mergedmarks.push_back(m[x]);
+                    mergedkeys.push_back(k[x]);
+                },
+                [&](std::size_t y, std::int64_t at) {
+                    mergedmarks.push_back(w.marks[y]);
+                    mergedkeys.push_back(std::uint32_t(w.keys[y]));
+                    if (y < w.rows.size()) w.rowsat.emplace_back(at, std::move(w.rows[y]));
+                });
+            m.assign(mergedmarks.begin(), mergedmarks.end());
+            k.assign(mergedkeys.begin(), mergedkeys.end());
+            marks.push_back(std::move(m));
+            keys.push_back(std::move(k));
+            std::vector<rowmark>().swap(w.marks);
+            std::vector<std::int64_t>().swap(w.keys);
+            std::vector<row>().swap(w.rows);
+            spread.emplace_back();
+            source.push_back(&w);
+            continue;
+        }
+        if (listed && w.below == 0) {
+            // A day written over takes the place of the one listed: its marks go into the listed
+            // day's blocks, and the change's are given back whole. New blocks for the days of a
+            // bulk change, beside the blocks of every day it did not touch, would leave the freed
+            // ones scattered among those, where the program never gets them back.
+            std::vector<rowmark>& m = marks_[*listed];
+            m.assign(w.marks.begin(), w.marks.end());
+            w.marks.swap(m);
+            std::vector<rowmark>().swap(m);
+        }
+        if (keyed) {
+            std::vector<std::uint32_t>& k = keys.emplace_back();
+            if (listed && w.below == 0) k.swap(keys_[*listed]);
+            k.assign(w.keys.begin(), w.keys.end());
+            std::vector<std::int64_t>().swap(w.keys);
+        }
         if (w.below > 0 && listed) {
             // The entries it listed before go below those added, a day at a time: a write of
             // every day never holds the marks of the list twice.
             w.marks.insert(w.marks.end(), marks_[*listed].begin(), marks_[*listed].end());
             std::vector<rowmark>().swap(marks_[*listed]);
+            if (keyed) {
+                keys.back().insert(keys.back().end(), keys_[*listed].begin(), keys_[*listed].end());
+                std::vector<std::uint32_t>().swap(keys_[*listed]);
+            }
         }
         marks.push_back(std::move(w.marks));
         spread.emplace_back();
@@ -199,6 +333,8 @@ bool listindex::apply(change&& c, const textat& text) {
         if (!replaced[i]) keep(i);
     days_ = std::move(days);
     marks_ = std::move(marks);
+    keyed_ = keyed;
+    keys_ = std::move(keys);
     spread_ = std::move(spread);
     balance_ = c.balance;
     place();
@@ -216,8 +352,14 @@ bool listindex::apply(change&& c, const textat& text) {
     const auto known = [&](int g, std::size_t k) -> std::optional<QString> {
         const std::int64_t pos = position(g);
         const std::size_t d = dayat(pos);
-        if (const writtenday* w = source[d]; w && std::size_t(pos - days_[d].first) < w->rows.size())
-            return celltext(w->rows[std::size_t(pos - days_[d].first)], g, owntexts[k], format_);
+        if (const writtenday* w = source[d]) {
+            const std::int64_t at = pos - days_[d].first;
+            if (std::size_t(at) < w->rows.size())
+                return celltext(w->rows[std::size_t(at)], g, owntexts[k], format_);
+            const auto r = std::lower_bound(w->rowsat.begin(), w->rowsat.end(), at,
+                                            [](const auto& x, std::int64_t p) { return x.first < p; });
+            if (r != w->rowsat.end() && r->first == at) return celltext(r->second, g, owntexts[k], format_);
+        }
         return text ? text(g, owntexts[k]) : std::nullopt;
     };
     for (std::size_t k = 0; k < owntexts.size(); ++k) {

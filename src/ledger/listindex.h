@@ -8,7 +8,9 @@
 // An index holds marks of every entry or none: `pending` until the pass over the entries hands
 // them over (take), `marked` after, and `overlong` when an entry holds more than a mark keeps (a
 // text longer than 65,535 characters, an amount beyond 64 bits). Only a marked index follows a
-// change; the others are read again (the list is filled anew).
+// change; the others are read again (the list is filled anew). A marked index may also hold each
+// marked entry's key (keyed), by which a change of a few entries in a day of many is made from the
+// day's marks without reading the day again.
 #include "ledger/widthjob.h"
 
 #include <functional>
@@ -31,12 +33,37 @@ class listindex {
         // added rows): their marks are moved over from the listed day, not copied into the change,
         // and their texts held for the fits stay held.
         std::int64_t below = 0;
-        std::int64_t size() const { return std::int64_t(marks.size()) + below; }
+        // Or, in a keyed index, the `stays` entries the day listed whose keys the change did not
+        // write stay, and the marks (of the entries written, rows of the first of them) go among
+        // them by key: a bulk change of a few entries in each of many days brings those entries
+        // only, and the texts held for the fits of the entries that stay stay held.
+        std::int64_t stays = 0;
+        std::int64_t size() const { return std::int64_t(marks.size()) + below + stays; }
+        // The marks' keys, one each; without them (or with one beyond what the index keeps) the
+        // index keeps no keys from then on.
+        std::vector<std::int64_t> keys;
+        // The rows of a day whose entries stay, by their place in it (apply's own).
+        std::vector<std::pair<std::int64_t, row>> rowsat;
     };
-    // Days written (each once, in any order) and the book's balance with them.
+    // Keys a change wrote: whether a key is among them (a bitmap over their span, or a search
+    // where the span is too wide for one).
+    class keyset {
+      public:
+        keyset() = default;
+        explicit keyset(std::vector<std::int64_t> keys);
+        bool has(std::int64_t key) const;
+
+      private:
+        std::vector<std::int64_t> sorted;
+        std::int64_t low = 0;
+        std::vector<std::uint64_t> bits;
+    };
+    // Days written (each once, in any order) and the book's balance with them; `written`: the keys
+    // written, of which the days that keep entries (stays) leave out their own.
     struct change {
         moneysum balance;
         std::vector<writtenday> days;
+        keyset written;
     };
     // The text of a column at a grid row, as the list reads it once the index is changed; nothing
     // when it cannot be read.
@@ -54,11 +81,16 @@ class listindex {
     columnfits& fits() { return fits_; }
 
     // The fits and marks of a pass over every entry (marks by day; none: an entry has none).
-    void take(columnfits fits, std::vector<std::vector<rowmark>> marks);
+    // With keys (by day, one per mark) the index is keyed.
+    void take(columnfits fits, std::vector<std::vector<rowmark>> marks,
+              std::vector<std::vector<std::uint32_t>> keys = {});
     // The listed day of a text (as stored), if it is listed.
     std::optional<std::size_t> find(const QString& day) const;
     // The marks of one listed day (empty unless marked).
     const std::vector<rowmark>& marksof(std::size_t day) const { return marks_[day]; }
+    // Whether every marked entry's key is kept, and those of a day (newest first, as its marks).
+    bool keyed() const { return keyed_; }
+    const std::vector<std::uint32_t>& keysof(std::size_t day) const { return keys_[day]; }
 
     // Applies the change (its marks taken over, not copied): the written days take their place (their rows,
     // steps and marks), every other day keeps its marks and moves by what they gained or lost, every balance
@@ -90,7 +122,9 @@ class listindex {
     int daylongest(std::size_t day) const;
 
     std::vector<listday> days_;
-    std::vector<std::vector<rowmark>> marks_; // by day, newest first
+    std::vector<std::vector<rowmark>> marks_;      // by day, newest first
+    std::vector<std::vector<std::uint32_t>> keys_; // by day as the marks, when keyed
+    bool keyed_ = false;
     // Of each day: the least and greatest sum of the steps above an entry of it (the balance of an
     // entry is the day's top less that sum).
     std::vector<std::pair<moneysum, moneysum>> spread_;

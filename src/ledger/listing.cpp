@@ -74,6 +74,7 @@ void listing::clear() {
     written.reset();
     rewritten.reset();
     topkey = 0;
+    lowkey = 0;
     fillid = ++fills;
     paged = false;
     keeps = false;
@@ -171,12 +172,14 @@ widthjob listing::job() const {
     j.count = count();
     j.parts = widthparts();
     j.fill = fillid;
+    // Keys added after the fill stay within what a pass orders by.
+    j.keyed = lowkey >= 0 && topkey <= widthjob::keylimit / 2;
     return j;
 }
 
 bool listing::takewidths(widthresult&& done) {
     if (!widthspending() || done.fill != fillid || !sameconnection()) return false;
-    index.take(std::move(done.fits), std::move(done.marks));
+    index.take(std::move(done.fits), std::move(done.marks), std::move(done.keys));
     fitsknown = true;
     return true;
 }
@@ -189,7 +192,7 @@ bool listing::passwidths(db::connection& c) {
     widthresult done;
     if (!scanspan(c, j, allkeys, 0, marks, parts.front()) || !mergeparts(j, parts, std::move(marks), done))
         return false;
-    index.take(std::move(done.fits), std::move(done.marks));
+    index.take(std::move(done.fits), std::move(done.marks), std::move(done.keys));
     fitsknown = true;
     return true;
 }
@@ -271,12 +274,14 @@ bool listing::addnewest(db::connection& c, const row& entry, moneysum balance) {
     r.balance = now.front().top;
     if (!addmark(r, w.marks)) return false;
     w.rows.push_back(r);
+    if (r.idx > 0) w.keys.push_back(r.idx); // else the index keeps no keys from now on
     if (shift == 0) {
         // The entry tops its day: the day's other entries keep their marks, their rows read again
         // only when a fit asks for one.
         const std::vector<rowmark>& had = index.marksof(0);
         if (now.front().n != before.front().n + 1) return false;
         w.marks.insert(w.marks.end(), had.begin(), had.end());
+        if (index.keyed()) w.keys.insert(w.keys.end(), index.keysof(0).begin(), index.keysof(0).end());
         w.rows.clear();
     } else if (now.front().n != 1) {
         return false;
@@ -346,6 +351,7 @@ bool listing::movefrom(db::connection& c, const QDate& newfrom, moneysum balance
             listindex::writtenday& w = ch.days[i];
             for (std::int64_t j = 0; j < now[before.size() + i].n; ++j, ++at) {
                 if (!addmark(added[at], w.marks)) return false;
+                w.keys.push_back(added[at].idx);
                 w.rows.push_back(std::move(added[at]));
             }
         }

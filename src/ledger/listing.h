@@ -110,10 +110,16 @@ class listing : public cellsource {
     // so too when the index holds no marks (overlong: an entry beyond what a mark keeps).
     bool follow(db::connection& book, moneysum balance);
     // A write whose days listed more entries than this (a bulk change or delete spread over the
-    // list) is not read again by follow, on the interface thread: the list is filled anew, and its
-    // pass runs on its own threads (tests lower it).
+    // list), in an index that keeps no keys or of a book that cannot say which keys were written,
+    // is not read again by follow, on the interface thread: the list is filled anew, and its pass
+    // runs on its own threads (tests lower it).
     static constexpr std::int64_t rereadlimit = 16384;
     std::int64_t rereadmost = rereadlimit;
+    // A change or delete whose days listed more entries than this is made from the marks of those
+    // days and the rows of the keys the book notes as written (booktotals::keyfloor), when the
+    // index keeps its entries' keys: its cost follows what was written, whatever the limit above.
+    static constexpr std::int64_t bykeyslimit = 4096;
+    std::int64_t bykeysfrom = bykeyslimit;
     // What the index keeps of every entry (listindex::marking).
     listindex::marking marking() const { return index.state(); }
     bool movefrom(db::connection& book, const QDate& newfrom, moneysum balance);
@@ -198,7 +204,7 @@ class listing : public cellsource {
     // The book's count of changes and removals then (booktotals::rewrites), and its greatest key: a
     // write that changed and removed nothing and added keys above it only added those rows.
     std::optional<std::int64_t> rewritten;
-    std::int64_t topkey = 0;
+    std::int64_t topkey = 0, lowkey = 0; // and its least
     void notewrites(db::connection& book);
     std::uint64_t fillid = 0; // this fill among every fill of the process (widthjob::fill)
     QDate listedfrom;

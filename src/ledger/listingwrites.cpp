@@ -11,6 +11,37 @@
 
 namespace gildfern::ledger {
 
+namespace {
+
+// The connection's page cache held small while it lives, and given its size back after: the rows
+// of a bulk change lie spread over the whole book, and a cache the size of the book (as the
+// window's connection keeps) would hold every page they lie in. What it held before is of no use
+// here: another program's commit has made it stale.
+class smallcache {
+  public:
+    explicit smallcache(sqlite3* handle) : h(handle) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, "PRAGMA cache_size", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            size = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        if (size) sqlite3_exec(h, "PRAGMA cache_size=-2048", nullptr, nullptr, nullptr);
+    }
+    smallcache(const smallcache&) = delete;
+    smallcache& operator=(const smallcache&) = delete;
+    ~smallcache() {
+        if (!size) return;
+        const QByteArray back = "PRAGMA cache_size=" + QByteArray::number(qint64(*size));
+        sqlite3_exec(h, back.constData(), nullptr, nullptr, nullptr);
+    }
+
+  private:
+    sqlite3* h;
+    std::optional<std::int64_t> size;
+};
+
+} // namespace
+
 bool listing::addmark(const row& r, std::vector<rowmark>& to) const {
     const moneysum step = stepof(r);
     std::array<int, 4> len{};
@@ -26,8 +57,12 @@ bool listing::addmark(const row& r, std::vector<rowmark>& to) const {
 void listing::notewrites(db::connection& c) {
     written = booktotals::lastwrite(c);
     rewritten = booktotals::rewrites(c);
-    db::statement s = c.query(QStringLiteral("SELECT max(idx) FROM nayegtable"));
-    topkey = s.next() && !s.isnull(0) ? s.integer(0) : 0;
+    // Each of min and max alone is one step into the table; both in one select would read it all.
+    db::statement s = c.query(
+        QStringLiteral("SELECT (SELECT min(idx) FROM nayegtable), (SELECT max(idx) FROM nayegtable)"));
+    const bool any = s.next() && !s.isnull(0);
+    lowkey = any ? s.integer(0) : 0;
+    topkey = any ? s.integer(1) : 0;
 }
 
 bool listing::follow(db::connection& c, moneysum balance) {
@@ -46,8 +81,8 @@ bool listing::follow(db::connection& c, moneysum balance) {
     const QString first = dates::ymd(listedfrom);
     rawstatement sums(c.handle(),
                       "SELECT n, suiphi, suiplo, jichulhi, jichullo FROM nayegdaysum WHERE iday = ?1");
-    rawstatement entries(c.handle(), "SELECT iday, Item, suip, jichul, code FROM nayegtable WHERE iday = ?1 "
-                                     "ORDER BY idx DESC");
+    rawstatement entries(c.handle(), "SELECT iday, Item, suip, jichul, code, idx FROM nayegtable "
+                                     "WHERE iday = ?1 ORDER BY idx DESC");
     if (!sums.st || !entries.st) return false;
     entrytexts lengths(names, moneyformat);
     // The rows of a small write are kept with their marks: the fits take their texts without a
@@ -55,7 +90,8 @@ bool listing::follow(db::connection& c, moneysum balance) {
     // for are read.
     constexpr std::size_t keptrows = 4096;
     std::size_t rowskept = 0;
-    // The mark of the statement's row (and the row itself, withrows); false: beyond a mark.
+    // The mark and key of the statement's row (iday, Item, suip, jichul, code, idx), and the row
+    // itself (withrows); false: beyond a mark.
     const auto markrow = [&](sqlite3_stmt* st, listindex::writtenday& w, bool withrows) {
         const std::optional<money> suip = rawamount(st, 2), jichul = rawamount(st, 3);
         const moneysum step = moneysum(suip.value_or(money())) - jichul.value_or(money());
@@ -64,6 +100,7 @@ bool listing::follow(db::connection& c, moneysum balance) {
         if (!step.fits() || !marklengths(lengths.lengths(st, suip, jichul), m.len)) return false;
         m.step = std::int64_t(step.raw());
         w.marks.push_back(m);
+        w.keys.push_back(sqlite3_column_int64(st, 5));
         if (withrows) {
             row& r = w.rows.emplace_back();
             if (const unsigned char* it = sqlite3_column_text(st, 1))
@@ -74,40 +111,74 @@ bool listing::follow(db::connection& c, moneysum balance) {
         }
         return true;
     };
-
+    // The statement's row into the written day of its day (as stored) from the first listed on;
+    // a row without a day is not listed.
+    const auto markday = [&](sqlite3_stmt* st, QHash<QString, listindex::writtenday>& into) {
+        const unsigned char* dt = sqlite3_column_text(st, 0);
+        if (!dt) return true;
+        const QString day = rawtext(dt, sqlite3_column_bytes(st, 0));
+        if (day < first) return true;
+        listindex::writtenday& w = into[day];
+        // Their texts are kept (a row of 10,000 written costs about 100 bytes), so that the fits
+        // read none.
+        const bool kept = w.rows.size() == w.marks.size() && rowskept < 16 * keptrows;
+        if (!markrow(st, w, kept)) return false;
+        rowskept += kept ? 1 : 0;
+        return true;
+    };
     // A write that changed and removed nothing (the book's count of those as it was) added rows
     // only: those under keys above the greatest listed are read (the end of the table, in key
     // order), and a day that gained exactly those keeps its marks below them. A day that holds
     // other rows (a key freed before and used again) is read whole.
     const std::optional<std::int64_t> rewrites = booktotals::rewrites(c);
     const bool addedonly = rewritten && rewrites && *rewrites == *rewritten;
+    // A change of many listed entries is made from the marks of its days and the rows of the keys
+    // the book notes as written, when the index keeps its keys; else its days are read again
+    // within a limit, beyond which the list is filled anew.
+    bool bykeys = false;
     if (!addedonly) {
         std::int64_t listed = 0;
         for (const QString& t : touched)
             if (const std::optional<std::size_t> d = t < first ? std::nullopt : index.find(t))
                 listed += days()[*d].n;
-        if (listed > rereadmost) return false;
+        if (listed > bykeysfrom && index.keyed()) {
+            const std::optional<std::int64_t> floor = booktotals::keyfloor(c);
+            bykeys = floor && *floor <= *written;
+        }
+        if (!bykeys && listed > rereadmost) return false;
     }
     QHash<QString, listindex::writtenday> added;
     if (addedonly) {
-        rawstatement s(c.handle(), "SELECT iday, Item, suip, jichul, code FROM nayegtable NOT INDEXED "
+        rawstatement s(c.handle(), "SELECT iday, Item, suip, jichul, code, idx FROM nayegtable NOT INDEXED "
                                    "WHERE idx > ?1 ORDER BY idx DESC");
         if (!s.st) return false;
         sqlite3_bind_int64(s.st, 1, topkey);
         int rc;
+        while ((rc = sqlite3_step(s.st)) == SQLITE_ROW)
+            if (!markday(s.st, added)) return false;
+        if (rc != SQLITE_DONE) throw db::error(rc, "The account book could not be read.");
+    }
+    // The keys written since, newest first (an item of a day comes before the older ones), and
+    // where each item is now (none: removed). A key's day before the write was written too, so it
+    // is among the touched days, whose marks of those keys are left out.
+    std::vector<std::int64_t> rekeyed;
+    std::optional<smallcache> small;
+    if (bykeys) {
+        small.emplace(c.handle());
+        rawstatement s(c.handle(),
+                       "SELECT t.iday, t.Item, t.suip, t.jichul, t.code, k.idx FROM nayegkeywrites k "
+                       "INDEXED BY nayegkeywrites_at LEFT JOIN nayegtable t ON t.idx = k.idx "
+                       "WHERE k.at > ?1 ORDER BY k.idx DESC");
+        if (!s.st) return false;
+        sqlite3_bind_int64(s.st, 1, *written);
+        int rc;
         while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-            const unsigned char* dt = sqlite3_column_text(s.st, 0);
-            const QString day = dt ? rawtext(dt, sqlite3_column_bytes(s.st, 0)) : QString();
-            if (day < first) continue;
-            listindex::writtenday& w = added[day];
-            // Their texts are kept (a row of 10,000 added costs about 100 bytes), so that the fits
-            // read none.
-            const bool withrows = w.rows.size() == w.marks.size() && rowskept < 16 * keptrows;
-            if (!markrow(s.st, w, withrows)) return false;
-            rowskept += withrows ? 1 : 0;
+            rekeyed.push_back(sqlite3_column_int64(s.st, 5));
+            if (!markday(s.st, added)) return false;
         }
         if (rc != SQLITE_DONE) throw db::error(rc, "The account book could not be read.");
     }
+    listindex::keyset writtenkeys(std::move(rekeyed));
 
     listindex::change change;
     change.balance = balance;
@@ -131,20 +202,40 @@ bool listing::follow(db::connection& c, moneysum balance) {
         } else if (rc != SQLITE_DONE) {
             throw db::error(rc, "The account book could not be read.");
         }
+        const auto gained = added.find(t);
+        listindex::writtenday* came = gained != added.end() ? &gained.value() : nullptr;
+        const std::optional<std::size_t> had = index.find(t);
         if (addedonly) {
-            const auto gained = added.find(t);
-            const std::optional<std::size_t> had = index.find(t);
             const std::int64_t before = had ? days()[*had].n : 0;
-            const std::int64_t came = gained != added.end() ? std::int64_t(gained->marks.size()) : 0;
-            if (n == before + came) {
-                if (gained != added.end()) {
-                    w.marks = std::move(gained->marks);
-                    w.rows = std::move(gained->rows);
+            const std::int64_t more = came ? std::int64_t(came->marks.size()) : 0;
+            if (n == before + more) {
+                if (came) {
+                    w.marks = std::move(came->marks);
+                    w.rows = std::move(came->rows);
+                    w.keys = std::move(came->keys);
                 }
                 if (had) w.below = before;
                 change.days.push_back(std::move(w));
                 continue;
             }
+        }
+        if (bykeys) {
+            // The day's listed entries whose keys were not written stay; the items written that
+            // are of the day now go among them. A day not as the book counts it (a write the
+            // notes missed) leaves the list to a fill.
+            std::int64_t stays = 0;
+            if (had)
+                for (const std::uint32_t k : index.keysof(*had))
+                    stays += writtenkeys.has(k) ? 0 : 1;
+            if (came) {
+                w.marks = std::move(came->marks);
+                w.keys = std::move(came->keys);
+                w.rows = std::move(came->rows);
+            }
+            w.stays = stays;
+            if (w.size() != n) return false;
+            change.days.push_back(std::move(w));
+            continue;
         }
         if (n > 0) {
             w.marks.reserve(std::size_t(n));
@@ -162,6 +253,7 @@ bool listing::follow(db::connection& c, moneysum balance) {
 
     // The texts a fit asks for are read at the book's new stamp; a change that could not be made
     // whole leaves the list to the keeper's next poll, which fills it anew.
+    change.written = std::move(writtenkeys);
     stamp = now;
     notewrites(c);
     const std::size_t many = change.days.size();
@@ -170,8 +262,14 @@ bool listing::follow(db::connection& c, moneysum balance) {
         return false;
     }
     // A write of many days leaves the blocks of the marks it replaced free among those kept: given
-    // back, so that the program's memory after a bulk write is what it was before.
-    if (many > 256) malloc_trim(0);
+    // back, with what the change itself held, so that the program's memory after a bulk write is
+    // what it was before.
+    if (many > 256) {
+        change = {};
+        added.clear();
+        std::vector<std::int64_t>().swap(rekeyed);
+        malloc_trim(0);
+    }
     return true;
 }
 

@@ -38,7 +38,8 @@ std::vector<keyspan> splitkeys(db::connection& c, int parts) {
     return out;
 }
 
-passmarks::passmarks(const widthjob& job, int spans) : marks(job.days.size()), filled(job.days.size()) {
+passmarks::passmarks(const widthjob& job, int spans)
+    : marks(job.days.size()), filled(job.days.size()), keyed(job.keyed) {
     firsts.reserve(job.days.size());
     std::int64_t at = 0;
     for (std::size_t di = 0; di < job.days.size(); ++di) {
@@ -51,7 +52,12 @@ passmarks::passmarks(const widthjob& job, int spans) : marks(job.days.size()), f
         ++spanbits;
 }
 
-bool passmarks::orderof(int span, std::int64_t seq, std::uint32_t& out) const {
+bool passmarks::orderof(int span, std::int64_t seq, std::int64_t key, std::uint32_t& out) const {
+    if (keyed) {
+        if (key < 0 || key > widthjob::keylimit) return false;
+        out = std::uint32_t(key);
+        return true;
+    }
     if (span < 0 || span >= (1 << spanbits) || seq < 0 || seq >= (std::int64_t(1) << (32 - spanbits)))
         return false;
     out = std::uint32_t((std::uint64_t(span) << (32 - spanbits)) | std::uint64_t(seq));
@@ -71,9 +77,9 @@ bool scanspan(db::connection& c, const widthjob& job, keyspan keys, int span, pa
     // Most of the book is read in the order it is stored (each span then reads only its own
     // pages); a short span of days through the date index, whose records hold the key.
     const char* sql = db::spansmost(c, QStringLiteral("nayegtable"), job.from, QDate())
-                          ? "SELECT iday, Item, suip, jichul, code FROM nayegtable "
+                          ? "SELECT iday, Item, suip, jichul, code, idx FROM nayegtable "
                             "WHERE +iday >= ?1 AND idx >= ?2 AND idx <= ?3 ORDER BY idx"
-                          : "SELECT iday, Item, suip, jichul, code FROM nayegtable "
+                          : "SELECT iday, Item, suip, jichul, code, idx FROM nayegtable "
                             "WHERE iday >= ?1 AND +idx >= ?2 AND +idx <= ?3 ORDER BY iday, idx";
     rawstatement raw(c.handle(), sql);
     if (!raw.st) return false;
@@ -102,7 +108,7 @@ bool scanspan(db::connection& c, const widthjob& job, keyspan keys, int span, pa
         const listday& d = job.days[di];
         const std::int64_t k = ++out.perday[di];
         std::uint32_t order = 0;
-        if (k > d.n || !marks.orderof(span, seq++, order)) return false;
+        if (k > d.n || !marks.orderof(span, seq++, sqlite3_column_int64(st, 5), order)) return false;
         const std::optional<money> suip = rawamount(st, 2), jichul = rawamount(st, 3);
         const moneysum change = moneysum(suip.value_or(money())) - jichul.value_or(money());
         // Its row were the span's entries all of its day: the day's rows are a block of their
@@ -141,6 +147,7 @@ bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, passmarks&& 
                                 job.moneyformat.contains(QLatin1Char(','))};
     std::int64_t scanned = 0;
     std::vector<std::pair<std::uint32_t, rowmark>> day;
+    std::vector<std::vector<std::uint32_t>> keys(pm.keyed ? job.days.size() : 0);
     for (std::size_t di = 0; di < job.days.size(); ++di) {
         const listday& d = job.days[di];
         std::vector<rowmark>& marks = pm.marks[di];
@@ -155,6 +162,7 @@ bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, passmarks&& 
         for (std::size_t i = 0; i < marks.size(); ++i)
             day.emplace_back(pm.order[std::size_t(pm.firsts[di]) + i], marks[i]);
         std::sort(day.begin(), day.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (pm.keyed) keys[di].resize(day.size());
         moneysum sum;
         for (std::size_t j = 0; j < day.size(); ++j) {
             const std::int64_t k = std::int64_t(j) + 1; // its rank in the day, in key order
@@ -165,6 +173,7 @@ bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, passmarks&& 
             const moneysum balance = d.top - d.step + sum;
             const int grow = job.gridrow(d.first + (d.n - k));
             marks[std::size_t(d.n - k)] = day[j].second;
+            if (pm.keyed) keys[di][std::size_t(d.n - k)] = day[j].first;
             fits[coldate].offer(int(d.text.size()), grow, [&] { return d.text; });
             fits[colbalance].offer(amountlength(balance, pattern), grow,
                                    [&] { return balance.format(job.moneyformat); });
@@ -172,8 +181,12 @@ bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, passmarks&& 
     }
     if (scanned != job.count) return false;
     pm.order = {};
-    if (marked) out.marks = std::move(pm.marks);
+    if (marked) {
+        out.marks = std::move(pm.marks);
+        out.keys = std::move(keys);
+    }
     pm.marks = {};
+    keys = {};
 
     // The other columns' rows were counted within each span: an entry moves down its day's block
     // by the day's entries in the spans before (its order among its span's entries stays, so

@@ -47,6 +47,11 @@ struct widthjob {
     std::int64_t count = 0; // the listed entries
     int parts = 1;          // spans of keys, each read on a thread and connection of its own
     std::uint64_t fill = 0; // the fill of the list it was made from (listing::takewidths)
+    // Every key lies from 0 to keylimit (the list's least and greatest key when filled): the pass
+    // orders a day's entries by their keys and hands them back with the marks, by which a list
+    // follows a change of a few keys in days of many entries.
+    bool keyed = false;
+    static constexpr std::int64_t keylimit = INT64_C(0xffffffff);
 
     // Grid row (from 1) of a position (newest first, from 0), and back; the day of a position.
     int gridrow(std::int64_t pos) const { return int(newestfirst ? pos + 1 : count - pos); }
@@ -71,18 +76,20 @@ struct widthresult {
     columnfits fits;
     std::uint64_t fill = 0;
     std::vector<std::vector<rowmark>> marks; // by listed day, each newest first; none when an entry has none
+    std::vector<std::vector<std::uint32_t>> keys; // the marks' keys, when the job is keyed
 };
 
 // The marks of a pass, made before its spans are read and filled by all of them at once: each day's
-// entries in the order the spans reach them, with each entry's order in the pass (its span, then its
-// place in the span), by which the merge puts a day's marks newest first. A pass over a million
+// entries in the order the spans reach them, with each entry's order in the pass (its key in a keyed
+// job, else its span, then its place in the span), by which the merge puts a day's marks newest
+// first. A pass over a million
 // entries so holds its marks once, not once in its spans and again in its result.
 class passmarks {
   public:
     passmarks(const widthjob& job, int spans);
-    // The order of the span's `seq`th entry (from 0); false when the span holds more than an order
-    // tells apart.
-    bool orderof(int span, std::int64_t seq, std::uint32_t& out) const;
+    // The order of the span's `seq`th entry (from 0), whose key is `key`; false when the span holds
+    // more than an order tells apart, or (keyed) the key lies beyond the job's.
+    bool orderof(int span, std::int64_t seq, std::int64_t key, std::uint32_t& out) const;
     // Puts an entry of listed day `day`; false when the day holds its listed entries already (the
     // book is not as listed). Spans may put theirs at once.
     bool put(std::size_t day, std::uint32_t order, const rowmark& m);
@@ -94,6 +101,7 @@ class passmarks {
     std::vector<std::atomic<std::int64_t>> filled;
     std::vector<std::int64_t> firsts; // each day's first position
     int spanbits = 0;
+    bool keyed = false;
 };
 
 using keyspan = std::pair<std::int64_t, std::int64_t>; // first and last key

@@ -500,6 +500,51 @@ void listingfixture::savesandmoves(bool newestfirst) {
     }
 }
 
+// A change of many listed entries is made from the marks of its days and the keys the book notes
+// as written, whatever the limit on reading days again: every kind of write, spread over the list,
+// into it from before its first day and out of it, in both orders, leaves the list equal to a fresh
+// fill. A list that noted its last write before the notes were cleared (the book opened elsewhere)
+// cannot tell which keys were written and is left to a fill.
+TEST_F(listingfixture, alargechangeismadefromthekeyswritten) {
+    addmany(3000);
+    const QDate from(2001, 1, 10);
+    const char* writes[] = {
+        "UPDATE nayegtable SET Item = Item || '+', jichul = jichul + 1 WHERE idx % 7 = 3;",
+        "UPDATE nayegtable SET iday = date(iday, '+5 days') WHERE idx % 11 = 2;",
+        "UPDATE nayegtable SET iday = '2000-12-31', suip = 5 WHERE idx % 13 = 1;",
+        "DELETE FROM nayegtable WHERE idx % 5 = 4;",
+        "REPLACE INTO nayegtable (idx, iday, Item, suip, code) SELECT idx, date('2001-01-01', '+' || "
+        "(idx % 70) || ' days'), 'replaced ' || idx, idx, '0a' FROM nayegtable WHERE idx % 17 = 0;",
+        "UPDATE OR REPLACE nayegtable SET idx = idx + 1, Item = 'moved' WHERE idx % 19 = 0;",
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) INSERT OR REPLACE "
+        "INTO nayegtable (idx, iday, Item, jichul, code) SELECT i * 5 + 4, date('2001-01-15', '+' || "
+        "(i % 30) || ' days'), 'back', i, '1a' FROM n;",
+        "UPDATE nayegtable SET Item = 'x' || Item WHERE idx % 3 = 0; DELETE FROM nayegtable WHERE idx % 23 = "
+        "0; INSERT INTO nayegtable (iday, Item, suip, code) SELECT iday, Item || ' copy', suip, code FROM "
+        "nayegtable WHERE idx % 29 = 0;",
+    };
+    for (const bool newestfirst : {true, false}) {
+        ledger::listing l;
+        l.moneyformat = ledger::pointpattern;
+        l.pagedfrom = 0;
+        l.rereadmost = 0; // no day is read again: a change is made by keys or not at all
+        l.bykeysfrom = 0;
+        l.fill(book(), from, ledger::readtotals(book(), from).balance(), newestfirst);
+        ASSERT_EQ(l.marking(), ledger::listindex::marking::marked);
+        for (const char* w : writes) {
+            SCOPED_TRACE(std::string(w) + (newestfirst ? " newest first" : " oldest first"));
+            ASSERT_TRUE(testkit::writeinotherprocess(book().path(), data.key(), w));
+            ASSERT_TRUE(l.follow(book(), ledger::readtotals(book(), from).balance()));
+            expectsame(l, from, newestfirst);
+        }
+        ASSERT_TRUE(testkit::writeinotherprocess(
+            book().path(), data.key(),
+            "UPDATE nayegtable SET Item = 'after' WHERE idx % 7 = 0; DELETE FROM nayegkeywrites; "
+            "UPDATE nayegkeyfloor SET at = (SELECT max(at) FROM nayegdaywrites);"));
+        EXPECT_FALSE(l.follow(book(), ledger::readtotals(book(), from).balance()));
+    }
+}
+
 // Another program's change of entries spread over the list is read again in place while their days
 // listed no more entries than a follow reads again; beyond that the list is left to be filled anew
 // (its pass then runs on threads, not on the interface thread), and the fill is the book's.

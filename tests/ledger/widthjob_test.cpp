@@ -61,7 +61,7 @@ ledger::widthpart partof(const ledger::widthjob& j, const std::vector<entry>& sp
                                          [&] { return out->format(j.moneyformat); });
         p.fits[ledger::colsub].offer(0, grow, [] { return QString(); });
         std::uint32_t order = 0;
-        EXPECT_TRUE(marks.orderof(index, seq++, order));
+        EXPECT_TRUE(marks.orderof(index, seq++, 0, order));
         const moneysum change = moneysum(in.value_or(money())) - out.value_or(money());
         if (!marks.put(e.day, order, {std::int64_t(change.raw()), {}}))
             p.perday.clear(); // the merge refuses it

@@ -61,7 +61,8 @@ struct widthworker : ::testing::Test {
         return out;
     }
     db::opening how() { return {book().path(), md().databasekey()}; }
-    // The marks a pass over a pending list hands back, as texts (none: it keeps none).
+    // The marks a pass over a pending list hands back, as texts (none: it keeps none), each with
+    // its key when the pass keeps them.
     std::vector<std::string> marksof(const ledger::listing& l) {
         results r;
         {
@@ -71,10 +72,13 @@ struct widthworker : ::testing::Test {
         }
         std::vector<std::string> out;
         for (std::size_t d = 0; d < r.last.marks.size(); ++d)
-            for (const ledger::rowmark& m : r.last.marks[d])
+            for (std::size_t i = 0; i < r.last.marks[d].size(); ++i) {
+                const ledger::rowmark& m = r.last.marks[d][i];
                 out.push_back(std::to_string(d) + ":" + std::to_string(m.step) + "/" +
                               std::to_string(m.len[0]) + "," + std::to_string(m.len[1]) + "," +
-                              std::to_string(m.len[2]) + "," + std::to_string(m.len[3]));
+                              std::to_string(m.len[2]) + "," + std::to_string(m.len[3]) +
+                              (r.last.keys.empty() ? "" : "#" + std::to_string(r.last.keys[d][i])));
+            }
         return out;
     }
     // The pass of a pending list run on the worker: whether it found the widths, and the list that
@@ -322,13 +326,33 @@ TEST_F(widthworker, asplitpassfindswhatasinglepassfinds) {
         ASSERT_FALSE(whole.whole());
         ledger::listing split = pending(c.parts, first, c.newestfirst),
                         single = pending(1, first, c.newestfirst);
-        // The marks too: each day's entries newest first, whatever span each was read in.
-        EXPECT_EQ(marksof(split), marksof(single));
-        EXPECT_FALSE(marksof(split).empty());
+        // The marks too: each day's entries newest first, whatever span each was read in, each
+        // with its key.
+        const std::vector<std::string> marks = marksof(split);
+        EXPECT_EQ(marks, marksof(single));
+        ASSERT_FALSE(marks.empty());
+        std::vector<std::string> keys;
+        db::statement s =
+            book().query("SELECT idx FROM nayegtable WHERE iday >= ? ORDER BY iday DESC, idx DESC", first);
+        while (s.next())
+            keys.push_back("#" + std::to_string(s.integer(0)));
+        ASSERT_EQ(marks.size(), keys.size());
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            EXPECT_EQ(marks[i].substr(marks[i].find('#')), keys[i]);
         ASSERT_TRUE(pass(split));
         ASSERT_TRUE(pass(single));
         EXPECT_EQ(fitted(split), fitted(whole));
         EXPECT_EQ(fitted(single), fitted(whole));
+    }
+    // A key below 0: the entries are ordered in the pass by span and place, and no keys are kept.
+    book().exec("INSERT INTO nayegtable (idx, iday, Item, suip, code) VALUES (-3, ?, 'below', 1, '0a')",
+                from.addDays(100));
+    {
+        ledger::listing split = pending(3, from, true), single = pending(1, from, true);
+        const std::vector<std::string> marks = marksof(split);
+        EXPECT_EQ(marks, marksof(single));
+        ASSERT_FALSE(marks.empty());
+        EXPECT_EQ(marks.front().find('#'), std::string::npos);
     }
     // A change beyond 64 bits in one span: the balances still follow it, and no marks are kept.
     book().exec("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, 'wide', ?, ?, '1a')",
@@ -373,7 +397,7 @@ struct longbook : widthworker {
     void SetUp() override {
         widthworker::SetUp();
         book().exec(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 399999) "
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599999) "
             "INSERT INTO nayegtable (iday, Item, suip, jichul, code) "
             "SELECT date('2000-01-01', '+' || (i % 7000) || ' days'), 'long item ' || (i * 7919 % 100003), "
             "CASE WHEN i % 5 = 0 THEN i * 1000 END, CASE WHEN i % 5 <> 0 THEN (i * 37 % 900000) * 100 END, "
