@@ -20,6 +20,25 @@ void counted(fitcolumn& f, int len, int by) {
     f.count[std::size_t(len)] += by;
 }
 
+// A day's block holds at least n (its entries kept), given its room when it must grow.
+template <typename T> void growto(std::vector<T>& v, std::size_t n) {
+    if (v.capacity() >= n) return;
+    std::vector<T> grown;
+    grown.reserve(dayroom(n));
+    grown.assign(v.begin(), v.end());
+    v.swap(grown);
+}
+
+// A day's block set to the entries from..to, in the block it has when they fit.
+template <typename T, typename It> void setinto(std::vector<T>& v, It from, It to) {
+    const std::size_t n = std::size_t(to - from);
+    if (v.capacity() < n) {
+        std::vector<T>().swap(v);
+        v.reserve(dayroom(n));
+    }
+    v.assign(from, to);
+}
+
 } // namespace
 
 listindex::keyset::keyset(std::vector<std::int64_t> keys) : sorted(std::move(keys)) {
@@ -288,8 +307,8 @@ bool listindex::apply(change&& c, const textat& text) {
                     mergedkeys.push_back(std::uint32_t(w.keys[y]));
                     if (y < w.rows.size()) w.rowsat.emplace_back(at, std::move(w.rows[y]));
                 });
-            m.assign(mergedmarks.begin(), mergedmarks.end());
-            k.assign(mergedkeys.begin(), mergedkeys.end());
+            setinto(m, mergedmarks.begin(), mergedmarks.end());
+            setinto(k, mergedkeys.begin(), mergedkeys.end());
             marks.push_back(std::move(m));
             keys.push_back(std::move(k));
             std::vector<rowmark>().swap(w.marks);
@@ -301,29 +320,33 @@ bool listindex::apply(change&& c, const textat& text) {
         }
         if (listed && w.below == 0) {
             // A day written over takes the place of the one listed: its marks go into the listed
-            // day's blocks, and the change's are given back whole. New blocks for the days of a
+            // day's block, and the change's are given back whole. New blocks for the days of a
             // bulk change, beside the blocks of every day it did not touch, would leave the freed
             // ones scattered among those, where the program never gets them back.
+            setinto(marks_[*listed], w.marks.begin(), w.marks.end());
+            w.marks.swap(marks_[*listed]);
+            std::vector<rowmark>().swap(marks_[*listed]);
+            if (keyed) setinto(keys_[*listed], w.keys.begin(), w.keys.end());
+        } else if (listed) {
+            // The entries it listed before go below those added, in the day's own block.
             std::vector<rowmark>& m = marks_[*listed];
-            m.assign(w.marks.begin(), w.marks.end());
+            growto(m, m.size() + w.marks.size());
+            m.insert(m.begin(), w.marks.begin(), w.marks.end());
             w.marks.swap(m);
             std::vector<rowmark>().swap(m);
+            if (keyed) {
+                std::vector<std::uint32_t>& k = keys_[*listed];
+                growto(k, k.size() + w.keys.size());
+                k.insert(k.begin(), w.keys.begin(), w.keys.end());
+            }
         }
         if (keyed) {
             std::vector<std::uint32_t>& k = keys.emplace_back();
-            if (listed && w.below == 0) k.swap(keys_[*listed]);
-            k.assign(w.keys.begin(), w.keys.end());
+            if (listed)
+                k.swap(keys_[*listed]);
+            else
+                k.assign(w.keys.begin(), w.keys.end());
             std::vector<std::int64_t>().swap(w.keys);
-        }
-        if (w.below > 0 && listed) {
-            // The entries it listed before go below those added, a day at a time: a write of
-            // every day never holds the marks of the list twice.
-            w.marks.insert(w.marks.end(), marks_[*listed].begin(), marks_[*listed].end());
-            std::vector<rowmark>().swap(marks_[*listed]);
-            if (keyed) {
-                keys.back().insert(keys.back().end(), keys_[*listed].begin(), keys_[*listed].end());
-                std::vector<std::uint32_t>().swap(keys_[*listed]);
-            }
         }
         marks.push_back(std::move(w.marks));
         spread.emplace_back();

@@ -43,7 +43,9 @@ passmarks::passmarks(const widthjob& job, int spans)
     firsts.reserve(job.days.size());
     std::int64_t at = 0;
     for (std::size_t di = 0; di < job.days.size(); ++di) {
-        marks[di].resize(std::size_t(std::max<std::int64_t>(job.days[di].n, 0)));
+        const std::size_t n = std::size_t(std::max<std::int64_t>(job.days[di].n, 0));
+        marks[di].reserve(dayroom(n));
+        marks[di].resize(n);
         firsts.push_back(at);
         at += std::int64_t(marks[di].size());
     }
@@ -162,7 +164,10 @@ bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, passmarks&& 
         for (std::size_t i = 0; i < marks.size(); ++i)
             day.emplace_back(pm.order[std::size_t(pm.firsts[di]) + i], marks[i]);
         std::sort(day.begin(), day.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        if (pm.keyed) keys[di].resize(day.size());
+        if (pm.keyed) {
+            keys[di].reserve(dayroom(day.size()));
+            keys[di].resize(day.size());
+        }
         moneysum sum;
         for (std::size_t j = 0; j < day.size(); ++j) {
             const std::int64_t k = std::int64_t(j) + 1; // its rank in the day, in key order

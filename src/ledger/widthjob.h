@@ -34,6 +34,13 @@ struct rowmark {
     std::int64_t step = 0;
     std::array<std::uint16_t, 4> len{};
 };
+// The room a day's marks (and keys) are given for `n` entries: a few more, so that the next writes
+// of the day (a bulk add puts one or two into most days) fit in its block. A block made anew
+// instead is made where its thread makes blocks, and the block it replaces, freed, may lie where
+// no other thread takes it again.
+constexpr std::size_t dayroom(std::size_t n) {
+    return n + n / 16 + 2;
+}
 // The lengths of an entry's own texts as a mark keeps them; false when one is beyond that.
 bool marklengths(const std::array<int, 4>& len, std::array<std::uint16_t, 4>& out);
 
