@@ -267,7 +267,6 @@ bool listing::follow(db::connection& c, moneysum balance) {
     if (many > 256) {
         change = {};
         added.clear();
-        std::vector<std::int64_t>().swap(rekeyed);
         malloc_trim(0);
     }
     return true;
