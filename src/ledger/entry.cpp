@@ -71,6 +71,26 @@ std::int64_t addentry(db::connection& book, const QDate& day, const entryinput& 
     return book.lastid();
 }
 
+savetry trysave(db::connection& book, const QDate& day, const entryinput& in) {
+    savetry t;
+    try {
+        t.check = checkentry(book, in);
+        if (!t.check.ok) {
+            t.how = savetry::result::refused;
+            return t;
+        }
+        t.before = stampof(book);
+        // One statement in its own transaction: a lock it meets, at its commit too, leaves no row.
+        t.key = addentry(book, day, in, t.check);
+        t.how = savetry::result::saved;
+    } catch (const db::error& e) {
+        if (e.kind() != db::faultkind::busy) throw;
+        t = savetry();
+        t.lock = e;
+    }
+    return t;
+}
+
 bool deleteentry(db::connection& book, std::int64_t idx) {
     return book.exec(QStringLiteral("DELETE FROM nayegtable WHERE idx = ?"), idx) > 0;
 }

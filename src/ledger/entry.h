@@ -1,6 +1,7 @@
 #pragma once
 // One ledger entry typed in the entry panel: the checks of a save, in their fixed order, and
 // the writes (add one row, delete one row).
+#include "ledger/ledgerlist.h"
 #include "platform/db.h"
 #include "platform/money.h"
 
@@ -39,6 +40,25 @@ entrycheck checkentry(db::connection& book, const entryinput& in);
 // Adds the checked entry dated `day`; returns its key.
 std::int64_t addentry(db::connection& book, const QDate& day, const entryinput& in,
                       const entrycheck& checked);
+
+// What one try of a save came to.
+struct savetry {
+    enum class result {
+        saved,   // the entry was added
+        refused, // a check failed: check holds its message and box
+        locked,  // another program holds the book locked: nothing was written, the save may be tried again
+    };
+    result how = result::locked;
+    entrycheck check;
+    std::int64_t key = 0;          // saved: the new entry's key
+    bookstamp before;              // saved: the book just before the entry was added
+    std::optional<db::error> lock; // locked: the lock as the connection tells it
+};
+
+// Checks the entry and adds it. Another program's lock met by a check's read or by the write is
+// returned as `locked`, never thrown: the book is then as it was, and the save can be tried again
+// without adding the entry twice. Any other failure throws.
+savetry trysave(db::connection& book, const QDate& day, const entryinput& in);
 
 // Deletes one entry by its key; returns whether a row was deleted.
 bool deleteentry(db::connection& book, std::int64_t idx);

@@ -2,11 +2,13 @@
 
 #include "platform/dbopen.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <mutex>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace gildfern::db {
@@ -14,6 +16,10 @@ namespace gildfern::db {
 namespace {
 
 std::atomic<int> busyms{5000};
+
+// The thread that ran the program's static setup: its main thread, the one Qt's event loop runs on
+// once the application object exists.
+const std::thread::id mainthread = std::this_thread::get_id();
 
 // The opens reading in the background (db::background), each with the file it reads: the lock wait
 // of a write on another thread and the end of the run look them up.
@@ -75,16 +81,31 @@ int waitstep(int count, int timeout) {
     return delay;
 }
 
+// How long a wait of ms may last on the calling thread: the window must keep painting.
+int waitable(int ms) {
+    return oninterfacethread() ? std::min(ms, interfacewaitms) : ms;
+}
+
+// Sleeps the count-th step of a wait of up to timeout; false: the wait is over.
+bool sleepstep(int count, int timeout) {
+    const int delay = waitstep(count, waitable(timeout));
+    if (delay <= 0) return false;
+    sqlite3_sleep(delay);
+    return true;
+}
+
 // A lock held by another process or connection for a moment (its commit) is waited for, up to
-// the wait the connection was opened with, by the open `arg`. A read in the background of the
-// file it writes gives way at once.
+// the wait the connection was opened with (less on the interface thread), by the open `arg`. A read
+// in the background of the file it writes gives way at once.
 int waitforlock(void* arg, int count) {
     openstate& s = *static_cast<openstate*>(arg);
     if (count == 0) giveway(s);
-    const int delay = waitstep(count, s.wait);
-    if (delay <= 0) return 0;
-    sqlite3_sleep(delay);
-    return 1;
+    return sleepstep(count, s.wait) ? 1 : 0;
+}
+
+// A wait a guard pushed, in the same steps as the engine's own busy timeout.
+int waitplain(void* arg, int count) {
+    return sleepstep(count, static_cast<const pushedwait*>(arg)->rule.ms) ? 1 : 0;
 }
 
 int stoppedread(void* arg) {
@@ -113,7 +134,7 @@ void setbusy(openstate& s) {
         sqlite3_busy_handler(s.h, nullptr, nullptr);
         break;
     case lockwait::kind::plain:
-        sqlite3_busy_timeout(s.h, top.rule.ms);
+        sqlite3_busy_handler(s.h, waitplain, &top);
         break;
     case lockwait::kind::stoppable:
         sqlite3_busy_handler(s.h, waitunlessstopped, &top);
@@ -197,6 +218,12 @@ void interruptbackground() {
 }
 
 nowait::nowait(connection& c) : wait_(opened(c), lockwait::none()) {}
+
+bool oninterfacethread() {
+    // Only the main thread looks at the application object: another thread's look could meet it
+    // being made or ended.
+    return std::this_thread::get_id() == mainthread && QCoreApplication::instance() != nullptr;
+}
 
 void setbusytimeout(int ms) {
     busyms = ms;

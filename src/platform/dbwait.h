@@ -13,7 +13,8 @@ namespace gildfern::db {
 struct lockwait {
     enum class kind {
         none,      // reported at once (SQLITE_BUSY)
-        plain,     // waited for up to ms, in the engine's own steps
+        plain,     // waited for up to ms (on the interface thread at most interfacewaitms), in the
+                   // engine's own steps
         stoppable, // waited for up to ms, and no longer than stop; the statements end at the stop too
     };
     kind how = kind::plain;
@@ -76,6 +77,16 @@ class nowait {
   private:
     waitguard wait_;
 };
+
+// The longest the interface thread (the one that runs the program's event loop) waits for another
+// process's lock, whatever wait the connection was opened with or a guard pushed: a window that
+// waits longer stops painting and taking keys. A stoppable wait keeps its own length. Other threads
+// wait the whole wait.
+constexpr int interfacewaitms = 100;
+
+// Whether the calling thread runs the program's event loop: the main thread, once the application
+// object exists.
+bool oninterfacethread();
 
 // How long every connection opened from now on waits for another process's lock before it
 // reports one, in milliseconds (a few seconds; tests shorten it).

@@ -1,6 +1,6 @@
 // Busy, damaged, empty and missing files met by the windows: the password change, the entry
-// editor's save, the password window's load and OK, the book switch and the main window's load.
-// Each says in its own words what could not be done, keeps what was typed, writes nothing and
+// panel's and the entry editor's saves, the password window's load and OK, the book switch and the main
+// window's load. Each says in its own words what could not be done, keeps what was typed, writes nothing and
 // does not end the program.
 #include "app/colours.h"
 #include "app/datafiles.h"
@@ -8,12 +8,14 @@
 #include "app/password.h"
 #include "ledger/gui/editfrm.h"
 #include "platform/clock.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "shell/gui/frmLogin.h"
 #include "shell/gui/main.h"
 #include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/lockholder.h"
+#include "support/otherprocess.h"
 #include "support/scripted.h"
 
 #include <QComboBox>
@@ -177,6 +179,79 @@ class busy_test : public QObject {
         QVERIFY(w.isVisible());
         QCOMPARE(w.Text1->text(), QString("rolls"));
         QCOMPARE(md().jangbuconn.scalar("SELECT count(*) FROM nayegtable WHERE Item = 'bread'"), 1);
+    }
+
+    // The entry panel's save while another process holds a write open on the book: the window goes
+    // on (its event loop never stalls long), the boxes take no typing and F5 again adds nothing;
+    // the item is saved once as soon as the other process commits, or, when it holds on past the
+    // wait, told after it with the item still in its boxes, to be saved once the book is free.
+    void entrypanelsave_data() {
+        QTest::addColumn<QString>("begin"); // how the other process holds the book
+        QTest::addColumn<bool>("letsgo");   // within the wait
+        QTest::newRow("writes held, let go") << "BEGIN IMMEDIATE;" << true;
+        QTest::newRow("reads held too, let go") << "BEGIN EXCLUSIVE;" << true;
+        QTest::newRow("writes held past the wait") << "BEGIN IMMEDIATE;" << false;
+        QTest::newRow("reads held too past the wait") << "BEGIN EXCLUSIVE;" << false;
+    }
+    void entrypanelsave() {
+        QFETCH(QString, begin);
+        QFETCH(bool, letsgo);
+        twobooks(*data);
+        md().jangbuconn.exec("INSERT INTO codesub (code, CodeName) VALUES ('1a', 'Food')");
+        md().autocodeview = 0;
+        gildfern::main& m = forms::get<gildfern::main>();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.DTPicker1->setDate(QDate(2000, 5, 9));
+        m.Text1->setText("milk");
+        m.Text3->setText("3");
+        m.Text4->setText("1a");
+        const auto count = [](const char* item) {
+            return md().jangbuconn.scalar("SELECT count(*) FROM nayegtable WHERE Item = ?", item);
+        };
+        // The wait: past the other's commit, or over while it still holds on.
+        const testkit::shortbusy wait(letsgo ? 30000 : 1500);
+        testkit::heldwrite other(bookfile("master"), key(),
+                                 begin + "INSERT INTO nayegtable (iday, Item, jichul, code) VALUES "
+                                         "('2000-05-08', 'other', 10000, '1a');");
+        QVERIFY(other.held());
+        // The longest the event loop went without running a timer of 10 ms.
+        QElapsedTimer since;
+        since.start();
+        qint64 stall = 0;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, [&] { stall = std::max(stall, since.restart()); });
+        tick.start(10);
+
+        QTest::keyClick(m.Text1, Qt::Key_F5);
+        QTest::qWait(300);
+        QTest::keyClicks(m.Text1, "x"); // the boxes hold the item being saved
+        QCOMPARE(m.Text1->text(), QString("milk"));
+        QTest::keyClick(m.Text3, Qt::Key_F5); // once is enough
+        QTest::qWait(300);
+        if (letsgo) {
+            QVERIFY(other.commit());
+            QTRY_VERIFY_WITH_TIMEOUT(m.Text1->text().isEmpty(), 10000);
+            QCOMPARE(count("milk"), 1);
+            QCOMPARE(count("other"), 1);
+            QVERIFY(m.flex->rows() >= 4); // listed with the other's item
+            QTest::keyClicks(m.Text1, "bread");
+            QCOMPARE(m.Text1->text(), QString("bread"));
+        } else {
+            boxes->expect("The item was not saved.");
+            QTRY_VERIFY_WITH_TIMEOUT(!boxes->texts().isEmpty(), 10000);
+            QCOMPARE(boxes->texts(), QStringList{"The item was not saved." + locked(md().jangbuconn)});
+            QCOMPARE((QStringList{m.Text1->text(), m.Text2->text(), m.Text3->text(), m.Text4->text()}),
+                     (QStringList{"milk", "", "3", "1a"}));
+            QVERIFY(other.commit());
+            QCOMPARE(count("milk"), 0);
+            boxes->clear();
+            QTest::keyClick(m.Text1, Qt::Key_F5); // the book is free: saved now
+            QCOMPARE(count("milk"), 1);
+            QVERIFY(m.Text1->text().isEmpty());
+        }
+        tick.stop();
+        QVERIFY2(stall < 1000, qPrintable(QString::number(stall) + " ms"));
     }
 
     // The password window's load goes on past a write that fails, with the step named.

@@ -1,8 +1,11 @@
 #include "books/codelist.h"
 #include "ledger/entry.h"
+#include "platform/dbwait.h"
 #include "support/datafolder.h"
+#include "support/lockholder.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace gildfern;
 using ledger::entrybox;
@@ -82,6 +85,47 @@ TEST_F(entryfixture, saveaddsonerowanddeleteremovesit) {
     EXPECT_EQ(s.text("code"), "1a"); // the stored spelling of the sub list
     EXPECT_TRUE(ledger::deleteentry(book(), idx));
     EXPECT_EQ(book().scalar("SELECT count(*) FROM nayegtable"), 0);
+}
+
+// A try of the save: another program's lock, met by the check's read or by the write, leaves the
+// book as it was and is handed back, not thrown; tried again once the book is free, the entry is
+// added once.
+TEST_F(entryfixture, asavetriedagainafteralockaddsitonce) {
+    using held = testkit::lockholder::kind;
+    using result = ledger::savetry::result;
+    struct trycase {
+        const char* code;
+        std::optional<held> lock;
+        result how;
+    } const tries[] = {
+        {"1a", held::writers, result::locked},  {"1a", held::all, result::locked},
+        {"1z", held::writers, result::refused}, // the check reads on past a write
+        {"1z", std::nullopt, result::refused},  {"1a", std::nullopt, result::saved},
+    };
+    const db::waitguard quick(book(), db::lockwait::plain(50));
+    int saved = 0;
+    for (const trycase& t : tries) {
+        SCOPED_TRACE(std::string(t.code) + (t.lock ? (*t.lock == held::all ? " all" : " writers") : " free"));
+        const ledger::bookstamp before = ledger::stampof(book());
+        std::optional<testkit::lockholder> other;
+        if (t.lock) other.emplace(book().path(), data.key(), *t.lock);
+        const ledger::savetry r = ledger::trysave(book(), QDate(2003, 6, 1), {"Lunch", "", "5", t.code});
+        EXPECT_EQ(r.how, t.how);
+        EXPECT_EQ(r.lock.has_value(), t.how == result::locked);
+        if (r.lock) {
+            EXPECT_EQ(r.lock->words(), book().words().busy);
+        }
+        if (t.how == result::refused) {
+            EXPECT_FALSE(r.check.message.isEmpty());
+        }
+        other.reset();
+        if (t.how == result::saved) {
+            ++saved;
+            EXPECT_EQ(r.before, before);
+            EXPECT_EQ(book().scalar("SELECT max(idx) FROM nayegtable"), r.key);
+        }
+        EXPECT_EQ(book().scalar("SELECT count(*) FROM nayegtable"), saved);
+    }
 }
 
 TEST_F(entryfixture, codelistsshownamedcodesonly) {

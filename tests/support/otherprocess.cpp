@@ -47,4 +47,27 @@ int steadywriter::stop() {
     return result;
 }
 
+heldwrite::heldwrite(const QString& path, const QString& key, const QString& script) {
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    writer.start(QStringLiteral(GILDFERN_OTHER_WRITER), arguments(path, key, -1, script));
+    if (!writer.waitForStarted()) return;
+    while (!writer.canReadLine() && writer.waitForReadyRead(30000)) {
+    }
+    holding = writer.canReadLine() && writer.readLine().trimmed() == "held";
+}
+
+heldwrite::~heldwrite() {
+    commit();
+}
+
+bool heldwrite::commit() {
+    if (done) return committed;
+    done = true;
+    holding = false;
+    if (writer.state() == QProcess::NotRunning) return false;
+    writer.closeWriteChannel(); // the writer commits at the end of its input
+    committed = commitsof(writer) == 1;
+    return committed;
+}
+
 } // namespace gildfern::testkit

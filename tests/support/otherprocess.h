@@ -30,4 +30,24 @@ class steadywriter {
     bool stopped = false;
 };
 
+// Another process that holds a write open on the file, as a bulk write of another program does
+// while it runs: it runs `script`, which begins the transaction ("BEGIN IMMEDIATE; ..." lets reads
+// go on, "BEGIN EXCLUSIVE; ..." stops them too), and holds it until commit() or its own end.
+class heldwrite {
+  public:
+    // Returns once the write is held (held() says whether it is).
+    heldwrite(const QString& path, const QString& key, const QString& script);
+    ~heldwrite(); // commits, when not done yet
+    heldwrite(const heldwrite&) = delete;
+    heldwrite& operator=(const heldwrite&) = delete;
+
+    bool held() const { return holding; }
+    // Lets go: commits and waits for the process; true when it committed.
+    bool commit();
+
+  private:
+    QProcess writer;
+    bool holding = false, done = false, committed = false;
+};
+
 } // namespace gildfern::testkit

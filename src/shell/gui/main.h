@@ -2,6 +2,7 @@
 // The main window: the ledger of the open account book with its totals, the entry panel with
 // its code list, the account-book switch, the options, the calendar box and the menus that open
 // every other window. It stays open from the login to the end of the run.
+#include "ledger/entry.h"
 #include "ledger/ledgergrid.h"
 #include "ledger/ledgerlist.h"
 #include "ledger/listing.h"
@@ -10,12 +11,14 @@
 #include "platform/keyderiver.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -30,6 +33,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolBar;
+class QTimer;
 class QToolButton;
 
 namespace gildfern {
@@ -261,6 +265,21 @@ class main : public QMainWindow, public form {
     bool codelistowed = false;
     bool codelistqueued = false;
     void openpicker();
+    // A save that met another program's lock waits for the book without holding the window: the
+    // item the boxes showed at F5, on the input date shown then, is tried again every moment and
+    // made once as soon as the book is free, or told when the wait is over. The boxes are read
+    // only meanwhile, so the item saved, or kept when it could not be, is the one shown.
+    struct waitingsave {
+        ledger::entryinput in;
+        QDate day;
+        std::uint64_t book = 0; // the open of the book connection it goes into
+        QDeadlineTimer until;
+    };
+    std::optional<waitingsave> savewait;
+    QTimer* saveagain = nullptr;
+    void trysave(bool first);
+    void savewaitover(); // the boxes open to typing again
+    void saved(const ledger::savetry& t);
     bool endrun();                   // the exit window; false when the run goes on
     QVBoxLayout* stripbox = nullptr; // the totals strip's layout inside Label13: its two rows
     QHBoxLayout* monthrow = nullptr; // the month caption, where the figures' row is short of room

@@ -13,6 +13,7 @@
 #include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/msgbox.h"
+#include "platform/tell.h"
 #include "shell/gui/main.h"
 
 #include <QLineEdit>
@@ -32,27 +33,97 @@ const QString subformat = QStringLiteral("^Code   |<Sub List                    
 
 void main::inputsave_click() {
     if (!bookopen()) return;
+    // A save that waits for the book is made once: F5 meanwhile adds nothing.
+    if (savewait) return;
     const auto day = dateof(DTPicker1);
     if (!day || !dateof(DTPicker2)) return; // the list the entry goes into starts at the start date
-    const ledger::entryinput in{Text1->text(), Text2->text(), Text3->text(), Text4->text()};
-    guardedalone([&] {
-        const ledger::entrycheck c = ledger::checkentry(md().jangbuconn, in);
-        if (!c.ok) {
-            msgbox::ok(c.message);
-            QLineEdit* const boxes[] = {Text1, Text2, Text3, Text4};
-            boxes[static_cast<int>(c.focus)]->setFocus();
-            return;
+    savewait = waitingsave{{Text1->text(), Text2->text(), Text3->text(), Text4->text()},
+                           *day,
+                           md().jangbuconn.openid(),
+                           QDeadlineTimer(db::busytimeout())};
+    trysave(true);
+}
+
+void main::trysave(bool first) {
+    if (!savewait) return;
+    db::connection& book = md().jangbuconn;
+    // The book was switched or closed meanwhile: the item is not saved into another one.
+    if (!book.isopen() || book.openid() != savewait->book) {
+        savewaitover();
+        return;
+    }
+    // Here the lock is waited for a moment at most (db::interfacewaitms), so the window paints
+    // and takes keys between the tries.
+    const std::optional<ledger::savetry> t =
+        guarded([&] { return ledger::trysave(book, savewait->day, savewait->in); });
+    if (!t) { // told
+        savewaitover();
+        return;
+    }
+    if (t->how == ledger::savetry::result::locked && !savewait->until.hasExpired()) {
+        if (first) {
+            for (QLineEdit* box : {Text1, Text2, Text3, Text4})
+                box->setReadOnly(true);
+            // The day sums come back once the book is free (bookwritten).
+            SBarpanel1->setText(QStringLiteral("The account book is busy: another program is writing it. "
+                                               "The item is saved as soon as the book is free."));
+            busyshown = true;
         }
-        const ledger::bookstamp before = ledger::stampof(md().jangbuconn);
-        const std::int64_t key = ledger::addentry(md().jangbuconn, *day, in, c);
-        for (QLineEdit* t : {Text1, Text2, Text3, Text4})
-            t->clear();
-        Text1->setFocus();
-        // An entry the list cannot simply add (dated before its newest day, or saved after another
-        // program's write) is followed as a write of its day; failing that the list is read again.
-        if (!listsaved(key, before) && !refresh()) displaygrid();
-        if (md().inputorder == 1) Text1->setFocus();
-    });
+        if (!saveagain) {
+            saveagain = new QTimer(this);
+            saveagain->setSingleShot(true);
+            connect(saveagain, &QTimer::timeout, this, [this] { trysave(false); });
+        }
+        saveagain->start(db::interfacewaitms);
+        return;
+    }
+    savewaitover();
+    switch (t->how) {
+    case ledger::savetry::result::locked:
+        // The item stays in its boxes for a save once the book is free.
+        SBarpanel1->setText(QStringLiteral("The account book is busy: another program is writing it."));
+        busyshown = true;
+        tell(QStringLiteral("The item was not saved."), *t->lock);
+        return;
+    case ledger::savetry::result::refused: {
+        msgbox::ok(t->check.message);
+        QLineEdit* const boxes[] = {Text1, Text2, Text3, Text4};
+        boxes[static_cast<int>(t->check.focus)]->setFocus();
+        return;
+    }
+    case ledger::savetry::result::saved:
+        saved(*t);
+        return;
+    }
+}
+
+void main::savewaitover() {
+    savewait.reset();
+    if (saveagain) saveagain->stop();
+    for (QLineEdit* box : {Text1, Text2, Text3, Text4})
+        box->setReadOnly(false);
+}
+
+void main::saved(const ledger::savetry& t) {
+    for (QLineEdit* box : {Text1, Text2, Text3, Text4})
+        box->clear();
+    Text1->setFocus();
+    guardedalone(
+        [&] {
+            // An entry the list cannot simply add (dated before its newest day, or saved after
+            // another program's write) is followed as a write of its day; failing that the list is
+            // read again. A book locked again by then leaves the list as it was, the status bar
+            // saying so, and the list follows once the book is free.
+            bool followed = false;
+            try {
+                followed = listsaved(t.key, t.before);
+            } catch (const db::error& e) {
+                if (e.kind() != db::faultkind::busy) throw;
+            }
+            if (!followed && !refresh() && !keeper.busy()) displaygrid();
+        },
+        QStringLiteral("The item was saved; the account book could not be listed."));
+    if (md().inputorder == 1) Text1->setFocus();
 }
 
 void main::enterkey(QLineEdit* box) {
@@ -123,6 +194,7 @@ void main::alldisplaycode() {
 }
 
 void main::flex2_click() {
+    if (savewait) return; // the code box holds the item being saved
     const int r = flex2->row();
     if (r < 1) return;
     const QString code = flex2->text(r, 0);
@@ -133,7 +205,7 @@ void main::flex2_click() {
 }
 
 void main::Image2_click() {
-    if (!bookopen()) return;
+    if (savewait || !bookopen()) return; // the code box holds the item being saved
     Text4->clear();
     guardedalone([&] { alldisplaycode(); });
     openpicker();
@@ -142,7 +214,7 @@ void main::Image2_click() {
 void main::Text4_gotfocus() {
     // No book open: the box takes the focus without a picker (no codes to pick, and no message
     // each time the focus passes through it).
-    if (md().autocodeview == 0 || !Text4->hasFocus() || !md().jangbuconn.isopen()) return;
+    if (md().autocodeview == 0 || !Text4->hasFocus() || !md().jangbuconn.isopen() || savewait) return;
     codepicked = 1;
     openpicker();
 }

@@ -1,6 +1,8 @@
 // Another program that writes a data file, for the tests and benchmarks that need one: it opens
 // the file and commits the script in one transaction, once, or (every > 0) every `every`
-// milliseconds until its standard input closes, then prints how many commits it made.
+// milliseconds until its standard input closes, then prints how many commits it made. With every
+// < 0 it holds a write open instead: the script begins its own transaction, "held" is printed once
+// it ran, and the transaction commits when standard input closes.
 //   other_writer <file> <key> <every ms> <script, "%1" the commit's number from 1>
 // A program of its own rather than a fork of the caller: a fork of a process whose other thread
 // holds one of SQLite's mutexes would wait for it forever.
@@ -23,6 +25,17 @@ int main(int argc, char** argv) {
         db::connection c;
         c.open(path, key);
         pollfd told{STDIN_FILENO, POLLIN, 0};
+        if (every < 0) {
+            c.script(QString(script).replace(QStringLiteral("%1"), QStringLiteral("1")));
+            std::printf("held\n");
+            std::fflush(stdout);
+            char rest[64];
+            while (::read(STDIN_FILENO, rest, sizeof rest) > 0) {
+            }
+            c.exec(QStringLiteral("COMMIT"));
+            std::printf("1\n");
+            return 0;
+        }
         do {
             db::transaction t(c);
             c.script(QString(script).replace(QStringLiteral("%1"), QString::number(commits + 1)));
