@@ -23,7 +23,8 @@ struct fileid {
 // A lock wait pushed by a guard (db::waitguard); the stoppable one counts its own wait.
 struct pushedwait {
     lockwait rule;
-    int waited = 0; // in the wait going on
+    int waited = 0;          // in the wait going on
+    openstate* on = nullptr; // the open it was pushed on
 };
 
 // One open of a connection: made by connection::open, it holds the handle and closes it as it

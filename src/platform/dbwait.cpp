@@ -103,9 +103,12 @@ int waitforlock(void* arg, int count) {
     return sleepstep(count, s.wait) ? 1 : 0;
 }
 
-// A wait a guard pushed, in the same steps as the engine's own busy timeout.
+// A wait a guard pushed, in the same steps as the engine's own busy timeout. A write that waits
+// this way has the reads in the background of its files give way, as with the open's own wait.
 int waitplain(void* arg, int count) {
-    return sleepstep(count, static_cast<const pushedwait*>(arg)->rule.ms) ? 1 : 0;
+    const pushedwait& p = *static_cast<const pushedwait*>(arg);
+    if (count == 0 && p.on) giveway(*p.on);
+    return sleepstep(count, p.rule.ms) ? 1 : 0;
 }
 
 int stoppedread(void* arg) {
@@ -174,7 +177,7 @@ waitguard::waitguard(connection& c, lockwait w) : waitguard(c.state_, w) {}
 
 waitguard::waitguard(const std::shared_ptr<openstate>& s, lockwait w) : state_(s) {
     if (!s || !s->h) return;
-    pushed_ = s->waits.emplace_back(std::make_unique<pushedwait>(pushedwait{w})).get();
+    pushed_ = s->waits.emplace_back(std::make_unique<pushedwait>(pushedwait{w, 0, s.get()})).get();
     setbusy(*s);
     if (w.how == lockwait::kind::stoppable) setprogress(*s);
 }

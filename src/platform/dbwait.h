@@ -14,7 +14,7 @@ struct lockwait {
     enum class kind {
         none,      // reported at once (SQLITE_BUSY)
         plain,     // waited for up to ms (on the interface thread at most interfacewaitms), in the
-                   // engine's own steps
+                   // engine's own steps; a write has the reads in the background give way
         stoppable, // waited for up to ms, and no longer than stop; the statements end at the stop too
     };
     kind how = kind::plain;

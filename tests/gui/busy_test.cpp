@@ -231,6 +231,7 @@ class busy_test : public QObject {
         QTest::qWait(300);
         if (letsgo) {
             QVERIFY(other.commit());
+            since.restart(); // the test's own wait for the other process is no stall of the window
             QTRY_VERIFY_WITH_TIMEOUT(m.Text1->text().isEmpty(), 10000);
             QCOMPARE(count("milk"), 1);
             QCOMPARE(count("other"), 1);
@@ -243,6 +244,7 @@ class busy_test : public QObject {
             QCOMPARE(boxes->texts(), QStringList{"The item was not saved." + locked(md().jangbuconn)});
             QCOMPARE((QStringList{m.Text1->text(), m.Text2->text(), m.Text3->text(), m.Text4->text()}),
                      (QStringList{"milk", "", "3", "1a"}));
+            tick.stop();
             QVERIFY(other.commit());
             QCOMPARE(count("milk"), 0);
             boxes->clear();

@@ -29,6 +29,10 @@ namespace {
 const QString groupformat = QStringLiteral("^Code   |<Group List                             ");
 const QString subformat = QStringLiteral("^Code   |<Sub List                                ");
 
+// A save that met a lock is tried again this often, each try waiting this long for it, in ms.
+constexpr int retryevery = 50;
+constexpr int retrywait = 20;
+
 } // namespace
 
 void main::inputsave_click() {
@@ -52,10 +56,13 @@ void main::trysave(bool first) {
         savewaitover();
         return;
     }
-    // Here the lock is waited for a moment at most (db::interfacewaitms), so the window paints
-    // and takes keys between the tries.
-    const std::optional<ledger::savetry> t =
-        guarded([&] { return ledger::trysave(book, savewait->day, savewait->in); });
+    // Here the lock is waited for a moment at most (db::interfacewaitms) at F5, as any write of the
+    // window waits; the tries after it wait less, so the window paints and takes keys between them.
+    const std::optional<ledger::savetry> t = guarded([&] {
+        std::optional<db::waitguard> brief;
+        if (!first) brief.emplace(book, db::lockwait::plain(retrywait));
+        return ledger::trysave(book, savewait->day, savewait->in);
+    });
     if (!t) { // told
         savewaitover();
         return;
@@ -74,7 +81,7 @@ void main::trysave(bool first) {
             saveagain->setSingleShot(true);
             connect(saveagain, &QTimer::timeout, this, [this] { trysave(false); });
         }
-        saveagain->start(db::interfacewaitms);
+        saveagain->start(retryevery);
         return;
     }
     savewaitover();
