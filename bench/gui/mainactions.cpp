@@ -3,8 +3,9 @@
 // thread of a save with F5, a move of the start date by one day (later, then back) and a switch
 // to the other book (a copy of the same size) and back, each with the repaint that follows.
 // Beside them: the whole refill (main::displaygrid), which a switch runs, and the plain
-// ordered read of the rows (the floor of a fill). First it prints the program's resident memory
-// with the window filled from the first date.
+// ordered read of the rows (the floor of a fill), and the end of the run during a width pass.
+// First it prints the program's resident memory with the window filled from the first date.
+// --stop: only the end of the run during a width pass.
 #include "app/colours.h"
 #include "app/datafiles.h"
 #include "app/keptsums.h"
@@ -22,6 +23,7 @@
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/form.h"
 #include "platform/processsettings.h"
+#include "platform/runend.h"
 #include "shell/gui/main.h"
 
 #include <QApplication>
@@ -30,8 +32,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <malloc.h>
+#include <thread>
 
 using namespace gildfern;
 
@@ -82,7 +87,11 @@ void lines(const char* what, const actiontimes& t) {
 
 int main(int argc, char** argv) {
     processsettings();
-    const bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
+    bool million = false, stoponly = false; // --stop: only the end of the run during a pass
+    for (int i = 1; i < argc; ++i) {
+        million = million || std::strcmp(argv[i], "--million") == 0;
+        stoponly = stoponly || std::strcmp(argv[i], "--stop") == 0;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QElapsedTimer g;
@@ -116,6 +125,39 @@ int main(int argc, char** argv) {
         month, w.flex->rows() - 1, residentkb());
     line("first start-date move to the first date", fill);
     line("  then the wait for its widths (on another thread)", firstwidths);
+
+    const auto endofrun = [&] {
+        // The end of the run 0-5 ms after a start-date move by one day from the first date, while the
+        // widths of the list are found on their threads (the move's pass, and the one it cut short,
+        // which may be late in its merge): from the stop of every thread (runend, as at the end of the
+        // run, the keys kept) until all are joined. Longest and median over three rounds per delay.
+        std::vector<double> ended;
+        for (int round = 0; round < 3; ++round)
+            for (int delay = 0; delay <= 5; ++delay) {
+                setstart(first);
+                w.displaygrid();
+                app.processEvents();
+                w.finishpending();
+                setstart(first.addDays(1));
+                w.DTPicker2_change();
+                app.processEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+                ended.push_back(bench::timedms([] { runend::stopall(false); }));
+                runend::resume();
+            }
+        setstart(first);
+        w.displaygrid();
+        app.processEvents();
+        w.finishpending();
+        line("end of the run 0-5 ms after a start-date move, longest",
+             *std::max_element(ended.begin(), ended.end()));
+        line("  median", bench::median(ended));
+    };
+    if (stoponly) {
+        endofrun();
+        bench::closemain();
+        return 0;
+    }
 
     sqlite3* h = md().jangbuconn.handle();
     std::vector<bench::bare::gridrow> rows;
@@ -186,6 +228,8 @@ int main(int argc, char** argv) {
     line("start date moved from the first date to the last month", bench::median(tomonth));
     line("  a fresh fill of the last month", bench::median(freshmonth));
     line("start date moved back to the first date", bench::median(back));
+
+    endofrun();
 
     int at = 0;
     const actiontimes switched = timedaction(

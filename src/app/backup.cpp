@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -269,6 +270,36 @@ QStringList heldonlyrun() {
     for (const heldonly& h : removedunder(datafiles::datafolder(md().programfolder), md().openconnections()))
         out << h.relative;
     out.removeDuplicates();
+    return out;
+}
+
+QString userwords(const QString& relative, const QString& programfolder, const std::vector<QString>& names,
+                  const std::vector<QString>& files) {
+    const QString path = datafiles::datafolder(programfolder) + QLatin1Char('/') + relative;
+    for (std::size_t k = 0; k < files.size() && k < names.size(); ++k)
+        if (const QString book = datafiles::bookfile(programfolder, files[k]);
+            !book.isEmpty() && book == path)
+            return QStringLiteral("The account book [") + names[k] + QLatin1Char(']');
+    if (path == datafiles::settingsfile(programfolder))
+        return QStringLiteral("The settings, the colours, the reminders and the assets");
+    if (path == datafiles::masterfile(programfolder))
+        return QStringLiteral("The book list, the login password, the calendar, the diary, the note pad and "
+                              "the address book");
+    if (path == datafiles::templatefile(programfolder))
+        return QStringLiteral("The template of a new account book");
+    // A book's file whose book is no longer in the list (another program's change): the file is
+    // all there is to know it by.
+    static const QRegularExpression bookname(
+        QRegularExpression::anchoredPattern(QStringLiteral("Ktemp(master[0-9]*)\\.mdb")));
+    if (bookname.match(relative).hasMatch())
+        return QStringLiteral("An account book no longer in the book list, in the file ") + relative;
+    return QStringLiteral("The file ") + relative;
+}
+
+QStringList heldonlyrunwords() {
+    QStringList out;
+    for (const QString& relative : heldonlyrun())
+        out << userwords(relative, md().programfolder, md().jangbunames, md().jangbufiles);
     return out;
 }
 

@@ -59,6 +59,15 @@ result copyrun(const QString& target);
 // their last copy, which goes when it ends unless a backup takes it.
 QStringList heldonlyrun();
 
+// A data file of the run (relative to the data folder) in the words the user knows it by: an
+// account book by its name in the book list (names and files: the list's names and FileName
+// values, position by position), the other files by what they hold; a file that is none of those
+// by its name.
+QString userwords(const QString& relative, const QString& programfolder, const std::vector<QString>& names,
+                  const std::vector<QString>& files);
+// heldonlyrun() in those words, with the run's book list.
+QStringList heldonlyrunwords();
+
 // The exit window's default location: programfolder + "/backup".
 QString defaultfolder(const QString& programfolder);
 // The exit window's location from table2 (settings file); the row is added, or its Null

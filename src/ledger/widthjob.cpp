@@ -128,7 +128,9 @@ bool scanspan(db::connection& c, const widthjob& job, keyspan keys, int span, pa
     return rc == SQLITE_DONE;
 }
 
-bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, passmarks&& pm, widthresult& out) {
+bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, passmarks&& pm, widthresult& out,
+                const std::atomic<bool>* stop) {
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     out = {};
     out.fill = job.fill;
     columnfits& fits = out.fits;
@@ -151,6 +153,8 @@ bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, passmarks&& 
     std::vector<std::pair<std::uint32_t, rowmark>> day;
     std::vector<std::vector<std::uint32_t>> keys(pm.keyed ? job.days.size() : 0);
     for (std::size_t di = 0; di < job.days.size(); ++di) {
+        // A day's ordering by key and its fits cost its entries: the stop is looked at before each.
+        if (stopped()) return false;
         const listday& d = job.days[di];
         std::vector<rowmark>& marks = pm.marks[di];
         if (pm.filled[di].load(std::memory_order_relaxed) != d.n || std::int64_t(marks.size()) != d.n)
@@ -198,6 +202,7 @@ bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, passmarks&& 
     // each span's first texts hold every first text of the whole).
     std::vector<std::int64_t> before(job.days.size(), 0);
     for (widthpart& p : parts) {
+        if (stopped()) return false;
         for (const gridcol col : {colitem, colincome, colexpense, colsub}) {
             fitcolumn& f = fits[col];
             fitcolumn& g = p.fits[col];

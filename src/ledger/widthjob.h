@@ -102,7 +102,8 @@ class passmarks {
     bool put(std::size_t day, std::uint32_t order, const rowmark& m);
 
   private:
-    friend bool mergeparts(const widthjob&, std::vector<widthpart>&, passmarks&&, widthresult&);
+    friend bool mergeparts(const widthjob&, std::vector<widthpart>&, passmarks&&, widthresult&,
+                           const std::atomic<bool>*);
     std::vector<std::vector<rowmark>> marks; // by listed day, as put
     std::vector<std::uint32_t> order;        // of each put mark, at the day's first position on
     std::vector<std::atomic<std::int64_t>> filled;
@@ -125,9 +126,11 @@ bool scanspan(db::connection& c, const widthjob& job, keyspan keys, int span, pa
               widthpart& out);
 
 // Puts the parts (in key order) and the marks together into the fits and marks a single pass finds;
-// false when they do not hold every listed entry exactly once. Reads nothing; the parts and marks
-// are used up.
-bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, passmarks&& marks, widthresult& out);
+// false when they do not hold every listed entry exactly once, or when `stop` was set meanwhile
+// (looked at day by day, so that a stop is heard within a fraction of a millisecond at any size).
+// Reads nothing; the parts and marks are used up.
+bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, passmarks&& marks, widthresult& out,
+                const std::atomic<bool>* stop = nullptr);
 
 // The fits of the number column of `count` rows: how many of each length and the first of each.
 void numberfit(fitcolumn& f, std::int64_t count);

@@ -107,7 +107,7 @@ bool widthworker::running::pass(const widthjob& job, const db::opening& how, wid
     }
     for (const char g : good)
         if (!g) return false;
-    return !stop && mergeparts(job, parts, std::move(marks), out);
+    return !stop && mergeparts(job, parts, std::move(marks), out, &stop);
 }
 
 int widthworker::unjoined() {

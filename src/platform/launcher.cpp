@@ -56,9 +56,11 @@ void handover(const QUrl& url, listener told, int grace) {
     struct hearing {
         listener told;
         bool ended = false;
+        bool ranforeground = false; // still ran after its grace
         void tell(heard h) {
             if (ended) return;
             ended = h != heard::running;
+            ranforeground = ranforeground || h == heard::running;
             if (told) told(h);
         }
     };
@@ -95,7 +97,10 @@ void handover(const QUrl& url, listener told, int grace) {
     });
     QObject::connect(p, &QProcess::finished, p, [state, letgo](int code, QProcess::ExitStatus status) {
         letgo();
-        state->tell(status == QProcess::NormalExit && code == 0 ? heard::took : heard::refused);
+        // An opener that ran past its grace ran the program in the foreground, which the user then
+        // closed: how that program ended says nothing of whether it took the file.
+        const bool took = state->ranforeground || (status == QProcess::NormalExit && code == 0);
+        state->tell(took ? heard::took : heard::refused);
     });
     QTimer::singleShot(grace, p, [state] { state->tell(heard::running); });
     p->start();

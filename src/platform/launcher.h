@@ -18,9 +18,10 @@ void calculatorortell();
 
 // What the desktop's opener answered about a hand-over.
 enum class heard {
-    took,    // it ended with exit status 0
+    took,    // it ended with exit status 0, or ended in any way after it was told running
     running, // it still runs after openergrace: it runs the program it started in the foreground
-    refused, // none was found, it could not be started or it ended otherwise (no program took it)
+    refused, // none was found, it could not be started or it ended otherwise within its grace (no
+             // program took it)
 };
 // Told on the interface thread: running at most once, after openergrace; then took or refused
 // once, when the opener ends or could not be started (refused before handover() returns when

@@ -6,18 +6,21 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <optional>
 #include <signal.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -31,6 +34,13 @@ const char* const markhead = "gildfern export folder";
 const char* const comingfile = "new ";
 // Where the sweep puts a file it is about to remove, to check it there: no one else writes that name.
 const char* const gonefile = ".gildfern-export.gone";
+// How long the lease on a file about to be removed stands before the last look.
+constexpr std::chrono::milliseconds settletime{10};
+
+std::function<void(int)>& sweepseam() {
+    static std::function<void(int)> seam;
+    return seam;
+}
 // The name a folder is checked under by the sweep.
 const char* const asidesuffix = ".sweep";
 
@@ -247,11 +257,21 @@ bool removechecked(int fd, const checked& c) {
     // shows in the size and last write read after it.
     const fdcloser f{::openat(fd, gonefile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     if (f.fd >= 0 && ::fcntl(f.fd, F_SETLEASE, F_WRLCK) == 0) {
+        // An open that looked the file up before the move reaches the lease a moment later and
+        // breaks it: the file is kept for it. One that reached it only after the unlink would
+        // write into a file no name leads to any more, which no one can link again; so the last
+        // look comes only once the lease has stood for the settle time, long after any such open
+        // (a few microseconds of the kernel's) has reached it.
+        // The mark needs none: only the run that holds its folder writes it, and a held folder is
+        // never swept.
+        if (c.name != markfile) {
+            const timespec settle{0, long(std::chrono::nanoseconds(settletime).count())};
+            ::nanosleep(&settle, nullptr);
+        }
+        if (sweepseam()) sweepseam()(f.fd);
         struct stat now {};
-        // An open that looked the file up before the move and comes now breaks the lease: the file
-        // is kept for it.
-        gone = ::fstat(f.fd, &now) == 0 && unchanged(now, c.st, move) && stands(fd, gonefile, now) &&
-               ::fcntl(f.fd, F_GETLEASE) == F_WRLCK && ::unlinkat(fd, gonefile, 0) == 0;
+        gone = ::fcntl(f.fd, F_GETLEASE) == F_WRLCK && ::fstat(f.fd, &now) == 0 &&
+               unchanged(now, c.st, move) && stands(fd, gonefile, now) && ::unlinkat(fd, gonefile, 0) == 0;
         ::fcntl(f.fd, F_SETLEASE, F_UNLCK);
     }
     if (!gone && move) moveto(fd, gonefile, fd, c.name.c_str());
@@ -443,6 +463,10 @@ int sweepfolders(const QStringList& bases, std::chrono::seconds quiet) {
         }
     }
     return removed;
+}
+
+void setsweepseam(std::function<void(int leasefd)> seam) {
+    sweepseam() = std::move(seam);
 }
 
 int sweepfolders() {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <functional>
 
 namespace gildfern::sheet {
 
@@ -48,10 +49,16 @@ QStringList basefolders();
 //
 // Before it removes anything, a folder is moved aside under a name of its own and checked there,
 // so that no one can save into it meanwhile by its path; each file is removed only as the very
-// file that was checked, and the folder is given back under its name when anything is not as
-// checked. Returns how many folders were removed.
+// file that was checked, after it stood under a name no one else uses with a lease on it for a
+// settle time (an open that had found it before shows by then), and the folder is given back
+// under its name when anything is not as checked. Returns how many folders were removed.
 int sweepfolders(const QStringList& bases, std::chrono::seconds quiet);
 // The same in basefolders(), quiet for a minute: at start-up.
 int sweepfolders();
+
+// Tests: called with the descriptor that holds the lease on each file the sweep is about to remove,
+// once the lease has stood its settle time, right before the last look at the file and its lease;
+// nullptr removes it.
+void setsweepseam(std::function<void(int leasefd)> seam);
 
 } // namespace gildfern::sheet

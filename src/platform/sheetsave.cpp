@@ -60,7 +60,7 @@ QString cutnotice(const workbook& wb) {
 namespace {
 
 // The way out when no program took the written workbook at path: offered for saving where the
-// user chooses. Told whenever the refusal comes, also after the export's own message.
+// user chooses. Told whenever the refusal comes within the opener's grace.
 delivery offersave(const QString& path, const QString& title) {
     // The private copy's path means nothing to the user and is not shown.
     const QString refused =

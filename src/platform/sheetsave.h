@@ -23,10 +23,11 @@ QString cutnotice(const workbook& wb);
 // When a text was cut, the cells are named first (the export goes on). A failed write is said as
 // "The Excel file could not be opened: " with what failed. Once the opener took the workbook, or
 // still runs after its grace (launcher::openergrace), takenmessage is shown (none when empty).
-// When the opener refused it, at once or later (also after takenmessage), the user is offered to
-// save the workbook as a .xlsx file where they choose; a refusal, a cancel or a failed copy says
-// that nothing was saved. Returns what is known when it returns: handedover while the answer is
-// still to come or when it was taken at once; saved or failed when the refusal came at once.
+// When the opener refused it within its grace, the user is offered to save the workbook as a
+// .xlsx file where they choose; a refusal, a cancel or a failed copy says that nothing was saved.
+// An opener that ran past its grace is never told as a refusal, however it ends. Returns what is known when
+// it returns: handedover while the answer is still to come or when it was taken at once; saved or failed when
+// the refusal came at once.
 delivery deliver(workbook& wb, const QString& takenmessage = QString());
 
 // Copies a written workbook to target, replacing a file there only once the copy is complete.

@@ -332,3 +332,31 @@ TEST_F(backupfixture, whatisnofileisleftoutandnamed) {
         << told.toStdString();
     EXPECT_TRUE(told.contains("\nzero (a link to a device)"));
 }
+
+// The question at exit names what the run holds as the user knows it: a book by its name in the
+// book list, the other files by what they hold; a book file the list no longer names, and any
+// other file, by the file's name.
+TEST(backupwords, datafilesarenamedasthebooklistandtheuserknowthem) {
+    const std::vector<QString> names{"Household", "Ktemp.mdb", "Trip [2024]"};
+    const std::vector<QString> files{"master", "master2", "master10"};
+    const struct {
+        const char* relative;
+        const char* words;
+    } cases[] = {
+        {"Ktempmaster.mdb", "The account book [Household]"},
+        {"Ktempmaster2.mdb", "The account book [Ktemp.mdb]"}, // the name as the user gave it
+        {"Ktempmaster10.mdb", "The account book [Trip [2024]]"},
+        {"Ktempmaster3.mdb", "An account book no longer in the book list, in the file Ktempmaster3.mdb"},
+        {"KVS.mdb", "The settings, the colours, the reminders and the assets"},
+        {"Kmaster.mdb",
+         "The book list, the login password, the calendar, the diary, the note pad and the address book"},
+        {"Ktemp.mdb", "The template of a new account book"},
+        {"Ktempmaster1.mdb.x", "The file Ktempmaster1.mdb.x"},
+        {"sub/Ktempmaster.mdb", "The file sub/Ktempmaster.mdb"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(backup::userwords(c.relative, "/opt/gf", names, files), QString(c.words)) << c.relative;
+    // A list with no books names every book file by its file.
+    EXPECT_EQ(backup::userwords("Ktempmaster.mdb", "/opt/gf", {}, {}),
+              "An account book no longer in the book list, in the file Ktempmaster.mdb");
+}

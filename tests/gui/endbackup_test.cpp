@@ -180,49 +180,100 @@ class endbackuptest : public QObject {
         QCOMPARE(settings.scalar("SELECT count(*) FROM banktable WHERE Memo = 'held'"), 1);
     }
 
-    // Exit (not Backup) with a file removed under the run: before anything is closed the user is
-    // told that the run holds its last copy and offered the backup. Yes makes it (and a backup
-    // that failed keeps the program open), No ends without one.
-    void exitwitharemovedfileoffersthebackup_data() {
+    // Every way out of the exit window and of its question with the book's file removed under the
+    // run: each either makes the backup (which holds the book) or leaves the program running with
+    // the book open; only the question's No, which says so, ends the run without the last copy.
+    // The question names the book as the book list shows it, and the settings by what they hold.
+    void everywayoutkeepsthelastcopyortherun_data() {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<bool>("yes");
-        QTest::addColumn<bool>("locationwrites"); // the location can take the backup
-        QTest::newRow("book, backup") << "Ktempmaster.mdb" << true << true;
-        QTest::newRow("book, no backup") << "Ktempmaster.mdb" << false << true;
-        QTest::newRow("book, backup fails") << "Ktempmaster.mdb" << true << false;
-        QTest::newRow("settings, backup") << "KVS.mdb" << true << true;
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("answer");  // the question's answer (Exit only)
+        QTest::addColumn<bool>("writes"); // the location can take the backup
+        QTest::addColumn<bool>("over");   // the run ends
+        QTest::addColumn<bool>("copied"); // the backup was made
+        const QString book = "Ktempmaster.mdb";
+        const int yes = int(msgbox::answer::yes), no = int(msgbox::answer::no),
+                  cancel = int(msgbox::answer::cancel);
+        QTest::newRow("Backup") << book << "backup" << -1 << true << true << true;
+        QTest::newRow("Backup fails") << book << "backup" << -1 << false << false << false;
+        QTest::newRow("Cancel") << book << "cancel" << -1 << true << false << false;
+        QTest::newRow("Esc on the window") << book << "escape" << -1 << true << false << false;
+        QTest::newRow("window closed (Alt+F4)") << book << "close" << -1 << true << false << false;
+        QTest::newRow("Exit, Yes") << book << "exit" << yes << true << true << true;
+        QTest::newRow("Exit, Yes, backup fails") << book << "exit" << yes << false << false << false;
+        QTest::newRow("Exit, Cancel, Esc or the box closed")
+            << book << "exit" << cancel << true << false << false;
+        QTest::newRow("Exit, No: ends without the copy") << book << "exit" << no << true << true << false;
+        QTest::newRow("settings, Exit, Yes") << "KVS.mdb"
+                                             << "exit" << yes << true << true << true;
+        QTest::newRow("settings, Exit, Cancel") << "KVS.mdb"
+                                                << "exit" << cancel << true << false << false;
     }
-    void exitwitharemovedfileoffersthebackup() {
+    void everywayoutkeepsthelastcopyortherun() {
         QFETCH(QString, file);
-        QFETCH(bool, yes);
-        QFETCH(bool, locationwrites);
+        QFETCH(QString, way);
+        QFETCH(int, answer);
+        QFETCH(bool, writes);
+        QFETCH(bool, over);
+        QFETCH(bool, copied);
         opened o;
         o.data.adddefaultbook();
         QVERIFY(md().openfirstjangbu());
         md().jangbuconn.exec("INSERT INTO codesub (code, CodeName) VALUES ('zz', 'Held')");
-        const QString target = o.out.path() + (locationwrites ? "/" : "/afile");
-        if (!locationwrites) {
+        const QString target = o.out.path() + (writes ? "/" : "/afile");
+        if (!writes) {
             QFile f(target);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         backup::storeexitfolder(md().setupconn, target);
         QVERIFY(QFile::remove(o.data.data() + "/" + file));
-        endbackup& w = forms::get<endbackup>();
-        w.show();
-        o.boxes.expect("These files were removed or replaced while Gildfern was running, and Gildfern holds "
-                       "their last copy, which is lost when Gildfern ends without a backup:\n" +
-                           file + "\n\nDo you want to make the backup in " + target +
-                           " before Gildfern ends?",
-                       yes ? msgbox::answer::yes : msgbox::answer::no);
-        if (yes) o.boxes.expect(locationwrites ? "Backup completed!" : "Backup failed!");
-        QCOMPARE(ends([&] { w.endcmm_Click(); }), locationwrites);
-        QCOMPARE(o.boxes.count(), yes ? 2 : 1);
-        if (!locationwrites) {
-            QVERIFY(w.isVisible());
-            return;
+        md().exitcancel = 0;
+        const QString named = file == "KVS.mdb" ? "The settings, the colours, the reminders and the assets"
+                                                : "The account book [Sample]";
+        if (answer >= 0)
+            o.boxes.expect("These were removed or replaced while Gildfern was running, and Gildfern holds "
+                           "their last copy, which is lost when Gildfern ends without a backup:\n" +
+                               named + "\n\nDo you want to make the backup in " + target +
+                               " before Gildfern ends?\n\nYes: make the backup, then end.\nNo: end "
+                               "without a backup; the last copy is lost.\nCancel: go back to Gildfern.",
+                           msgbox::answer(answer));
+        if (way == "backup" || answer == int(msgbox::answer::yes))
+            o.boxes.expect(writes ? "Backup completed!" : "Backup failed!");
+
+        bool ended = false;
+        if (way == "backup" || way == "exit") {
+            endbackup& w = forms::get<endbackup>();
+            w.show();
+            ended = ends([&] { way == "backup" ? w.bendcmm_Click() : w.endcmm_Click(); });
+            if (!ended) QVERIFY(w.isVisible()); // back in the exit window
+        } else {
+            // The window as the opener shows it: it returns only when the run goes on.
+            bool stayed = false;
+            QTimer::singleShot(0, [&] {
+                endbackup& w = forms::get<endbackup>();
+                if (way == "cancel") QTest::mouseClick(w.cancelcmm, Qt::LeftButton);
+                if (way == "escape") {
+                    QTest::keyClick(&w, Qt::Key_Escape);
+                    stayed = w.isVisible();
+                    w.close();
+                }
+                if (way == "close") w.close();
+            });
+            endbackup::showfrom(nullptr);
+            if (way == "escape") QVERIFY(stayed);
+            QVERIFY(!programending());
         }
-        QCOMPARE(QDir(target + "data").exists(), yes);
-        if (!yes) return;
+        QCOMPARE(ended, over);
+        QCOMPARE(o.boxes.pending(), 0);
+        QCOMPARE(QDir(target + "/data").exists(), copied);
+        QCOMPARE(md().exitcancel, way == "cancel" ? 1 : 0);
+        if (!over) {
+            // The run goes on with the book as it held it.
+            QVERIFY(md().jangbuconn.isopen());
+            QCOMPARE(md().jangbuconn.scalar("SELECT count(*) FROM codesub WHERE CodeName = 'Held'"), 1);
+            QCOMPARE(backup::heldonlyrun(), QStringList{file});
+        }
+        if (!copied) return;
         QVERIFY(o.boxes.lasttext().endsWith("the backup holds them as Gildfern has them open:\n" + file));
         QVERIFY(checkedcopy(target, o.data.key()));
         db::connection book;

@@ -210,11 +210,11 @@ class failures_test : public QObject {
     }
 
     // The desktop's opener on PATH, as it answers: an export or the help is done only when it took
-    // the file, and nobody waits for its answer. One that fails (no program for .xlsx or .htm), at
-    // once or after the grace, gets the export's save offer and the help's message naming the page,
-    // when it fails (after the export's own message when that came first); one that ends well or
-    // still runs after the grace took it. Meanwhile the interface thread runs on and what is typed
-    // reaches its box.
+    // the file, and nobody waits for its answer. One that fails within its grace (no program for
+    // .xlsx or .htm) gets the export's save offer and the help's message naming the page; one that
+    // ends well, or still runs after the grace (the program in the foreground), took it, however it
+    // ends later (the user closed the program). Meanwhile the interface thread runs on and what is
+    // typed reaches its box.
     void openeranswerisread_data() {
         QTest::addColumn<QString>("script"); // what the opener does after noting its argument
         QTest::addColumn<bool>("taken");     // it ended well or still ran after the grace
@@ -225,8 +225,8 @@ class failures_test : public QObject {
         // Runs the program in the foreground; the test ends it by ending its sleep.
         QTest::newRow("stays running")
             << QStringLiteral("sleep 8 &\necho $! >> '%1'\nwait\nexit 0") << true << false;
-        QTest::newRow("refuses after the grace")
-            << QStringLiteral("sleep %2\nexit 1").arg(launcher::openergrace / 1000 + 1) << true << true;
+        QTest::newRow("fails after the grace: the user closed it")
+            << QStringLiteral("sleep %2\nexit 1").arg(launcher::openergrace / 1000 + 1) << true << false;
     }
     void openeranswerisread() {
         QFETCH(QString, script);
@@ -335,7 +335,10 @@ class failures_test : public QObject {
         } else {
             QElapsedTimer since;
             since.start();
-            waitfor([&] { return since.elapsed() > launcher::openergrace + 300; }, wait);
+            // Past the end of an opener that fails after its grace, the export's one too: no
+            // refusal comes from either.
+            const qint64 ranout = (launcher::openergrace / 1000 + 1) * 1000 + 300;
+            waitfor([&] { return since.elapsed() > ranout; }, wait);
         }
         QVERIFY2(longest < nowait, qPrintable(QStringLiteral("%1 ms").arg(longest)));
         QCOMPARE(box.text(), typed);

@@ -939,13 +939,29 @@ class maintest : public QObject {
         QCOMPARE(s.boxes.count(), 0);
     }
 
+    // The main window's close shows the exit window; its Cancel, and its close by other means
+    // (Alt+F4), keep the main window open with the book.
+    void exitcancelkeepsthewindow_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("Cancel") << true;
+        QTest::newRow("exit window closed") << false;
+    }
     void exitcancelkeepsthewindow() {
+        QFETCH(bool, cancel);
         session s;
         main& m = s.open();
-        QTimer::singleShot(0, [] { QTest::mouseClick(forms::get<endbackup>().cancelcmm, Qt::LeftButton); });
+        QTimer::singleShot(0, [cancel] {
+            endbackup& w = forms::get<endbackup>();
+            if (cancel)
+                QTest::mouseClick(w.cancelcmm, Qt::LeftButton);
+            else
+                w.close();
+        });
         m.close();
         QVERIFY(m.isVisible());
-        QCOMPARE(md().exitcancel, 1);
+        QVERIFY(!programending());
+        QVERIFY(md().jangbuconn.isopen());
+        QCOMPARE(md().exitcancel, cancel ? 1 : 0);
     }
 };
 

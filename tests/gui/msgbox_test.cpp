@@ -35,6 +35,8 @@ class msgboxtest : public QObject {
     void cleanupTestCase() { msgbox::setresponder(nullptr); }
     void buttonsandanswers_data();
     void buttonsandanswers();
+    void escapeandclose_data();
+    void escapeandclose();
     void inputbox();
     void textsshowaswritten();
 };
@@ -88,6 +90,36 @@ void msgboxtest::buttonsandanswers() {
     QCOMPARE(shown, buttons);
     QCOMPARE(defaultbutton,
              kind == int(msgbox::buttons::ok) || kind == int(msgbox::buttons::okcancel) ? "OK" : "Yes");
+}
+
+// Esc and the box's close answer as the box's way back: No on a Yes/No box, Cancel where there is
+// one (a question whose No would lose something asks with Yes/No/Cancel for that).
+void msgboxtest::escapeandclose_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("escape"); // else the box's close
+    QTest::addColumn<int>("expected");
+    using msgbox::answer;
+    using msgbox::buttons;
+    QTest::newRow("Esc, Yes/No") << int(buttons::yesno) << true << int(answer::no);
+    QTest::newRow("Esc, Yes/No/Cancel") << int(buttons::yesnocancel) << true << int(answer::cancel);
+    QTest::newRow("closed, Yes/No/Cancel") << int(buttons::yesnocancel) << false << int(answer::cancel);
+    QTest::newRow("Esc, OK/Cancel") << int(buttons::okcancel) << true << int(answer::cancel);
+}
+
+void msgboxtest::escapeandclose() {
+    QFETCH(int, kind);
+    QFETCH(bool, escape);
+    QFETCH(int, expected);
+    whenshown<QMessageBox>([escape](QMessageBox* b) {
+        if (escape)
+            QTest::keyClick(b, Qt::Key_Escape);
+        else
+            b->close();
+    });
+    msgbox::request r;
+    r.text = "Keep it?";
+    r.kind = msgbox::buttons(kind);
+    QCOMPARE(int(msgbox::show(r)), expected);
 }
 
 void msgboxtest::inputbox() {

@@ -1,6 +1,7 @@
 #include "ledger/mainoptions.h"
 #include "ledger/widthjob.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace gildfern;
@@ -185,4 +186,15 @@ TEST(widthjob, mergeofhandmadeparts) {
     parts.front().perday.pop_back(); // of another list's days
     ledger::widthresult got;
     EXPECT_FALSE(ledger::mergeparts(j, parts, std::move(marks), got));
+
+    // A stopped pass is not put together: nothing comes back; unstopped, the same parts merge.
+    for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped ? "stopped" : "not stopped");
+        const std::atomic<bool> stop{stopped};
+        ledger::passmarks m(j, 1);
+        std::vector<ledger::widthpart> p{partof(j, book, 0, m)};
+        ledger::widthresult r;
+        EXPECT_EQ(ledger::mergeparts(j, p, std::move(m), r, &stop), !stopped);
+        EXPECT_EQ(r.marks.empty(), stopped);
+    }
 }

@@ -581,6 +581,58 @@ TEST(sheetfolder, awritethroughahandleonthefolderracingthesweepisneverlost) {
     EXPECT_GT(removed, 0);
 }
 
+// The race with the sweep made certain: an open that found the workbook before the sweep moved it
+// aside (held here by a handle on the file itself, opened through it again) reaches the lease at
+// the last moment before the sweep's last look, and writes once the sweep lets go. The file is
+// kept with what was written, in its folder given back under its name. With no open there, or
+// one by the file's name through a handle on its folder (which no longer finds it), the folder
+// goes.
+TEST(sheetfolder, anopenthatfoundthefilebeforethesweepmoveditiskept) {
+    enum class way { none, byhandleonthefile, bynameinthefolder };
+    for (const way how : {way::none, way::byhandleonthefile, way::bynameinthefolder}) {
+        SCOPED_TRACE(int(how));
+        QTemporaryDir base;
+        const QString f = endedrun(base.path());
+        const int onfile = ::open(QFile::encodeName(f + workbook).constData(), O_PATH | O_CLOEXEC);
+        const int onfolder = ::open(QFile::encodeName(f).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(onfile, 0);
+        ASSERT_GE(onfolder, 0);
+        std::thread other;
+        std::atomic<bool> tried{false}, wrote{false};
+        sheet::setsweepseam([&](int leasefd) {
+            if (how == way::none || other.joinable()) return;
+            other = std::thread([&] {
+                const int w = how == way::byhandleonthefile
+                                  ? ::open(("/proc/self/fd/" + std::to_string(onfile)).c_str(),
+                                           O_WRONLY | O_APPEND | O_CLOEXEC)
+                                  : ::openat(onfolder, workbook.mid(1).toUtf8().constData(),
+                                             O_WRONLY | O_APPEND | O_CLOEXEC);
+                tried = true;
+                if (w >= 0) {
+                    wrote = ::write(w, " written", 8) == 8;
+                    ::close(w);
+                }
+            });
+            // Until its open waits on the lease (or failed at once).
+            while (::fcntl(leasefd, F_GETLEASE) == F_WRLCK && !tried)
+                std::this_thread::yield();
+        });
+        const int removed = sheet::sweepfolders({base.path()}, std::chrono::minutes(1));
+        sheet::setsweepseam(nullptr);
+        if (other.joinable()) other.join();
+        ::close(onfile);
+        ::close(onfolder);
+        const bool kept = how == way::byhandleonthefile;
+        EXPECT_EQ(removed, kept ? 0 : 1);
+        EXPECT_EQ(wrote.load(), kept);
+        EXPECT_EQ(QFileInfo::exists(f + workbook), kept);
+        if (kept) {
+            EXPECT_EQ(contents(f + workbook), QByteArray("x written"));
+        }
+        EXPECT_FALSE(QFileInfo::exists(f + ".sweep"));
+    }
+}
+
 TEST(sheetfolder, atmpdirthatnamesnofolderfallsbacktothesystemone) {
     QTemporaryDir dir;
     const QString file = dir.filePath("plain");

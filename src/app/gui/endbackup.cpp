@@ -113,16 +113,29 @@ void endbackup::bendcmm_Click() {
 
 void endbackup::endcmm_Click() {
     // A file removed or replaced under the run lives on only in the run: before anything is
-    // closed the user learns that, and may take the backup instead.
-    if (const QStringList held = backup::heldonlyrun(); !held.isEmpty()) {
+    // closed the user learns that, and only the choice that says so ends the run without it.
+    // Cancel, Esc and the box's close go back, with everything as it was.
+    if (const QStringList held = backup::heldonlyrunwords(); !held.isEmpty()) {
         const QString text =
-            QStringLiteral("These files were removed or replaced while Gildfern was running, and Gildfern "
-                           "holds their last copy, which is lost when Gildfern ends without a backup:\n") +
+            QStringLiteral("These were removed or replaced while Gildfern was running, and Gildfern holds "
+                           "their last copy, which is lost when Gildfern ends without a backup:\n") +
             held.join(QLatin1Char('\n')) +
-            QStringLiteral("\n\nDo you want to make the backup in %1 before Gildfern ends?")
+            QStringLiteral("\n\nDo you want to make the backup in %1 before Gildfern ends?\n\n"
+                           "Yes: make the backup, then end.\n"
+                           "No: end without a backup; the last copy is lost.\n"
+                           "Cancel: go back to Gildfern.")
                 .arg(Text1->text());
-        if (msgbox::yesno(text) == msgbox::answer::yes) {
+        msgbox::request r;
+        r.text = text;
+        r.title = msgbox::apptitle();
+        r.kind = msgbox::buttons::yesnocancel;
+        switch (msgbox::show(r)) {
+        case msgbox::answer::yes:
             bendcmm_Click(); // a backup that failed keeps the program open
+            return;
+        case msgbox::answer::no:
+            break;
+        default:
             return;
         }
     }

@@ -19,8 +19,9 @@ class endbackup : public QDialog, public form {
     void activation() override;
 
     // Shows the window modally over the opener. Returns only when the program goes on: after
-    // Cancel (exitcancel = 1), after a backup that failed, or when closed by other means
-    // (exitcancel unchanged). The opener reads md().exitcancel.
+    // Cancel (exitcancel = 1), after a backup that failed, or when closed by other means (Alt+F4,
+    // the window's close; exitcancel unchanged): the run then goes on, as after Cancel. Backup and
+    // Exit end the run inside the window (programending()).
     static void showfrom(form* opener);
 
     // The folder copy into the location shown in Text1 (the window's procedure `endbackup`;
@@ -31,7 +32,8 @@ class endbackup : public QDialog, public form {
 
     void bendcmm_Click();
     // Exit without a backup; when the run holds the last copy of a file removed or replaced under
-    // it, the user is told so first and offered the backup (Yes: as bendcmm_Click()).
+    // it, the user is told so first, naming it as the user knows it (backup::userwords()): Yes makes
+    // the backup (as bendcmm_Click()), No ends without it, Cancel (Esc, the box's close) goes back.
     void endcmm_Click();
     void cancelcmm_Click();
     void Text1_Click();

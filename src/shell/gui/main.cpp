@@ -460,10 +460,12 @@ void main::setVisible(bool visible) {
 }
 
 bool main::endrun() {
-    // exitcancel keeps the exit window's last answer: closing that window by other means
-    // after a Cancel keeps the program running.
+    // Only the exit window's Backup or Exit ends the run; its Cancel, a failed backup and any other
+    // way out of it (Alt+F4, its close) leave the program running with the book open. A close of
+    // this window while the exit window is up changes nothing.
+    if (forms::loaded<endbackup>() && forms::get<endbackup>().isVisible()) return false;
     endbackup::showfrom(this);
-    if (md().exitcancel == 1) return false;
+    if (!programending()) return false;
     if (md().jangbuconn.isopen()) md().closejangbu();
     endprogram(0);
     return true;
