@@ -127,23 +127,26 @@ int main(int argc, char** argv) {
     line("  then the wait for its widths (on another thread)", firstwidths);
 
     const auto endofrun = [&] {
-        // The end of the run 0-5 ms after a start-date move by one day from the first date, while the
-        // widths of the list are found on their threads (the move's pass, and the one it cut short,
-        // which may be late in its merge): from the stop of every thread (runend, as at the end of the
-        // run, the keys kept) until all are joined. Longest and median over three rounds per delay.
+        // The end of the run 0-5 ms after a start-date move by one day from the first date, the
+        // move made at points spread over the width pass of the fill before it (which the move cuts
+        // short, late in its merge too) as the move's own pass begins: from the stop of every
+        // thread (runend, as at the end of the run, the keys kept) until all are joined.
         std::vector<double> ended;
-        for (int round = 0; round < 3; ++round)
-            for (int delay = 0; delay <= 5; ++delay) {
+        constexpr int points = 8;
+        for (int p = 0; p < points; ++p)
+            for (const int delay : {0, 2, 5}) {
                 setstart(first);
                 w.displaygrid();
                 app.processEvents();
-                w.finishpending();
+                std::this_thread::sleep_for(
+                    std::chrono::microseconds(std::int64_t(firstwidths * 1000 * p / points)));
                 setstart(first.addDays(1));
                 w.DTPicker2_change();
                 app.processEvents();
                 std::this_thread::sleep_for(std::chrono::milliseconds(delay));
                 ended.push_back(bench::timedms([] { runend::stopall(false); }));
                 runend::resume();
+                w.finishpending();
             }
         setstart(first);
         w.displaygrid();

@@ -38,11 +38,18 @@ std::vector<keyspan> splitkeys(db::connection& c, int parts) {
     return out;
 }
 
-passmarks::passmarks(const widthjob& job, int spans)
+passmarks::passmarks(const widthjob& job, int spans, const std::atomic<bool>* stop)
     : marks(job.days.size()), filled(job.days.size()), keyed(job.keyed) {
     firsts.reserve(job.days.size());
     std::int64_t at = 0;
     for (std::size_t di = 0; di < job.days.size(); ++di) {
+        // Each day's block is memory of its own to take: the stop is looked at before each.
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            cut_ = true;
+            for (std::vector<rowmark>& m : marks)
+                m.clear(); // nothing can be put
+            return;
+        }
         const std::size_t n = std::size_t(std::max<std::int64_t>(job.days[di].n, 0));
         marks[di].reserve(dayroom(n));
         marks[di].resize(n);
@@ -132,6 +139,7 @@ bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, passmarks&& 
                 const std::atomic<bool>* stop) {
     const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     out = {};
+    if (pm.cut_) return false;
     out.fill = job.fill;
     columnfits& fits = out.fits;
     if (pm.marks.size() != job.days.size()) return false;

@@ -93,7 +93,10 @@ struct widthresult {
 // entries so holds its marks once, not once in its spans and again in its result.
 class passmarks {
   public:
-    passmarks(const widthjob& job, int spans);
+    // Made day by day; a stop set meanwhile cuts it short (cut()), within a fraction of a
+    // millisecond at any size.
+    passmarks(const widthjob& job, int spans, const std::atomic<bool>* stop = nullptr);
+    bool cut() const { return cut_; }
     // The order of the span's `seq`th entry (from 0), whose key is `key`; false when the span holds
     // more than an order tells apart, or (keyed) the key lies beyond the job's.
     bool orderof(int span, std::int64_t seq, std::int64_t key, std::uint32_t& out) const;
@@ -110,6 +113,7 @@ class passmarks {
     std::vector<std::int64_t> firsts; // each day's first position
     int spanbits = 0;
     bool keyed = false;
+    bool cut_ = false;
 };
 
 using keyspan = std::pair<std::int64_t, std::int64_t>; // first and last key

@@ -80,7 +80,8 @@ bool widthworker::running::pass(const widthjob& job, const db::opening& how, wid
     }
     const std::size_t n = spans.size();
     std::vector<widthpart> parts(n);
-    passmarks marks(job, int(n));
+    passmarks marks(job, int(n), &stop);
+    if (marks.cut()) return false;
     std::vector<char> good(n, 0); // each written by its part's thread alone
     {
         std::vector<std::thread> helpers;

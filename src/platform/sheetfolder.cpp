@@ -265,8 +265,9 @@ bool removechecked(int fd, const checked& c) {
         // The mark needs none: only the run that holds its folder writes it, and a held folder is
         // never swept.
         if (c.name != markfile) {
-            const timespec settle{0, long(std::chrono::nanoseconds(settletime).count())};
-            ::nanosleep(&settle, nullptr);
+            timespec settle{0, long(std::chrono::nanoseconds(settletime).count())};
+            while (::nanosleep(&settle, &settle) != 0 && errno == EINTR) {
+            }
         }
         if (sweepseam()) sweepseam()(f.fd);
         struct stat now {};

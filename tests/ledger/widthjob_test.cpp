@@ -188,9 +188,13 @@ TEST(widthjob, mergeofhandmadeparts) {
     EXPECT_FALSE(ledger::mergeparts(j, parts, std::move(marks), got));
 
     // A stopped pass is not put together: nothing comes back; unstopped, the same parts merge.
+    // Marks made under a stop are cut short and take no entry.
     for (const bool stopped : {true, false}) {
         SCOPED_TRACE(stopped ? "stopped" : "not stopped");
         const std::atomic<bool> stop{stopped};
+        ledger::passmarks cut(j, 1, &stop);
+        EXPECT_EQ(cut.cut(), stopped);
+        EXPECT_EQ(cut.put(0, 0, {}), !stopped);
         ledger::passmarks m(j, 1);
         std::vector<ledger::widthpart> p{partof(j, book, 0, m)};
         ledger::widthresult r;
