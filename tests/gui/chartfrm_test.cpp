@@ -577,6 +577,77 @@ class chartfrmtest : public QObject {
         }
     }
 
+    // 13 and 33 groups of household names (some long) with sums from a few thousand to millions,
+    // as a pie at 1024x768 and at 1280x1024: every slice is labelled beside the pie, its name cut
+    // with "…" where the room there needs it and its amount whole, or (where nothing fits beside
+    // it) its legend entry shows with its amount. With 13 groups every slice is labelled.
+    void everyslicelabelledoritsamountinthelegend_data() {
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<QSize>("size");
+        for (int groups : {13, 33})
+            for (QSize size : {QSize(1024, 768), QSize(1280, 1024)})
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1 groups at %2x%3").arg(groups).arg(size.width()).arg(size.height())))
+                    << groups << size;
+    }
+    void everyslicelabelledoritsamountinthelegend() {
+        QFETCH(int, groups);
+        QFETCH(QSize, size);
+        md().moneyformat = QStringLiteral("###,###,###,##0");
+        const QStringList names = {"Housing and utilities",
+                                   "Groceries",
+                                   "Eating out and takeaway",
+                                   "Transport",
+                                   "Insurance premiums (family)",
+                                   "Health",
+                                   "Clothing",
+                                   "Education and school supplies",
+                                   "Gifts",
+                                   "Phone and internet",
+                                   "Savings transfers"};
+        QString rows, items;
+        const QString chars = QStringLiteral("3456789abcdefghijklmnopqrstuvwxyz");
+        for (int g = 0; g + 3 < groups; ++g) {
+            rows += QStringLiteral(",('%1', '%2')").arg(chars[g]).arg(names[g % names.size()]);
+            // Sums falling from millions to a few thousand, each slice another size.
+            items += QStringLiteral(",('2024-06-01', 'x', NULL, %1, '%2a')")
+                         .arg(std::int64_t(30000000000LL >> g) + 10000 * g)
+                         .arg(chars[g]);
+        }
+        md().jangbuconn.script("INSERT INTO codekindtable VALUES " + rows.mid(1) + ";" +
+                               "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES " +
+                               items.mid(1) + ";");
+        chartfrm& w = open();
+        w.resize(size);
+        choose(w.Combo3, 5); // pie
+        QCoreApplication::processEvents();
+        const QStringList texts = pielabelsclear(w);
+        if (QTest::currentTestFailed()) return;
+        const auto& slices = w.painter().slicelabels();
+        const auto& legend = w.painter().legend();
+        QCOMPARE(int(slices.size()), groups);
+        QCOMPARE(int(legend.size()), groups);
+        int labelled = 0;
+        for (int i = 0; i < groups; ++i) {
+            const auto& s = slices[std::size_t(i)];
+            const QString tail = ": " + s.figure;
+            const QString what = QStringLiteral("%1 (%2)").arg(s.name, texts[i]);
+            if (!texts[i].isEmpty()) {
+                ++labelled;
+                QVERIFY2(texts[i].endsWith(tail), qPrintable(what));
+                const QString name = texts[i].chopped(tail.size());
+                QVERIFY2(name == s.name ||
+                             (name.endsWith(QChar(0x2026)) && s.name.startsWith(name.chopped(1))),
+                         qPrintable(what));
+                continue;
+            }
+            const auto& e = legend[std::size_t(i)];
+            QVERIFY2(e.text->isVisible() && e.text->text().endsWith(tail),
+                     qPrintable(what + " / legend: " + e.text->text()));
+        }
+        if (groups == 13) QCOMPARE(labelled, groups);
+    }
+
     // 33 groups with long names and billion sums, as a pie and as bars, at 1024x768 and at
     // 1280x1024: every legend entry shows, inside the chart, clear of the plot and of the others,
     // its name whole or at least its first twelve characters with the amount; the short ones whole.
