@@ -529,6 +529,13 @@ class chartfrmtest : public QObject {
         QVERIFY(texts.count(QString()) > 0); // the fixture has more slices than room there
         QVERIFY(texts.count(QString()) < 32);
         QVERIFY(texts[0].startsWith("(0) Income: 2,500,000"));
+        // A slice with no room beside it is read in the legend, with its amount.
+        for (int i = 0; i < texts.size(); ++i) {
+            const auto& e = w.painter().legend()[std::size_t(i)];
+            if (texts[i].isEmpty())
+                QVERIFY2(e.text->isVisible() && e.text->text().endsWith(": " + labels[std::size_t(i)].figure),
+                         qPrintable(e.text->text()));
+        }
     }
 
     // Ten groups with Hangul and Latin names, as a pie by day, at every window width from the
@@ -579,9 +586,8 @@ class chartfrmtest : public QObject {
 
     // 13 and 33 groups of household names (some long) with sums from a few thousand to millions,
     // as a pie at 1024x768 and at 1280x1024: every slice is labelled beside the pie, its name cut
-    // with "…" where the room there needs it and its amount whole, or (where nothing fits beside
-    // it) its legend entry shows with its amount. With 13 groups every slice is labelled.
-    void everyslicelabelledoritsamountinthelegend_data() {
+    // with "…" where the room there needs it and its amount whole.
+    void everyslicelabelled_data() {
         QTest::addColumn<int>("groups");
         QTest::addColumn<QSize>("size");
         for (int groups : {13, 33})
@@ -590,7 +596,7 @@ class chartfrmtest : public QObject {
                     QStringLiteral("%1 groups at %2x%3").arg(groups).arg(size.width()).arg(size.height())))
                     << groups << size;
     }
-    void everyslicelabelledoritsamountinthelegend() {
+    void everyslicelabelled() {
         QFETCH(int, groups);
         QFETCH(QSize, size);
         md().moneyformat = QStringLiteral("###,###,###,##0");
@@ -624,28 +630,20 @@ class chartfrmtest : public QObject {
         const QStringList texts = pielabelsclear(w);
         if (QTest::currentTestFailed()) return;
         const auto& slices = w.painter().slicelabels();
-        const auto& legend = w.painter().legend();
         QCOMPARE(int(slices.size()), groups);
-        QCOMPARE(int(legend.size()), groups);
         int labelled = 0;
         for (int i = 0; i < groups; ++i) {
             const auto& s = slices[std::size_t(i)];
             const QString tail = ": " + s.figure;
             const QString what = QStringLiteral("%1 (%2)").arg(s.name, texts[i]);
-            if (!texts[i].isEmpty()) {
-                ++labelled;
-                QVERIFY2(texts[i].endsWith(tail), qPrintable(what));
-                const QString name = texts[i].chopped(tail.size());
-                QVERIFY2(name == s.name ||
-                             (name.endsWith(QChar(0x2026)) && s.name.startsWith(name.chopped(1))),
-                         qPrintable(what));
-                continue;
-            }
-            const auto& e = legend[std::size_t(i)];
-            QVERIFY2(e.text->isVisible() && e.text->text().endsWith(tail),
-                     qPrintable(what + " / legend: " + e.text->text()));
+            if (texts[i].isEmpty()) continue;
+            ++labelled;
+            QVERIFY2(texts[i].endsWith(tail), qPrintable(what));
+            const QString name = texts[i].chopped(tail.size());
+            QVERIFY2(name == s.name || (name.endsWith(QChar(0x2026)) && s.name.startsWith(name.chopped(1))),
+                     qPrintable(what));
         }
-        if (groups == 13) QCOMPARE(labelled, groups);
+        QCOMPARE(labelled, groups); // at these sizes every slice has room for its amount
     }
 
     // 33 groups with long names and billion sums, as a pie and as bars, at 1024x768 and at
