@@ -250,7 +250,7 @@ void datebox::typein(const QString& t, bool pasted) {
 }
 
 bool datebox::dropselection() {
-    // While a date is typed the text shows the typing as it is.
+    // While a date is typed the text shows the typing, a part typed in its place in the date.
     const QLineEdit* l = lineEdit();
     if (!intyping || !l->hasSelectedText()) return false;
     // The selection within the typed text: the date around a part typed is not the typing's.
