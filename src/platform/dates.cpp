@@ -202,6 +202,20 @@ typedend endtyping(const QString& text, std::optional<datepart> into, const QDat
     return no(q + QStringLiteral(" is not a date. Please type it as YYYY-MM-DD."));
 }
 
+typingshown showntyping(const QString& typed, std::optional<datepart> into, const QDate& was) {
+    const typingshown astyped{typed, 0, typed.size()};
+    const QString whole = ymd(was);
+    if (!into || whole.isEmpty()) return astyped;
+    // Where the part stands in "YYYY-MM-DD", and how many digits it holds.
+    const qsizetype from = *into == datepart::year ? 0 : *into == datepart::month ? 5 : 8;
+    const qsizetype width = *into == datepart::year ? 4 : 2;
+    if (typed.isEmpty()) return {whole, from + width, from + width};
+    const QString number = typed.trimmed();
+    if (number.size() > width || !alldigits(number)) return astyped;
+    const qsizetype lead = typed.indexOf(number);
+    return {whole.left(from) + number + whole.mid(from + width), from - lead, from + number.size()};
+}
+
 QDate withpart(const QDate& was, datepart part, const QString& text) {
     const auto p = readpart(was, part, text.trimmed());
     return p ? QDate(p->y, p->m, p->d) : QDate(); // invalid for a day the month lacks

@@ -66,6 +66,19 @@ constexpr int quotedmost = 40;
 typedend endtyping(const QString& text, std::optional<datepart> into, const QDate& was, const QDate& first,
                    const QDate& last);
 
+// What a date box shows while a text is typed into it: a number typed into the part `into` (its
+// digits, no more than the part holds; blanks around them are not shown) in that part of the date
+// `was`, the rest of the date around it ("5" typed into the day of 2026-12-28 shows "2026-12-5");
+// the date `was` as it is while nothing is typed; any other text as it was typed. So the text
+// shown, read as a whole date, is the date the typing gives. `at` is where the typed text's first
+// character stands in the shown one (where nothing is typed: behind the part), `cursor` where the
+// cursor goes after it.
+struct typingshown {
+    QString text;
+    qsizetype at = 0, cursor = 0;
+};
+typingshown showntyping(const QString& typed, std::optional<datepart> into, const QDate& was);
+
 // Day `day` (>= 1) of the month, or the month's last day when the month is shorter. The month may
 // run past 12 or below 1 and carries into the year: clampday(2024, 13, 31) is 2025-01-31.
 // Invalid for a day below 1.

@@ -529,6 +529,13 @@ class chartfrmtest : public QObject {
         QVERIFY(texts.count(QString()) > 0); // the fixture has more slices than room there
         QVERIFY(texts.count(QString()) < 32);
         QVERIFY(texts[0].startsWith("(0) Income: 2,500,000"));
+        // A slice with no room beside it is read in the legend, with its amount.
+        for (int i = 0; i < texts.size(); ++i) {
+            const auto& e = w.painter().legend()[std::size_t(i)];
+            if (texts[i].isEmpty())
+                QVERIFY2(e.text->isVisible() && e.text->text().endsWith(": " + labels[std::size_t(i)].figure),
+                         qPrintable(e.text->text()));
+        }
     }
 
     // Ten groups with Hangul and Latin names, as a pie by day, at every window width from the
@@ -575,6 +582,68 @@ class chartfrmtest : public QObject {
                 before = texts;
             }
         }
+    }
+
+    // 13 and 33 groups of household names (some long) with sums from a few thousand to millions,
+    // as a pie at 1024x768 and at 1280x1024: every slice is labelled beside the pie, its name cut
+    // with "…" where the room there needs it and its amount whole.
+    void everyslicelabelled_data() {
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<QSize>("size");
+        for (int groups : {13, 33})
+            for (QSize size : {QSize(1024, 768), QSize(1280, 1024)})
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1 groups at %2x%3").arg(groups).arg(size.width()).arg(size.height())))
+                    << groups << size;
+    }
+    void everyslicelabelled() {
+        QFETCH(int, groups);
+        QFETCH(QSize, size);
+        md().moneyformat = QStringLiteral("###,###,###,##0");
+        const QStringList names = {"Housing and utilities",
+                                   "Groceries",
+                                   "Eating out and takeaway",
+                                   "Transport",
+                                   "Insurance premiums (family)",
+                                   "Health",
+                                   "Clothing",
+                                   "Education and school supplies",
+                                   "Gifts",
+                                   "Phone and internet",
+                                   "Savings transfers"};
+        QString rows, items;
+        const QString chars = QStringLiteral("3456789abcdefghijklmnopqrstuvwxyz");
+        for (int g = 0; g + 3 < groups; ++g) {
+            rows += QStringLiteral(",('%1', '%2')").arg(chars[g]).arg(names[g % names.size()]);
+            // Sums falling from millions to a few thousand, each slice another size.
+            items += QStringLiteral(",('2024-06-01', 'x', NULL, %1, '%2a')")
+                         .arg(std::int64_t(30000000000LL >> g) + 10000 * g)
+                         .arg(chars[g]);
+        }
+        md().jangbuconn.script("INSERT INTO codekindtable VALUES " + rows.mid(1) + ";" +
+                               "INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES " +
+                               items.mid(1) + ";");
+        chartfrm& w = open();
+        w.resize(size);
+        choose(w.Combo3, 5); // pie
+        QCoreApplication::processEvents();
+        const QStringList texts = pielabelsclear(w);
+        if (QTest::currentTestFailed()) return;
+        const auto& slices = w.painter().slicelabels();
+        QCOMPARE(int(slices.size()), groups);
+        int labelled = 0;
+        for (int i = 0; i < groups; ++i) {
+            const auto& s = slices[std::size_t(i)];
+            const QString tail = ": " + s.figure;
+            const QString what = QStringLiteral("%1 (%2)").arg(s.name, texts[i]);
+            if (texts[i].isEmpty()) continue;
+            ++labelled;
+            QVERIFY2(texts[i].endsWith(tail), qPrintable(what));
+            const QString name = texts[i].chopped(tail.size());
+            QVERIFY2(name == s.name || (name.endsWith(QChar(0x2026)) && s.name.startsWith(name.chopped(1))),
+                     qPrintable(what));
+        }
+        QCOMPARE(labelled, groups); // at these sizes every slice has room for its amount
     }
 
     // 33 groups with long names and billion sums, as a pie and as bars, at 1024x768 and at

@@ -1,5 +1,6 @@
 #include "books/gui/codefrm.h"
 #include "platform/clock.h"
+#include "platform/gui/controls.h"
 #include "platform/gui/flexgrid.h"
 #include "shell/gui/main.h"
 #include "shell/gui/wiring.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QtTest>
 #include <memory>
 
@@ -220,6 +222,81 @@ class codefrmtest : public QObject {
             QCOMPARE(drawn, QString(b.shown));
             QVERIFY2(QKeySequence::mnemonic(b.button->text()).isEmpty(), qPrintable(b.button->text()));
         }
+    }
+
+    // A group and a sub list named with 40 characters (another program may store them): every
+    // button and label of the window shows its text inside it, a name cut at its end with "…"
+    // and the words around it kept, the whole text in its tool tip.
+    void longnamesfitthebuttonsandlabels() {
+        const QString group = QStringLiteral("Household goods, repairs and furnishings");
+        const QString sub = QStringLiteral("Furniture, curtains, lamps and bed linen");
+        QCOMPARE(group.size(), 40);
+        QCOMPARE(sub.size(), 40);
+        book().exec("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('1', ?)", group);
+        book().exec("INSERT INTO codesub (code, CodeName) VALUES ('1a', ?)", sub);
+        codefrm& w = open();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const struct {
+            QWidget* control;
+            QString before, name, after;
+        } captions[] = {
+            {w.bigcodedel, "Del [", group, "]"}, // shown while the group is chosen
+            {w.inputsave, "Del [", sub, "]"},    // the rest while its sub list is
+            {w.inputsav, "Move [", sub, "]"},
+            {w.Label8, "Num:1 ", group, ""},
+            {w.Label2, "Input Method : Select with mouse, type then press ENTER.", "", ""},
+            {w.Label4,
+             "Doesn't Edit if : There is no information; or if trying to alter Group List Code 0[Income]", "",
+             ""},
+            {w.Label7, "Selected Group List Code", "", ""},
+        };
+        int cut = 0;
+        entergroup(w, 2);
+        for (const auto& c : captions) {
+            if (c.control == w.inputsave) clicksub(w, 11); // 1a
+            QVERIFY2(c.control->isVisible(), qPrintable(c.control->objectName()));
+            auto* button = qobject_cast<QPushButton*>(c.control);
+            auto* label = qobject_cast<QLabel*>(c.control);
+            QString shown = button ? button->text() : label->text();
+            if (button) shown.replace("&&", "&");
+            const QString whole = c.before + c.name + c.after;
+            const QString what = c.control->objectName() + ": " + shown;
+            // Inside the control: the text's width within what the control gives it.
+            int room = 0;
+            if (button) {
+                QStyleOptionButton o;
+                o.initFrom(button);
+                room =
+                    button->width() - button->style()
+                                          ->sizeFromContents(QStyle::CT_PushButton, &o,
+                                                             QSize(0, button->fontMetrics().height()), button)
+                                          .width();
+            } else {
+                room = label->contentsRect().width();
+                // Within the window: no part of the label lies beyond its frame or the window.
+                const QRect at(label->mapTo(&w, QPoint(0, 0)), label->size());
+                QVERIFY2(w.rect().contains(at), qPrintable(what));
+            }
+            QVERIFY2(QFontMetricsF(c.control->font()).horizontalAdvance(shown) <= room, qPrintable(what));
+            if (shown == whole) {
+                QVERIFY2(c.control->toolTip().isEmpty(), qPrintable(what));
+                continue;
+            }
+            ++cut;
+            QVERIFY2(c.control->toolTip() == plaintip(whole),
+                     qPrintable(what + " / " + c.control->toolTip()));
+            if (c.name.isEmpty()) {
+                QVERIFY2(shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1).trimmed()),
+                         qPrintable(what));
+            } else {
+                // The name cut, the words around it whole.
+                QVERIFY2(shown.startsWith(c.before) && shown.endsWith(QChar(0x2026) + c.after),
+                         qPrintable(what));
+                const QString kept = shown.mid(c.before.size()).chopped(1 + c.after.size());
+                QVERIFY2(c.name.startsWith(kept) && kept.size() >= 12, qPrintable(what));
+            }
+        }
+        QVERIFY(cut >= 3); // the three buttons at least: their names do not fit the window
     }
 
     void emptygroupisdeleted() {

@@ -161,44 +161,58 @@ class dateboxtest : public QObject {
         QVERIFY(t.picker->calendarPopup());
     }
 
-    // A number typed into one part of the date changes that part once the typing ends, however
-    // it ends; a number the part cannot hold is told and stays in the box, the date unchanged.
+    // A number typed into one part of the date shows in that part of the whole date while it is
+    // typed, and changes that part once the typing ends, however it ends; a number the part
+    // cannot hold is told and stays in the box, the date unchanged.
     void typedpart_data() {
         QTest::addColumn<QDateTimeEdit::Section>("section");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<int>("end"); // the key that ends the typing, or 0: the focus moves on
         QTest::addColumn<QDate>("want");
-        QTest::addColumn<QString>("told"); // the box the typing is refused with, or empty
+        QTest::addColumn<QString>("told");  // the box the typing is refused with, or empty
+        QTest::addColumn<QString>("shows"); // while typed, and kept when told
         const auto day = QDateTimeEdit::DaySection;
         const auto month = QDateTimeEdit::MonthSection;
         const auto year = QDateTimeEdit::YearSection;
         const QDate was(2026, 12, 13);
-        QTest::newRow("day, Tab") << day << "15" << int(Qt::Key_Tab) << QDate(2026, 12, 15) << QString();
+        QTest::newRow("day, Tab") << day << "15" << int(Qt::Key_Tab) << QDate(2026, 12, 15) << QString()
+                                  << "2026-12-15";
         QTest::newRow("one-digit day, Return")
-            << day << "7" << int(Qt::Key_Return) << QDate(2026, 12, 7) << QString();
-        QTest::newRow("month, Tab") << month << "03" << int(Qt::Key_Tab) << QDate(2026, 3, 13) << QString();
-        QTest::newRow("month, focus moves") << month << "3" << 0 << QDate(2026, 3, 13) << QString();
-        QTest::newRow("year, Tab") << year << "2025" << int(Qt::Key_Tab) << QDate(2025, 12, 13) << QString();
+            << day << "7" << int(Qt::Key_Return) << QDate(2026, 12, 7) << QString() << "2026-12-7";
+        QTest::newRow("month, Tab") << month << "03" << int(Qt::Key_Tab) << QDate(2026, 3, 13) << QString()
+                                    << "2026-03-13";
+        QTest::newRow("month, focus moves")
+            << month << "3" << 0 << QDate(2026, 3, 13) << QString() << "2026-3-13";
+        QTest::newRow("year, Tab") << year << "2025" << int(Qt::Key_Tab) << QDate(2025, 12, 13) << QString()
+                                   << "2025-12-13";
         QTest::newRow("year, Return")
-            << year << "2025" << int(Qt::Key_Return) << QDate(2025, 12, 13) << QString();
+            << year << "2025" << int(Qt::Key_Return) << QDate(2025, 12, 13) << QString() << "2025-12-13";
         QTest::newRow("whole date from the day part, Tab")
-            << day << "2025-3-4" << int(Qt::Key_Tab) << QDate(2025, 3, 4) << QString();
+            << day << "2025-3-4" << int(Qt::Key_Tab) << QDate(2025, 3, 4) << QString() << "2025-3-4";
         QTest::newRow("day the month lacks")
-            << day << "32" << int(Qt::Key_Tab) << was << "32 is not a date: 2026-12 has 31 days.";
+            << day << "32" << int(Qt::Key_Tab) << was << "32 is not a date: 2026-12 has 31 days."
+            << "2026-12-32";
         QTest::newRow("month 13") << month << "13" << int(Qt::Key_Return) << was
-                                  << "13 is not a date: a month is 1 to 12.";
+                                  << "13 is not a date: a month is 1 to 12."
+                                  << "2026-13-13";
         QTest::newRow("two-digit year") << year << "25" << int(Qt::Key_Tab) << was
-                                        << "25 is not a date: please type the year with four digits.";
+                                        << "25 is not a date: please type the year with four digits."
+                                        << "25-12-13";
         QTest::newRow("day with a mark")
-            << day << "15-" << int(Qt::Key_Tab) << was << "15- is not a date. Please type it as YYYY-MM-DD.";
+            << day << "15-" << int(Qt::Key_Tab) << was << "15- is not a date. Please type it as YYYY-MM-DD."
+            << "15-";
         QTest::newRow("half a date, focus moves")
-            << year << "2025-03" << 0 << was << "2025-03 is not a date. Please type it as YYYY-MM-DD.";
+            << year << "2025-03" << 0 << was << "2025-03 is not a date. Please type it as YYYY-MM-DD."
+            << "2025-03";
         QTest::newRow("no 29 February, Tab") << day << "2027-02-29" << int(Qt::Key_Tab) << was
-                                             << "2027-02-29 is not a date: 2027-02 has 28 days.";
+                                             << "2027-02-29 is not a date: 2027-02 has 28 days."
+                                             << "2027-02-29";
         QTest::newRow("no 31 April, Return") << month << "2026-04-31" << int(Qt::Key_Return) << was
-                                             << "2026-04-31 is not a date: 2026-04 has 30 days.";
+                                             << "2026-04-31 is not a date: 2026-04 has 30 days."
+                                             << "2026-04-31";
         QTest::newRow("no 31 April, focus moves")
-            << year << "2026-04-31" << 0 << was << "2026-04-31 is not a date: 2026-04 has 30 days.";
+            << year << "2026-04-31" << 0 << was << "2026-04-31 is not a date: 2026-04 has 30 days."
+            << "2026-04-31";
     }
     void typedpart() {
         QFETCH(QDateTimeEdit::Section, section);
@@ -206,10 +220,12 @@ class dateboxtest : public QObject {
         QFETCH(int, end);
         QFETCH(QDate, want);
         QFETCH(QString, told);
+        QFETCH(QString, shows);
         window t;
         testkit::scriptedresponder boxes;
         t.picker->setCurrentSection(section);
         QTest::keyClicks(t.picker, keys);
+        QCOMPARE(t.shown(), shows);
         QCOMPARE(t.picker->date(), QDate(2026, 12, 13)); // not taken while typing
         if (!told.isEmpty()) boxes.expect(told);
         if (end)
@@ -224,7 +240,7 @@ class dateboxtest : public QObject {
         }
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.lasttext(), told);
-        QCOMPARE(t.shown(), keys); // kept for correction
+        QCOMPARE(t.shown(), shows); // kept for correction
         QVERIFY(t.picker->hasFocus());
         // A step that uses the date is refused in the same words, the box keeping the focus.
         boxes.expect(told);
@@ -236,7 +252,7 @@ class dateboxtest : public QObject {
         QCOMPARE(boxes.count(), 3);
         QCOMPARE(boxes.lasttext(), told);
         QVERIFY(t.picker->hasFocus());
-        QCOMPARE(t.shown(), keys);
+        QCOMPARE(t.shown(), shows);
         // Esc gives the date back as it was: the user's choice, no word.
         QTest::keyClick(t.picker, Qt::Key_Escape);
         QCOMPARE(t.shown(), QStringLiteral("2026-12-13"));
@@ -253,7 +269,8 @@ class dateboxtest : public QObject {
         QTest::addColumn<QDate>("was");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDate>("want");
-        QTest::addColumn<QString>("told"); // the box the text is refused with, or empty
+        QTest::addColumn<QString>("told");  // the box the text is refused with, or empty
+        QTest::addColumn<QString>("shows"); // when told, where not the text as it came
         const auto day = QDateTimeEdit::DaySection;
         const auto month = QDateTimeEdit::MonthSection;
         const auto year = QDateTimeEdit::YearSection;
@@ -261,33 +278,39 @@ class dateboxtest : public QObject {
         const QString feb30 = "2026-02-30 is not a date: 2026-02 has 28 days.";
         const QString apr31 = "31 is not a date: 2026-04 has 30 days.";
         QTest::newRow("whole date, Ctrl+V")
-            << year << pasteway::ctrlv << dec << "2026-02-28" << QDate(2026, 2, 28) << QString();
-        QTest::newRow("30 February, Ctrl+V") << day << pasteway::ctrlv << dec << "2026-02-30" << dec << feb30;
-        QTest::newRow("30 February, menu") << year << pasteway::menu << dec << "2026-02-30" << dec << feb30;
+            << year << pasteway::ctrlv << dec << "2026-02-28" << QDate(2026, 2, 28) << QString() << QString();
+        QTest::newRow("30 February, Ctrl+V")
+            << day << pasteway::ctrlv << dec << "2026-02-30" << dec << feb30 << QString();
+        QTest::newRow("30 February, menu")
+            << year << pasteway::menu << dec << "2026-02-30" << dec << feb30 << QString();
         QTest::newRow("29 February 2027, Shift+Insert")
             << month << pasteway::shiftinsert << dec << "2027-02-29" << dec
-            << "2027-02-29 is not a date: 2027-02 has 28 days.";
+            << "2027-02-29 is not a date: 2027-02 has 28 days." << QString();
         QTest::newRow("31 April, menu") << year << pasteway::menu << dec << "2026-04-31" << dec
-                                        << "2026-04-31 is not a date: 2026-04 has 30 days.";
+                                        << "2026-04-31 is not a date: 2026-04 has 30 days." << QString();
         QTest::newRow("month 13, Ctrl+V") << year << pasteway::ctrlv << dec << "2026-13-01" << dec
-                                          << "2026-13-01 is not a date: a month is 1 to 12.";
+                                          << "2026-13-01 is not a date: a month is 1 to 12." << QString();
         QTest::newRow("month 13, dropped") << day << pasteway::drop << dec << "2026-13-01" << dec
-                                           << "2026-13-01 is not a date: a month is 1 to 12.";
-        QTest::newRow("31 into April's day, Ctrl+V") << day << pasteway::ctrlv << apr << "31" << apr << apr31;
-        QTest::newRow("31 into April's day, menu") << day << pasteway::menu << apr << "31" << apr << apr31;
-        QTest::newRow("31 into April's day, dropped") << day << pasteway::drop << apr << "31" << apr << apr31;
-        QTest::newRow("13 into the month, Shift+Insert") << month << pasteway::shiftinsert << apr << "13"
-                                                         << apr << "13 is not a date: a month is 1 to 12.";
+                                           << "2026-13-01 is not a date: a month is 1 to 12." << QString();
+        QTest::newRow("31 into April's day, Ctrl+V")
+            << day << pasteway::ctrlv << apr << "31" << apr << apr31 << QString("2026-04-31");
+        QTest::newRow("31 into April's day, menu")
+            << day << pasteway::menu << apr << "31" << apr << apr31 << QString("2026-04-31");
+        QTest::newRow("31 into April's day, dropped")
+            << day << pasteway::drop << apr << "31" << apr << apr31 << QString("2026-04-31");
+        QTest::newRow("13 into the month, Shift+Insert")
+            << month << pasteway::shiftinsert << apr << "13" << apr << "13 is not a date: a month is 1 to 12."
+            << QString("2026-13-13");
         QTest::newRow("30 into April's day, Shift+Insert")
-            << day << pasteway::shiftinsert << apr << "30" << QDate(2026, 4, 30) << QString();
+            << day << pasteway::shiftinsert << apr << "30" << QDate(2026, 4, 30) << QString() << QString();
         QTest::newRow("2 into the month, dropped")
-            << month << pasteway::drop << apr << "2" << QDate(2026, 2, 13) << QString();
+            << month << pasteway::drop << apr << "2" << QDate(2026, 2, 13) << QString() << QString();
         QTest::newRow("a year into the year, menu")
-            << year << pasteway::menu << apr << "2025" << QDate(2025, 4, 13) << QString();
+            << year << pasteway::menu << apr << "2025" << QDate(2025, 4, 13) << QString() << QString();
         QTest::newRow("a date with a line break, dropped") << year << pasteway::drop << dec << "2026-02-28\n"
-                                                           << QDate(2026, 2, 28) << QString();
+                                                           << QDate(2026, 2, 28) << QString() << QString();
         QTest::newRow("words, Ctrl+V") << year << pasteway::ctrlv << dec << "Feb 30" << dec
-                                       << "Feb 30 is not a date. Please type it as YYYY-MM-DD.";
+                                       << "Feb 30 is not a date. Please type it as YYYY-MM-DD." << QString();
     }
     void pasted() {
         QFETCH(QDateTimeEdit::Section, section);
@@ -296,6 +319,9 @@ class dateboxtest : public QObject {
         QFETCH(QString, text);
         QFETCH(QDate, want);
         QFETCH(QString, told);
+        QFETCH(QString, shows);
+        // A number pasted into a part stands in its place in the whole date.
+        const QString kept = shows.isEmpty() ? text : shows;
         window t;
         testkit::scriptedresponder boxes;
         t.picker->setDate(was);
@@ -303,7 +329,7 @@ class dateboxtest : public QObject {
         paste(t.picker, how, text);
         if (QTest::currentTestFailed()) return;
         if (!told.isEmpty()) {
-            QCOMPARE(t.shown(), text); // as it came, not made into a date
+            QCOMPARE(t.shown(), kept); // as it came, not made into another date
             QCOMPARE(t.picker->date(), was);
             boxes.expect(told);
         }
@@ -318,8 +344,8 @@ class dateboxtest : public QObject {
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.lasttext(), told);
         QVERIFY(t.picker->hasFocus());
-        QCOMPARE(t.shown(), text);
-        QCOMPARE(t.picker->findChild<QLineEdit*>()->selectedText(), text);
+        QCOMPARE(t.shown(), kept);
+        QCOMPARE(t.picker->findChild<QLineEdit*>()->selectedText(), kept);
         // A step that reads the box is refused in the same words.
         boxes.expect(told);
         QVERIFY(!dateof(t.box));
@@ -361,9 +387,9 @@ class dateboxtest : public QObject {
             << leap << year << "ctrlv"
             << "2027" << false << leap << y2027 << "2027-02-29";
         QTest::newRow("day 31 in April, typed, read") << apr << day << "keys"
-                                                      << "31" << true << apr << apr31 << "31";
+                                                      << "31" << true << apr << apr31 << "2026-04-31";
         QTest::newRow("day 31 in April, pasted, left") << apr << day << "ctrlv"
-                                                       << "31" << false << apr << apr31 << "31";
+                                                       << "31" << false << apr << apr31 << "2026-04-31";
         QTest::newRow("month 3 on the 31st, typed, left")
             << dec31 << month << "keys"
             << "3" << false << QDate(2026, 3, 31) << QString() << QString();
@@ -446,6 +472,7 @@ class dateboxtest : public QObject {
         QTest::addColumn<QDate>("want");   // the date as it was when told
         QTest::addColumn<QString>("told"); // empty: taken
         QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("shows"); // while typed: the whole date, the part typed in it
         const auto year = QDateTimeEdit::YearSection;
         const auto month = QDateTimeEdit::MonthSection;
         const auto day = QDateTimeEdit::DaySection;
@@ -457,14 +484,17 @@ class dateboxtest : public QObject {
             QDate want;
             QString told;
             QString kept;
+            QString shows;
         };
         const typing typings[] = {
-            {year, "year", "2025", QDate(2025, 12, 31), {}, {}},
-            {year, "year", "25", was, "25 is not a date: please type the year with four digits.", "25"},
-            {month, "month", "03", QDate(2026, 3, 31), {}, {}},
-            {month, "month", "02", was, "2026-02-31 is not a date: 2026-02 has 28 days.", "2026-02-31"},
-            {day, "day", "15", QDate(2026, 12, 15), {}, {}},
-            {day, "day", "32", was, "32 is not a date: 2026-12 has 31 days.", "32"},
+            {year, "year", "2025", QDate(2025, 12, 31), {}, {}, "2025-12-31"},
+            {year, "year", "25", was, "25 is not a date: please type the year with four digits.", "25-12-31",
+             "25-12-31"},
+            {month, "month", "03", QDate(2026, 3, 31), {}, {}, "2026-03-31"},
+            {month, "month", "02", was, "2026-02-31 is not a date: 2026-02 has 28 days.", "2026-02-31",
+             "2026-02-31"},
+            {day, "day", "15", QDate(2026, 12, 15), {}, {}, "2026-12-15"},
+            {day, "day", "32", was, "32 is not a date: 2026-12 has 31 days.", "2026-12-32", "2026-12-32"},
         };
         for (const typing& t : typings)
             for (const char* way : {"click", "double-click", "Left", "Right", "Tab", "Shift+Tab", "drop"})
@@ -472,7 +502,8 @@ class dateboxtest : public QObject {
                     if (pasted || QLatin1String(way) != QLatin1String("drop"))
                         QTest::newRow(qPrintable(
                             QString("%1, %2, %3 %4").arg(t.name, way, pasted ? "pasted" : "typed", t.text)))
-                            << t.part << QString(way) << pasted << t.text << t.want << t.told << t.kept;
+                            << t.part << QString(way) << pasted << t.text << t.want << t.told << t.kept
+                            << t.shows;
     }
     void pointedpart() {
         QFETCH(QDateTimeEdit::Section, part);
@@ -482,6 +513,7 @@ class dateboxtest : public QObject {
         QFETCH(QDate, want);
         QFETCH(QString, told);
         QFETCH(QString, kept);
+        QFETCH(QString, shows);
         window t;
         testkit::scriptedresponder boxes;
         QLineEdit* line = t.picker->findChild<QLineEdit*>();
@@ -556,7 +588,7 @@ class dateboxtest : public QObject {
                 else
                     QTest::keyClicks(t.picker, text);
             }
-            QVERIFY2(t.shown() == text, qPrintable(where + ": shows " + t.shown()));
+            QVERIFY2(t.shown() == shows, qPrintable(where + ": shows " + t.shown()));
             if (!told.isEmpty()) boxes.expect(told);
             QTest::mouseClick(t.next, Qt::LeftButton); // the user leaves the box
             QVERIFY2(t.picker->date() == want,

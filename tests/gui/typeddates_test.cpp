@@ -11,6 +11,7 @@
 #include "assets/gui/zjasanbank2.h"
 #include "assets/gui/zjasanfrm.h"
 #include "platform/clock.h"
+#include "platform/dates.h"
 #include "platform/gui/datebox.h"
 #include "shell/gui/main.h"
 #include "shell/gui/wiring.h"
@@ -212,6 +213,76 @@ class typeddates_test : public QObject {
         QTest::keyClick(w.picker, Qt::Key_F5);
         QCOMPARE(boxes.count(), told2);
         QCOMPARE(w.saved(), QStringList{mended});
+    }
+
+    // A part typed into the input date, pointed at by a click, a double-click or the keys: the box
+    // shows the whole date with the digits typed so far in their part, and F5 (which leaves no
+    // box) saves the item on the date the box shows.
+    void parttypedsavesasshown_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QDateTimeEdit::Section>("part");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shows"); // after each key
+        QTest::addColumn<QString>("saved");
+        const struct {
+            QDateTimeEdit::Section part;
+            const char* name;
+            const char* typed;
+            QStringList shows;
+            const char* saved;
+        } parts[] = {
+            {QDateTimeEdit::YearSection,
+             "year",
+             "2025",
+             {"2-12-31", "20-12-31", "202-12-31", "2025-12-31"},
+             "2025-12-31"},
+            {QDateTimeEdit::MonthSection, "month", "3", {"2026-3-31"}, "2026-03-31"},
+            {QDateTimeEdit::DaySection, "day", "05", {"2026-12-0", "2026-12-05"}, "2026-12-05"},
+        };
+        for (const auto& p : parts)
+            for (const char* way : {"click", "double-click", "keys"})
+                QTest::newRow(qPrintable(QString("%1, %2").arg(p.name, way)))
+                    << QString(way) << p.part << QString(p.typed) << p.shows << QString(p.saved);
+    }
+    void parttypedsavesasshown() {
+        QFETCH(QString, way);
+        QFETCH(QDateTimeEdit::Section, part);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shows);
+        QFETCH(QString, saved);
+        const entrywindow w = openmain();
+        QVERIFY(QTest::qWaitForWindowActive(w.window));
+        QLineEdit* text = w.picker->findChild<QLineEdit*>();
+        testkit::scriptedresponder boxes; // none expected
+        w.picker->setDate(QDate(2026, 12, 31));
+        w.fill();
+        if (way == "keys") {
+            w.picker->setFocus();
+            QTest::keyClick(w.picker, part == QDateTimeEdit::DaySection ? Qt::Key_End : Qt::Key_Home);
+            for (int i = 0; part == QDateTimeEdit::MonthSection && i < 5; ++i)
+                QTest::keyClick(w.picker, Qt::Key_Right);
+        } else {
+            const std::vector<testkit::datecolumns> columns = testkit::datecolumnsof(text);
+            if (QTest::currentTestFailed()) return;
+            for (const testkit::datecolumns& c : columns)
+                if (c.part == part) {
+                    const QPoint at((c.from + c.to) / 2, text->height() / 2);
+                    if (way == "double-click")
+                        testkit::doubleclick(text, at);
+                    else
+                        QTest::mouseClick(text, Qt::LeftButton, {}, at);
+                }
+        }
+        QVERIFY(w.picker->hasFocus());
+        QCOMPARE(w.picker->currentSection(), part);
+        for (int i = 0; i < typed.size(); ++i) {
+            QTest::keyClick(w.picker, typed[i].toLatin1());
+            QCOMPARE(text->text(), shows[i]);
+        }
+        QTest::keyClick(w.picker, Qt::Key_F5);
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(w.saved(), QStringList{saved});
+        QCOMPARE(dates::fromtyped(shows.last()), dates::fromymd(saved));
     }
 
     // The input date and the start date put a part typed into the part the user clicked or

@@ -292,3 +292,38 @@ TEST(dates, clampday_and_lastday) {
         EXPECT_EQ(prev, w);
     }
 }
+
+// While a number is typed into a part, the box shows the whole date with the typed digits in
+// that part; the text shown, read as a whole date, is the date the typing gives (or, like it,
+// none). Any other typing shows as typed; nothing typed shows the date as it was.
+TEST(dates, showntyping_is_the_date_a_step_takes) {
+    using dp = dates::datepart;
+    const QDate was(2026, 12, 28), first(1752, 9, 14), last(9999, 12, 31);
+    const struct {
+        std::optional<dp> into;
+        const char* typed;
+        const char* shown;
+        int at, cursor;
+    } cases[] = {
+        {dp::day, "5", "2026-12-5", 8, 9},      {dp::day, "05", "2026-12-05", 8, 10},
+        {dp::day, "32", "2026-12-32", 8, 10},   {dp::day, " 5 ", "2026-12-5", 7, 9},
+        {dp::day, "202", "202", 0, 3},          {dp::day, "2025-3-4", "2025-3-4", 0, 8},
+        {dp::day, "15-", "15-", 0, 3},          {dp::day, "", "2026-12-28", 10, 10},
+        {dp::month, "3", "2026-3-28", 5, 6},    {dp::month, "0", "2026-0-28", 5, 6},
+        {dp::month, "2", "2026-2-28", 5, 6},    {dp::month, "13", "2026-13-28", 5, 7},
+        {dp::month, "", "2026-12-28", 7, 7},    {dp::year, "2", "2-12-28", 0, 1},
+        {dp::year, "2025", "2025-12-28", 0, 4}, {dp::year, "20251", "20251", 0, 5},
+        {std::nullopt, "5", "5", 0, 1},         {std::nullopt, "2025-1", "2025-1", 0, 6},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        const dates::typingshown s = dates::showntyping(typed, c.into, was);
+        EXPECT_EQ(s.text, QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(s.at, c.at) << c.typed;
+        EXPECT_EQ(s.cursor, c.cursor) << c.typed;
+        const QDate taken = dates::endtyping(typed, c.into, was, first, last).date;
+        EXPECT_EQ(dates::fromtyped(s.text), taken) << c.typed;
+    }
+    // A date the box cannot write shows the typing as it is.
+    EXPECT_EQ(dates::showntyping(QStringLiteral("5"), dp::day, QDate()).text, QStringLiteral("5"));
+}

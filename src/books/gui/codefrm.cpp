@@ -15,13 +15,18 @@
 #include "platform/msgbox.h"
 #include "platform/tell.h"
 
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <map>
 
 namespace gildfern {
 
@@ -72,6 +77,71 @@ void fillcodes(flexgrid* g, const QString& format, const QString& prefix,
     }
     g->setredraw(true);
 }
+
+// The room a control gives its caption's text.
+double textroom(QWidget* w) {
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        // What the style draws around a button's text.
+        QStyleOptionButton o;
+        o.initFrom(b);
+        const QSize around =
+            b->style()->sizeFromContents(QStyle::CT_PushButton, &o, QSize(0, b->fontMetrics().height()), b);
+        return b->width() - around.width();
+    }
+    auto* l = static_cast<QLabel*>(w);
+    return l->contentsRect().width() - 2 * l->margin() - std::max(l->indent(), 0);
+}
+
+} // namespace
+
+// Keeps a button's or a label's text inside it on a window of a fixed size: the text whole where
+// it fits, else cut with "…" (a stored name first, the words around it kept), the whole text in its
+// tool tip. Refitted whenever the control's size or font changes.
+class codefrm::captionfit : public QObject {
+  public:
+    using QObject::QObject;
+    void set(QWidget* w, const QString& before, const QString& name = {}, const QString& after = {}) {
+        if (!texts.contains(w)) {
+            w->installEventFilter(this);
+            // The layout gives it its share; it asks for no more than that.
+            QSizePolicy p = w->sizePolicy();
+            p.setHorizontalPolicy(QSizePolicy::Ignored);
+            w->setSizePolicy(p);
+        }
+        texts[w] = {before, name, after};
+        fit(w);
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::FontChange ||
+            e->type() == QEvent::StyleChange)
+            fit(static_cast<QWidget*>(o));
+        return false;
+    }
+
+  private:
+    struct parts {
+        QString before, name, after;
+    };
+    void fit(QWidget* w) {
+        const auto at = texts.find(w);
+        if (at == texts.end()) return;
+        const parts& p = at->second;
+        const QFontMetricsF fm(w->font());
+        const QString shown = fitcaption(p.before, p.name, p.after, textroom(w),
+                                         [&fm](const QString& t) { return fm.horizontalAdvance(t); });
+        const QString whole = p.before + p.name + p.after;
+        w->setToolTip(shown == whole ? QString() : plaintip(whole));
+        if (auto* b = qobject_cast<QPushButton*>(w))
+            b->setText(ascaption(shown));
+        else
+            static_cast<QLabel*>(w)->setText(shown);
+    }
+    std::map<QWidget*, parts> texts;
+};
+
+namespace {
 
 // Nothing of a failed write stays: each change is one transaction.
 void reportfailure(const std::exception& e) {
@@ -124,6 +194,10 @@ codefrm::codefrm() {
     paint::fore(Label8, colours::rgb(0, 128, 0));
     paint::fore(Label2, colours::rgb(255, 0, 0));
     paint::fore(Label4, colours::rgb(255, 0, 0));
+    // Every caption shows inside its control, cut with "…" where the window's fixed size needs it.
+    fitter = new captionfit(this);
+    for (QLabel* l : {Label3, Label5, Label6, Label1, Label7, Label8, Label2, Label4})
+        fitter->set(l, l->text());
 
     // The group frame: title, grid, delete button, the two code notes.
     auto* left = new QVBoxLayout(Frame1);
@@ -230,8 +304,8 @@ void codefrm::bigcode() {
 
 void codefrm::smallcode() {
     const int k = listcodes::codeindex(editbigcode.isEmpty() ? QChar() : editbigcode[0]);
-    Label8->setText(QStringLiteral("Num:") + editbigcode + u' ' +
-                    (k >= 0 ? flex->text(k + 1, 1) : QString()));
+    fitter->set(Label8, QStringLiteral("Num:") + editbigcode + u' ',
+                k >= 0 ? flex->text(k + 1, 1) : QString());
     fillcodes(flex2, subformat, editbigcode, listcodes::subnames(book(), editbigcode));
 }
 
@@ -250,7 +324,7 @@ void codefrm::editcell(int which) {
         box->setFocus();
         hidesubbuttons();
         if (!text.isEmpty()) {
-            bigcodedel->setText(QStringLiteral("Del [") + ascaption(text) + u']');
+            fitter->set(bigcodedel, QStringLiteral("Del ["), text, QStringLiteral("]"));
             bigcodedel->show();
             bidelcode = g->text(r, 0);
         } else {
@@ -259,10 +333,10 @@ void codefrm::editcell(int which) {
     } else {
         bigcodedel->hide();
         if (!text.isEmpty()) {
-            inputsave->setText(QStringLiteral("Del [") + ascaption(text) + u']');
+            fitter->set(inputsave, QStringLiteral("Del ["), text, QStringLiteral("]"));
             inputsave->show();
             sodelcode = g->text(r, 0);
-            inputsav->setText(QStringLiteral("Move [") + ascaption(text) + u']');
+            fitter->set(inputsav, QStringLiteral("Move ["), text, QStringLiteral("]"));
             inputsav->show();
         } else {
             hidesubbuttons();

@@ -65,6 +65,8 @@ class codefrm : public QDialog, public form {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    class captionfit;
+    captionfit* fitter;
     void closegroupbox();
     void closesubbox();
     void hidesubbuttons();

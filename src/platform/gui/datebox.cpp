@@ -108,12 +108,20 @@ datebox::datebox(QWidget* parent) : QDateEdit(parent) {
     setAcceptDrops(true); // a text dropped is typed (see dropEvent), never read by the text box
 }
 
-void datebox::showtext(const QString& t) {
+void datebox::showtext(const QString& t, qsizetype cursor) {
     // Shown as typed: the box's own reading of its text (one part of the date at a time) is
     // kept out of it until the typing ends (see validate).
     const QSignalBlocker quiet(lineEdit());
     lineEdit()->setText(t);
-    lineEdit()->setCursorPosition(int(t.size()));
+    lineEdit()->setCursorPosition(int(cursor < 0 ? t.size() : cursor));
+}
+
+void datebox::showtyping() {
+    // A number typed into a part stands in it, the rest of the date around it: the box shows the
+    // whole date a step reading it would take. The cursor stays behind the typed text.
+    const dates::typingshown s = dates::showntyping(typed, partof(typedinto), taken());
+    typedat = s.at;
+    showtext(s.text, s.cursor);
 }
 
 QValidator::State datebox::validate(QString& input, int& pos) const {
@@ -134,7 +142,7 @@ bool datebox::settle() {
         if (end.kept != typed) {
             // A month or year that gives a day the month lacks stays as the whole date it gives.
             typed = end.kept;
-            showtext(typed);
+            showtyping();
         }
         return false;
     }
@@ -144,6 +152,7 @@ bool datebox::settle() {
     intyping = false;
     told = false;
     typed.clear();
+    typedat = 0;
     wrong.clear();
     setDate(end.date);
     showtext(textFromDateTime(dateTime()));
@@ -165,7 +174,7 @@ void datebox::tellwrong() {
     told = true;
     setFocus(Qt::OtherFocusReason);
     // Selected, so that typing replaces it as in any text box.
-    showtext(typed);
+    showtyping();
     lineEdit()->selectAll();
 }
 
@@ -236,17 +245,20 @@ void datebox::typein(const QString& t, bool pasted) {
     // Keys stop at the length of a whole date; a text pasted is kept whole, to be told as it is.
     if (pasted || typed.size() < longest) typed += t;
     told = false;
-    showtext(typed);
+    showtyping();
     if (dates::typedwhole(typed) && dates::fromtyped(typed).isValid()) settle();
 }
 
 bool datebox::dropselection() {
-    // While a date is typed the text shows the typing as it is.
+    // While a date is typed the text shows the typing, a part typed in its place in the date.
     const QLineEdit* l = lineEdit();
     if (!intyping || !l->hasSelectedText()) return false;
-    const int from = l->selectionStart();
-    if (from < 0 || from > typed.size()) return false;
-    typed.remove(from, l->selectionLength());
+    // The selection within the typed text: the date around a part typed is not the typing's.
+    const qsizetype start = l->selectionStart();
+    if (start < 0) return false;
+    const qsizetype from = std::clamp<qsizetype>(start - typedat, 0, typed.size());
+    const qsizetype to = std::clamp<qsizetype>(start + l->selectionLength() - typedat, 0, typed.size());
+    typed.remove(from, to - from);
     told = false;
     return true;
 }
@@ -264,7 +276,7 @@ void datebox::ownedits(QMenu* menu) {
         } else if (intyping && (cut || standardaction(a, "edit-delete", "Delete"))) {
             reroute(a, this, [this, cut] {
                 if (cut) copyselection();
-                if (dropselection()) showtext(typed);
+                if (dropselection()) showtyping();
             });
         }
     }
@@ -298,19 +310,19 @@ void datebox::keyPressEvent(QKeyEvent* e) {
         }
         if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Cut)) {
             copyselection();
-            if (e->matches(QKeySequence::Cut) && dropselection()) showtext(typed);
+            if (e->matches(QKeySequence::Cut) && dropselection()) showtyping();
             e->accept();
             return;
         }
         if (e->key() == Qt::Key_Delete && dropselection()) {
-            showtext(typed);
+            showtyping();
             e->accept();
             return;
         }
         // End (or Right) puts the cursor behind the selection, where typing goes on.
         if ((e->key() == Qt::Key_End || e->key() == Qt::Key_Right) && mods == Qt::NoModifier &&
             !(e->modifiers() & Qt::ShiftModifier) && lineEdit()->hasSelectedText()) {
-            showtext(typed);
+            showtyping();
             e->accept();
             return;
         }
@@ -318,7 +330,7 @@ void datebox::keyPressEvent(QKeyEvent* e) {
         case Qt::Key_Backspace:
             if (!dropselection()) typed.chop(1);
             told = false;
-            showtext(typed);
+            showtyping();
             e->accept();
             return;
         case Qt::Key_Escape:
@@ -348,7 +360,7 @@ void datebox::keyPressEvent(QKeyEvent* e) {
 void datebox::focusInEvent(QFocusEvent* e) {
     QDateEdit::focusInEvent(e);
     if (!intyping) return;
-    showtext(typed);
+    showtyping();
     // A text told to be no date stands selected whenever the focus comes back, also when a window
     // manager gives the window its focus only after the message box has closed.
     if (told) lineEdit()->selectAll();

@@ -2,11 +2,11 @@
 // The date box of every window: shows "YYYY-MM-DD", drops a calendar down, steps a part of the
 // date with the arrow keys, and takes a date typed from the keyboard: a whole date wherever the
 // cursor stands, or a day, month or year typed into its own part. What is typed shows as it is
-// typed; a whole date is taken when its eight digits are in ("2026-12-28" or "20261228"), and
-// any typing on Return, Tab, an arrow key, a click or leaving the box. Esc gives the date back as
-// it was. A text pasted or dropped into the box is typed: it is read the same way, into the part
-// it was pasted into. A text that gives no date (2027-02-29, 2026-04-31, 31 typed into April's
-// day) is told when the user leaves the box or a step reads it, and stays in the box, selected,
+// typed, a number typed into a part in its place in the whole date; a whole date is taken when its eight
+// digits are in ("2026-12-28" or "20261228"), and any typing on Return, Tab, an arrow key, a click or leaving
+// the box. Esc gives the date back as it was. A text pasted or dropped into the box is typed: it is read the
+// same way, into the part it was pasted into. A text that gives no date (2027-02-29, 2026-04-31, 31 typed
+// into April's day) is told when the user leaves the box or a step reads it, and stays in the box, selected,
 // for correction: typing replaces it; the box keeps the focus and its date is not replaced by
 // another. A month or year typed that gives a day the month lacks (2 typed into the month of
 // 2026-12-31) is told so too, and stays as the whole date it gives (2026-02-31).
@@ -57,7 +57,8 @@ class datebox : public QDateEdit {
     bool eventFilter(QObject* watched, QEvent* e) override; // a click into the text ends typing
 
   private:
-    void showtext(const QString& t);
+    void showtext(const QString& t, qsizetype cursor = -1); // cursor -1: behind the text
+    void showtyping(); // the typing as the box shows it (see dates::showntyping)
     // Types t (a key or a text pasted): a typing begins in the part under the cursor, or the text
     // selected in it gives way to t.
     void typein(const QString& t, bool pasted);
@@ -77,7 +78,8 @@ class datebox : public QDateEdit {
     void pointinto(Section part);
 
     QString typed;
-    QString wrong; // why the typed text gives no date, once a typing ended on one
+    qsizetype typedat = 0; // where the typed text begins in the text shown
+    QString wrong;         // why the typed text gives no date, once a typing ended on one
     bool intyping = false;
     bool telling = false;
     bool told = false;             // the typing as it stands was told to give no date

@@ -376,16 +376,18 @@ void chartpainter::placeslices() {
         // A pixel to spare: the drawn text can measure a little wider than its advance.
         const auto advance = [&fm](const QString& t) { return fm.horizontalAdvance(t) + 1; };
         l.text->setText(fitname(l.name, l.figure, 1e9, advance));
-        // Cut as the legend cuts, never below its least, to the room at its place.
+        // Cut to the room at its place, as far as its amount: the legend beside it names the
+        // slice in its colour.
         at.push_back({l.slice->startAngle(), l.slice->angleSpan(),
                       QSizeF(advance(l.text->text()), l.text->boundingRect().height()),
-                      advance(fitname(l.name, l.figure, 0, advance))});
+                      advance(fitname(l.name, l.figure, 0, advance, 0))});
     }
     const std::vector<pielabel> placed = pielabels(centre, radius, at, room, arm, 2);
     for (std::size_t i = 0; i < slices.size(); ++i) {
         const QFontMetricsF fm(slices[i].text->font());
-        slices[i].text->setText(fitname(slices[i].name, slices[i].figure, placed[i].box.width(),
-                                        [&fm](const QString& t) { return fm.horizontalAdvance(t) + 1; }));
+        slices[i].text->setText(fitname(
+            slices[i].name, slices[i].figure, placed[i].box.width(),
+            [&fm](const QString& t) { return fm.horizontalAdvance(t) + 1; }, 0));
         slices[i].text->setPos(placed[i].box.topLeft());
         slices[i].text->setVisible(placed[i].shown);
         QPainterPath path;

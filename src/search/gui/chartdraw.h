@@ -3,8 +3,9 @@
 // mixed with lines, or a pie; the 3D types as their flat counterparts. Values are written in
 // the book's money format at their points where they do not cover one another or the title,
 // and every value shows when the mouse rests on its point; an empty point (a zero) has none. A pie
-// writes the labels of the slices that have room for them; every slice has its name and amount in
-// the legend.
+// labels each slice beside it, its name cut with "…" as far as the room there needs and its amount
+// whole; a slice with no room for even its amount there is read in the legend, where every slice
+// has its name and amount.
 #include "search/chartseries.h"
 
 #include <QColor>
