@@ -83,8 +83,8 @@ std::vector<std::vector<printdoc::piece>> layoutline(const std::vector<printdoc:
 
 namespace {
 
-// A name is not cut shorter than this many columns.
-constexpr double leastname = 12;
+// A name is not cut shorter than this many columns: its first twelve characters and the mark.
+constexpr double leastname = 13;
 const QString cutend = QStringLiteral("\u2026");
 
 // Where the columns of one table went: each column's left edge and width, in columns from the
@@ -128,12 +128,13 @@ tablelayout laytable(const std::vector<printdoc::tablecolumn>& columns,
             x += t.width[i] + (i + 1 < n ? 1 : 0);
         return x;
     };
-    // Too wide for the room: the columns give, a column at a time, in two rounds, each only as
+    // Too wide for the room: the columns give, a column at a time, in three rounds, each only as
     // far as the table is still too wide. First every column, figures too, gives the room its
     // texts leave free, the most first, so that the columns after it move left of their stops:
     // nothing is lost but the stops. Then the names longer than their room to the next stop are
-    // cut, the widest first, to that room (not below twelve characters). A name within its room
-    // and the figures are never cut: what they need the type gives.
+    // cut, the widest first, to that room; then every name, the widest first, down to its first
+    // twelve characters. A cut name is easier read than a smaller type; the figures are never
+    // cut: what they need the type gives.
     struct round {
         std::function<double(std::size_t)> least; // how narrow a column may get in this round
         bool byfree;                              // the column with most free room first, else the widest
@@ -142,6 +143,7 @@ tablelayout laytable(const std::vector<printdoc::tablecolumn>& columns,
     const std::vector<round> rounds{
         {[&](std::size_t i) { return need[i]; }, true, false},
         {[&](std::size_t i) { return std::max(own[i], leastname); }, false, true},
+        {[&](std::size_t) { return leastname; }, false, true},
     };
     // Whole columns of room: a rule reaching the table's end has a whole number of characters.
     double over = rightend() - std::floor(room + 0.01);

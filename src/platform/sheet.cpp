@@ -1,17 +1,9 @@
 #include "platform/sheet.h"
 
 #include "platform/cellnames.h"
-#include "platform/launcher.h"
-#include "platform/privatefiles.h"
-#include "platform/sheetfit.h"
-#include "platform/sheetfolder.h"
+#include "platform/sheettyped.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QUrl>
 #include <array>
-#include <set>
 #include <unordered_map>
 
 namespace gildfern::sheet {
@@ -35,63 +27,6 @@ constexpr std::array<QRgb, 56> palette = {
 
 bool asciidigit(QChar ch) {
     return ch >= u'0' && ch <= u'9';
-}
-
-struct typednumber {
-    double number = 0;
-    QString format;
-};
-
-// What the spreadsheet makes of a typed number; nothing when the text is not one.
-std::optional<typednumber> readnumber(const QString& text) {
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    const qsizetype n = t.size();
-    bool negative = false;
-    if (i < n && (t[i] == u'-' || t[i] == u'+')) negative = t[i++] == u'-';
-    const qsizetype intstart = i;
-    while (i < n && (asciidigit(t[i]) || t[i] == u','))
-        ++i;
-    QString whole = t.mid(intstart, i - intstart);
-    QString fraction;
-    if (i < n && t[i] == u'.') {
-        const qsizetype fracstart = ++i;
-        while (i < n && asciidigit(t[i]))
-            ++i;
-        fraction = t.mid(fracstart, i - fracstart);
-        if (fraction.isEmpty()) return std::nullopt;
-    }
-    if (i != n || (whole.isEmpty() && fraction.isEmpty())) return std::nullopt;
-
-    const bool grouped = whole.contains(u',');
-    if (grouped) {
-        const QStringList groups = whole.split(u',');
-        if (groups.front().isEmpty() || groups.front().size() > 3) return std::nullopt;
-        for (qsizetype g = 1; g < groups.size(); ++g)
-            if (groups[g].size() != 3) return std::nullopt;
-        whole.remove(u',');
-    }
-    // Leading zeros (zip codes, account numbers) and digits beyond the 15 a number keeps would
-    // be lost: such a text stays text.
-    if (whole.size() > 1 && whole.front() == u'0') return std::nullopt;
-    QString digits = whole + fraction;
-    while (digits.startsWith(u'0'))
-        digits.remove(0, 1);
-    while (!fraction.isEmpty() && digits.endsWith(u'0'))
-        digits.chop(1);
-    if (digits.size() > 15) return std::nullopt;
-
-    bool ok = false;
-    const double v = (whole.isEmpty() ? QStringLiteral("0") : whole)
-                         .append(fraction.isEmpty() ? QString() : u'.' + fraction)
-                         .toDouble(&ok);
-    if (!ok) return std::nullopt;
-    typednumber r;
-    r.number = negative && v != 0 ? -v : v;
-    if (grouped)
-        r.format = QStringLiteral("#,##0") +
-                   (fraction.isEmpty() ? QString() : u'.' + QString(fraction.size(), u'0'));
-    return r;
 }
 
 // "A1" -> (row, col); false for anything else.
@@ -387,94 +322,6 @@ std::optional<double> worksheet::columnwidth(int col) const {
     return it == widths.end() ? std::nullopt : std::optional<double>(it->second);
 }
 
-std::map<int, double> worksheet::writtenwidths() const {
-    std::map<int, double> out = widths;
-    std::set<std::uint64_t> spread; // top left cells of merges across columns
-    for (const area& m : merges_)
-        if (m.col2 > m.col1) spread.insert(keyof(m.row1, m.col1));
-    for (const auto& [k, c] : cells_) {
-        double number = 0;
-        if (const double* d = std::get_if<double>(&c.v))
-            number = *d;
-        else if (const money* m = std::get_if<money>(&c.v))
-            number = double(m->raw()) / double(money::scale);
-        else
-            continue;
-        if (spread.count(k)) continue;
-        const style& look = book->styleof(c.styleid);
-        const double need = figurewidth(shownnumber(number, look.numberformat), look.fontsize);
-        const int col = int(k & 0xFFFFFFFFu);
-        auto it = out.find(col);
-        if (it != out.end())
-            it->second = std::max(it->second, need);
-        else if (need > defaultcolumnwidth)
-            out[col] = need;
-    }
-    // The file holds no column wider than 255 characters.
-    for (auto& [col, w] : out)
-        w = std::min(w, 255.0);
-    return out;
-}
-
-std::optional<double> worksheet::rowheight(int row) const {
-    auto it = heights.find(row);
-    return it == heights.end() ? std::nullopt : std::optional<double>(it->second);
-}
-
-std::map<int, double> worksheet::writtenheights() const {
-    std::map<int, double> out = heights;
-    std::set<std::uint64_t> spread; // top left cells of merges down rows
-    for (const area& m : merges_)
-        if (m.row2 > m.row1) spread.insert(keyof(m.row1, m.col1));
-    for (const auto& [k, c] : cells_) {
-        if (std::holds_alternative<std::monostate>(c.v) || spread.count(k)) continue;
-        const style& look = book->styleof(c.styleid);
-        int lines = 1;
-        // A text shows its line feeds only where it wraps; otherwise it stays on one line.
-        if (const QString* s = std::get_if<QString>(&c.v); s && look.wrap) lines += int(s->count(u'\n'));
-        const double need = linesheight(lines, look.fontsize);
-        const int row = int(k >> 32);
-        auto it = out.find(row);
-        if (it != out.end())
-            it->second = std::max(it->second, need);
-        else if (need > defaultrowheight)
-            out[row] = need;
-    }
-    // The file holds no row higher than 409 points.
-    for (auto& [row, h] : out)
-        h = std::min(h, 409.0);
-    return out;
-}
-
-pagesetup worksheet::writtenpage() const {
-    pagesetup p = page_;
-    if (p.papersize <= 0) p.papersize = papera4;
-    if (p.zoom > 0 && !p.fitwidth) {
-        // The printed columns: up to the last that holds a cell or a merge, at their written widths.
-        int last = 0;
-        for (const auto& [k, c] : cells_)
-            last = std::max(last, int(k & 0xFFFFFFFFu));
-        for (const area& m : merges_)
-            last = std::max(last, m.col2);
-        const std::map<int, double> written = writtenwidths();
-        std::vector<double> columns;
-        for (int c = 1; c <= last; ++c) {
-            const auto w = written.find(c);
-            columns.push_back(w == written.end() ? defaultcolumnwidth : w->second);
-        }
-        // Unset margins are the file's default, 0.7 inch.
-        const int fit = fitscale(columns, p.papersize, p.orient == pagesetup::orientation::landscape,
-                                 p.leftmargin.value_or(0.7), p.rightmargin.value_or(0.7));
-        if (fit >= leastzoom) {
-            p.zoom = 0;
-            p.fitwidth = true;
-        } else {
-            p.zoom = std::max(p.zoom, leastzoom);
-        }
-    }
-    return p;
-}
-
 // ---- workbook ----
 
 workbook::workbook(QString title) : title_(std::move(title)) {
@@ -508,116 +355,6 @@ QStringList workbook::cutcells() const {
 
 void workbook::fail(const QString& why) {
     if (failure_.isEmpty()) failure_ = why;
-}
-
-// ---- hand-over to the spreadsheet program ----
-
-namespace {
-
-std::function<bool(const QString&)>& openerslot() {
-    static std::function<bool(const QString&)> f;
-    return f;
-}
-
-QString& lastfile() {
-    static QString path;
-    return path;
-}
-
-// Done only when the desktop's opener took the file: its answer is heard, not its start, so a
-// workbook no program takes is offered for saving instead of left unseen.
-void desktopopen(const QString& path, launcher::listener told) {
-    launcher::handover(QUrl::fromLocalFile(path), std::move(told));
-}
-
-// This user's private folder for written workbooks: mode 0700, held by this run and kept after
-// it ends because the spreadsheet program may still have a file open (a later start removes it).
-// It is reused only while it is still a folder of this user closed to others (not a link) and
-// the one this run holds; otherwise a new one is made.
-QString privatefolder(QString* error) {
-    static QString folder;
-    if (!folder.isEmpty() && privatefiles::isprivatefolder(folder) && isheld(folder)) return folder;
-    folder.clear();
-    const QString made = makefolder(basefolders().front(), error);
-    if (made.isEmpty()) return QString();
-    if (!privatefiles::isprivatefolder(made)) {
-        if (error) *error = QStringLiteral("The folder %1 could not be made private.").arg(made);
-        return QString();
-    }
-    folder = made;
-    return folder;
-}
-
-QString filepart(const QString& title) {
-    QString out;
-    for (QChar ch : title) {
-        if (ch.isLetterOrNumber())
-            out += ch;
-        else if (!out.isEmpty() && !out.endsWith(u'-'))
-            out += u'-';
-        if (out.size() >= 40) break;
-    }
-    while (out.endsWith(u'-'))
-        out.chop(1);
-    return out.isEmpty() ? QStringLiteral("sheet") : out;
-}
-
-} // namespace
-
-void setopener(std::function<bool(const QString& path)> opener) {
-    openerslot() = std::move(opener);
-}
-
-QString lastpath() {
-    return lastfile();
-}
-
-QString write(workbook& wb, QString* error) {
-    const QString folder = privatefolder(error);
-    if (folder.isEmpty()) return QString();
-    static int counter = 0;
-    QString path;
-    do {
-        path = QStringLiteral("%1/gildfern-%2-%3.xlsx").arg(folder, filepart(wb.title())).arg(++counter);
-    } while (QFileInfo::exists(path));
-    // Noted before it is written, so that a later start removes it even after a run that ended
-    // in the middle of writing it; made private here, and the writer keeps that file.
-    if (!newfile(path)) {
-        if (error) *error = QStringLiteral("No file could be made in the folder %1.").arg(folder);
-        return QString();
-    }
-    if (!wb.save(path, error)) {
-        QFile::remove(path); // made just now: only a partial file of ours can be there
-        return QString();
-    }
-    lastfile() = path;
-    return path;
-}
-
-void open(const QString& path, launcher::listener told) {
-    if (const auto& opener = openerslot()) {
-        const bool took = opener(path);
-        if (told) told(took ? launcher::heard::took : launcher::heard::refused);
-        return;
-    }
-    desktopopen(path, std::move(told));
-}
-
-bool show(workbook& wb, QString* error) {
-    const QString path = write(wb, error);
-    if (path.isEmpty()) return false;
-    // Only a refusal heard before open() returns is known here; a later one is not this call's.
-    auto refusednow = std::make_shared<int>(0); // 0: answering, 1: refused then, 2: returned
-    open(path, [refusednow](launcher::heard h) {
-        if (*refusednow == 0 && h == launcher::heard::refused) *refusednow = 1;
-    });
-    const bool refused = *refusednow == 1;
-    *refusednow = 2;
-    if (refused) {
-        if (error) *error = QStringLiteral("No spreadsheet program could open %1.").arg(path);
-        return false;
-    }
-    return true;
 }
 
 } // namespace gildfern::sheet

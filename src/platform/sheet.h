@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -78,6 +79,10 @@ struct pagesetup {
     int zoom = 0;                                     // printed size in percent (10..400); 0 = 100
     bool fitwidth = false;                            // printed one page wide, as many pages tall as it takes
     bool centerhorizontally = false;
+    // Print titles: the columns that name the rows, printed at the left of every page across,
+    // and the heading rows, printed at the top of every page down (first and last, from 1);
+    // unset: none. They hold whatever zoom or paper the user then prints with.
+    std::optional<std::pair<int, int>> titlecolumns, titlerows;
 };
 
 // The width of a column whose width was never set, in the spreadsheet's character units.

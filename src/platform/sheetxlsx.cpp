@@ -217,6 +217,14 @@ bool writer::writesheet(const worksheet& ws, QString* error) {
     if (p.zoom > 0) worksheet_set_print_scale(sh, std::uint16_t(p.zoom));
     if (p.fitwidth) worksheet_fit_to_pages(sh, 1, 0); // one page wide, as many tall as it takes
     if (p.centerhorizontally) worksheet_center_horizontally(sh);
+    if (p.titlecolumns && !check(worksheet_repeat_columns(sh, lxw_col_t(p.titlecolumns->first - 1),
+                                                          lxw_col_t(p.titlecolumns->second - 1)),
+                                 QStringLiteral("Print title columns"), error))
+        return false;
+    if (p.titlerows && !check(worksheet_repeat_rows(sh, lxw_row_t(p.titlerows->first - 1),
+                                                    lxw_row_t(p.titlerows->second - 1)),
+                              QStringLiteral("Print title rows"), error))
+        return false;
     return true;
 }
 

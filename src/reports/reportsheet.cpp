@@ -153,6 +153,10 @@ void fillreportsheet(sheet::workbook& wb, const sheetlayout& l, const QString& t
     p.orient = l.orient;
     p.papersize = l.papersize;
     p.zoom = l.zoom;
+    // A sheet printed over several pages across or down keeps the names of its rows (the group
+    // and the sub list) and its heading line on every page: no figure without its names.
+    p.titlecolumns = {1, 2};
+    p.titlerows = {2, 2};
 }
 
 bool exportreport(const sheetlayout& l, const QString& title, const std::vector<QStringList>& gridrows,

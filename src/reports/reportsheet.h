@@ -1,7 +1,8 @@
 #pragma once
 // Spreadsheet exports of the report grids: title, heading line, every grid row as shown, each
 // group's name once in a merged cell beside its rows, grey "Sub-total" and summary rows,
-// hairline borders and the page setup. The sheet rows follow the grid rows by position.
+// hairline borders and the page setup, whose print titles repeat the group and sub-list columns
+// and the heading line on every page. The sheet rows follow the grid rows by position.
 #include "platform/sheet.h"
 #include "reports/reportgrid.h"
 

@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <functional>
 #include <map>
+#include <utility>
 
 using namespace gildfern;
 
@@ -50,15 +51,17 @@ printdoc searchdoc(const QString& item) {
          {"", "", "Total amount", billion, billion, ""}});
 }
 
-// A report's grid: the header, two sub lists of one group, its sub-total and a total row, every
-// figure a billion; `sub` names the first sub list.
+// A report's grid: the header, two sub lists of one group, its sub-total and a total row, its
+// figures in turn the first and the second of `sums` (a billion and a negative one unless given);
+// `sub` names the first sub list.
 printdoc reportdoc(const reports::printlayout& l, const QString& sub,
-                   const QString& book = QStringLiteral("Sample")) {
+                   const QString& book = QStringLiteral("Sample"),
+                   const std::pair<QString, QString>& sums = {billion, negative}) {
     const int figures = int(l.stops.size()) - 2;
     const auto row = [&](const QString& code, const QString& group, const QString& name) {
         QStringList cells{code, group, name};
         for (int k = 0; k < figures; ++k)
-            cells << (k % 2 ? negative : billion);
+            cells << (k % 2 ? sums.second : sums.first);
         return cells;
     };
     QStringList header{QString()};
@@ -173,6 +176,13 @@ class printreadable_test : public QObject {
         // (whose widest texts take 168 columns: 8 pt with every name whole) holds at 8 pt or more,
         // the group names cut to no less than twelve characters before the type gets smaller.
         QTest::newRow("yearly budget") << maker(budgetdoc) << item << true << 8.0 << false << QString();
+        // Sums of seven digits: with the names cut to their first twelve characters the year
+        // holds at 8 pt or more (with the names cut only to the room to the next stop it would
+        // print at 7.9 pt).
+        QTest::newRow("yearly of small sums") << maker([](const QString& s) {
+            return reportdoc(reports::yearlyprint(), s, QStringLiteral("Sample"),
+                             {QStringLiteral("1,234,567"), QStringLiteral("-1,234,567")});
+        }) << item << true << 8.0 << false << QString();
         // Thirteen columns of billions do not hold at 8 pt even in landscape: the type gets what
         // the figures leave, the same with a long name.
         QTest::newRow("yearly") << maker(

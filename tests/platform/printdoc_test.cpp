@@ -170,9 +170,9 @@ TEST(printdoc, widestline) {
     EXPECT_TRUE(gildfern::plan(doc, chars).lines[2].empty());
 }
 
-// A name within its room to the next stop gives the room its text leaves free before the type
-// would have to shrink, and is not cut; a name past its room is cut, to no less than twelve
-// characters, once the other columns gave their free room; a figure is never cut.
+// Before the type would have to shrink, every column gives the room its text leaves free, then a
+// name past its room to the next stop is cut to that room, then every name down to its first
+// twelve characters (the widest first); a figure is never cut.
 TEST(printdoc, namesgivewayinturn) {
     struct testcase {
         const char* name;
@@ -182,11 +182,15 @@ TEST(printdoc, namesgivewayinturn) {
     const std::vector<testcase> cases = {
         {"the room ample", 100, " A group name of twenty      Sub            1,234"},
         {"free room first", 33, " A group name of twenty Sub 1,234"},
-        {"a name within its room whole", 10, " A group name of twenty Sub 1,234"},
+        {"a name within its room cut to twelve characters", 10,
+         QString::fromUtf8(" A group name\u2026 Sub 1,234")},
         {"a name past its room cut", 60,
          QString::fromUtf8(" A group name of twenty Sub list name longer than its\u2026 1,234")},
-        {"cut to its room, then free room given", 10,
-         QString::fromUtf8(" A group name of twenty Sub list name\u2026 1,234")},
+        {"cut to its room, then both to twelve characters", 10,
+         QString::fromUtf8(" A group name\u2026 Sub list nam\u2026 1,234")},
+        // Cut only as far as the room asks: the widest name first.
+        {"the widest name first", 40,
+         QString::fromUtf8(" A group name of t\u2026 Sub list name\u2026 1,234")},
     };
     for (const auto& c : cases) {
         printdoc doc;

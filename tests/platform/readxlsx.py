@@ -70,6 +70,10 @@ def main():
         "margins": {"left": m.left, "right": m.right, "top": m.top, "bottom": m.bottom,
                     "header": m.header, "footer": m.footer},
         "centerh": bool(ws.print_options.horizontalCentered),
+        # Print titles: the columns repeated at the left of every page, the rows at the top ("A:B",
+        # "2:2"; empty when none).
+        "titlecols": (ws.print_title_cols or "").replace("$", ""),
+        "titlerows": (ws.print_title_rows or "").replace("$", ""),
     }
     json.dump(summary, sys.stdout, default=str)
 

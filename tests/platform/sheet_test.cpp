@@ -50,6 +50,8 @@ void fill(workbook& wb) {
     p.footermargin = 0.18;
     p.zoom = 85;
     p.centerhorizontally = true;
+    p.titlecolumns = {1, 3};
+    p.titlerows = {2, 2};
 }
 
 } // namespace
@@ -157,6 +159,8 @@ TEST(sheetxlsx, exportlayoutreadsbackfromthewrittenfile) {
         EXPECT_DOUBLE_EQ(m[QLatin1String(side)].toDouble(), 0.5);
     EXPECT_DOUBLE_EQ(m["footer"].toDouble(), 0.18);
     EXPECT_TRUE(s["centerh"].toBool());
+    EXPECT_EQ(s["titlecols"].toString(), "A:C");
+    EXPECT_EQ(s["titlerows"].toString(), "2:2");
 }
 
 TEST(sheet, typedvaluesbecomewhatthespreadsheetmakesofthem) {

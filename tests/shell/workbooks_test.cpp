@@ -2,7 +2,7 @@
 // as their lines (titles whole, a cell of several lines over none of its neighbours), A4 paper in
 // the orientation its layout sets, and the sheets whose page setup zooms them to hold one page
 // width fitted to that width where that keeps them at 50 % or more, otherwise printed at their
-// zoom over the pages it takes.
+// zoom over the pages it takes, with the columns that name the rows repeated on every page.
 #include "assets/assetexport.h"
 #include "assets/assetregisterexport.h"
 #include "assets/cardexport.h"
@@ -80,6 +80,7 @@ struct sheetcase {
     const char* orient; // "landscape" or "portrait" (also where the layout sets none)
     int zoom;           // the zoom its layout sets to hold it on one page width; 0: none
     bool fitted;        // written as a fit to one page width (else at the zoom)
+    const char* titles; // print titles, columns and rows ("A:B 2:2"); "": none
 };
 
 // The size a fit to one page width gives the sheet read back, in whole percent: the paper's width
@@ -138,55 +139,55 @@ TEST(workbooks, rowsholdtheirlinesonafourpaperfittedonlyatfiftypercentormore) {
     const sheetcase cases[] = {
         {"ledger",
          [&](sheet::workbook& wb) { ledger::filljangbuexcel(wb, ledgerrows, day, "###,###,###,##0"); }, true,
-         "portrait", 0, false},
+         "portrait", 0, false, ""},
         {"search", [](sheet::workbook& wb) { search::fillsearchexcel(wb, grid(6, 2)); }, true, "portrait", 0,
-         false},
+         false, ""},
         {"rules", [](sheet::workbook& wb) { recurring::fillautoexcel(wb, "Rules", grid(9, 2)); }, true,
-         "portrait", 0, false},
+         "portrait", 0, false, ""},
         {"monthly", [](sheet::workbook& wb) { fillreport(wb, reports::monthlysheet()); }, true, "portrait", 0,
-         false},
+         false, "A:B 2:2"},
         {"customized", [](sheet::workbook& wb) { fillreport(wb, reports::customsheet(2024)); }, true,
-         "portrait", 0, false},
+         "portrait", 0, false, "A:B 2:2"},
         {"daily", [](sheet::workbook& wb) { fillreport(wb, reports::dailysheet(31)); }, true, "landscape", 50,
-         false},
+         false, "A:B 2:2"},
         // Figures of six digits leave the daily report 53 % on one page width.
         {"daily of thousands",
          [](sheet::workbook& wb) { fillreport(wb, reports::dailysheet(31), QStringLiteral("12,345")); }, true,
-         "landscape", 50, true},
+         "landscape", 50, true, "A:B 2:2"},
         {"yearly", [](sheet::workbook& wb) { fillreport(wb, reports::yearlybudgetsheet()); }, true,
-         "landscape", 87, true},
+         "landscape", 87, true, "A:B 2:2"},
         {"asset overview", [&](sheet::workbook& wb) { assets::filloverviewexcel(wb, day, lists, boxes); },
-         true, "landscape", 0, false},
+         true, "landscape", 0, false, ""},
         {"bank register", [](sheet::workbook& wb) { assets::fillregisterexcel(wb, "Main", grid(7, 6)); },
-         true, "portrait", 0, false},
+         true, "portrait", 0, false, ""},
         {"bank search", [](sheet::workbook& wb) { assets::fillbanksearchexcel(wb, grid(6, 2)); }, true,
-         "portrait", 0, false},
+         "portrait", 0, false, ""},
         {"stock register",
          [](sheet::workbook& wb) { assets::fillassetregisterexcel(wb, assets::family::stock, grid(7, 6)); },
-         true, "portrait", 0, false},
+         true, "portrait", 0, false, ""},
         {"real-estate register",
          [](sheet::workbook& wb) {
              assets::fillassetregisterexcel(wb, assets::family::realestate, grid(7, 6));
          },
-         true, "portrait", 0, false},
+         true, "portrait", 0, false, ""},
         {"quotas", [](sheet::workbook& wb) { assets::fillquotaexcel(wb, "Quota num 1", grid(8, 2)); }, true,
-         "portrait", 0, false},
+         "portrait", 0, false, ""},
         {"card", [](sheet::workbook& wb) { assets::fillcardexcel(wb, "Visa", grid(12, 2)); }, true,
-         "landscape", 0, false},
+         "landscape", 0, false, ""},
         {"settle list", [](sheet::workbook& wb) { assets::fillsettleexcel(wb, grid(12, 2)); }, true,
-         "landscape", 0, false},
+         "landscape", 0, false, ""},
         {"calendar", [&](sheet::workbook& wb) { calendar::fillcalendarexcel(wb, "2024 Mar Calendar", days); },
-         true, "landscape", 0, false},
+         true, "landscape", 0, false, ""},
         {"celebration days", [](sheet::workbook& wb) { calendar::fillmemdayexcel(wb, grid(5, 1)); }, true,
-         "portrait", 0, false},
+         "portrait", 0, false, ""},
         {"address list", [](sheet::workbook& wb) { organizer::filladdressexcel(wb, grid(11, 8)); }, true,
-         "landscape", 0, false},
+         "landscape", 0, false, ""},
         {"address labels", [](sheet::workbook& wb) { organizer::filllabelexcel(wb, grid(11, 8)); }, false,
-         "portrait", 0, false},
+         "portrait", 0, false, ""},
         {"diary", [&](sheet::workbook& wb) { organizer::filldiaryexcel(wb, diary); }, false, "portrait", 0,
-         false},
+         false, ""},
         {"note pad", [&](sheet::workbook& wb) { organizer::fillmemoexcel(wb, memos); }, false, "portrait", 0,
-         false},
+         false, ""},
     };
     for (const sheetcase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,10 +223,16 @@ TEST(workbooks, rowsholdtheirlinesonafourpaperfittedonlyatfiftypercentormore) {
         }
         // Fitted only where the fit keeps the sheet at 50 % or more, as its written widths, paper
         // and margins reckon it.
+        const int fit = fitfromfile(s);
         if (c.zoom) {
-            const int fit = fitfromfile(s);
             qInfo("%s: %d %% on one page width", c.name, fit);
             EXPECT_EQ(fit >= 50, c.fitted) << fit;
+        }
+        // Its print titles; a sheet printed over several pages across has them.
+        const QString titles = (s["titlecols"].toString() + u' ' + s["titlerows"].toString()).trimmed();
+        EXPECT_EQ(titles.toStdString(), c.titles);
+        if (!c.fitted && fit < (c.zoom ? c.zoom : 100)) {
+            EXPECT_FALSE(s["titlecols"].toString().isEmpty()) << fit << " %";
         }
     }
 }

@@ -46,7 +46,8 @@ QString checkprintedrows(const QString& pdf, const std::vector<QStringList>& row
 
 // The first sheet of an .xlsx file as tests/platform/readxlsx.py reports it: "cells" by name
 // (value, type, size, borders, ...), "merged", "widths", "heights" (by row number), "margins",
-// the page's "orientation", "paper", "scale" and fit to pages ("fit", "fitwidth", "fitheight").
+// the page's "orientation", "paper", "scale", fit to pages ("fit", "fitwidth", "fitheight") and
+// print titles ("titlecols" such as "A:B", "titlerows" such as "2:2"; empty when none).
 struct xlsxsheet {
     QJsonObject json;
     QString failure; // empty when the file was read

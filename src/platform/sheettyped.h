@@ -1,0 +1,18 @@
+#pragma once
+// What the spreadsheet makes of a text typed into a cell: a number, with the thousands format
+// it was written in, or nothing when the text stays text.
+#include <QString>
+#include <optional>
+
+namespace gildfern::sheet {
+
+struct typednumber {
+    double number = 0;
+    QString format; // "#,##0" (with its decimals) when the text grouped its thousands; else empty
+};
+
+// A number such as "1,234", "-5" or "12.50"; nothing for any other text, and for a text that
+// would lose something as a number (leading zeros, more than 15 digits).
+std::optional<typednumber> readnumber(const QString& text);
+
+} // namespace gildfern::sheet
