@@ -94,19 +94,12 @@ void flexgrid::setfrozencols(int n) {
     if (n > 0 && !frozen) {
         frozen = new flexfrozen(this);
         frozen->hide();
-        // Sideways by the pixel underneath, the stops at whole columns being this grid's own:
-        // Qt's scroll by item stops at a column's edge at the view's left, under the frozen ones.
-        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-        QScrollBar* h = horizontalScrollBar();
-        connect(h, &QScrollBar::rangeChanged, this, [this] { placefrozen(); });
-        connect(h, &QScrollBar::actionTriggered, this, [this](int action) { onsidewaysaction(action); });
-        connect(h, &QScrollBar::valueChanged, this, [this](int value) { onsideways(value); });
     }
     if (!batch) syncfrozen();
 }
 
 int flexgrid::frozenspan() const {
-    int w = 0;
+    int w = 0; // none without frozen columns
     for (int c = 0; c < std::min(nfrozen, m->pcols); ++c)
         if (!isColumnHidden(c)) w += columnWidth(c);
     return w;
@@ -157,14 +150,13 @@ void flexgrid::placefrozen() {
 
 // ---- sideways by whole columns ------------------------------------------------------------
 
-// While the frozen columns cover the view's left edge and leave room beside them.
+// Unless frozen columns fill the whole view.
 bool flexgrid::bywholecolumns() const {
-    const int w = frozenspan();
-    return frozen && w > 0 && w < viewport()->width();
+    return frozenspan() < viewport()->width();
 }
 
-// The stops: each scrolled column's left edge at the frozen columns' right edge (the first
-// scrolled column's is the unscrolled view).
+// The stops: each scrolled column's left edge at the frozen columns' right edge, or at the
+// view's left edge without them (the first scrolled column's is the unscrolled view).
 int flexgrid::sidewaysstop(int value, int towards) const {
     const int w = frozenspan();
     const QHeaderView* h = horizontalHeader();
@@ -236,7 +228,7 @@ void flexgrid::updateGeometries() {
     holdsideways = true;
     QTableView::updateGeometries();
     holdsideways = false;
-    if (frozen) stopsidewaysrange(was);
+    stopsidewaysrange(was);
     placefrozen();
 }
 
