@@ -63,11 +63,14 @@ inline QStringList restfaults(flexgrid& g) {
         QCoreApplication::processEvents();
         const int right = g.viewport()->width();
         for (int c = 0; c < g.cols(); ++c) {
-            if (g.isColumnHidden(c) || g.columnWidth(c) == 0) continue;
+            // The frozen columns are drawn whole over the view's left edge.
+            if (g.isColumnHidden(c) || g.columnWidth(c) == 0 || (c < g.frozencols() && g.frozenwidth() > 0))
+                continue;
             const int x = g.columnViewportPosition(c), w = g.columnWidth(c);
             const int left = c >= g.frozencols() ? g.frozenwidth() : 0;
             const bool in = x >= left && x + w <= right, gone = x + w <= left || x >= right;
-            if (in || gone) continue;
+            // A column wider than the whole view shows from its start, cut with "…".
+            if (in || gone || (x == left && w > right - left)) continue;
             if (x < left || !g.sliced(c))
                 out << QStringLiteral("%1 %2 \"%3\" drawn sliced at %4..%5 in %6..%7 (scroll at %8)")
                            .arg(g.window()->objectName(), g.objectName(), g.text(0, c))

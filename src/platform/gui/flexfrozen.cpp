@@ -150,18 +150,20 @@ void flexgrid::placefrozen() {
 
 // ---- sideways by whole columns ------------------------------------------------------------
 
-// Unless frozen columns fill the whole view.
-bool flexgrid::bywholecolumns() const {
-    return frozenspan() < viewport()->width();
+// Every grid scrolls sideways by whole columns. The frozen columns' right edge is the stops'
+// edge while they leave room beside them, the view's left edge otherwise.
+int flexgrid::stopedge() const {
+    const int w = frozenspan();
+    return w < viewport()->width() ? w : 0;
 }
 
 // The stops: each scrolled column's left edge at the frozen columns' right edge, or at the
 // view's left edge without them (the first scrolled column's is the unscrolled view).
 int flexgrid::sidewaysstop(int value, int towards) const {
-    const int w = frozenspan();
+    const int w = stopedge();
     const QHeaderView* h = horizontalHeader();
     int before = 0, after = -1;
-    for (int c = nfrozen; c < m->pcols; ++c) {
+    for (int c = w > 0 ? nfrozen : 0; c < m->pcols; ++c) {
         if (isColumnHidden(c)) continue;
         const int at = std::max(0, h->sectionPosition(c) - w);
         if (at <= value) before = std::max(before, at);
@@ -176,7 +178,6 @@ int flexgrid::sidewaysstop(int value, int towards) const {
 // A step moves to the next stop whatever the step's own length; a drag goes to the nearest,
 // so that the slider follows the pointer; a wheel's turn goes on to the stop after it.
 void flexgrid::onsidewaysaction(int action) {
-    if (!bywholecolumns()) return;
     QScrollBar* h = horizontalScrollBar();
     const int now = h->value(), to = h->sliderPosition();
     int stop = to;
@@ -192,7 +193,7 @@ void flexgrid::onsidewaysaction(int action) {
 // The program's own moves (a cell brought into view, a range that ends short) go on to the
 // stop in the direction they took.
 void flexgrid::onsideways(int value) {
-    if (holdsideways || !bywholecolumns()) {
+    if (holdsideways) {
         sidewaysat = value;
         return;
     }
@@ -202,14 +203,10 @@ void flexgrid::onsideways(int value) {
 }
 
 // Qt ends the range where the last column meets the view's right edge, which can leave a
-// column half under the frozen ones: it ends at the next stop instead, an empty strip after
-// the last column. The view stays at the stop it was at.
+// column half under the frozen ones or the view's left edge: it ends at the next stop instead, an empty strip
+// after the last column. The view stays at the stop it was at.
 void flexgrid::stopsidewaysrange(int was) {
     QScrollBar* h = horizontalScrollBar();
-    if (!bywholecolumns()) {
-        sidewaysat = h->value();
-        return;
-    }
     holdsideways = true;
     if (const int end = h->maximum(); end > 0) h->setRange(0, sidewaysstop(end, 1));
     const int stop = sidewaysstop(std::min(was, h->maximum()), -1);

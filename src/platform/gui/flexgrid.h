@@ -294,7 +294,7 @@ class flexgrid : public QTableView {
     void syncfrozen();      // the frozen view follows the grid's columns, rows and spans
     void placefrozen();     // and its place over the grid's left edge
     int frozenspan() const; // the width of the shown frozen columns
-    bool bywholecolumns() const;
+    int stopedge() const;   // where a column's left edge lies at every sideways stop
     // The sideways stop nearest `value`: towards > 0 the first at or after it, < 0 the last at
     // or before it, 0 the nearer of the two.
     int sidewaysstop(int value, int towards) const;
