@@ -7,26 +7,6 @@ namespace gildfern::colfit {
 
 namespace {
 
-// Gives up each column's width above its texts, the columns with few texts before the others,
-// in proportion to what each holds above them.
-void giveupsurplus(const std::vector<column>& cols, std::vector<int>& shown, long long& total, int room) {
-    const int n = int(cols.size());
-    for (const bool few : {true, false}) {
-        if (total <= room) return;
-        long long surplus = 0;
-        for (int c = 0; c < n; ++c)
-            if (shown[c] > 0 && (cols[c].when == sparse) == few) surplus += shown[c] - cols[c].content;
-        if (surplus <= 0) continue;
-        const double scale = std::max(0.0, 1.0 - double(total - room) / double(surplus));
-        for (int c = 0; c < n; ++c) {
-            if (shown[c] == 0 || (cols[c].when == sparse) != few) continue;
-            const int now = cols[c].content + int((shown[c] - cols[c].content) * scale);
-            total -= shown[c] - now;
-            shown[c] = now;
-        }
-    }
-}
-
 // Shares `budget` pixels among the columns `which`, each between lo and hi: the widest common
 // cap that fits, the pixels left over one each to the first columns that can take them. The
 // total is min(budget, the sum of hi) and never below the sum of lo, and each width grows with
@@ -59,70 +39,61 @@ void share(const std::vector<int>& which, const std::vector<int>& lo, std::vecto
     }
 }
 
-// The least of each column when the text columns that give way keep their texts whole up to
-// `half` pixels (a report's captions: their share of half of `room`).
-std::vector<int> leastsat(const std::vector<column>& cols, int room, int half) {
+// Gives up each column's width above its texts, the columns with few texts before the others,
+// the widest first.
+void giveupsurplus(const std::vector<column>& cols, std::vector<int>& shown, long long& total, int room) {
     const int n = int(cols.size());
-    std::vector<int> least(n, 0), whole(n, 0), captions;
-    long long captionlo = 0;
-    for (int c = 0; c < n; ++c) {
-        if (cols[c].set == 0) continue;
-        whole[c] = cols[c].content;
-        if (!cols[c].gives || cols[c].when == numeric) {
-            least[c] = cols[c].content;
-            continue;
-        }
-        const int own = std::min(cols[c].least, cols[c].content);
-        if (cols[c].caption) {
-            least[c] = own;
-            captions.push_back(c);
-            captionlo += own;
-        } else {
-            least[c] = std::min(cols[c].content, std::max(own, half));
-        }
+    std::vector<int> content(n, 0);
+    for (int c = 0; c < n; ++c)
+        content[c] = std::min(shown[c], cols[c].content);
+    for (const bool few : {true, false}) {
+        if (total <= room) return;
+        std::vector<int> these;
+        long long others = total;
+        for (int c = 0; c < n; ++c)
+            if (shown[c] > 0 && (cols[c].when == sparse) == few) {
+                these.push_back(c);
+                others -= shown[c];
+            }
+        share(these, content, shown, room - others);
+        total = others;
+        for (const int c : these)
+            total += shown[c];
     }
-    // The captions' floor: their share of half the view, whatever else gives way.
-    share(captions, least, whole, std::max<long long>(room / 2, captionlo));
-    for (const int c : captions)
-        least[c] = whole[c];
-    return least;
 }
 
-long long total(const std::vector<int>& w) {
-    long long s = 0;
-    for (const int x : w)
-        s += x;
-    return s;
+bool isprose(const column& k) {
+    return k.set > 0 && k.gives && k.when != numeric;
 }
 
-// The narrowest view that holds every column at its least while the texts keep their width up
-// to half of it. Narrower views scroll with the texts whole up to half the view; from this one
-// on, the texts never give way below what they showed there, so no text whole in a narrower
-// view is cut in a wider one.
-int fitsfrom(const std::vector<column>& cols) {
-    long long most = 0;
-    for (const column& k : cols)
-        if (k.set > 0) most += k.content;
-    int lo = 0, hi = int(std::min<long long>(most, 1 << 30));
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (total(leastsat(cols, mid, mid / 2)) <= mid)
-            hi = mid;
-        else
-            lo = mid + 1;
+// The width to spare, in equal parts to the prose columns that hold texts in most rows (the
+// first ones a pixel more), else to those with few, else to the last column: each part grows
+// with the spare width.
+void spread(const std::vector<column>& cols, std::vector<int>& shown, long long spare, int last) {
+    std::vector<int> prose;
+    for (const bool few : {false, true}) {
+        if (!prose.empty()) break;
+        for (int c = 0; c < int(cols.size()); ++c)
+            if (isprose(cols[c]) && (cols[c].when == sparse) == few) prose.push_back(c);
     }
-    return lo;
+    if (prose.empty()) prose.push_back(last);
+    const long long parts = static_cast<long long>(prose.size());
+    for (long long i = 0; i < parts; ++i)
+        shown[prose[size_t(i)]] += int(spare / parts + (i < spare % parts ? 1 : 0));
 }
 
 } // namespace
 
-std::vector<int> leasts(const std::vector<column>& cols, int room) {
-    return leastsat(cols, room, std::min(room, fitsfrom(cols)) / 2);
+std::vector<int> leasts(const std::vector<column>& cols) {
+    std::vector<int> least(cols.size(), 0);
+    for (size_t c = 0; c < cols.size(); ++c)
+        if (cols[c].set > 0)
+            least[c] = isprose(cols[c]) ? std::min(cols[c].least, cols[c].content) : cols[c].content;
+    return least;
 }
 
-// Each group of text columns in its giving order shares what the others leave it, down to its
-// least. Where even the leasts do not fit, nothing is cut below them to spare a scroll that
-// comes anyway.
+// Each group of prose columns in its giving order shares what the others leave it, down to its
+// least. Where even the leasts do not fit, the prose shows at its least and the grid scrolls.
 std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
     const int n = int(cols.size());
     std::vector<int> shown(n, 0);
@@ -134,43 +105,27 @@ std::vector<int> widths(const std::vector<column>& cols, int room, bool fit) {
         total += shown[c];
         last = c;
     }
-    fit = fit && room > 0;
-    if (fit) giveupsurplus(cols, shown, total, room);
-    if (fit && total > room) {
-        const auto gives = [&](int c) { return shown[c] > 0 && cols[c].gives; };
-        std::vector<int> least = leasts(cols, room);
-        long long leasttotal = 0;
-        for (int c = 0; c < n; ++c) {
-            least[c] = std::min(least[c], shown[c]);
-            leasttotal += gives(c) ? least[c] : shown[c];
-        }
-        if (leasttotal > room) {
-            // The texts whole up to half the view (a wider one is read a piece at a time
-            // whatever it shows), the captions at their share.
-            for (int c = 0; c < n; ++c)
-                if (gives(c)) shown[c] = least[c];
-        } else {
-            for (const order o : {sparse, plain, numeric, naming}) {
-                if (total <= room) break;
-                std::vector<int> these;
-                long long others = total;
-                for (int c = 0; c < n; ++c)
-                    if (gives(c) && cols[c].when == o) {
-                        these.push_back(c);
-                        others -= shown[c];
-                    }
-                share(these, least, shown, room - others);
-                total = others;
-                for (const int c : these)
-                    total += shown[c];
-            }
-        }
-        total = 0;
+    if (!fit || room <= 0 || last < 0) return shown;
+    if (total < room) {
+        spread(cols, shown, room - total, last);
+        return shown;
+    }
+    giveupsurplus(cols, shown, total, room);
+    const std::vector<int> least = leasts(cols);
+    for (const order o : {sparse, plain, naming}) {
+        if (total <= room) break;
+        std::vector<int> these;
+        long long others = total;
         for (int c = 0; c < n; ++c)
+            if (isprose(cols[c]) && cols[c].when == o) {
+                these.push_back(c);
+                others -= shown[c];
+            }
+        share(these, least, shown, room - others);
+        total = others;
+        for (const int c : these)
             total += shown[c];
     }
-    if (last >= 0 && room > 0 && total > room)
-        shown[last] -= int(std::min<long long>(total - room, std::max(0, shown[last] - cols[last].content)));
     return shown;
 }
 
@@ -185,20 +140,62 @@ bool isdate(const QString& text) {
     return date.match(text).hasMatch();
 }
 
+namespace {
+
+// A letter of a script written twice as wide (Hangul, Han, kana) says as much as two.
+int letterweight(QChar ch) {
+    switch (ch.script()) {
+    case QChar::Script_Hangul:
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+// A date inside a text ("Dentist 2026-12-05"), its month and day read as such.
+bool holdsdate(const QString& text) {
+    static const QRegularExpression date(
+        QStringLiteral("(?<!\\d)\\d{2,4}[-./](\\d{1,2})[-./](\\d{1,2})(?!\\d)"));
+    for (auto it = date.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int month = m.captured(1).toInt(), day = m.captured(2).toInt();
+        if (month >= 1 && month <= 12 && day >= 1 && day <= 31) return true;
+    }
+    return false;
+}
+
+// An amount written with thousands separators ("150,000"), not a part of a longer number.
+bool holdsamount(const QString& text) {
+    static const QRegularExpression amount(QStringLiteral("(?<![\\d.-])\\d{1,3}(,\\d{3})+(?![\\d-])"));
+    return amount.match(text).hasMatch();
+}
+
+} // namespace
+
 bool isnumber(const QString& text) {
-    // Digits with the separators of numbers and of a list of them, and words about them that
-    // hold no more letters than the digits do, or a label of up to a dozen letters beside a
-    // short number ("Mobile: 010-1234-5678", "010-1234-5678 (work)", "ext. 2201").
-    int digits = 0, letters = 0;
+    // The digits in a row, across the separators a number is written with: the longest tells a
+    // phone or an account number from a house number or a year.
+    int digits = 0, letters = 0, run = 0, longest = 0;
     for (const QChar ch : text) {
-        if (ch.isDigit())
+        if (ch.isDigit()) {
             ++digits;
-        else if (ch.isLetter())
-            ++letters;
+            longest = std::max(longest, ++run);
+            continue;
+        }
+        if (ch.isLetter())
+            letters += letterweight(ch);
         else if (!ch.isSpace() && !QStringView(u"+-()./#,;:").contains(ch))
             return false;
+        if (!ch.isSpace() && !QStringView(u"+-()./").contains(ch)) run = 0;
     }
-    return digits >= minnumberdigits && letters <= digits + labelletters;
+    if (digits < minnumberdigits) return false;
+    if (letters == 0) return true;
+    // Words with a date or an amount in them are prose.
+    if (holdsdate(text) || holdsamount(text)) return false;
+    return letters <= digits + (longest >= longdigits ? labelletters : 0);
 }
 
 } // namespace gildfern::colfit

@@ -60,9 +60,8 @@ class addressfrm_test : public QObject {
     }
 
     // The phone numbers (columns 2 to 5) beside long texts in the e-mail, home page, address and
-    // memo columns: never cut, on either screen. Where the columns cannot fit with every text
-    // whole up to half the view, the list scrolls and cuts nothing below that; where they fit,
-    // it does not scroll.
+    // memo columns: never cut, on either screen. The list scrolls only where the columns cannot
+    // fit with every prose column at its least, and then they are at it.
     static void phoneswhereroom(flexgrid* g) {
         g->settlewidths();
         QCoreApplication::processEvents();
@@ -79,18 +78,25 @@ class addressfrm_test : public QObject {
                     qPrintable(QStringLiteral("\"%1\" in %2 px").arg(g->text(r, c)).arg(g->columnWidth(c))));
         for (const int c : {6, 7, 8, 10}) { // E-mail, Homepage, Address, Memo
             QVERIFY(g->columnWidth(c) >= g->leastwidth(c));
-            if (!fits)
-                QVERIFY2(!g->cut(c) || g->columnWidth(c) >= g->viewport()->width() / 2,
-                         qPrintable(g->text(0, c)));
+            if (!fits) QCOMPARE(g->columnWidth(c), g->leastwidth(c));
         }
         QVERIFY(!g->cut(1));
     }
 
     // The book widened from its least width to 1920 pixels: no text whole at a width is cut at
-    // a wider one, and no phone number is cut at any.
+    // a wider one, and no phone number is cut at any; at 1920 every column is in view.
     static void sweep(addressfrm& w) {
         const QStringList faults = testkit::widthsweep(w);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        w.resize(1920, w.height());
+        QCoreApplication::processEvents();
+        w.flex->settlewidths();
+        QCoreApplication::processEvents();
+        QCOMPARE(w.width(), 1920);
+        QVERIFY2(w.flex->horizontalHeader()->length() <= w.flex->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 px of columns in a %2 px view")
+                                .arg(w.flex->horizontalHeader()->length())
+                                .arg(w.flex->viewport()->width())));
     }
 
     addressfrm& book() {
@@ -265,9 +271,8 @@ class addressfrm_test : public QObject {
         QCOMPARE(column(w.flex, 1), QStringList({"ahn", "Kim", "Lee"}));
     }
 
-    // Long e-mails, home pages and addresses on either screen: each shows whole up to half the
-    // view, the list scrolling sideways for them rather than cut a text that a narrower window
-    // shows whole (a cut text whole as a tool tip); the empty fax and second phone at their
+    // Long e-mails, home pages and addresses on either screen: they give way (a cut text whole as
+    // a tool tip) before the list scrolls sideways; the empty fax and second phone at their
     // titles' width, and every name of the entry window's full length whole.
     void longaddressesleavenameswhole() {
         const char* const names[] = {"Dr. Henri Duval", "Lindqvist, Anna", "MW Wilhelmsburg",
@@ -300,10 +305,7 @@ class addressfrm_test : public QObject {
             QVERIFY2(fm.horizontalAdvance(g->text(r, 1)) + margin <= g->columnWidth(1),
                      qPrintable(QStringLiteral("\"%1\" in %2 px").arg(g->text(r, 1)).arg(g->columnWidth(1))));
         QVERIFY(!g->cut(1));
-        for (const int c : {6, 7, 8, 10}) // E-mail, Homepage, Address, Memo
-            QVERIFY2(!g->cut(c) || g->columnWidth(c) >= g->viewport()->width() / 2,
-                     qPrintable(g->text(0, c)));
-        QVERIFY(g->horizontalScrollBar()->maximum() > 0); // a screen too narrow for them all whole
+        phoneswhereroom(g);
         const auto* header = static_cast<const flexheader*>(g->horizontalHeader());
         for (const int empty : {4, 5}) // Phone 2 and Fax
             QCOMPARE(g->columnWidth(empty), header->titlewidth(empty));

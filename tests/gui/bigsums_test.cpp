@@ -121,8 +121,8 @@ class bigsums_test : public QObject {
     // Sums of billions and of a hundred trillion beside long items and sub lists: the figures
     // and the dates whole, and the item and the sub list whole too while the grid has room for
     // every column's texts (run at 1024x768 as well); with less room they keep at least what
-    // names their rows, and where the list must scroll sideways anyway they are not cut at all;
-    // it scrolls only where its columns cannot fit at their least.
+    // names their rows, and give way to that before the list scrolls sideways; with billions the
+    // whole list is in one view on either screen.
     void largesumsleaveitemswhole_data() {
         QTest::addColumn<qint64>("income");
         QTest::addColumn<qint64>("expense");
@@ -168,12 +168,14 @@ class bigsums_test : public QObject {
         const bool scrolls = g->horizontalScrollBar()->maximum() > 0;
         for (int c = 1; c < g->cols(); ++c) {
             const bool text = c == 2 || c == 6; // the item and the sub list
-            if (!text || room || scrolls)
+            if (!text || room)
                 QVERIFY2(need[size_t(c)] <= g->columnWidth(c),
                          qPrintable(QStringLiteral("%1 needs %2 px, shows %3")
                                         .arg(g->text(0, c))
                                         .arg(need[size_t(c)])
                                         .arg(g->columnWidth(c))));
+            else if (scrolls)
+                QCOMPARE(g->columnWidth(c), g->leastwidth(c));
             else
                 QVERIFY(g->columnWidth(c) >= g->leastwidth(c));
         }
@@ -185,9 +187,10 @@ class bigsums_test : public QObject {
                      qPrintable(QStringLiteral("\"%1\" in %2 px").arg(kept).arg(g->columnWidth(6))));
         }
         const bool billions = income < 1'000'000'000'000;
-        QVERIFY(room || !billions || QGuiApplication::primaryScreen()->size().width() < 1280);
-        // A scroll only where the columns cannot fit at their least (texts whole up to half the
-        // view, so that a wider window never cuts what a narrower one showed).
+        QVERIFY2(!scrolls || !billions, qPrintable(QStringLiteral("%1 px of columns in a %2 px view")
+                                                       .arg(g->horizontalHeader()->length())
+                                                       .arg(g->viewport()->width())));
+        // A scroll only where the columns cannot fit at their least.
         int least = 0;
         for (int c = 0; c < g->cols(); ++c)
             if (!g->isColumnHidden(c)) least += g->leastwidth(c);

@@ -40,6 +40,8 @@ class flexgridtest : public QObject {
     void scrollinggridkeepstexts();
     void givingorder_data();
     void givingorder();
+    void slicedcolumnsshownotext_data();
+    void slicedcolumnsshownotext();
     void cuttextstipaswritten();
     void escapecancelsedit();
     void hiddencodecolumn();
@@ -98,7 +100,8 @@ void flexgridtest::widthsfollowtitlelength() {
     const int chars[] = {4, 15, 36, 19, 20, 20, 29};
     for (int c = 1; c < 7; ++c)
         QCOMPARE(g.colwidth(c) - g.colwidth(0), (chars[c] - chars[0]) * avg);
-    QCOMPARE(g.columnWidth(2), g.colwidth(2));
+    QCOMPARE(g.columnWidth(3), g.colwidth(3));
+    QVERIFY(g.columnWidth(2) >= g.colwidth(2)); // the item takes the width to spare
     g.setcolwidth(3, 200);
     QCOMPARE(g.colwidth(3), 200);
     QCOMPARE(g.columnWidth(3), 200);
@@ -197,7 +200,7 @@ void flexgridtest::activationrepaintsonlywhatchanges() {
 
 // A grid too narrow for its texts: the empty width goes first, then the longest text column is
 // cut back (the shorter one stays whole), figures never; only below the least widths does the
-// grid scroll sideways, and then cuts no text that half its view can hold.
+// grid scroll sideways, with the text at its least.
 void flexgridtest::longtextsgiveway() {
     flexgrid g;
     g.setformat("|<Item|<Sub List|>Income                  |>Expense");
@@ -210,9 +213,11 @@ void flexgridtest::longtextsgiveway() {
     g.resize(1200, 200);
     g.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setfitwidth(false); // the widths the texts need, none given the width to spare
     g.settlewidths();
     const QFontMetrics fm = g.fontMetrics();
     const int whole = g.columnWidth(1), sub = g.columnWidth(2), expense = g.columnWidth(4);
+    g.setfitwidth(true);
     QVERIFY(whole > fm.horizontalAdvance(item));
     g.resize(g.width() - g.viewport()->width() + whole + sub + fm.horizontalAdvance("Income") + 20 + expense,
              200);
@@ -232,11 +237,11 @@ void flexgridtest::longtextsgiveway() {
              item);
     QVERIFY(g.model()->data(g.model()->index(0, 2), Qt::ToolTipRole).isNull());
 
-    // Too narrow even at the least widths: cutting spares no scroll, the text keeps what half
-    // the view holds of it.
+    // Too narrow even at the least widths: the text at its least, as many figures in view as
+    // that leaves room for.
     const int room = g.leastwidth(1) + sub / 2;
     g.resize(g.width() - g.viewport()->width() + room, 200);
-    QTRY_COMPARE(g.columnWidth(1), std::max(room / 2, g.leastwidth(1)));
+    QTRY_COMPARE(g.columnWidth(1), g.leastwidth(1));
     QVERIFY(g.leastwidth(1) >= fm.horizontalAdvance("Item"));
     QCOMPARE(g.columnWidth(4), expense);
     QVERIFY(g.horizontalScrollBar()->maximum() > 0);
@@ -320,12 +325,14 @@ void setroom(flexgrid& g, int room) {
     QCoreApplication::processEvents();
 }
 
-// The columns' widths with room for all of them.
+// The columns' widths with room for all of them, none given the width to spare.
 std::vector<int> wholewidths(flexgrid& g) {
+    g.setfitwidth(false);
     setroom(g, 4000);
     std::vector<int> w;
     for (int c = 0; c < g.cols(); ++c)
         w.push_back(g.isColumnHidden(c) ? 0 : g.columnWidth(c));
+    g.setfitwidth(true);
     return w;
 }
 
@@ -338,12 +345,10 @@ int sum(const std::vector<int>& w) {
 
 } // namespace
 
-// A register whose figures cannot all be in view scrolls sideways anyway: cutting its payee
-// would not spare the scroll, so the payee keeps its text's width, up to half the view. Widened
-// every 32 pixels, the payee never shows narrower: a payee within half the view stays whole
-// once the view holds it, and one wider than any view is cut only where the columns fit with it
-// at half the narrowest view that holds them, and then takes what the figures leave. The
-// figures stay whole throughout.
+// A register whose figures cannot all be in view: its payee gives way to its least before the
+// register scrolls sideways, so that as many figures as the view holds are in it. Widened every
+// 32 pixels, the payee never shows narrower; once the figures fit beside its least it takes all
+// they leave, cut or with width to spare, and the figures stay whole throughout.
 void flexgridtest::scrollinggridkeepstexts_data() {
     QTest::addColumn<QString>("payee");
     QTest::addColumn<bool>("capped");
@@ -377,14 +382,9 @@ void flexgridtest::scrollinggridkeepstexts() {
         const bool scrolls = g.horizontalScrollBar()->maximum() > 0;
         QVERIFY(scrolledbefore || !scrolls);
         QCOMPARE(scrolls, figures + g.leastwidth(1) > room);
-        if (scrolls) QCOMPARE(g.columnWidth(1), std::min(whole[1], room / 2));
+        QCOMPARE(g.columnWidth(1), scrolls ? g.leastwidth(1) : room - figures);
         QVERIFY2(g.columnWidth(1) >= before, qPrintable(QString::number(room)));
-        QVERIFY(!g.cut(1) || capped || scrolls);
-        if (capped && !scrolls) {
-            // Cut, but never below half the narrowest view that holds every column so.
-            QVERIFY(g.columnWidth(1) >= figures);
-            QCOMPARE(g.columnWidth(1), std::min(whole[1], room - figures));
-        }
+        QCOMPARE(g.cut(1), g.columnWidth(1) < whole[1]);
         for (int c = 2; c < g.cols(); ++c)
             QVERIFY(!g.cut(c));
         before = g.columnWidth(1);
@@ -393,10 +393,10 @@ void flexgridtest::scrollinggridkeepstexts() {
     QVERIFY(!scrolledbefore);
 }
 
-// Where cutting spares the grid a sideways scroll, the text columns wider than half the view
-// give way (long e-mail addresses among them) before the column that names the rows, never
-// below its floor, and a text that showed whole while the grid scrolled stays whole; a
-// report's caption is never cut to a text that another row's shares, and a date never at all.
+// Where cutting spares the grid a sideways scroll, the prose columns give way (a column with few
+// texts first, long e-mail addresses among them) before the column that names the rows, never
+// below its floor; a report's caption is never cut to a text that another row's shares, and a
+// date never at all.
 namespace {
 
 struct givecase {
@@ -406,6 +406,7 @@ struct givecase {
     // How much the columns at their whole width must give, from those widths and the grid.
     std::function<int(const flexgrid&, const std::vector<int>&)> give;
     QList<int> whole, cut; // columns shown whole; columns cut
+    QList<int> atleast;    // columns at their least
     bool scrolls = false;  // the columns cannot fit even at their least
 };
 
@@ -419,8 +420,7 @@ QStringList repeated(const QString& text, int n) {
 const std::vector<givecase>& givecases() {
     static const std::vector<givecase> all = [] {
         std::vector<givecase> v;
-        // The memo of a single row, within half the view, showed whole while the grid scrolled
-        // and stays whole; the payee, wider than half the view, gives way.
+        // The memo of a single row gives way before the payees of every row.
         {
             givecase k;
             k.format = "|<Payee|<Memo|>Amount";
@@ -428,9 +428,11 @@ const std::vector<givecase>& givecases() {
                 repeated("Monthly instalment %1 for the riverside apartment, upkeep and repairs", 8);
             for (int r = 0; r < 8; ++r)
                 k.rows.push_back({payees[r], r == 0 ? "Claimed back from the insurer" : "", "1,234.00"});
-            k.give = [](const flexgrid& g, const std::vector<int>& w) { return w[1] - g.leastwidth(1); };
-            k.whole = {2, 3};
-            k.cut = {1};
+            k.give = [](const flexgrid& g, const std::vector<int>& w) {
+                return (w[2] - g.leastwidth(2)) / 2;
+            };
+            k.whole = {1, 3};
+            k.cut = {2};
             v.push_back(k);
         }
         // The names are kept whole while the e-mail addresses can give.
@@ -450,8 +452,8 @@ const std::vector<givecase>& givecases() {
             k.cut = {2};
             v.push_back(k);
         }
-        // A name wider than half the view gives way where the e-mails, within it, do not,
-        // keeping its fifteen characters.
+        // A long name gives way once the e-mails are at their least, keeping its fifteen
+        // characters.
         {
             givecase k;
             k.format = "|<Name|<E-mail|>Amount";
@@ -464,9 +466,12 @@ const std::vector<givecase>& givecases() {
                 k.rows.push_back({names[r], mails[r], "12.00"});
             k.naming = 1;
             k.keep = 15;
-            k.give = [](const flexgrid& g, const std::vector<int>& w) { return w[1] - g.leastwidth(1); };
-            k.whole = {2, 3};
-            k.cut = {1};
+            k.give = [](const flexgrid& g, const std::vector<int>& w) {
+                return w[2] - g.leastwidth(2) + (w[1] - g.leastwidth(1)) / 2;
+            };
+            k.whole = {3};
+            k.cut = {1, 2};
+            k.atleast = {2};
             v.push_back(k);
         }
         // Dates are never cut: the memo gives all it can, then the grid scrolls.
@@ -507,9 +512,9 @@ const std::vector<givecase>& givecases() {
 
 void flexgridtest::givingorder_data() {
     QTest::addColumn<int>("index");
-    QTest::newRow("texts within half the view kept") << 0;
+    QTest::newRow("few texts give first") << 0;
     QTest::newRow("name kept whole") << 1;
-    QTest::newRow("name past half the view gives") << 2;
+    QTest::newRow("name gives last") << 2;
     QTest::newRow("date never cut") << 3;
     QTest::newRow("captions stay apart") << 4;
 }
@@ -540,6 +545,8 @@ void flexgridtest::givingorder() {
         QVERIFY2(!g.cut(c), qPrintable(g.text(0, c) + " is cut"));
     for (int c : k.cut)
         QVERIFY2(g.cut(c), qPrintable(g.text(0, c) + " is whole"));
+    for (int c : k.atleast)
+        QCOMPARE(g.columnWidth(c), g.leastwidth(c));
     if (k.naming > 0) {
         // As the cells show them: cut to the column's width, less the cell's margins.
         const int margin =
@@ -557,6 +564,68 @@ void flexgridtest::givingorder() {
         for (int r = 1; k.keep > 0 && r < g.rows(); ++r)
             QVERIFY2(shown[r - 1].startsWith(g.text(r, k.naming).left(k.keep)), qPrintable(shown[r - 1]));
     }
+}
+
+// A register of figures wider than its view, with and without frozen columns naming its rows,
+// at every place its sideways scroll rests: the columns wholly in view show their figures, and
+// a column the view's right edge cuts through shows no ink at all, in its cells or its title: the
+// part of a figure would read as another figure. Every place leaves a column's left edge at the
+// view's (or the frozen columns') edge.
+void flexgridtest::slicedcolumnsshownotext_data() {
+    QTest::addColumn<int>("frozen");
+    QTest::newRow("scrolling") << 0;
+    QTest::newRow("frozen captions") << 2;
+}
+
+void flexgridtest::slicedcolumnsshownotext() {
+    QFETCH(int, frozen);
+    flexgrid g;
+    g.setformat("|<Item|>Jan|>Feb|>Mar|>Apr|>May|>Jun|>Jul");
+    g.setcolwidth(0, 0);
+    g.setrows(4);
+    g.settext(1, 1, "Salary");
+    for (int r = 1; r < 4; ++r)
+        for (int c = 2; c < g.cols(); ++c)
+            g.settext(r, c, "-98,765,432,109");
+    g.sethighlight(false);
+    g.setfocusrect(false);
+    g.setfrozencols(frozen);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    const int figure = g.columnWidth(2);
+    setroom(g, g.columnWidth(1) + 3 * figure + figure / 2);
+    QTRY_VERIFY(g.horizontalScrollBar()->maximum() > 0);
+    // Dark ink (the texts are black on white and silver) in the strip of the view from x to x + w.
+    const auto inked = [](const QImage& img, int x, int w) {
+        for (int y = 0; y < img.height(); ++y)
+            for (int i = std::max(x, 0); i < std::min(x + w, img.width()); ++i)
+                if (qGray(img.pixel(i, y)) < 100) return true;
+        return false;
+    };
+    QScrollBar* h = g.horizontalScrollBar();
+    int rests = 0, slicedseen = 0;
+    for (int step = 0; step < g.cols(); ++step, ++rests) {
+        QCoreApplication::processEvents();
+        const QImage cells = g.viewport()->grab().toImage(),
+                     titles = g.horizontalHeader()->viewport()->grab().toImage();
+        const int left = g.frozenwidth(), right = g.viewport()->width();
+        for (int c = 2; c < g.cols(); ++c) {
+            const int x = g.columnViewportPosition(c), w = g.columnWidth(c);
+            QVERIFY2(x + w <= left || x >= left, qPrintable(g.text(0, c) + " half under the left edge"));
+            if (x >= right || x + w <= left) continue;
+            const bool whole = x + w <= right;
+            QCOMPARE(g.sliced(c), !whole);
+            slicedseen += whole ? 0 : 1;
+            // Within the cell's margins: the grid's lines are light.
+            QCOMPARE(inked(cells, x + 2, w - 4), whole);
+            QCOMPARE(inked(titles, x + 2, w - 4), whole);
+        }
+        const int was = h->value();
+        h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        if (h->value() == was) break;
+    }
+    QVERIFY(rests >= 3);
+    QVERIFY(slicedseen > 0);
 }
 
 // Esc in a cell editor cancels the edit; the window's own Esc does not fire.

@@ -769,9 +769,8 @@ class layouttest : public QObject {
     }
 
     // In every list the columns a user reads are in view whenever the screen has room for them
-    // at their least widths, the least keeping each text whole up to half the view (a text a
-    // narrower window shows whole while it scrolls is never cut in a wider one); otherwise the
-    // list scrolls sideways. Runs late: it adds long names to the book.
+    // at their least widths (the prose cut to its first characters); otherwise the list scrolls
+    // sideways. Runs late: it adds long names to the book.
     void columnsinview_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QStringList>("columns");
@@ -797,14 +796,13 @@ class layouttest : public QObject {
             auto* g = w.findChild<flexgrid*>(QStringLiteral("flex"));
             QVERIFY(g);
             out = outofview(g, columns, nofit);
-            // Scrolling anyway, a list cuts no text below its width up to half the view (a
-            // report's captions keep their share of it).
-            for (int c = 0; nofit && !window.startsWith(QLatin1String("yreportfrm")) && c < g->cols(); ++c)
-                if (!g->isColumnHidden(c) && g->cut(c) && g->columnWidth(c) < g->viewport()->width() / 2)
-                    out << QStringLiteral("%1 cut to %2 px in a %3 px view while it scrolls")
+            // Scrolling, a list has cut its prose to its least first.
+            for (int c = 0; nofit && c < g->cols(); ++c)
+                if (!g->isColumnHidden(c) && g->givesway(c) && g->columnWidth(c) > g->leastwidth(c))
+                    out << QStringLiteral("%1 at %2 px, above its least %3, while it scrolls")
                                .arg(g->text(0, c))
                                .arg(g->columnWidth(c))
-                               .arg(g->viewport()->width());
+                               .arg(g->leastwidth(c));
             looked = true;
         };
         gildfern::main& m = forms::get<gildfern::main>();

@@ -163,9 +163,10 @@ class yreportfrm_test : public QObject {
             md().usercolor[i] = colours::defaultcolor(int(i));
     }
 
-    // Twelve expense groups with long English and Korean names and sums of billions: the
-    // report's captions show whole on either screen (the grid scrolls sideways for the
-    // figures rather than cut them), and a narrower window never shows a caption wider.
+    // Twelve expense groups with long English and Korean names and sums of billions: the figures
+    // show whole on either screen, and the report's captions give way to their first twelve
+    // characters before the grid scrolls sideways for the figures; a narrower window never
+    // shows a caption wider.
     void longcaptionsstaywhole() {
         twelvelonggroups();
         yreportfrm& w = open();
@@ -187,9 +188,17 @@ class yreportfrm_test : public QObject {
         for (int r = 1; r < g->rows(); ++r)
             captions << g->text(r, 1);
         QVERIFY(captions.contains(QStringLiteral("Groceries and household supplies")));
+        // What a caption keeps when it gives way: its first twelve characters and "…".
+        const auto kept = [&](int r, int c) {
+            const QString t = g->text(r, c);
+            if (t.size() <= flexgrid::keepchars) return need(r, c);
+            QFont f = g->font();
+            f.setBold(g->cellbold(r, c));
+            return QFontMetrics(f).horizontalAdvance(t.left(flexgrid::keepchars) + QChar(0x2026)) + margin;
+        };
         for (int c = 1; c < g->cols(); ++c)
             for (int r = 1; r < g->rows(); ++r)
-                QVERIFY2(need(r, c) <= g->columnWidth(c),
+                QVERIFY2((c <= 2 ? kept(r, c) : need(r, c)) <= g->columnWidth(c),
                          qPrintable(QStringLiteral("\"%1\" needs %2 px, shows %3")
                                         .arg(g->text(r, c))
                                         .arg(need(r, c))
@@ -224,7 +233,7 @@ class yreportfrm_test : public QObject {
                 const QPoint at = frozen->viewport()->mapTo(g, cell.center());
                 QCOMPARE(g->childAt(at), frozen->viewport()); // nothing covers the caption
                 QCOMPARE(frozen->indexAt(cell.center()).data().toString(), g->text(r, c));
-                QVERIFY(cell.width() >= need(r, c) || frozen->rowSpan(r - 1, c) > 1);
+                QVERIFY(cell.width() >= kept(r, c) || frozen->rowSpan(r - 1, c) > 1);
             }
         }
         // Moved by the pixel, the view goes on to the stop where a whole column meets the

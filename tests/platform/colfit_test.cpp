@@ -30,8 +30,8 @@ std::vector<column> addressbook() {
 // figure columns that never give way.
 std::vector<column> yearly(int group, int sub) {
     std::vector<column> cols = {
-        {.set = 100, .content = group, .least = 110, .gives = true, .when = colfit::naming, .caption = true},
-        {.set = 100, .content = sub, .least = 120, .gives = true, .when = colfit::naming, .caption = true},
+        {.set = 100, .content = group, .least = 110, .gives = true, .when = colfit::naming},
+        {.set = 100, .content = sub, .least = 120, .gives = true, .when = colfit::naming},
     };
     for (int m = 0; m < 11; ++m)
         cols.push_back({.set = 80, .content = 90, .least = 90, .gives = false, .when = colfit::plain});
@@ -112,70 +112,61 @@ TEST(colfit, widthsbycase) {
         int room;
         std::vector<int> want;
     } cases[] = {
-        {"room for everything", addressbook(), 4000, {40, 150, 130, 430, 380, 90}},
+        {"room to spare: it goes to the prose columns in equal parts, not to the empty one",
+         addressbook(),
+         4000,
+         {40, 1077, 130, 1357, 1306, 90}},
         {"the empty column's room goes first", addressbook(), 1135, {40, 150, 45, 430, 380, 90}},
-        {"texts within half the view stay whole: a scroll rather than a cut",
+        {"then every column's room above its texts, then the widest prose",
          addressbook(),
          1000,
-         {30, 150, 45, 430, 380, 85}},
-        {"a scroll: the texts whole up to half the view", addressbook(), 600, {30, 150, 45, 300, 300, 85}},
-        {"a long name too", longname, 450, {30, 225, 45, 225, 225, 85}},
-        {"a memo wider than any view: a scroll with it at half the view",
+         {30, 150, 45, 345, 345, 85}},
+        {"the prose down to its least before the name", addressbook(), 600, {30, 150, 45, 145, 145, 85}},
+        {"the name last, and a scroll only with all at their least",
+         addressbook(),
+         450,
+         {30, 120, 45, 90, 90, 85}},
+        {"a long name gives way after the e-mail and the address", longname, 590, {30, 250, 45, 90, 90, 85}},
+        {"a memo wider than any view: cut to its least and the list scrolls",
          longmemo(),
-         400,
-         {30, 150, 200, 85}},
-        {"where the columns fit with it at half the view, no scroll", longmemo(), 530, {30, 150, 265, 85}},
+         300,
+         {30, 120, 90, 85}},
         {"wider, the memo takes the room", longmemo(), 800, {30, 150, 535, 85}},
-        {"a long name: whole while within half the view", longmemo(300), 700, {30, 300, 350, 85}},
-        {"a name past half the view is cut to it with the memo while the list scrolls",
-         longmemo(900),
-         1400,
-         {30, 700, 700, 85}},
-        {"where they fit, the name whole and the memo giving way", longmemo(900), 2100, {30, 900, 1085, 85}},
-        {"figures too wide for the item at its least: the list scrolls with the item whole",
+        {"the billions whole, the sub list and the item cut, a scroll",
          mainlist(),
          600,
-         {85, 280, 130, 130, 130, 150}},
-        {"a narrower sub list shows it whole, so the wider does too",
+         {85, 100, 130, 130, 130, 90}},
+        {"the billions whole, the sub list at its least, the item in what is left",
          mainlist(),
-         665,
-         {85, 280, 130, 130, 130, 150}},
-        {"captions past their share give way together to what the figures leave",
-         fewfigures,
-         500,
-         {205, 205, 90}},
-        {"captions within half the view stay whole and the report scrolls", yearly(210, 220), 1250,
-         yearlywidths(210, 220)},
-        {"a caption past its share of half the view is cut to it", yearly(700, 220), 1250,
-         yearlywidths(405, 220)},
-        {"captions whole where everything fits", yearly(210, 220), 1420, yearlywidths(210, 220)},
-        {"the phone numbers whole, the texts up to half the view", phones(), 700, {105, 110, 110, 300, 350}},
-        {"narrower, the same with less of the texts", phones(), 500, {105, 110, 110, 250, 250}},
-        {"numbers with their extensions whole, every text whole within half the view",
+         800,
+         {85, 235, 130, 130, 130, 90}},
+        {"the main list wide: the item and the sub list share the spare width",
+         mainlist(),
+         1200,
+         {90, 425, 130, 130, 130, 295}},
+        {"captions give way together to what the figures leave", fewfigures, 500, {205, 205, 90}},
+        {"captions at their least and the figures scroll", yearly(700, 220), 1000, yearlywidths(110, 120)},
+        {"the phone numbers whole, the texts sharing what they leave",
+         phones(),
+         600,
+         {105, 110, 110, 138, 137}},
+        {"numbers with their extensions whole, the prose down to its least",
          extensions(),
-         1260,
-         {30, 110, 160, 160, 160, 160, 330, 420, 450, 55, 400}},
-        {"narrower, the texts cut at half the view",
-         extensions(),
-         700,
-         {30, 110, 160, 160, 160, 160, 330, 350, 350, 55, 350}},
+         1000,
+         {30, 110, 160, 160, 160, 160, 95, 95, 95, 55, 95}},
     };
     for (const auto& k : cases)
         EXPECT_EQ(colfit::widths(k.cols, k.room, true), k.want) << k.what;
-    // Unfitted, every column at its set width or its texts', whichever is wider, but the last
-    // gives up its width above its texts.
-    EXPECT_EQ(colfit::widths(addressbook(), 400, false), (std::vector<int>{40, 150, 130, 430, 380, 85}));
+    // Unfitted, every column at its set width or its texts', whichever is wider.
+    EXPECT_EQ(colfit::widths(addressbook(), 400, false), (std::vector<int>{40, 150, 130, 430, 380, 90}));
 }
 
 // From a narrow view to a wide one, pixel by pixel: a grid scrolls only where its columns do
-// not fit at their least, and then cuts no text below its width up to half the view (a
-// report's captions to their share); where they fit it does not scroll, and a naming column is
-// cut only when everything that gives way before it is at its least, a caption while it is cut
-// letting the grid scroll only with the captions holding half the view. No column shows
-// narrower in a wider view, so no text whole in a narrower view is cut in a wider one, across
-// the step from scrolling to fitting too. Figures, dates and numbers written as text (phone
-// numbers with their extensions too) are never cut; the columns fill the room unless all are
-// whole.
+// not fit at their least, and then every prose column is at its least; where they fit it does
+// not scroll and the columns fill the view exactly, the width to spare going to the prose. A
+// naming column is cut only when every other prose column is at its least. No column shows
+// narrower in a wider view, so no text whole in a narrower view is cut in a wider one. Figures,
+// dates and numbers written as text (phone numbers with their extensions too) are never cut.
 TEST(colfit, nocolumnnarrowerinawiderview) {
     std::vector<column> longname = addressbook();
     longname[1].content = 260;
@@ -184,76 +175,60 @@ TEST(colfit, nocolumnnarrowerinawiderview) {
         extensions(),  mainlist(), longmemo(),       longmemo(300),    longmemo(900)};
     for (size_t gi = 0; gi < grids.size(); ++gi) {
         const std::vector<column>& cols = grids[gi];
+        const std::vector<int> least = colfit::leasts(cols);
         std::vector<int> before;
         std::vector<char> wasWhole(cols.size(), 0);
-        bool scrolledbefore = true;
         for (int room = 100; room <= 2600; ++room) {
             const std::vector<int> got = colfit::widths(cols, room, true);
-            const std::vector<int> least = colfit::leasts(cols, room);
             const bool scrolls = sum(got) > room;
-            ASSERT_TRUE(scrolledbefore || !scrolls) << gi << ": scrolls again at " << room;
-            EXPECT_EQ(scrolls, sum(least) > room) << gi << " at " << room;
+            ASSERT_EQ(scrolls, sum(least) > room) << gi << " at " << room;
+            if (!scrolls) {
+                ASSERT_EQ(sum(got), room) << gi << ": width to spare at " << room;
+            }
             for (size_t c = 0; c < before.size(); ++c)
                 ASSERT_GE(got[c], before[c]) << gi << ": column " << c << " at " << room;
-            long long naming = 0;
             bool othersatleast = true, namecut = false;
             for (size_t c = 0; c < cols.size(); ++c) {
                 const column& k = cols[c];
                 const bool whole = !k.gives || k.when == colfit::numeric;
-                EXPECT_GE(got[c], whole ? k.content : std::min(k.least, k.content)) << gi << " at " << room;
+                ASSERT_GE(got[c], whole ? k.content : std::min(k.least, k.content)) << gi << " at " << room;
                 ASSERT_TRUE(!wasWhole[c] || got[c] >= k.content)
                     << gi << ": column " << c << " cut at " << room;
                 wasWhole[c] = got[c] >= k.content;
-                if (scrolls && k.gives && !whole) {
-                    EXPECT_EQ(got[c],
-                              k.caption ? least[c] : std::min(k.content, std::max(least[c], room / 2)))
-                        << gi << ": column " << c << " at " << room;
+                if (scrolls && !whole) {
+                    EXPECT_EQ(got[c], least[c]) << gi << ": column " << c << " at " << room;
                 }
-                if (k.when == colfit::naming && k.gives) {
-                    naming += got[c];
+                if (k.when == colfit::naming && k.gives)
                     namecut = namecut || got[c] < k.content;
-                } else if (k.gives && got[c] > least[c]) {
+                else if (!whole && got[c] > least[c])
                     othersatleast = false;
-                }
             }
             if (namecut) {
-                EXPECT_TRUE(othersatleast || scrolls) << gi << " at " << room;
-                EXPECT_TRUE(!scrolls || !cols[0].caption || naming >= room / 2 - 2)
-                    << gi << " at " << room; // a report's captions lead its columns
-            }
-            // Short of the room only where every column is whole at its widest.
-            if (sum(got) < room - int(cols.size())) {
-                EXPECT_EQ(got, colfit::widths(cols, 100000, true)) << gi << " at " << room;
+                EXPECT_TRUE(othersatleast) << gi << " at " << room;
             }
             before = got;
-            scrolledbefore = scrolls;
         }
     }
 }
 
-// The step, from the widest view that scrolls to a wider one that holds every column: phone
-// numbers with their extensions whole in both; in the smaller every other text whole up to
-// half its view; in the larger no column narrower than in the smaller, so the texts that gave
-// way there are those wider than half the smaller view.
+// The step from the widest view that scrolls to the next: in the scrolling one the figures and
+// the numbers with their extensions are whole and every prose column is at its least; in the
+// next no column is narrower.
 TEST(colfit, extensionsgivewayafterthetexts) {
     for (const std::vector<column>& cols :
          {extensions(), yearly(700, 220), mainlist(), longmemo(), longmemo(900)}) {
-        int smallroom = 100; // the widest view where the columns do not fit at their least
-        while (sum(colfit::leasts(cols, smallroom + 1)) > smallroom + 1)
-            ++smallroom;
+        const std::vector<int> least = colfit::leasts(cols);
+        const int smallroom = sum(least) - 1; // the widest view where the columns do not fit
         const std::vector<int> small = colfit::widths(cols, smallroom, true),
-                               large = colfit::widths(cols, smallroom + 260, true);
+                               large = colfit::widths(cols, smallroom + 1, true);
         EXPECT_GT(sum(small), smallroom);
-        EXPECT_LE(sum(large), smallroom + 260);
+        EXPECT_EQ(sum(large), smallroom + 1);
         for (size_t c = 0; c < cols.size(); ++c) {
             const column& k = cols[c];
             EXPECT_GE(large[c], small[c]) << c;
-            if (!k.gives || k.when == colfit::numeric) {
-                EXPECT_EQ(small[c], k.content) << c;
-            } else if (!k.caption) {
-                EXPECT_EQ(small[c], std::min(k.content, std::max(k.least, smallroom / 2))) << c;
-                EXPECT_TRUE(large[c] >= k.content || k.content > smallroom / 2) << c;
-            }
+            EXPECT_EQ(small[c],
+                      !k.gives || k.when == colfit::numeric ? k.content : std::min(k.least, k.content))
+                << c;
         }
     }
 }
@@ -323,6 +298,21 @@ TEST(colfit, isnumber) {
         {"110-234-567890", true},
         {"1234-56-789012 (savings)", true},
         {"1,234.00", true},
+        // a word of a wide script
+        {"내선 2201", true},
+        {"02-1234-5678 내선 123", true},
+        {"Mobile 010-1234-5678", true},
+        // not numbers: prose with a number in it
+        {"123 Main Street", false},
+        {"1600 Riverside Avenue, Apt 4", false},
+        {"서울특별시 강남구 테헤란로 152", false},
+        {"테헤란로 152", false},
+        {"역삼동 123-45", false},
+        {"Rent March 2026", false},
+        {"Dentist 2026-12-05", false},
+        {"Paid 26-12-05", false},
+        {"Gift for mom, 150,000", false},
+        {"Taxi 12,500", false},
         // not numbers
         {"", false},
         {"-", false},

@@ -94,19 +94,12 @@ void flexgrid::setfrozencols(int n) {
     if (n > 0 && !frozen) {
         frozen = new flexfrozen(this);
         frozen->hide();
-        // Sideways by the pixel underneath, the stops at whole columns being this grid's own:
-        // Qt's scroll by item stops at a column's edge at the view's left, under the frozen ones.
-        setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-        QScrollBar* h = horizontalScrollBar();
-        connect(h, &QScrollBar::rangeChanged, this, [this] { placefrozen(); });
-        connect(h, &QScrollBar::actionTriggered, this, [this](int action) { onsidewaysaction(action); });
-        connect(h, &QScrollBar::valueChanged, this, [this](int value) { onsideways(value); });
     }
     if (!batch) syncfrozen();
 }
 
 int flexgrid::frozenspan() const {
-    int w = 0;
+    int w = 0; // none without frozen columns
     for (int c = 0; c < std::min(nfrozen, m->pcols); ++c)
         if (!isColumnHidden(c)) w += columnWidth(c);
     return w;
@@ -157,19 +150,20 @@ void flexgrid::placefrozen() {
 
 // ---- sideways by whole columns ------------------------------------------------------------
 
-// While the frozen columns cover the view's left edge and leave room beside them.
-bool flexgrid::bywholecolumns() const {
+// Every grid scrolls sideways by whole columns. The frozen columns' right edge is the stops'
+// edge while they leave room beside them, the view's left edge otherwise.
+int flexgrid::stopedge() const {
     const int w = frozenspan();
-    return frozen && w > 0 && w < viewport()->width();
+    return w < viewport()->width() ? w : 0;
 }
 
-// The stops: each scrolled column's left edge at the frozen columns' right edge (the first
-// scrolled column's is the unscrolled view).
+// The stops: each scrolled column's left edge at the frozen columns' right edge, or at the
+// view's left edge without them (the first scrolled column's is the unscrolled view).
 int flexgrid::sidewaysstop(int value, int towards) const {
-    const int w = frozenspan();
+    const int w = stopedge();
     const QHeaderView* h = horizontalHeader();
     int before = 0, after = -1;
-    for (int c = nfrozen; c < m->pcols; ++c) {
+    for (int c = w > 0 ? nfrozen : 0; c < m->pcols; ++c) {
         if (isColumnHidden(c)) continue;
         const int at = std::max(0, h->sectionPosition(c) - w);
         if (at <= value) before = std::max(before, at);
@@ -184,7 +178,6 @@ int flexgrid::sidewaysstop(int value, int towards) const {
 // A step moves to the next stop whatever the step's own length; a drag goes to the nearest,
 // so that the slider follows the pointer; a wheel's turn goes on to the stop after it.
 void flexgrid::onsidewaysaction(int action) {
-    if (!bywholecolumns()) return;
     QScrollBar* h = horizontalScrollBar();
     const int now = h->value(), to = h->sliderPosition();
     int stop = to;
@@ -200,7 +193,7 @@ void flexgrid::onsidewaysaction(int action) {
 // The program's own moves (a cell brought into view, a range that ends short) go on to the
 // stop in the direction they took.
 void flexgrid::onsideways(int value) {
-    if (holdsideways || !bywholecolumns()) {
+    if (holdsideways) {
         sidewaysat = value;
         return;
     }
@@ -210,14 +203,10 @@ void flexgrid::onsideways(int value) {
 }
 
 // Qt ends the range where the last column meets the view's right edge, which can leave a
-// column half under the frozen ones: it ends at the next stop instead, an empty strip after
-// the last column. The view stays at the stop it was at.
+// column half under the frozen ones or the view's left edge: it ends at the next stop instead, an empty strip
+// after the last column. The view stays at the stop it was at.
 void flexgrid::stopsidewaysrange(int was) {
     QScrollBar* h = horizontalScrollBar();
-    if (!bywholecolumns()) {
-        sidewaysat = h->value();
-        return;
-    }
     holdsideways = true;
     if (const int end = h->maximum(); end > 0) h->setRange(0, sidewaysstop(end, 1));
     const int stop = sidewaysstop(std::min(was, h->maximum()), -1);
@@ -236,7 +225,7 @@ void flexgrid::updateGeometries() {
     holdsideways = true;
     QTableView::updateGeometries();
     holdsideways = false;
-    if (frozen) stopsidewaysrange(was);
+    stopsidewaysrange(was);
     placefrozen();
 }
 

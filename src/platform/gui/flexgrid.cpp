@@ -47,7 +47,7 @@ int flexgrid::twips(int t) {
 flexgrid::flexgrid(QWidget* parent) : QTableView(parent), m(std::make_unique<flexmodel>(this)) {
     style = new flexstyle(this);
     setStyle(style);
-    setHorizontalHeader(new flexheader(this));
+    setHorizontalHeader(new flexheader(this, this));
     setModel(m.get());
     setItemDelegate(new flexdelegate(this));
 
@@ -68,6 +68,14 @@ flexgrid::flexgrid(QWidget* parent) : QTableView(parent), m(std::make_unique<fle
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight); // only a text column cut to fit shows less than its text
     setCornerButtonEnabled(false);
+    // Sideways by whole columns, the stops being this grid's own (flexfrozen.cpp): Qt's scroll
+    // by item ends with the last column at the view's right edge and another half out at its
+    // left, and stops under the frozen columns.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QScrollBar* h = horizontalScrollBar();
+    connect(h, &QScrollBar::rangeChanged, this, [this] { placefrozen(); });
+    connect(h, &QScrollBar::actionTriggered, this, [this](int action) { onsidewaysaction(action); });
+    connect(h, &QScrollBar::valueChanged, this, [this](int value) { onsideways(value); });
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now, const QModelIndex&) { oncurrentindex(now); });

@@ -98,31 +98,34 @@ class flexgrid : public QTableView {
     // Column width in pixels; 0 hides the column. A shown column is as wide as its title and
     // its widest cell text, and at least as wide as set, as long as the grid has room.
     void setcolwidth(int col, int px);
-    // Fitting (on unless switched off): when the columns together are wider than the grid, the
-    // text columns (left aligned) give way as colfit says, only where that spares the grid a
-    // sideways scroll; their cut texts end in an ellipsis and show whole as a tool tip. A
-    // column of dates is never cut, nor a number written as text (a phone number) in any column.
+    // Fitting (on unless switched off): the grid fits its view as a register does. Figures, dates
+    // and numbers written as text show whole; the prose columns (left aligned) share what the
+    // view leaves them, giving way as colfit says down to their least before the grid scrolls
+    // sideways, and take the width to spare; their cut texts end in an ellipsis and show whole
+    // as a tool tip.
     void setfitwidth(bool on);
+    bool fitswidth() const { return fitwidth; }
     // What the column that names the rows keeps in view: so many characters of each text, all
     // of it, or enough to tell its texts apart.
     static constexpr int keepwhole = -1, keepapart = -2;
-    // What any text column keeps in view at the least, in characters.
+    // What any prose column keeps in view at the least, in characters.
     static constexpr int keepchars = 12;
-    // The column that names the rows (a name, an item, a date, a report's caption): of the text
+    // The column that names the rows (a name, an item, a date, a report's caption): of the prose
     // columns it gives way last, and never below `keep` (keepwhole, keepapart or a number of
     // characters). A grid declares it once, before or after its format; a report declares its
     // group and sub list captions both.
     void setnamecol(int col, int keep);
     // A left-aligned column: one that may show narrower than its texts.
     bool givesway(int col) const;
-    // The least width a shown column takes when fitting in the present view: its content's, or
-    // for a text column its title, the first `keepchars` characters of its texts (the naming
-    // column's own keep instead) and its numbers written as text whole, and its texts whole up
-    // to half the narrowest view that fits the columns so (colfit::leasts); a report's caption
-    // keeps its share of half the view. A column of dates keeps its content's.
+    // The least width a shown column takes: its content's, or for a prose column its title, the
+    // first `keepchars` characters of its texts with "…" (the naming column's own keep instead)
+    // and its numbers written as text whole. A column of dates or of numbers keeps its content's.
     int leastwidth(int col) const;
-    // The column shows narrower than its texts (a text column that gave way).
+    // The column shows narrower than its texts (a prose column that gave way).
     bool cut(int col) const;
+    // The column lies in part out of the view now, under the frozen columns or past the view's
+    // right edge: it is drawn without its texts, as the part of a figure reads as another figure.
+    bool sliced(int col) const;
     int colwidth(int col) const;
     // Row height in pixels; row 0 is the header row.
     void setrowheight(int row, int px);
@@ -238,6 +241,7 @@ class flexgrid : public QTableView {
     friend class flexmodel;
     friend class flexdelegate;
     friend class flexfrozen;
+    friend class flexheader;
 
     struct column {
         QString title;
@@ -275,6 +279,10 @@ class flexgrid : public QTableView {
     const int* keepof(int col) const;
     int distinctwidth(int col) const;
     int ownleast(int col) const; // what the column itself keeps, whatever the view
+    // Whether a cell or header section of the column at x, w pixels wide in the viewport, is
+    // drawn without its text: in part under the frozen columns or past the right edge. One
+    // starting at the view's left edge is drawn, cut, where it is wider than the whole view.
+    bool slicedat(int x, int w, int col) const;
     std::vector<colfit::column> fitcolumns() const;
     int lengthat(int r, int col) const;
     void remeasure(); // re-fits the widths to the texts once the current event is done
@@ -286,7 +294,7 @@ class flexgrid : public QTableView {
     void syncfrozen();      // the frozen view follows the grid's columns, rows and spans
     void placefrozen();     // and its place over the grid's left edge
     int frozenspan() const; // the width of the shown frozen columns
-    bool bywholecolumns() const;
+    int stopedge() const;   // where a column's left edge lies at every sideways stop
     // The sideways stop nearest `value`: towards > 0 the first at or after it, < 0 the last at
     // or before it, 0 the nearer of the two.
     int sidewaysstop(int value, int towards) const;

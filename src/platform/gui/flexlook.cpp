@@ -305,6 +305,17 @@ bool flexgrid::cut(int col) const {
     return col >= 0 && col < int(contentw.size()) && !isColumnHidden(col) && columnWidth(col) < contentw[col];
 }
 
+bool flexgrid::slicedat(int x, int w, int col) const {
+    const int left = col >= nfrozen ? frozenwidth() : 0, right = viewport()->width();
+    if (x >= right || x + w <= left) return false; // out of view
+    return x < left || (x > left && x + w > right);
+}
+
+bool flexgrid::sliced(int col) const {
+    if (col < 0 || col >= m->pcols || isColumnHidden(col)) return false;
+    return slicedat(columnViewportPosition(col), columnWidth(col), col);
+}
+
 std::vector<colfit::column> flexgrid::fitcolumns() const {
     const int n = std::min({int(columns.size()), m->pcols, int(contentw.size())});
     std::vector<colfit::column> fits(n);
@@ -316,7 +327,6 @@ std::vector<colfit::column> flexgrid::fitcolumns() const {
         f.least = ownleast(c);
         f.gives = givesway(c);
         f.when = colfit::orderof(keep != nullptr, numbers[c], filled[c], m->nrows);
-        f.caption = keep && *keep == keepapart;
     }
     return fits;
 }
@@ -324,7 +334,7 @@ std::vector<colfit::column> flexgrid::fitcolumns() const {
 int flexgrid::leastwidth(int col) const {
     const std::vector<colfit::column> fits = fitcolumns();
     if (col < 0 || col >= int(fits.size())) return 0;
-    return colfit::leasts(fits, viewport()->width())[col];
+    return colfit::leasts(fits)[col];
 }
 
 void flexgrid::applywidths(bool measure) {

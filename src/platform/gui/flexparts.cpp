@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QLineEdit>
+#include <QStyleOption>
 #include <algorithm>
 
 namespace gildfern {
@@ -140,11 +141,10 @@ void flexdelegate::initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i
     if (!g->showhighlight || i.column() < g->nfixedcols || focusrect) o->state &= ~QStyle::State_Selected;
 }
 
-// A cell the frozen columns cover in part shows no text: the end of a figure whose start they
-// hide would read as another figure.
+// A cell the grid shows sliced at the view's edge (the frozen columns covering its start, or the
+// view ending before its end) shows no text: the part of a figure would read as another figure.
 void flexdelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& i) const {
-    const int edge = option.widget == g && i.column() >= g->frozencols() ? g->frozenwidth() : 0;
-    if (edge <= 0 || option.rect.left() >= edge || option.rect.right() < edge) {
+    if (option.widget != g || !g->slicedat(option.rect.left(), option.rect.width(), i.column())) {
         QStyledItemDelegate::paint(painter, option, i);
         return;
     }
@@ -153,6 +153,19 @@ void flexdelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     o.text.clear();
     const QWidget* w = option.widget;
     (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
+}
+
+void flexheader::paintSection(QPainter* painter, const QRect& rect, int section) const {
+    if (!g || !g->slicedat(rect.left(), rect.width(), section)) {
+        QHeaderView::paintSection(painter, rect, section);
+        return;
+    }
+    QStyleOptionHeader o;
+    initStyleOption(&o);
+    initStyleOptionForIndex(&o, section);
+    o.rect = rect;
+    o.text.clear();
+    style()->drawControl(QStyle::CE_Header, &o, painter, this);
 }
 
 QWidget* flexdelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

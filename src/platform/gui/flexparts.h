@@ -93,10 +93,12 @@ class flexdelegate : public QStyledItemDelegate {
 // colours for both), that repaint draws what is already there and is left out.
 bool activationchangesnothing(const QEvent* e, const QWidget* viewport);
 
-// Header row whose height the program may fix.
+// Header row whose height the program may fix. The grid's own header draws no title in a
+// section that its grid shows sliced at the view's edge.
 class flexheader : public QHeaderView {
   public:
-    explicit flexheader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+    explicit flexheader(QWidget* parent, const flexgrid* grid = nullptr)
+        : QHeaderView(Qt::Horizontal, parent), g(grid) {}
     void setfixedheight(int px) {
         fixed = px;
         updateGeometry();
@@ -115,8 +117,10 @@ class flexheader : public QHeaderView {
         if (activationchangesnothing(e, viewport())) return QAbstractScrollArea::viewportEvent(e);
         return QHeaderView::viewportEvent(e);
     }
+    void paintSection(QPainter* painter, const QRect& rect, int section) const override;
 
   private:
+    const flexgrid* g;
     int fixed = -1;
 };
 
