@@ -47,4 +47,28 @@ int steadywriter::stop() {
     return result;
 }
 
+heldwrite::heldwrite(const QString& path, const QString& key, const QString& script) {
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    writer.start(QStringLiteral(GILDFERN_OTHER_WRITER), arguments(path, key, -1, script));
+    // Its first line says that it holds the transaction; nothing within a minute: it failed.
+    while (writer.waitForReadyRead(60000))
+        if (writer.canReadLine()) {
+            holding = writer.readLine().trimmed() == "held";
+            break;
+        }
+}
+
+heldwrite::~heldwrite() {
+    release();
+}
+
+bool heldwrite::release() {
+    if (released) return result;
+    released = true;
+    if (!writer.waitForStarted()) return false;
+    writer.closeWriteChannel(); // the writer commits at the end of its input
+    result = holding && commitsof(writer) == 1;
+    return result;
+}
+
 } // namespace gildfern::testkit

@@ -30,4 +30,25 @@ class steadywriter {
     bool stopped = false;
 };
 
+// Another process that holds a write transaction on the file, as a program in the middle of a long
+// write does: it opens the file, begins, runs `script` and keeps the transaction, and with it the
+// file's write lock (others read on; every other write meets the lock), until release(), which
+// commits it.
+class heldwrite {
+  public:
+    heldwrite(const QString& path, const QString& key, const QString& script);
+    ~heldwrite();
+    heldwrite(const heldwrite&) = delete;
+    heldwrite& operator=(const heldwrite&) = delete;
+
+    bool held() const { return holding; } // the transaction holds the lock now
+    bool release();                       // true when it committed
+
+  private:
+    QProcess writer;
+    bool holding = false;
+    bool released = false;
+    bool result = false;
+};
+
 } // namespace gildfern::testkit
