@@ -6,7 +6,9 @@
 #include "app/datafiles.h"
 #include "app/keptsums.h"
 #include "app/md.h"
+#include "books/codelist.h"
 #include "platform/clock.h"
+#include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "shell/gui/frmLogin.h"
 #include "shell/gui/main.h"
@@ -59,6 +61,9 @@ void twobooks(testkit::datafolder& data) {
 void makeolder(const QString& path) {
     db::connection b;
     b.open(path, key());
+    listcodes::nameincomegroup(b); // as an earlier run left it: its load writes nothing else
+    booktotals::ensurekeptsums(b);
+    b.exec("UPDATE nayegtable SET Item = Item || '.'");
     b.script(
         "DROP TRIGGER nayegtable_sumadd; DROP TRIGGER nayegtable_sumdel; DROP TRIGGER nayegtable_sumupd; "
         "DROP TRIGGER nayegtable_sumrepl; DROP TRIGGER nayegtable_sumreplupd; "
@@ -144,7 +149,7 @@ class openbusy_test : public QObject {
         // A wait for the lock alone takes five seconds, the start of the window a fraction of one.
         QVERIFY2(ms < 3000, qPrintable(QString::number(ms) + " ms"));
         QCOMPARE(m.combojangbu->currentText(), QString("Sample"));
-        QVERIFY(shown(m).contains("bread"));
+        QVERIFY(shown(m).contains("bread."));
         QVERIFY(md().tidyowed());
         QVERIFY(!booktotals::haskeptsums(md().jangbuconn)); // summed from the items meanwhile
         QCOMPARE(shown(m), fresh(m));
@@ -167,7 +172,7 @@ class openbusy_test : public QObject {
         const qint64 ms = took.elapsed();
         QVERIFY2(ms < 3000, qPrintable(QString::number(ms) + " ms"));
         QCOMPARE(m.combojangbu->currentText(), QString("Second"));
-        QVERIFY(shown(m).contains("pay"));
+        QVERIFY(shown(m).contains("pay."));
         QVERIFY(md().tidyowed());
         QVERIFY(!booktotals::haskeptsums(md().jangbuconn));
         QCOMPARE(shown(m), fresh(m));
