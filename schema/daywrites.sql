@@ -15,7 +15,8 @@
 -- whole: a reader that noted a number below it cannot tell which keys were written and reads
 -- again as it would without them.
 --
--- Run by the program when it opens a book file without it, in one transaction; every statement
+-- Run by the program when it opens a book file without it, or whose triggers are not the ones this
+-- file makes (another program dropped or replaced one), in one transaction; every statement
 -- may run again over a file that holds some of it. Programs that know nothing of it write through
 -- its triggers as through the kept sums'. The build compiles this file into the program
 -- (app/keptsums).
@@ -35,7 +36,8 @@ CREATE INDEX IF NOT EXISTS nayegkeywrites_at ON nayegkeywrites (at);
 -- more than one, is set to the latest write, which nothing written before can be above.
 CREATE TABLE IF NOT EXISTS nayegkeyfloor (at INTEGER NOT NULL);
 DELETE FROM nayegkeyfloor WHERE (SELECT count(*) FROM nayegkeyfloor) <> 1;
-INSERT INTO nayegkeyfloor (at) SELECT coalesce(max(at), 0) FROM nayegdaywrites
+-- (The latest write in a subquery: an aggregate alone gives a row even where the condition holds none.)
+INSERT INTO nayegkeyfloor (at) SELECT (SELECT coalesce(max(at), 0) FROM nayegdaywrites)
   WHERE NOT EXISTS (SELECT 1 FROM nayegkeyfloor);
 DROP TRIGGER IF EXISTS nayegtable_dayadd;
 DROP TRIGGER IF EXISTS nayegtable_daydel;

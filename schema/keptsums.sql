@@ -6,8 +6,10 @@
 --
 -- This one text serves both ways a book gains them: a new book file runs it right after
 -- book.sql (no items yet: the book row of zeros), and a book file made before the totals were
--- kept runs it in one transaction when the program opens the file. The build compiles this file
--- into the program (app/keptsums).
+-- kept runs it in one transaction when the program opens the file. A book whose triggers are not
+-- the ones this file makes (another program dropped or replaced one, which may have left the
+-- totals wrong) runs it again, its two tables made anew and filled from the items. The build
+-- compiles this file into the program (app/keptsums).
 --
 -- A REPLACE (and an UPDATE OR REPLACE onto another item's key) removes the row it replaces
 -- through the delete trigger only when the writing connection turned recursive triggers on; the

@@ -3,7 +3,8 @@
 -- one row and the triggers that count in it. A REPLACE counts whether or not the delete trigger
 -- fired for the item it removed: through replaced.sql's note of that item.
 --
--- Run by the program when it opens a book file without it, in one transaction; every statement
+-- Run by the program when it opens a book file without it, or whose triggers are not the ones this
+-- file makes (another program dropped or replaced one), in one transaction; every statement
 -- may run again over a file that holds some of it. The build compiles this file into the program
 -- (app/keptsums).
 

@@ -5,8 +5,12 @@
 #include "replacedsql.h"  // made by the build from schema/replaced.sql
 #include "rewritessql.h"  // made by the build from schema/rewrites.sql
 
+#include "platform/dbwait.h"
+
+#include <QSet>
 #include <QStringList>
 #include <initializer_list>
+#include <map>
 #include <mutex>
 #include <sqlite3.h>
 
@@ -14,11 +18,145 @@ namespace gildfern::booktotals {
 
 namespace {
 
-const char* const triggers[] = {"nayegtable_sumadd", "nayegtable_sumdel", "nayegtable_sumupd"};
-// The note of what a REPLACE removed and the triggers that keep the totals with it under any
-// settings (schema/replaced.sql).
-const char* const replacetriggers[] = {"nayegtable_replins", "nayegtable_replupd", "nayegtable_repldel",
-                                       "nayegtable_sumrepl", "nayegtable_sumreplupd"};
+const char* const sumtriggers[] = {"nayegtable_sumadd", "nayegtable_sumdel", "nayegtable_sumupd"};
+// The note of what a REPLACE removed (schema/replaced.sql): the triggers that keep the note, which
+// the totals, the count and the days written all read, and those that take the replaced item out
+// of the totals.
+const char* const notetriggers[] = {"nayegtable_replins", "nayegtable_replupd", "nayegtable_repldel"};
+const char* const sumrepltriggers[] = {"nayegtable_sumrepl", "nayegtable_sumreplupd"};
+const char* const rewritetriggers[] = {"nayegtable_rewriteupd", "nayegtable_rewritedel",
+                                       "nayegtable_rewriterepl"};
+const char* const daytriggers[] = {"nayegtable_dayadd", "nayegtable_daydel", "nayegtable_dayupd",
+                                   "nayegtable_dayrepl", "nayegtable_dayreplupd"};
+
+// The text of every trigger the program's schema makes, as the engine keeps it (sqlite_master.sql),
+// by name: made once, by the engine itself, from the scripts compiled in, in a database in memory
+// that holds the columns they read. Empty should that fail: then no book is taken to keep its sums.
+using texts = std::map<QString, QString>;
+const texts& madetexts() {
+    static const texts made = [] {
+        texts m;
+        sqlite3* h = nullptr;
+        if (sqlite3_open_v2(":memory:", &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+            SQLITE_OK) {
+            const QByteArray all =
+                QByteArrayLiteral(
+                    "CREATE TABLE nayegtable (idx INTEGER PRIMARY KEY AUTOINCREMENT, iday TEXT, "
+                    "suip INTEGER, jichul INTEGER);\n") +
+                keptsumssql + '\n' + replacedsql + '\n' + rewritessql + '\n' + daywritessql;
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_exec(h, all.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+                sqlite3_prepare_v2(h, "SELECT name, sql FROM sqlite_master WHERE type = 'trigger'", -1, &st,
+                                   nullptr) == SQLITE_OK)
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    m[QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))] =
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(h);
+        return m;
+    }();
+    return made;
+}
+
+// What of its parts a book holds as the program makes them: their tables and indexes by name, their
+// triggers by text.
+struct parts {
+    bool sumsalone = false; // the totals' two tables and their three triggers
+    bool nonote = false;    // none of the triggers of the note (a book from before it)
+    bool sums = false;      // sumsalone, the note and the triggers that take a replaced item out
+    bool rewrites = false;  // the count's table and triggers, and the note
+    bool daywrites = false; // the days' and keys' tables, indexes and triggers, and the note
+};
+
+parts readparts(db::connection& book) {
+    texts triggers;
+    QSet<QString> named; // tables and indexes
+    {
+        db::statement s = book.query(QStringLiteral(
+            "SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'index', 'trigger')"));
+        while (s.next())
+            if (s.text(0) == QLatin1String("trigger"))
+                triggers[s.text(1)] = s.text(2);
+            else
+                named.insert(s.text(1));
+    }
+    const texts& made = madetexts();
+    const auto asmade = [&](std::initializer_list<const char*> names) {
+        for (const char* n : names) {
+            const QString name = QLatin1String(n);
+            const auto want = made.find(name);
+            const auto has = triggers.find(name);
+            if (want == made.end() || has == triggers.end() || has->second != want->second) return false;
+        }
+        return true;
+    };
+    const auto there = [&](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (!named.contains(QLatin1String(n))) return false;
+        return true;
+    };
+    parts p;
+    p.sumsalone =
+        there({"nayegdaysum", "nayegbooksum"}) && asmade({sumtriggers[0], sumtriggers[1], sumtriggers[2]});
+    const bool note = there({"nayegreplaced"}) && asmade({notetriggers[0], notetriggers[1], notetriggers[2]});
+    p.nonote = true;
+    for (const char* n :
+         {notetriggers[0], notetriggers[1], notetriggers[2], sumrepltriggers[0], sumrepltriggers[1]})
+        p.nonote = p.nonote && triggers.count(QLatin1String(n)) == 0;
+    p.sums = p.sumsalone && note && asmade({sumrepltriggers[0], sumrepltriggers[1]});
+    p.rewrites = note && there({"nayegrewrites"}) &&
+                 asmade({rewritetriggers[0], rewritetriggers[1], rewritetriggers[2]});
+    p.daywrites = note &&
+                  there({"nayegdaywrites", "nayegkeywrites", "nayegkeyfloor", "nayegdaywrites_at",
+                         "nayegkeywrites_at"}) &&
+                  asmade({daytriggers[0], daytriggers[1], daytriggers[2], daytriggers[3], daytriggers[4]});
+    return p;
+}
+
+// The parts as last read for a connection's open, with the schema version they were read at: the
+// schema changes only with that version, so a book asked after every write reads one header value.
+struct readat {
+    std::uint64_t openid = 0;
+    std::int64_t version = -1;
+    parts p;
+};
+std::mutex partslock;
+std::vector<readat> partsread; // the few opens asked lately
+
+std::int64_t schemaversion(db::connection& book) {
+    return book.scalar(QStringLiteral("PRAGMA schema_version"));
+}
+
+parts partsof(db::connection& book) {
+    const std::uint64_t id = book.openid();
+    const std::int64_t version = schemaversion(book);
+    {
+        const std::lock_guard<std::mutex> g(partslock);
+        for (const readat& r : partsread)
+            if (r.openid == id && r.version == version) return r.p;
+    }
+    const parts p = readparts(book);
+    // Kept only when the schema did not change while it was read.
+    if (schemaversion(book) == version) {
+        const std::lock_guard<std::mutex> g(partslock);
+        std::erase_if(partsread, [&](const readat& r) { return r.openid == id; });
+        if (partsread.size() >= 16) partsread.erase(partsread.begin());
+        partsread.push_back({id, version, p});
+    }
+    return p;
+}
+
+// Forgets what was read for a connection's open: a transaction of its own that changed the schema
+// was rolled back, and the version it read within it may come again with another schema.
+void forgetparts(db::connection& book) {
+    const std::lock_guard<std::mutex> g(partslock);
+    std::erase_if(partsread, [&](const readat& r) { return r.openid == book.openid(); });
+}
+
+bool onerow(db::connection& book, const char* table) {
+    return book.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))) == 1;
+}
 
 moneysum join(db::statement& s, int col) {
     const moneysum::wide high = s.integer(col), low = s.integer(col + 1);
@@ -36,36 +174,10 @@ keptpair pairat(db::statement& s) {
 
 const QString halves = QStringLiteral("suiphi, suiplo, jichulhi, jichullo");
 
-// How many of the named tables, triggers and indexes the file holds, in one read of its schema
-// (the lists' refresh asks after every write).
-std::int64_t partson(db::connection& book, std::initializer_list<const char*> tables,
-                     std::initializer_list<const char*> triggernames,
-                     std::initializer_list<const char*> indexes = {}) {
-    const auto names = [](std::initializer_list<const char*> l) {
-        QStringList q;
-        for (const char* n : l)
-            q << QStringLiteral("'%1'").arg(QLatin1String(n));
-        return q.join(QStringLiteral(", "));
-    };
-    QString sql =
-        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE (type = 'table' AND name IN (%1)) OR "
-                       "(type = 'trigger' AND name IN (%2))")
-            .arg(names(tables), names(triggernames));
-    if (indexes.size() > 0)
-        sql += QStringLiteral(" OR (type = 'index' AND name IN (%1))").arg(names(indexes));
-    return book.scalar(sql);
-}
-
-// The totals as kept before replaced.sql: their own tables, triggers and book row.
-bool haskeptsumsalone(db::connection& book) {
-    return partson(book, {"nayegdaysum", "nayegbooksum"}, {triggers[0], triggers[1], triggers[2]}) == 5 &&
-           book.scalar(QStringLiteral("SELECT count(*) FROM nayegbooksum")) == 1;
-}
-
-bool hasreplacenote(db::connection& book) {
-    return partson(book, {"nayegreplaced"},
-                   {replacetriggers[0], replacetriggers[1], replacetriggers[2], replacetriggers[3],
-                    replacetriggers[4]}) == 6;
+// The totals as kept before replaced.sql: their own tables, triggers and book row, without the note.
+bool oldtotals(db::connection& book) {
+    const parts p = partsof(book);
+    return p.sumsalone && p.nonote && onerow(book, "nayegbooksum");
 }
 
 // Whether the totals of a book kept before the note are right (a count equal to the items'), as
@@ -103,7 +215,7 @@ bool keptright(db::connection& book) {
 } // namespace
 
 void checkahead(db::connection& book) {
-    if (haskeptsums(book) || !haskeptsumsalone(book)) return;
+    if (haskeptsums(book) || !oldtotals(book)) return;
     verdict v = moment(book);
     v.right = countright(book);
     const std::lock_guard<std::mutex> g(verdictlock);
@@ -115,24 +227,39 @@ QString keptsumsschema() {
 }
 
 bool haskeptsums(db::connection& book) {
-    return haskeptsumsalone(book) && hasreplacenote(book);
+    return partsof(book).sums && onerow(book, "nayegbooksum");
 }
 
 namespace {
 
 bool hasrewrites(db::connection& book) {
-    return partson(book, {"nayegrewrites", "nayegreplaced"},
-                   {"nayegtable_rewriteupd", "nayegtable_rewritedel", "nayegtable_rewriterepl"}) == 5 &&
-           book.scalar(QStringLiteral("SELECT count(*) FROM nayegrewrites")) == 1;
+    return partsof(book).rewrites && onerow(book, "nayegrewrites");
 }
 
 // The days and keys written: an older book whose day triggers note no keys lacks the key tables.
 bool hasdaywrites(db::connection& book) {
-    return partson(book, {"nayegdaywrites", "nayegreplaced", "nayegkeywrites", "nayegkeyfloor"},
-                   {"nayegtable_dayadd", "nayegtable_daydel", "nayegtable_dayupd", "nayegtable_dayrepl",
-                    "nayegtable_dayreplupd"},
-                   {"nayegdaywrites_at", "nayegkeywrites_at"}) == 11 &&
-           book.scalar(QStringLiteral("SELECT count(*) FROM nayegkeyfloor")) == 1;
+    return partsof(book).daywrites && onerow(book, "nayegkeyfloor");
+}
+
+// Makes the kept sums again as the program makes them, in the caller's transaction.
+void remakesums(db::connection& book) {
+    // Totals kept before a REPLACE was followed under any settings are right only if no program
+    // replaced an item with recursive triggers off meanwhile. Such a write left the replaced item
+    // counted, and nothing takes a count away twice, so a count equal to the items' says that none
+    // did: then only the note is added. Otherwise (a part missing, or a trigger whose text is not
+    // the program's: it may have done nothing for any number of writes) the totals are filled again
+    // from the items.
+    if (oldtotals(book) && keptright(book)) {
+        book.script(QString::fromUtf8(replacedsql));
+        return;
+    }
+    // Whatever part a file holds is made again, so the parts always belong together.
+    QString s;
+    for (const char* name : sumtriggers)
+        s += QStringLiteral("DROP TRIGGER IF EXISTS %1;\n").arg(QLatin1String(name));
+    s += QStringLiteral("DROP TABLE IF EXISTS nayegdaysum;\nDROP TABLE IF EXISTS nayegbooksum;\n");
+    s += keptsumsschema();
+    book.script(s);
 }
 
 } // namespace
@@ -175,68 +302,43 @@ std::optional<std::int64_t> rewrites(db::connection& book) {
     return book.scalar(QStringLiteral("SELECT n FROM nayegrewrites"));
 }
 
-bool ensurekeptsums(db::connection& book) {
-    // The totals first: the days written and the count of rewrites read the note they bring.
-    bool kept = true;
+upkeep tidy(db::connection& book, bool clearkeys) {
     try {
-        if (!haskeptsums(book)) {
-            db::transaction t(book);
-            // Totals kept before a REPLACE was followed under any settings are right only if no
-            // program replaced an item with recursive triggers off meanwhile. Such a write left the
-            // replaced item counted, and nothing takes a count away twice, so a count equal to the
-            // items' says that none did: then only the note is added, else the totals are filled
-            // again from the items.
-            if (haskeptsumsalone(book) && keptright(book)) {
-                book.script(QString::fromUtf8(replacedsql));
-            } else {
-                // Whatever part a file holds is made again, so the parts always belong together.
-                QString s;
-                for (const char* name : triggers)
-                    s += QStringLiteral("DROP TRIGGER IF EXISTS %1;\n").arg(QLatin1String(name));
-                s +=
-                    QStringLiteral("DROP TABLE IF EXISTS nayegdaysum;\nDROP TABLE IF EXISTS nayegbooksum;\n");
-                s += keptsumsschema();
-                book.script(s);
-            }
-            t.commit();
-        }
-    } catch (const db::error&) {
-        kept = false; // summed from the items on each read instead
-    }
-    try {
-        if (!hasrewrites(book)) {
-            db::transaction t(book);
-            book.script(QString::fromUtf8(rewritessql));
-            t.commit();
-        }
-    } catch (const db::error&) {
-        // Without the count, a list of the book is read again after any write of another program.
-    }
-    try {
-        if (!hasdaywrites(book)) {
-            db::transaction t(book);
-            book.script(QString::fromUtf8(daywritessql));
-            t.commit();
-        }
-    } catch (const db::error&) {
-        // Without the days written, a list of the book is read again after such a write.
-    }
-    try {
+        // Nothing the user asked for waits for this: a book another program holds is left for later.
+        const db::waitguard atonce(book, db::lockwait::none());
         // The keys noted would otherwise grow with every key ever written. A list that noted a
         // number below the raised floor finds it so and reads as it would without the notes. When
         // nothing is noted (most opens) this costs one EXISTS, however large the book.
-        if (hasdaywrites(book) &&
-            book.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM nayegkeywrites)"))) {
-            db::transaction t(book);
+        const auto noted = [&] {
+            return clearkeys && hasdaywrites(book) &&
+                   book.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM nayegkeywrites)")) != 0;
+        };
+        if (haskeptsums(book) && hasrewrites(book) && hasdaywrites(book) && !noted()) return upkeep::done;
+        db::transaction t(book);
+        // As the book is now that no other program can write it. The totals first: the days
+        // written and the count of rewrites read the note they bring.
+        if (!haskeptsums(book)) remakesums(book);
+        if (!hasrewrites(book)) book.script(QString::fromUtf8(rewritessql));
+        if (!hasdaywrites(book)) book.script(QString::fromUtf8(daywritessql));
+        if (noted())
             book.script(QStringLiteral("DELETE FROM nayegkeywrites;\n"
                                        "UPDATE nayegkeyfloor SET at = (SELECT coalesce(max(at), 0) FROM "
                                        "nayegdaywrites);"));
-            t.commit();
-        }
-    } catch (const db::error&) {
-        // A book that cannot be written keeps its notes; they only grow until an open can clear them.
+        t.commit();
+        return upkeep::done;
+    } catch (const db::error& e) {
+        forgetparts(book);
+        return e.kind() == db::faultkind::busy ? upkeep::later : upkeep::cannot;
     }
-    return kept;
+}
+
+bool ensurekeptsums(db::connection& book) {
+    tidy(book, true);
+    try {
+        return haskeptsums(book);
+    } catch (const db::error&) {
+        return false;
+    }
 }
 
 std::optional<keptpair> keptbook(db::connection& book) {

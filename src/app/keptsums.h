@@ -20,35 +20,55 @@ namespace gildfern::booktotals {
 
 // The statements that make the kept sums and fill them from the book's items: schema/keptsums.sql,
 // which the build compiles in. New book files run them as they are made (datafiles), older ones
-// when they gain them (ensurekeptsums).
+// when they gain them (tidy).
 QString keptsumsschema();
 
-// True when the book file keeps its sums (tables, triggers and the book row all there).
+// True when the book file keeps its sums as the program makes them: the tables and the book row
+// there, and every trigger they rely on as the program's schema writes it, compared by its text
+// (another program may have put one of the same name in its place that does something else, or
+// nothing). Read again only when the book's schema changed (PRAGMA schema_version). False: the
+// totals are summed from the items.
 bool haskeptsums(db::connection& book);
 
-// Adds the kept sums to a book file without them, filled from its items, in one transaction.
-// A file whose totals were kept before they held under any writer's settings gains what makes
-// them hold, and its totals are filled again from the items when a REPLACE made with recursive
-// triggers off left them wrong. A file that cannot take them (read only, locked) is left as it
-// is: false, and the totals are then summed from the items as before.
+// What the upkeep of a book came to.
+enum class upkeep {
+    done,   // the book keeps its totals, its count of rewrites and its days written as the program
+            // makes them (and the keys noted were cleared, when asked)
+    later,  // another program held the book locked: nothing was done, and nothing waited for it
+    cannot, // the book cannot be written (read only): nothing was done; its totals are summed
+};
+
+// The book's upkeep, made without waiting for another program's lock, in one transaction: a book
+// without the kept sums (an older file), or whose triggers differ from what the program makes,
+// gains them again, its totals filled again from the items (a trigger that did nothing may have
+// left them wrong); one that lacks the count of rewrites or the days written, or holds them
+// otherwise, gains them again. clearkeys: the keys noted are cleared too (each open does it, so
+// that they do not grow with every key ever written). A book whose totals were kept before they
+// held under any writer's settings gains what makes them hold, and its totals are filled again
+// only when a REPLACE made with recursive triggers off left them wrong. Cheap when nothing is to
+// be done (the schema is read again only when it changed).
+upkeep tidy(db::connection& book, bool clearkeys);
+
+// tidy(book, true), and whether the book keeps its sums after it; false: the totals are summed
+// from the items (the file could not take them now, or cannot at all).
 bool ensurekeptsums(db::connection& book);
 
 // Reads, where nothing may be written (beside the password check), whether the totals of a book
-// kept before they held under any writer's settings are right, so that ensurekeptsums on the same
-// open, with the book unchanged since, adds what makes them hold without counting the items again.
+// kept before they held under any writer's settings are right, so that tidy on the same open,
+// with the book unchanged since, adds what makes them hold without counting the items again.
 // Nothing is read for any other book.
 void checkahead(db::connection& book);
 
 // The count of the writes that changed or removed an item (an UPDATE or a DELETE of nayegtable,
 // whoever made it), kept by triggers in the book: a reader that finds it as it was and the book
 // grown by new keys only knows that the book was only added to. Nothing when the book does not
-// keep it (ensurekeptsums adds it with the sums, or to a book that keeps the sums without it).
+// keep it as the program makes it (tidy adds it again).
 std::optional<std::int64_t> rewrites(db::connection& book);
 
 // The days written since (app's schema/daywrites.sql): the number of the latest write the book
 // noted, and the days of its items written after a number noted before (as stored, "" for items
-// without a day). Nothing when the book does not note them (ensurekeptsums adds the table to a
-// book without it); a book that noted no write yet is at 0.
+// without a day). Nothing when the book does not note them as the program makes them (tidy adds
+// them again); a book that noted no write yet is at 0.
 std::optional<std::int64_t> lastwrite(db::connection& book);
 std::vector<QString> dayswritten(db::connection& book, std::int64_t since);
 // The keys (nayegtable.idx) written, noted by the same triggers with the same numbers: every key

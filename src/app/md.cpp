@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
 #include <optional>
 
 namespace gildfern {
@@ -249,8 +250,54 @@ QString appstate::openbookat(int position, const QString& locked) {
 
 void appstate::ensurekepttotals() {
     // A book made before its totals were kept gains them now; one that cannot (read only) is
-    // summed on each read instead.
-    booktotals::ensurekeptsums(jangbuconn);
+    // summed on each read instead, and one another program holds gains them when it is free.
+    tidyopen_ = jangbuconn.openid();
+    tidykeys_ = true;
+    tidylater_ = false;
+    tidycannot_ = false;
+    tidybook();
+}
+
+namespace {
+
+bool tidyqueued = false; // outlives a reset of the state, as the timer does
+
+void queuetidy() {
+    if (tidyqueued || !QCoreApplication::instance()) return;
+    tidyqueued = true;
+    QTimer::singleShot(1000, QCoreApplication::instance(), [] {
+        tidyqueued = false;
+        md().tidybook();
+    });
+}
+
+} // namespace
+
+void appstate::tidybook() {
+    db::connection& b = jangbuconn;
+    if (!b.isopen() || exiting || programending()) return;
+    queuetidy(); // again while a book is open
+    // Never inside a transaction of the window's own (a box shown in the middle of one).
+    if (tidyheld || b.intransaction()) return;
+    if (b.openid() != tidyopen_) { // opened anew without an open's upkeep: its parts only
+        tidyopen_ = b.openid();
+        tidykeys_ = false;
+        tidycannot_ = false;
+    }
+    if (tidycannot_) return;
+    switch (booktotals::tidy(b, tidykeys_)) {
+    case booktotals::upkeep::done:
+        tidykeys_ = false;
+        tidylater_ = false;
+        break;
+    case booktotals::upkeep::later:
+        tidylater_ = true;
+        break;
+    case booktotals::upkeep::cannot:
+        tidylater_ = false;
+        tidycannot_ = true;
+        break;
+    }
 }
 
 bool appstate::openfirstjangbu(const QString& lockedfirst,

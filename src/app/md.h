@@ -128,6 +128,20 @@ class appstate {
     // The user deleted the book whose file is path: whatever of it the run holds is closed, the
     // open book too, and nothing of it is kept.
     void forgetbook(const QString& path);
+    // The open book's upkeep (its kept totals, count of rewrites and days written as the program
+    // makes them; the keys noted before its open cleared), made without waiting for another
+    // program's lock: what finds the book busy is tried again here, which a timer runs about once a
+    // second while a book is open (and a test may call), until it is done. It also finds a part
+    // another program dropped or replaced while the book is open, and makes it again. Raises no
+    // box: until it is done the totals are summed from the items where the kept ones cannot be
+    // trusted.
+    void tidybook();
+    // The open book's upkeep found it busy and is still to be made.
+    bool tidyowed() const { return tidylater_; }
+    // Set while the password is checked: nothing is written before its result, and the upkeep of
+    // the book the start opened waits for tidybook() after it.
+    bool tidyheld = false;
+
     // The due check (app/links): shows the due list when pre-registered items are due. known:
     // its answer, made already for the book as it is now.
     void autocheck(int mode, std::optional<bool> known = std::nullopt);
@@ -142,7 +156,11 @@ class appstate {
   private:
     // Opens the book at a position on jangbuconn; empty when it opened, else what to say.
     QString openbookat(int position, const QString& locked = QString());
-    void ensurekepttotals(); // adds the kept totals to the open book when it lacks them
+    void ensurekepttotals();     // the upkeep of the book just opened (tidybook)
+    std::uint64_t tidyopen_ = 0; // the open of jangbuconn the upkeep below is of
+    bool tidykeys_ = false;      // its key notes are still to be cleared
+    bool tidylater_ = false;     // the last try found the book busy
+    bool tidycannot_ = false;    // it cannot be written: tried again at its next open
     // Closes a book connection, unless the file under its name is no longer the one it opened:
     // then the run's copy is kept (keptbooks_), and the user is told at the next message.
     void letgo(db::connection& c);

@@ -13,6 +13,10 @@ bool islock(int code) {
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
+std::int64_t schemaof(db::connection& book) {
+    return book.scalar(QStringLiteral("PRAGMA schema_version"));
+}
+
 } // namespace
 
 listkeeper::listkeeper(std::function<void()> n) : notice(std::move(n)) {
@@ -47,6 +51,7 @@ void listkeeper::fill(db::connection& book, const view& v, moneysum balance, boo
     rows.moneyformat = v.moneyformat;
     rows.bandcolour = bandcolour;
     try {
+        schemaat = schemaof(book); // before the read: a change during it shows as moved
         if (widthslater)
             rows.fillwidthslater(book, v.from, balance, v.newestfirst);
         else
@@ -70,7 +75,9 @@ bool listkeeper::refresh(db::connection& book, const view& v, const std::functio
         if (!aside([&] {
                 const db::nowait atonce(book);
                 const readsnapshot read(book);
-                appended = rows.follow(book, others ? others() : moneysum());
+                // A schema changed since the fill: the list is filled anew, which reads the kept
+                // totals only where the book still keeps them as the program makes them.
+                appended = schemaof(book) == schemaat && rows.follow(book, others ? others() : moneysum());
             }))
             return false;
         if (appended) {
@@ -84,9 +91,11 @@ bool listkeeper::refresh(db::connection& book, const view& v, const std::functio
     next.rereadmost = rows.rereadmost;
     next.bandcolour = bandcolour;
     next.moneyformat = v.moneyformat;
+    std::int64_t schema = -1;
     if (!aside([&] {
             const db::nowait atonce(book);
             const readsnapshot read(book); // the totals and the list agree
+            schema = schemaof(book);
             const moneysum balance = others ? others() : moneysum();
             if (widthslater)
                 next.fillwidthslater(book, v.from, balance, v.newestfirst);
@@ -95,6 +104,7 @@ bool listkeeper::refresh(db::connection& book, const view& v, const std::functio
         }))
         return false;
     take(std::move(next), v);
+    schemaat = schema;
     return true;
 }
 
@@ -103,6 +113,8 @@ bool listkeeper::adopt(db::connection& book, listing&& ahead, const view& v) {
     try {
         const db::nowait atonce(book);
         if (!ahead.asof(stampof(book))) return false;
+        // Nothing written since the list was read, the schema neither.
+        schemaat = schemaof(book);
     } catch (...) {
         return false;
     }

@@ -131,6 +131,10 @@ class listkeeper {
     bool listready = false; // rows is the book as it was when last noted
     bool owed = false;      // a refill could not be done when asked
     bool locked = false;
+    // The book's schema version when the list was read: a list follows a write in place only while
+    // it is the same, since another program that changed the schema may have dropped or replaced a
+    // trigger that keeps what the list follows with (the kept day totals, the days written).
+    std::int64_t schemaat = -1;
     std::uint64_t generation = 0; // counts fills and clears: a width result of an earlier one is dropped
     quint32 bandcolour = cellsource::nocolour;
     // The steps posted to the window's thread hold this as weak: a step that runs after the keeper

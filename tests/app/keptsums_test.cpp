@@ -3,7 +3,9 @@
 #include "ledger/mainoptions.h"
 #include "support/datafolder.h"
 #include "support/keptcheck.h"
+#include "support/otherprocess.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -492,4 +494,112 @@ TEST_F(keptfixture, afilethatcannotgainthemissummed) {
     EXPECT_EQ(ledger::readdaysums(book(), QDate(2000, 1, 15)).expense, money::fromraw(250000));
     // The keys written stay noted until an open can clear them.
     EXPECT_EQ(booktotals::keyswritten(book(), *booktotals::keyfloor(book())).size(), 6u);
+}
+
+// Another program (the engine's default settings) that drops one of the book's triggers, or puts
+// one of the same name in its place that does something else, and then writes every way: the
+// totals are summed from the items while the book keeps them no more as the program makes them,
+// and the next open makes every trigger again as a new book's and fills the totals again.
+TEST_F(keptfixture, atriggerknownbyitstextnotitsname) {
+    const auto triggers = [&] {
+        QStringList l;
+        db::statement s = book().query(
+            QStringLiteral("SELECT name || ': ' || sql FROM sqlite_master WHERE type = 'trigger' "
+                           "ORDER BY name"));
+        while (s.next())
+            l << s.text(0);
+        return l;
+    };
+    const QStringList made = triggers();
+    const struct {
+        const char* name;
+        const char* change;
+        bool sums, days, rewrites; // what the book still keeps as the program makes it
+    } changes[] = {
+        {"the insert trigger does nothing",
+         "DROP TRIGGER nayegtable_sumadd; CREATE TRIGGER nayegtable_sumadd AFTER INSERT ON nayegtable "
+         "BEGIN SELECT 1; END;",
+         false, true, true},
+        {"the delete trigger dropped", "DROP TRIGGER nayegtable_sumdel;", false, true, true},
+        {"the change trigger counts another way",
+         "DROP TRIGGER nayegtable_sumupd; CREATE TRIGGER nayegtable_sumupd AFTER UPDATE OF iday, suip, "
+         "jichul ON nayegtable BEGIN UPDATE nayegbooksum SET n = n + 1; END;",
+         false, true, true},
+        {"the note of a replace does nothing",
+         "DROP TRIGGER nayegtable_replins; CREATE TRIGGER nayegtable_replins BEFORE INSERT ON nayegtable "
+         "BEGIN SELECT 1; END;",
+         false, false, false},
+        {"the day trigger does nothing",
+         "DROP TRIGGER nayegtable_daydel; CREATE TRIGGER nayegtable_daydel AFTER DELETE ON nayegtable "
+         "BEGIN SELECT 1; END;",
+         true, false, true},
+        {"the count of rewrites does nothing",
+         "DROP TRIGGER nayegtable_rewriteupd; CREATE TRIGGER nayegtable_rewriteupd AFTER UPDATE ON "
+         "nayegtable BEGIN SELECT 1; END;",
+         true, true, false},
+        {"a trigger of the same name on another table",
+         "DROP TRIGGER nayegtable_sumadd; CREATE TRIGGER nayegtable_sumadd AFTER INSERT ON codesub "
+         "BEGIN SELECT 1; END;",
+         false, true, true},
+    };
+    additems();
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        {
+            db::connection other; // another program, with the engine's defaults
+            other.open(book().path(), data.key());
+            other.exec("PRAGMA recursive_triggers = 0");
+            other.script(QString::fromLatin1(c.change));
+            other.script(QStringLiteral(
+                "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-01-15', 'added', 40, '0a');"
+                "UPDATE nayegtable SET jichul = jichul + 3, iday = '2000-02-01' WHERE Item = 'b';"
+                "DELETE FROM nayegtable WHERE Item = 'd';"
+                "REPLACE INTO nayegtable (idx, iday, Item, suip, code) SELECT idx, '2000-03-31', 'r', 9, "
+                "'0a' "
+                "FROM nayegtable WHERE Item = 'a';"));
+        }
+        EXPECT_EQ(booktotals::haskeptsums(book()), c.sums);
+        EXPECT_EQ(booktotals::lastwrite(book()).has_value(), c.days);
+        EXPECT_EQ(booktotals::rewrites(book()).has_value(), c.rewrites);
+        expectright("while the book is open", c.sums);
+        ASSERT_TRUE(md().reopenjangbu());
+        EXPECT_EQ(triggers(), made);
+        expectright("reopened");
+        ASSERT_TRUE(booktotals::lastwrite(book()));
+        ASSERT_TRUE(booktotals::rewrites(book()));
+        book().script(items()); // more for the next change
+    }
+}
+
+// Another program holds a write transaction on the book as it opens: the open waits for no lock,
+// the upkeep it owes (an older book's totals, the keys noted) is left for later, the totals are
+// summed from the items meanwhile, and the upkeep is made once the book is free.
+TEST_F(keptfixture, theopenwaitsfornolock) {
+    additems();
+    strip();
+    const auto notes = [&] { return book().scalar(QStringLiteral("SELECT count(*) FROM nayegkeywrites")); };
+    ASSERT_EQ(notes(), 6);
+    testkit::heldwrite other(
+        book().path(), data.key(),
+        "BEGIN IMMEDIATE; INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-01-15', 'held', "
+        "70, '0a');");
+    ASSERT_TRUE(other.held());
+    QElapsedTimer took;
+    took.start();
+    ASSERT_TRUE(md().reopenjangbu());
+    EXPECT_LT(took.elapsed(), 2000); // a wait for the lock alone takes seconds
+    EXPECT_TRUE(md().tidyowed());
+    EXPECT_FALSE(booktotals::haskeptsums(book()));
+    expectright("busy", false);
+    md().tidybook(); // still busy: left for later again
+    EXPECT_TRUE(md().tidyowed());
+    EXPECT_EQ(notes(), 6);
+
+    ASSERT_TRUE(other.commit());
+    md().tidybook();
+    EXPECT_FALSE(md().tidyowed());
+    EXPECT_TRUE(booktotals::haskeptsums(book()));
+    expectright("free");
+    EXPECT_EQ(book().scalar(QStringLiteral("SELECT count(*) FROM nayegtable WHERE Item = 'held'")), 1);
+    EXPECT_EQ(notes(), 0);
 }

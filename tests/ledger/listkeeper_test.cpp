@@ -1,3 +1,4 @@
+#include "app/keptsums.h"
 #include "ledger/ledgerlist.h"
 #include "ledger/listkeeper.h"
 #include "ledger/mainoptions.h"
@@ -635,4 +636,67 @@ TEST_F(listkeeperfixture, writeduringthewidthpass) {
             EXPECT_EQ(screen(k), freshscreen());
         }
     }
+}
+
+// Another program that drops a trigger the book keeps what the list follows with (its day totals,
+// its days written), or puts in its place one of the same name that does nothing, and writes: the
+// list reads nothing the book no longer keeps and is the list of a fill from the items, whether
+// the change comes with the write or is followed before it.
+TEST_F(listkeeperfixture, atriggerchangedwhilelisted) {
+    const struct {
+        const char* name;
+        const char* change;
+        const char* write;
+    } cases[] = {
+        {"the delete trigger dropped", "DROP TRIGGER nayegtable_sumdel;",
+         "DELETE FROM nayegtable WHERE idx = 20%1;"},
+        {"the insert trigger doing nothing",
+         "DROP TRIGGER nayegtable_sumadd; CREATE TRIGGER nayegtable_sumadd AFTER INSERT ON nayegtable "
+         "BEGIN SELECT 1; END;",
+         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-03-30', 'new %1', 5, '0a');"},
+        {"the change trigger doing nothing",
+         "DROP TRIGGER nayegtable_sumupd; CREATE TRIGGER nayegtable_sumupd AFTER UPDATE OF iday, suip, "
+         "jichul ON nayegtable BEGIN SELECT 1; END;",
+         "UPDATE nayegtable SET jichul = 9999 WHERE idx = 50%1;"},
+        {"the day trigger of a delete doing nothing",
+         "DROP TRIGGER nayegtable_daydel; CREATE TRIGGER nayegtable_daydel AFTER DELETE ON nayegtable "
+         "BEGIN SELECT 1; END;",
+         "DELETE FROM nayegtable WHERE idx = 30%1;"},
+        {"the count of rewrites doing nothing",
+         "DROP TRIGGER nayegtable_rewriteupd; CREATE TRIGGER nayegtable_rewriteupd AFTER UPDATE ON "
+         "nayegtable BEGIN SELECT 1; END;",
+         "UPDATE nayegtable SET iday = '2000-03-29', suip = 8 WHERE idx = 40%1;"},
+    };
+    const auto others = [&] { return ledger::readtotals(book(), shown.from).balance(); };
+    for (const bool apart : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (apart ? ", followed apart" : ""));
+            ASSERT_EQ(booktotals::tidy(book(), false), booktotals::upkeep::done); // as the program makes it
+            ASSERT_TRUE(booktotals::haskeptsums(book()));
+            ledger::listkeeper k;
+            fill(k);
+            QString script = QString::fromLatin1(c.change);
+            if (apart) {
+                ASSERT_TRUE(writeoutside(c.change));
+                EXPECT_EQ(k.poll(book(), shown), news::refill);
+                ASSERT_TRUE(k.refresh(book(), shown, others, false));
+                script.clear();
+            }
+            // Another entry each time round, so that the write changes something.
+            ASSERT_TRUE(writeoutside(qPrintable(script + QString::fromLatin1(c.write).arg(int(apart)))));
+            EXPECT_EQ(k.poll(book(), shown), news::refill);
+            ASSERT_TRUE(k.refresh(book(), shown, others, false));
+            EXPECT_EQ(k.poll(book(), shown), news::none);
+            EXPECT_EQ(
+                std::int64_t(k.list().size()),
+                book().scalar(QStringLiteral("SELECT count(*) FROM nayegtable WHERE iday >= '2000-01-01'")));
+            ledger::listkeeper fresh;
+            fill(fresh);
+            const std::vector<ledger::row> rows = k.list().all(), freshrows = fresh.list().all();
+            ASSERT_EQ(rows.size(), freshrows.size());
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                ASSERT_EQ(ledger::celltexts(rows[r], int(r) + 1, shown.moneyformat),
+                          ledger::celltexts(freshrows[r], int(r) + 1, shown.moneyformat))
+                    << "row " << r + 1;
+        }
 }

@@ -173,6 +173,7 @@ void frmLogin::cmdOK_Click() {
     password::outcome r = password::outcome::refused;
     std::unique_ptr<startread::ahead> read;
     std::unique_ptr<gildfern::main> built;
+    md().tidyheld = true; // the book's upkeep writes, so it waits for the check's result
     // A busy, full or read-only master file: the message, and the typed password stays for OK again.
     const ran checked = guarded(
         [&] {
@@ -202,6 +203,7 @@ void frmLogin::cmdOK_Click() {
         },
         QStringLiteral("The password could not be checked."));
     checking = false;
+    md().tidyheld = false;
     if (leaving || programending() || !checked || r != password::outcome::accepted) { // as before the OK
         startread::drop(read);
         if (built && built->loadedahead()) md().jangbuconn.close(); // the book the window took
@@ -222,11 +224,14 @@ void frmLogin::cmdOK_Click() {
         hide(); // stays loaded, hidden, for the rest of the run
         if (built && built->loadedahead()) {
             gildfern::main::adopt(std::move(built), nullptr).reveal();
-            return;
+        } else {
+            // What the reads beside the check opened is the main window's now, taken or not.
+            forms::showmodeless(built ? gildfern::main::adopt(std::move(built), std::move(read))
+                                      : forms::get<gildfern::main>());
         }
-        // What the reads beside the check opened is the main window's now, taken or not.
-        forms::showmodeless(built ? gildfern::main::adopt(std::move(built), std::move(read))
-                                  : forms::get<gildfern::main>());
+        // The upkeep of the book opened beside the check, once the window shows it: without
+        // waiting for another program's lock, and left for later when it finds one.
+        md().tidybook();
         return;
     }
     msgbox::ok(QStringLiteral("Wrong password. Please try again"), QStringLiteral("Log in"));
