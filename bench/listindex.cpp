@@ -3,8 +3,8 @@
 // calling thread: an entry added on the newest day, an entry edited in a day in the middle, a day
 // added in the middle, and 10,000 entries edited in as many days (made by their keys). The texts a
 // fit asks for are made, not read, so the lines show the index's own cost.
-#include "common/timing.h"
 #include "ledger/listindex.h"
+#include "common/timing.h"
 
 #include <cstdio>
 #include <cstring>
@@ -25,8 +25,8 @@ QString dayname(std::int64_t d) {
 rowmark markof(std::int64_t key, int salt) {
     rowmark m;
     m.step = (key % 7 - 3) * 100 + salt;
-    m.len = {std::uint16_t(5 + (key + salt) % 30), std::uint16_t(key % 2 ? 0 : 6), std::uint16_t(key % 2 ? 6 : 0),
-             std::uint16_t(3 + key % 5)};
+    m.len = {std::uint16_t(5 + (key + salt) % 30), std::uint16_t(key % 2 ? 0 : 6),
+             std::uint16_t(key % 2 ? 6 : 0), std::uint16_t(3 + key % 5)};
     return m;
 }
 
@@ -70,7 +70,8 @@ built build(std::int64_t items) {
             ++g;
             fits[ledger::coldate].offer(int(days[d].text.size()), g, [&] { return days[d].text; });
             for (std::size_t k = 0; k < ledger::owntexts.size(); ++k)
-                fits[ledger::owntexts[k]].offer(m.len[k], g, [&] { return QString(m.len[k], QLatin1Char('x')); });
+                fits[ledger::owntexts[k]].offer(m.len[k], g,
+                                                [&] { return QString(m.len[k], QLatin1Char('x')); });
         }
     for (ledger::fitcolumn& f : fits)
         f.sort();
@@ -90,7 +91,9 @@ moneysum stepof(const std::vector<rowmark>& m) {
 void run(std::int64_t items) {
     built b = build(items);
     listindex& ix = b.index;
-    const listindex::textat text = [](int, ledger::gridcol) { return std::optional<QString>(QStringLiteral("x")); };
+    const listindex::textat text = [](int, ledger::gridcol) {
+        return std::optional<QString>(QStringLiteral("x"));
+    };
     int salt = 1;
     char line[128];
 

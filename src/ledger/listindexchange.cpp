@@ -109,16 +109,21 @@ struct listindex::changeplan {
         std::int64_t wrote = 0;            // its marks (the entries written)
         std::int64_t size = 0;             // its entries after
         std::size_t day = 0;               // its day once spliced
-        // A day whose entries stay: where each of its listed entries goes (-1: written), and the
-        // place of each written mark once spliced.
-        std::vector<std::int64_t> movedto, wroteat;
+        // A day whose entries stay: where each of its listed entries goes (-1: written), made
+        // when a first text lies in it; and where its written marks begin among the plan's.
+        std::vector<std::int64_t> movedto;
+        std::size_t wrotefrom = 0;
         bool merges() const { return w->stays > 0; }
         bool adds() const { return w->below > 0; }
-        // The place in the spliced day of its jth written mark.
-        std::int64_t placeof(std::size_t j) const { return merges() ? wroteat[j] : std::int64_t(j); }
     };
-    std::vector<step> steps;       // newest first
-    std::vector<std::size_t> bylisted; // the steps of listed days, by the day
+    // The place in the spliced day of each written mark of the days whose entries stay, in turn.
+    std::vector<std::int64_t> wroteat;
+    // The place in the spliced day of a step's jth written mark.
+    std::int64_t placeof(const step& s, std::size_t j) const {
+        return s.merges() ? wroteat[s.wrotefrom + j] : std::int64_t(j);
+    }
+    std::vector<step> steps;                                // newest first
+    std::vector<std::size_t> bylisted;                      // the steps of listed days, by the day
     std::vector<std::size_t> removed, inserted, insertstep; // days that go; where days come, of which step
     bool keyed = false;
     std::int64_t count = 0;
@@ -138,7 +143,7 @@ struct listindex::changeplan {
     std::vector<bound> bounds;
     std::array<std::vector<int>, 4> gone; // of each own-text column, the entries written over by length
 
-    const step* oflisted(std::size_t day) const {
+    step* oflisted(std::size_t day) {
         const auto at = std::lower_bound(bylisted.begin(), bylisted.end(), day,
                                          [&](std::size_t s, std::size_t d) { return *steps[s].listed < d; });
         return at != bylisted.end() && *steps[*at].listed == day ? &steps[*at] : nullptr;
@@ -171,14 +176,16 @@ bool listindex::planof(change& c, changeplan& p) const {
         // Keys are kept through the change only when every written day brings its own, newest first.
         bool ownkeys = w.keys.size() == w.marks.size();
         for (std::size_t j = 0; ownkeys && j < w.keys.size(); ++j)
-            ownkeys = w.keys[j] >= 0 && w.keys[j] <= widthjob::keylimit && (j == 0 || w.keys[j - 1] > w.keys[j]);
+            ownkeys =
+                w.keys[j] >= 0 && w.keys[j] <= widthjob::keylimit && (j == 0 || w.keys[j - 1] > w.keys[j]);
         p.keyed = p.keyed && ownkeys;
         const std::optional<std::size_t> old = find(w.text);
         if (!old) {
             if (w.below > 0 || w.stays > 0) return false;
-            s.before = std::size_t(std::lower_bound(days_.begin(), days_.end(), w.text,
-                                                    [](const listday& d, const QString& x) { return d.text > x; }) -
-                                   days_.begin());
+            s.before =
+                std::size_t(std::lower_bound(days_.begin(), days_.end(), w.text,
+                                             [](const listday& d, const QString& x) { return d.text > x; }) -
+                            days_.begin());
             if (w.size() > 0) {
                 p.inserted.push_back(s.before);
                 p.insertstep.push_back(i);
@@ -193,19 +200,16 @@ bool listindex::planof(change& c, changeplan& p) const {
         if (w.below > 0) {
             if (w.below != s.had) return false;
             // Added above the day's entries: newer keys than theirs.
-            if (p.keyed && !w.keys.empty() && !(w.keys.back() > std::int64_t(keys_[*old].front()))) p.keyed = false;
+            if (p.keyed && !w.keys.empty() && !(w.keys.back() > std::int64_t(keys_[*old].front())))
+                p.keyed = false;
         }
         if (w.stays > 0) {
             if (!keyed_ || !ownkeys) return false;
             for (const std::int64_t k : w.keys)
                 if (!c.written.has(k)) return false;
-            s.movedto.assign(std::size_t(s.had), -1);
-            mergeof(
-                keys_[*old], w, c.written, [&](std::size_t x, std::int64_t at) { s.movedto[x] = at; },
-                [](std::size_t, std::int64_t) {});
             std::int64_t stay = 0;
-            for (const std::int64_t to : s.movedto)
-                stay += to >= 0 ? 1 : 0;
+            for (const std::uint32_t k : keys_[*old])
+                stay += c.written.has(k) ? 0 : 1;
             if (stay != w.stays) return false;
         }
     }
@@ -219,7 +223,7 @@ bool listindex::planof(change& c, changeplan& p) const {
         const changeplan::step& s = p.steps[i];
         if (s.adds()) continue;
         for (std::size_t j = 0; j < marks_[*s.listed].size(); ++j) {
-            if (s.merges() && s.movedto[j] >= 0) continue; // it stays
+            if (s.merges() && !c.written.has(keys_[*s.listed][j])) continue; // it stays
             for (std::size_t k = 0; k < owntexts.size(); ++k) {
                 std::vector<int>& g = p.gone[k];
                 const std::size_t len = marks_[*s.listed][j].len[k];
@@ -236,10 +240,17 @@ bool listindex::planof(change& c, changeplan& p) const {
     const auto after = [&](std::int64_t pos) -> std::optional<std::pair<std::size_t, std::int64_t>> {
         const std::size_t d = dayat(pos);
         const std::int64_t off = pos - days_[d].first;
-        const changeplan::step* s = p.oflisted(d);
+        changeplan::step* s = p.oflisted(d);
         if (!s) return std::pair(d, off);
         if (s->adds()) return std::pair(d, off + s->wrote);
-        if (s->merges() && s->movedto[std::size_t(off)] >= 0) return std::pair(d, s->movedto[std::size_t(off)]);
+        if (!s->merges()) return std::nullopt;
+        if (s->movedto.empty()) {
+            s->movedto.assign(std::size_t(s->had), -1);
+            mergeof(
+                keys_[d], *s->w, c.written, [&](std::size_t x, std::int64_t at) { s->movedto[x] = at; },
+                [](std::size_t, std::int64_t) {});
+        }
+        if (s->movedto[std::size_t(off)] >= 0) return std::pair(d, s->movedto[std::size_t(off)]);
         return std::nullopt;
     };
     for (std::size_t k = 0; k < owntexts.size(); ++k) {
@@ -264,7 +275,9 @@ bool listindex::planof(change& c, changeplan& p) const {
                 // Written over: the next entry of its day, or past a day written whole.
                 const std::size_t d = dayat(pos);
                 const changeplan::step* s = p.oflisted(d);
-                pos = s && s->merges() ? pos + dir : newest_ ? days_[d].first + days_[d].n : days_[d].first - 1;
+                pos = s && s->merges() ? pos + dir
+                      : newest_        ? days_[d].first + days_[d].n
+                                       : days_[d].first - 1;
             }
         }
     }
@@ -284,7 +297,8 @@ void listindex::splice(change& c, changeplan& p) {
         if (s.merges()) {
             marks.clear();
             keys.clear();
-            s.wroteat.resize(w.marks.size());
+            s.wrotefrom = p.wroteat.size();
+            p.wroteat.resize(p.wroteat.size() + w.marks.size());
             mergeof(
                 keys_[d], w, c.written,
                 [&](std::size_t x, std::int64_t) {
@@ -294,7 +308,7 @@ void listindex::splice(change& c, changeplan& p) {
                 [&](std::size_t y, std::int64_t at) {
                     marks.push_back(w.marks[y]);
                     keys.push_back(std::uint32_t(w.keys[y]));
-                    s.wroteat[y] = at;
+                    p.wroteat[s.wrotefrom + y] = at;
                 });
             setinto(m, marks.begin(), marks.end());
             setinto(keys_[d], keys.begin(), keys.end());
@@ -376,14 +390,17 @@ bool listindex::refit(changeplan& p, const textat& text) {
             std::optional<std::size_t> y;
             if (!st.merges() && at < st.wrote) y = std::size_t(at);
             if (st.merges()) {
-                const auto w = std::lower_bound(st.wroteat.begin(), st.wroteat.end(), at);
-                if (w != st.wroteat.end() && *w == at) y = std::size_t(w - st.wroteat.begin());
+                const auto from = p.wroteat.begin() + std::ptrdiff_t(st.wrotefrom);
+                const auto w = std::lower_bound(from, from + st.wrote, at);
+                if (w != from + st.wrote && *w == at) y = std::size_t(w - from);
             }
             if (y && *y < st.w->rows.size()) return celltext(st.w->rows[*y], g, owntexts[k], format_);
         }
         return text ? text(g, owntexts[k]) : std::nullopt;
     };
-    const auto rowof = [&](std::size_t day, std::int64_t offset) { return gridrow(days_[day].first + offset); };
+    const auto rowof = [&](std::size_t day, std::int64_t offset) {
+        return gridrow(days_[day].first + offset);
+    };
 
     struct candidate {
         int row = 0;
@@ -397,12 +414,13 @@ bool listindex::refit(changeplan& p, const textat& text) {
             found[len].push_back(std::move(c));
         };
         for (const changeplan::held& h : p.kept)
-            if (h.k == k) put(h.len, {rowof(p.dayafter(h.day), h.offset), std::move(f.firsts[h.len][h.at].text)});
+            if (h.k == k)
+                put(h.len, {rowof(p.dayafter(h.day), h.offset), std::move(f.firsts[h.len][h.at].text)});
         for (std::size_t len = 0; len < p.gone[k].size(); ++len)
             counted(f, int(len), -p.gone[k][len]);
         for (const changeplan::step& s : p.steps)
             for (std::int64_t j = 0; j < s.wrote; ++j) {
-                const std::int64_t at = s.placeof(std::size_t(j));
+                const std::int64_t at = p.placeof(s, std::size_t(j));
                 const int len = marks_[s.day][std::size_t(at)].len[k];
                 counted(f, len, 1);
                 if (len > 0) put(std::size_t(len), {rowof(s.day, at), std::nullopt});
@@ -419,14 +437,18 @@ bool listindex::refit(changeplan& p, const textat& text) {
             for (const changeplan::bound& b : p.bounds)
                 if (b.k == k && b.len == len)
                     from = b.from ? rowof(p.dayafter(b.from->first), b.from->second) : INT32_MAX;
-            if (from) v.erase(std::remove_if(v.begin(), v.end(), [&](const candidate& c) { return c.row >= *from; }),
-                              v.end());
-            std::sort(v.begin(), v.end(), [](const candidate& a, const candidate& b) { return a.row < b.row; });
+            if (from)
+                v.erase(
+                    std::remove_if(v.begin(), v.end(), [&](const candidate& c) { return c.row >= *from; }),
+                    v.end());
+            std::sort(v.begin(), v.end(),
+                      [](const candidate& a, const candidate& b) { return a.row < b.row; });
             if (v.size() > wanted) v.resize(wanted);
             for (int g = from.value_or(INT32_MAX); v.size() < wanted && g <= count_; ++g) {
                 const std::int64_t pos = position(g);
                 const std::size_t d = dayat(pos);
-                if (marks_[d][std::size_t(pos - days_[d].first)].len[k] == len) v.push_back({g, std::nullopt});
+                if (marks_[d][std::size_t(pos - days_[d].first)].len[k] == len)
+                    v.push_back({g, std::nullopt});
             }
             if (v.size() != wanted) return false;
             std::vector<cellsource::sampled>& out = f.firsts[len];

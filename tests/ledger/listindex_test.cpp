@@ -74,7 +74,8 @@ struct book {
     listindex::textat texts() const {
         return [v = ordered(), this](int g, ledger::gridcol col) -> std::optional<QString> {
             if (g < 1 || g > int(v.size())) return std::nullopt;
-            return ledger::celltext(v[newest ? std::size_t(g - 1) : v.size() - std::size_t(g)], g, col, format);
+            return ledger::celltext(v[newest ? std::size_t(g - 1) : v.size() - std::size_t(g)], g, col,
+                                    format);
         };
     }
     // The index as a fill and its pass make it: every column fitted over the rows in grid order.
@@ -111,8 +112,8 @@ std::optional<money> amount(std::int64_t v) {
     return v ? std::optional<money>(money::fromraw(v)) : std::nullopt;
 }
 
-ledger::row entry(std::int64_t key, const QString& day, const QString& item, std::int64_t in, std::int64_t out,
-                  const QString& sub = {}) {
+ledger::row entry(std::int64_t key, const QString& day, const QString& item, std::int64_t in,
+                  std::int64_t out, const QString& sub = {}) {
     ledger::row r;
     r.idx = key;
     r.day = day;
@@ -143,8 +144,8 @@ book sample(bool newest) {
             const std::int64_t v = std::int64_t(next() % 900 + 1) * 10000;
             const QString subs[] = {QString(), QStringLiteral("Food"), QStringLiteral("Household")};
             ++key;
-            b.rows[key] = entry(key, dayof(2 * d), QString(len, QLatin1Char('a' + char(r % 26))), r % 2 ? v : 0,
-                                  r % 2 ? 0 : v, subs[r % 3]);
+            b.rows[key] = entry(key, dayof(2 * d), QString(len, QLatin1Char('a' + char(r % 26))),
+                                r % 2 ? v : 0, r % 2 ? 0 : v, subs[r % 3]);
         }
     }
     return b;
@@ -152,10 +153,10 @@ book sample(bool newest) {
 
 // How a change is told to the index, as the list reads it from the book.
 enum class told {
-    days,        // every written day read whole, with its rows
-    daysmarks,   // every written day read whole, its marks only: texts asked for
-    added,       // the entries added above each day's listed ones (a write that only added)
-    bykeys,      // the entries of the keys written, the day's others staying (keyed)
+    days,      // every written day read whole, with its rows
+    daysmarks, // every written day read whole, its marks only: texts asked for
+    added,     // the entries added above each day's listed ones (a write that only added)
+    bykeys,    // the entries of the keys written, the day's others staying (keyed)
 };
 
 // The change from `was` to `now` that wrote `keys`, told as `how`.
@@ -200,11 +201,13 @@ void expectfresh(const listindex& ix, const book& now, bool keyed) {
     EXPECT_EQ(ix.count(), want.count());
     for (std::size_t d = 0; d < want.days().size(); ++d) {
         const ledger::listday &a = ix.days()[d], &b = want.days()[d];
-        EXPECT_TRUE(a.text == b.text && a.n == b.n && a.first == b.first && a.top == b.top && a.step == b.step)
+        EXPECT_TRUE(a.text == b.text && a.n == b.n && a.first == b.first && a.top == b.top &&
+                    a.step == b.step)
             << "day " << d;
         ASSERT_EQ(ix.marksof(d).size(), want.marksof(d).size()) << "day " << d;
         for (std::size_t j = 0; j < want.marksof(d).size(); ++j)
-            EXPECT_TRUE(ix.marksof(d)[j].step == want.marksof(d)[j].step && ix.marksof(d)[j].len == want.marksof(d)[j].len)
+            EXPECT_TRUE(ix.marksof(d)[j].step == want.marksof(d)[j].step &&
+                        ix.marksof(d)[j].len == want.marksof(d)[j].len)
                 << "day " << d << " entry " << j;
         if (keyed) {
             EXPECT_EQ(ix.keysof(d), want.keysof(d)) << "day " << d;
@@ -251,7 +254,8 @@ const std::vector<edit>& edits() {
          [](book& b) {
              const std::int64_t k = topkey(b);
              b.rows[k + 1] = entry(k + 1, dayof(18), QStringLiteral("cccc"), 10000, 0);
-             b.rows[k + 2] = entry(k + 2, dayof(18), QStringLiteral("cccccc"), 0, 990000, QStringLiteral("Food"));
+             b.rows[k + 2] =
+                 entry(k + 2, dayof(18), QStringLiteral("cccccc"), 0, 990000, QStringLiteral("Food"));
              b.rows[k + 3] = entry(k + 3, dayof(1), QStringLiteral("dd"), 70000, 0);
              b.rows[k + 4] = entry(k + 4, dayof(11), QStringLiteral("a new day between"), 70000, 0);
              return writes{k + 1, k + 2, k + 3, k + 4};
@@ -314,7 +318,8 @@ const std::vector<edit>& edits() {
          {told::days}},
         {"a key written again with another day, text and amount (REPLACE)",
          [](book& b) {
-             b.rows.at(100) = entry(100, dayof(4), QStringLiteral("replaced"), 0, 3330000, QStringLiteral("Food"));
+             b.rows.at(100) =
+                 entry(100, dayof(4), QStringLiteral("replaced"), 0, 3330000, QStringLiteral("Food"));
              return writes{100};
          },
          {told::days, told::bykeys}},
@@ -338,10 +343,14 @@ const std::vector<edit>& edits() {
 
 const char* nameof(told t) {
     switch (t) {
-    case told::days: return "days";
-    case told::daysmarks: return "days without rows";
-    case told::added: return "added";
-    case told::bykeys: return "by keys";
+    case told::days:
+        return "days";
+    case told::daysmarks:
+        return "days without rows";
+    case told::added:
+        return "added";
+    case told::bykeys:
+        return "by keys";
     }
     return "";
 }
@@ -354,8 +363,8 @@ TEST(listindex, eachchangeisthefreshindexofthebookitlists) {
             for (const edit& e : edits())
                 for (const told how : e.ways) {
                     if (how == told::bykeys && !keyed) continue;
-                    SCOPED_TRACE(std::string(e.name) + ", " + nameof(how) + (newest ? ", newest first" : ", oldest first") +
-                                 (keyed ? ", keyed" : ""));
+                    SCOPED_TRACE(std::string(e.name) + ", " + nameof(how) +
+                                 (newest ? ", newest first" : ", oldest first") + (keyed ? ", keyed" : ""));
                     const book was = sample(newest);
                     listindex ix = was.fresh(keyed);
                     ASSERT_EQ(ix.check(was.texts()), QString());
