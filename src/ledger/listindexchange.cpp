@@ -129,9 +129,13 @@ struct listindex::changeplan {
     std::int64_t count = 0;
     // A first text of an own-text column that stays: its column, length and place among the
     // firsts, and the listed day and place in that day of its row after the change.
+    // (Small: a change holds a few thousand, and a block of them beyond what the heap keeps at
+    // hand would be given back and faulted in again by every change.)
     struct held {
-        std::size_t k = 0, len = 0, at = 0, day = 0;
-        std::int64_t offset = 0;
+        std::uint32_t day = 0; // a list holds fewer entries than an int counts
+        std::int32_t offset = 0;
+        std::uint16_t len = 0; // as a mark keeps it
+        std::uint8_t k = 0, at = 0;
     };
     std::vector<held> kept;
     // A length whose firsts were full and lost one: the first entry after them that the change
@@ -257,11 +261,13 @@ bool listindex::planof(change& c, changeplan& p) const {
         const fitcolumn& f = fits_[owntexts[k]];
         for (std::size_t len = 1; len < f.firsts.size(); ++len) {
             const std::vector<cellsource::sampled>& v = f.firsts[len];
+            if (v.size() > sample || len > UINT16_MAX) return false; // not as a pass keeps them
             bool lost = false;
             for (std::size_t x = 0; x < v.size(); ++x) {
                 if (v[x].row < 1 || v[x].row > count_) return false;
                 if (const auto to = after(position(v[x].row)))
-                    p.kept.push_back({k, len, x, to->first, to->second});
+                    p.kept.push_back({std::uint32_t(to->first), std::int32_t(to->second), std::uint16_t(len),
+                                      std::uint8_t(k), std::uint8_t(x)});
                 else
                     lost = true;
             }
