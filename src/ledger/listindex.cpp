@@ -116,7 +116,9 @@ void listindex::firstdates() {
     // first days give them all).
     std::vector<int> wanted(f.count.size(), 0);
     int open = 0;
-    f.firsts.assign(f.count.size(), {});
+    f.firsts.resize(f.count.size());
+    for (std::vector<cellsource::sampled>& v : f.firsts)
+        v.clear();
     for (std::size_t len = 1; len < f.count.size(); ++len) {
         wanted[len] = std::min(f.count[len], int(cellsource::fitsample));
         open += wanted[len] > 0 ? 1 : 0;

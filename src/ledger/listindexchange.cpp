@@ -409,19 +409,17 @@ bool listindex::refit(changeplan& p, const textat& text) {
     };
 
     struct candidate {
-        int row = 0;
+        int len = 0, row = 0;
         std::optional<QString> text; // none: read when it is among the firsts
     };
+    std::vector<candidate> found; // of a column, by length and row (one block for all)
     for (std::size_t k = 0; k < owntexts.size(); ++k) {
         fitcolumn& f = fits_[owntexts[k]];
-        std::vector<std::vector<candidate>> found(f.firsts.size());
-        const auto put = [&](std::size_t len, candidate c) {
-            if (len >= found.size()) found.resize(len + 1);
-            found[len].push_back(std::move(c));
-        };
+        found.clear();
         for (const changeplan::held& h : p.kept)
             if (h.k == k)
-                put(h.len, {rowof(p.dayafter(h.day), h.offset), std::move(f.firsts[h.len][h.at].text)});
+                found.push_back(
+                    {h.len, rowof(p.dayafter(h.day), h.offset), std::move(f.firsts[h.len][h.at].text)});
         for (std::size_t len = 0; len < p.gone[k].size(); ++len)
             counted(f, int(len), -p.gone[k][len]);
         for (const changeplan::step& s : p.steps)
@@ -429,42 +427,50 @@ bool listindex::refit(changeplan& p, const textat& text) {
                 const std::int64_t at = p.placeof(s, std::size_t(j));
                 const int len = marks_[s.day][std::size_t(at)].len[k];
                 counted(f, len, 1);
-                if (len > 0) put(std::size_t(len), {rowof(s.day, at), std::nullopt});
+                if (len > 0) found.push_back({len, rowof(s.day, at), std::nullopt});
             }
-        f.firsts.assign(f.count.size(), {});
-        if (found.size() > f.count.size()) return false;
-        for (std::size_t len = 1; len < found.size(); ++len) {
-            std::vector<candidate>& v = found[len];
-            const std::size_t wanted = std::size_t(std::min(f.count[len], int(sample)));
+        std::sort(found.begin(), found.end(), [](const candidate& a, const candidate& b) {
+            return a.len != b.len ? a.len < b.len : a.row < b.row;
+        });
+        // Each length's firsts made again in the block it has (their texts taken above).
+        f.firsts.resize(f.count.size());
+        for (std::vector<cellsource::sampled>& v : f.firsts)
+            v.clear();
+        auto next = found.begin();
+        for (std::size_t len = 1; len < f.count.size(); ++len) {
+            const auto from = next;
+            while (next != found.end() && next->len == int(len))
+                ++next;
             if (f.count[len] < 0) return false;
-            if (v.empty() && wanted == 0) continue;
-            // The rows after the first one the change left unheld are found below, in row order.
-            std::optional<int> from;
+            const std::size_t wanted = std::size_t(std::min(f.count[len], int(sample)));
+            // The rows from the first one the change left unheld on are found below, in row order.
+            std::optional<int> scan;
             for (const changeplan::bound& b : p.bounds)
                 if (b.k == k && b.len == len)
-                    from = b.from ? rowof(p.dayafter(b.from->first), b.from->second) : INT32_MAX;
-            if (from)
-                v.erase(
-                    std::remove_if(v.begin(), v.end(), [&](const candidate& c) { return c.row >= *from; }),
-                    v.end());
-            std::sort(v.begin(), v.end(),
-                      [](const candidate& a, const candidate& b) { return a.row < b.row; });
-            if (v.size() > wanted) v.resize(wanted);
-            for (int g = from.value_or(INT32_MAX); v.size() < wanted && g <= count_; ++g) {
-                const std::int64_t pos = position(g);
-                const std::size_t d = dayat(pos);
-                if (marks_[d][std::size_t(pos - days_[d].first)].len[k] == len)
-                    v.push_back({g, std::nullopt});
-            }
-            if (v.size() != wanted) return false;
+                    scan = b.from ? rowof(p.dayafter(b.from->first), b.from->second) : INT32_MAX;
+            const auto to = scan ? std::lower_bound(from, next, *scan,
+                                                    [](const candidate& c, int row) { return c.row < row; })
+                                 : next;
             std::vector<cellsource::sampled>& out = f.firsts[len];
             out.reserve(wanted);
-            for (candidate& c : v) {
-                if (!c.text) c.text = known(c.row, k);
-                if (!c.text) return false;
-                out.push_back({c.row, std::move(*c.text)});
+            const auto take = [&](int row, std::optional<QString>& t) {
+                if (!t) t = known(row, k);
+                if (!t) return false;
+                out.push_back({row, std::move(*t)});
+                return true;
+            };
+            for (auto c = from; c != to && out.size() < wanted; ++c)
+                if (!take(c->row, c->text)) return false;
+            for (int g = scan.value_or(INT32_MAX); out.size() < wanted && g <= count_; ++g) {
+                const std::int64_t pos = position(g);
+                const std::size_t d = dayat(pos);
+                std::optional<QString> unread;
+                if (marks_[d][std::size_t(pos - days_[d].first)].len[k] == len && !take(g, unread))
+                    return false;
             }
+            if (out.size() != wanted) return false;
         }
+        if (next != found.end()) return false; // a length beyond the counts
     }
     return true;
 }
