@@ -11,32 +11,11 @@ amountpattern patternof(const QString& format) {
     return amountpattern{money::decimalsof(format), format.contains(QLatin1Char(','))};
 }
 
-// Counts a text of length len in a column (its firsts grown to hold the length).
-void counted(fitcolumn& f, int len, int by) {
-    if (len >= int(f.count.size())) {
-        f.count.resize(std::size_t(len) + 1, 0);
-        f.firsts.resize(std::size_t(len) + 1);
-    }
-    f.count[std::size_t(len)] += by;
-}
-
-// A day's block holds at least n (its entries kept), given its room when it must grow.
-template <typename T> void growto(std::vector<T>& v, std::size_t n) {
-    if (v.capacity() >= n) return;
-    std::vector<T> grown;
-    grown.reserve(dayroom(n));
-    grown.assign(v.begin(), v.end());
-    v.swap(grown);
-}
-
-// A day's block set to the entries from..to, in the block it has when they fit.
-template <typename T, typename It> void setinto(std::vector<T>& v, It from, It to) {
-    const std::size_t n = std::size_t(to - from);
-    if (v.capacity() < n) {
-        std::vector<T>().swap(v);
-        v.reserve(dayroom(n));
-    }
-    v.assign(from, to);
+// A column's counts without the lengths none has.
+std::vector<int> trimmed(std::vector<int> count) {
+    while (!count.empty() && count.back() == 0)
+        count.pop_back();
+    return count;
 }
 
 } // namespace
@@ -131,321 +110,145 @@ void listindex::spreadof(std::size_t day) {
     spread_[day] = {lo, hi};
 }
 
-bool listindex::apply(change&& c, const textat& text) {
-    if (state_ != marking::marked) return false;
-    // The written days newest first, each with the listed day it replaces.
-    std::vector<std::size_t> order(c.days.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return c.days[a].text > c.days[b].text; });
-    std::vector<char> replaced(days_.size(), 0);
-    std::vector<const writtenday*> wrote(days_.size(), nullptr); // what replaces each listed day
-    std::int64_t grows = 0;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const writtenday& w = c.days[order[i]];
-        if (i > 0 && w.text == c.days[order[i - 1]].text) return false;
-        if (w.rows.size() > w.marks.size()) return false;
-        grows += w.size();
-        if (w.below < 0 || w.stays < 0 || (w.below > 0 && w.stays > 0)) return false;
-        if (const auto old = find(w.text)) {
-            if (w.below > 0 && w.below != days_[*old].n) return false;
-            if (w.stays > 0) {
-                if (!keyed_) return false;
-                std::int64_t stay = 0;
-                for (const std::uint32_t k : keys_[*old])
-                    stay += c.written.has(k) ? 0 : 1;
-                if (stay != w.stays) return false;
-            }
-            replaced[*old] = 1;
-            wrote[*old] = &w;
-            grows -= days_[*old].n;
-        } else if (w.below > 0 || w.stays > 0) {
-            return false;
-        }
-    }
-    // Keys are kept through the change only when every written day brings its own.
-    bool keyed = keyed_;
-    for (const writtenday& w : c.days) {
-        keyed = keyed && w.keys.size() == w.marks.size();
-        for (std::size_t j = 0; keyed && j < w.keys.size(); ++j)
-            keyed = w.keys[j] >= 0 && w.keys[j] <= widthjob::keylimit;
-    }
-    for (const writtenday& w : c.days)
-        if (w.stays > 0 && !keyed) return false;
-    // A day whose entries but those written stay: the listed entries it keeps, newest first, each
-    // with the place it takes among the written ones (by key); `take` is told each written entry
-    // (its index among the day's marks) before the listed ones below it.
-    const auto mergeof = [&](std::size_t d, const writtenday& w, const auto& keep, const auto& take) {
-        const std::vector<std::uint32_t>& had = keys_[d];
-        std::size_t j = 0;
-        std::int64_t at = 0;
-        for (std::size_t i = 0; i < had.size(); ++i) {
-            if (c.written.has(had[i])) continue;
-            while (j < w.keys.size() && w.keys[j] > std::int64_t(had[i]))
-                take(j++, at++);
-            keep(i, at++);
-        }
-        while (j < w.keys.size())
-            take(j++, at++);
-    };
-    const auto merges = [&](std::size_t d) { return wrote[d] && wrote[d]->stays > 0; };
-    // A day that only gained entries above those it listed: the texts of those stay held.
-    const auto added = [&](std::size_t d) { return wrote[d] && wrote[d]->below > 0; };
-    if (count_ + grows > std::int64_t(INT32_MAX) - 1 || count_ + grows < 0) return false;
-
-    // The first texts of the days that stay, held by day and place in it while the days move.
-    struct held {
-        std::size_t k, len, day;
-        std::int64_t offset;
-        QString text;
-    };
-    std::vector<held> kept;
-    // Where each listed entry of a day whose entries stay goes (-1: written), made for a day when
-    // one of its texts is held.
-    QHash<std::size_t, std::vector<std::int64_t>> moved;
-    const auto movedto = [&](std::size_t d, std::int64_t offset) -> std::int64_t {
-        auto m = moved.find(d);
-        if (m == moved.end()) {
-            std::vector<std::int64_t> to(std::size_t(days_[d].n), -1);
-            mergeof(
-                d, *wrote[d], [&](std::size_t x, std::int64_t at) { to[x] = at; },
-                [](std::size_t, std::int64_t) {});
-            m = moved.insert(d, std::move(to));
-        }
-        return offset >= 0 && std::size_t(offset) < m->size() ? (*m)[std::size_t(offset)] : -1;
-    };
-    std::array<std::vector<char>, 4> touched;
-    const auto touch = [&](std::size_t k, int len) {
-        std::vector<char>& t = touched[k];
-        if (len >= int(t.size())) t.resize(std::size_t(len) + 1, 0);
-        t[std::size_t(len)] = 1;
-    };
-    for (std::size_t k = 0; k < owntexts.size(); ++k) {
-        fitcolumn& f = fits_[owntexts[k]];
-        for (std::size_t len = 0; len < f.firsts.size(); ++len) {
-            for (cellsource::sampled& x : f.firsts[len]) {
-                const std::int64_t pos = position(x.row);
-                const std::size_t d = dayat(pos);
-                if (!replaced[d] || added(d)) {
-                    const std::int64_t shift = added(d) ? std::int64_t(wrote[d]->marks.size()) : 0;
-                    kept.push_back({k, len, d, pos - days_[d].first + shift, std::move(x.text)});
-                } else if (merges(d)) {
-                    if (const std::int64_t to = movedto(d, pos - days_[d].first); to >= 0)
-                        kept.push_back({k, len, d, to, std::move(x.text)});
-                }
-            }
-            f.firsts[len].clear();
-        }
-        for (std::size_t d = 0; d < days_.size(); ++d)
-            if (replaced[d] && !added(d))
-                for (std::size_t j = 0; j < marks_[d].size(); ++j) {
-                    if (merges(d) && !c.written.has(keys_[d][j])) continue; // it stays
-                    const rowmark& m = marks_[d][j];
-                    counted(f, m.len[k], -1);
-                    touch(k, m.len[k]);
-                }
-        for (const writtenday& w : c.days)
-            for (const rowmark& m : w.marks) {
-                counted(f, m.len[k], 1);
-                touch(k, m.len[k]);
-            }
-    }
-
-    // The days put together, newest first: the listed ones that stay (their marks moved, not
-    // copied) and the written ones that hold entries.
-    std::vector<listday> days;
-    std::vector<std::vector<rowmark>> marks;
-    std::vector<std::vector<std::uint32_t>> keys;
-    std::vector<std::pair<moneysum, moneysum>> spread;
-    std::vector<std::size_t> newof(days_.size(), 0);
-    std::vector<const writtenday*> source; // the written day behind each new day, if any
-    days.reserve(days_.size() + c.days.size());
-    const auto keep = [&](std::size_t i) {
-        newof[i] = days.size();
-        days.push_back(std::move(days_[i]));
-        marks.push_back(std::move(marks_[i]));
-        if (keyed) keys.push_back(std::move(keys_[i]));
-        spread.push_back(spread_[i]);
-        source.push_back(nullptr);
-    };
-    std::vector<rowmark> mergedmarks;
-    std::vector<std::uint32_t> mergedkeys;
-    std::size_t i = 0;
-    for (const std::size_t j : order) {
-        writtenday& w = c.days[j];
-        while (i < days_.size() && days_[i].text > w.text) {
-            if (!replaced[i]) keep(i);
-            ++i;
-        }
-        std::optional<std::size_t> listed;
-        if (i < days_.size() && days_[i].text == w.text) {
-            listed = i;
-            newof[i++] = days.size();
-        }
-        if (w.size() == 0) continue;
-        listday d;
-        d.text = w.text;
-        d.n = w.size();
-        d.step = w.step;
-        days.push_back(std::move(d));
-        if (listed && w.stays > 0) {
-            // Merged in the day's own blocks (through one block for every such day), the rows of
-            // the written entries noted by their place.
-            std::vector<rowmark>& m = marks_[*listed];
-            std::vector<std::uint32_t>& k = keys_[*listed];
-            mergedmarks.clear();
-            mergedkeys.clear();
-            mergeof(
-                *listed, w,
-                [&](std::size_t x, std::int64_t) {
-                    mergedmarks.push_back(m[x]);
-                    mergedkeys.push_back(k[x]);
-                },
-                [&](std::size_t y, std::int64_t at) {
-                    mergedmarks.push_back(w.marks[y]);
-                    mergedkeys.push_back(std::uint32_t(w.keys[y]));
-                    if (y < w.rows.size()) w.rowsat.emplace_back(at, std::move(w.rows[y]));
-                });
-            setinto(m, mergedmarks.begin(), mergedmarks.end());
-            setinto(k, mergedkeys.begin(), mergedkeys.end());
-            marks.push_back(std::move(m));
-            keys.push_back(std::move(k));
-            std::vector<rowmark>().swap(w.marks);
-            std::vector<std::int64_t>().swap(w.keys);
-            std::vector<row>().swap(w.rows);
-            spread.emplace_back();
-            source.push_back(&w);
-            continue;
-        }
-        if (listed && w.below == 0) {
-            // A day written over takes the place of the one listed: its marks go into the listed
-            // day's block, and the change's are given back whole. New blocks for the days of a
-            // bulk change, beside the blocks of every day it did not touch, would leave the freed
-            // ones scattered among those, where the program never gets them back.
-            setinto(marks_[*listed], w.marks.begin(), w.marks.end());
-            w.marks.swap(marks_[*listed]);
-            std::vector<rowmark>().swap(marks_[*listed]);
-            if (keyed) setinto(keys_[*listed], w.keys.begin(), w.keys.end());
-        } else if (listed) {
-            // The entries it listed before go below those added, in the day's own block.
-            std::vector<rowmark>& m = marks_[*listed];
-            growto(m, m.size() + w.marks.size());
-            m.insert(m.begin(), w.marks.begin(), w.marks.end());
-            w.marks.swap(m);
-            std::vector<rowmark>().swap(m);
-            if (keyed) {
-                std::vector<std::uint32_t>& k = keys_[*listed];
-                growto(k, k.size() + w.keys.size());
-                k.insert(k.begin(), w.keys.begin(), w.keys.end());
-            }
-        }
-        if (keyed) {
-            std::vector<std::uint32_t>& k = keys.emplace_back();
-            if (listed)
-                k.swap(keys_[*listed]);
-            else
-                k.assign(w.keys.begin(), w.keys.end());
-            std::vector<std::int64_t>().swap(w.keys);
-        }
-        marks.push_back(std::move(w.marks));
-        spread.emplace_back();
-        source.push_back(&w);
-    }
-    for (; i < days_.size(); ++i)
-        if (!replaced[i]) keep(i);
-    days_ = std::move(days);
-    marks_ = std::move(marks);
-    keyed_ = keyed;
-    keys_ = std::move(keys);
-    spread_ = std::move(spread);
-    balance_ = c.balance;
-    place();
-    for (std::size_t d = 0; d < days_.size(); ++d)
-        if (source[d]) spreadof(d);
-    fitdates();
-    numberfit(fits_[colnumber], count_);
-
-    for (held& h : kept) {
-        const int g = gridrow(days_[newof[h.day]].first + h.offset);
-        fits_[owntexts[h.k]].firsts[h.len].push_back({g, std::move(h.text)});
-    }
-    // Of each length the change touched, the first rows in row order (the marks say which hold
-    // it); their texts those held, those of the written rows, or read.
-    const auto known = [&](int g, std::size_t k) -> std::optional<QString> {
-        const std::int64_t pos = position(g);
-        const std::size_t d = dayat(pos);
-        if (const writtenday* w = source[d]) {
-            const std::int64_t at = pos - days_[d].first;
-            if (std::size_t(at) < w->rows.size())
-                return celltext(w->rows[std::size_t(at)], g, owntexts[k], format_);
-            const auto r = std::lower_bound(w->rowsat.begin(), w->rowsat.end(), at,
-                                            [](const auto& x, std::int64_t p) { return x.first < p; });
-            if (r != w->rowsat.end() && r->first == at) return celltext(r->second, g, owntexts[k], format_);
-        }
-        return text ? text(g, owntexts[k]) : std::nullopt;
-    };
-    for (std::size_t k = 0; k < owntexts.size(); ++k) {
-        fitcolumn& f = fits_[owntexts[k]];
-        std::vector<int> wanted(f.count.size(), 0);
-        int open = 0;
-        for (std::size_t len = 1; len < touched[k].size() && len < f.count.size(); ++len)
-            if (touched[k][len]) {
-                wanted[len] = std::min(f.count[len], int(cellsource::fitsample));
-                open += wanted[len] > 0 ? 1 : 0;
-            }
-        std::vector<std::vector<int>> rowsof(f.count.size());
-        const auto look = [&](std::size_t d, std::size_t j) {
-            const int len = marks_[d][j].len[k];
-            if (len >= int(wanted.size()) || wanted[std::size_t(len)] == 0) return;
-            rowsof[std::size_t(len)].push_back(gridrow(days_[d].first + std::int64_t(j)));
-            if (--wanted[std::size_t(len)] == 0) --open;
-        };
-        if (newest_) {
-            for (std::size_t d = 0; d < days_.size() && open > 0; ++d)
-                for (std::size_t j = 0; j < marks_[d].size() && open > 0; ++j)
-                    look(d, j);
-        } else {
-            for (std::size_t d = days_.size(); d-- > 0 && open > 0;)
-                for (std::size_t j = marks_[d].size(); j-- > 0 && open > 0;)
-                    look(d, j);
-        }
-        for (std::size_t len = 1; len < f.firsts.size(); ++len) {
-            std::vector<cellsource::sampled>& v = f.firsts[len];
-            if (len >= touched[k].size() || !touched[k][len]) {
-                std::sort(v.begin(), v.end(), fitcolumn::later);
-                continue;
-            }
-            QHash<int, QString> had;
-            for (cellsource::sampled& x : v)
-                had.insert(x.row, std::move(x.text));
-            v.clear();
-            for (const int g : rowsof[len]) {
-                if (const auto h = had.constFind(g); h != had.cend()) {
-                    v.push_back({g, h.value()});
-                    continue;
-                }
-                const std::optional<QString> t = known(g, k);
-                if (!t) return false;
-                v.push_back({g, *t});
-            }
-        }
-    }
-    return true;
-}
-
-void listindex::fitdates() {
+void listindex::firstdates() {
     fitcolumn& f = fits_[coldate];
-    f = {};
-    for (std::size_t i = 0; i < days_.size(); ++i) {
+    // Of each length, the rows still wanted (every day text is nearly always of one length: the
+    // first days give them all).
+    std::vector<int> wanted(f.count.size(), 0);
+    int open = 0;
+    f.firsts.resize(f.count.size());
+    for (std::vector<cellsource::sampled>& v : f.firsts)
+        v.clear();
+    for (std::size_t len = 1; len < f.count.size(); ++len) {
+        wanted[len] = std::min(f.count[len], int(cellsource::fitsample));
+        open += wanted[len] > 0 ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < days_.size() && open > 0; ++i) {
         const listday& d = days_[newest_ ? i : days_.size() - 1 - i];
         const std::size_t len = std::size_t(d.text.size());
-        counted(f, int(len), int(d.n));
-        if (len == 0) continue;
+        if (len >= wanted.size() || wanted[len] == 0) continue;
         std::vector<cellsource::sampled>& v = f.firsts[len];
-        for (std::int64_t j = 0; j < d.n && v.size() < std::size_t(cellsource::fitsample); ++j)
+        for (std::int64_t j = 0; j < d.n && wanted[len] > 0; ++j, --wanted[len])
             v.push_back({newest_ ? int(d.first + j + 1) : int(count_ - (d.first + d.n - 1 - j)), d.text});
+        open -= wanted[len] == 0 ? 1 : 0;
     }
+}
+
+void listindex::fitfirst(int rows, const std::function<const row*(int grow)>& rowof) {
+    for (fitcolumn& f : fits_)
+        f = {};
+    for (int g = 1; g <= rows; ++g) {
+        const row* r = rowof(g);
+        if (!r) continue;
+        for (int col = coldate; col < gridcols; ++col)
+            fits_[std::size_t(col)].offer(celllength(*r, g, col, format_), g,
+                                          [&] { return celltext(*r, g, col, format_); });
+    }
+    for (fitcolumn& f : fits_)
+        f.sort();
+    numberfit(fits_[colnumber], count_);
+}
+
+QString listindex::check(const textat& text) const {
+    const auto fault = [](const char* what, std::size_t at) {
+        return QStringLiteral("%1 (day %2)").arg(QLatin1String(what)).arg(at);
+    };
+    std::int64_t n = 0;
+    moneysum top = balance_;
+    for (std::size_t d = 0; d < days_.size(); ++d) {
+        const listday& day = days_[d];
+        if (d > 0 && !(days_[d - 1].text > day.text)) return fault("days out of order", d);
+        if (day.n <= 0) return fault("a day without entries", d);
+        if (day.first != n) return fault("a day's first entry", d);
+        if (day.top != top) return fault("a day's balance", d);
+        n += day.n;
+        top -= day.step;
+    }
+    if (n != count_) return QStringLiteral("the count is not the days' entries");
+    fitcolumn number;
+    numberfit(number, count_);
+    if (trimmed(fits_[colnumber].count) != trimmed(number.count))
+        return QStringLiteral("the number column's counts");
+    for (std::size_t len = 0; len < number.firsts.size(); ++len)
+        for (std::size_t i = 0; i < number.firsts[len].size(); ++i)
+            if (len >= fits_[colnumber].firsts.size() ||
+                fits_[colnumber].firsts[len].size() != number.firsts[len].size() ||
+                fits_[colnumber].firsts[len][i].row != number.firsts[len][i].row)
+                return QStringLiteral("the number column's first rows");
+    if (state_ != marking::marked) return {};
+
+    if (marks_.size() != days_.size() || spread_.size() != days_.size())
+        return QStringLiteral("marks or spreads not one a day");
+    for (std::size_t d = 0; d < days_.size(); ++d) {
+        if (std::int64_t(marks_[d].size()) != days_[d].n) return fault("marks not the day's entries", d);
+        moneysum steps, above, lo, hi;
+        for (const rowmark& m : marks_[d]) {
+            steps += moneysum(money::fromraw(m.step));
+            lo = std::min(lo, above);
+            hi = std::max(hi, above);
+            above += moneysum(money::fromraw(m.step));
+        }
+        if (steps != days_[d].step) return fault("marks not summing to the day's step", d);
+        if (spread_[d] != std::pair(lo, hi)) return fault("a balance spread not the marks'", d);
+    }
+    if (keyed_) {
+        if (keys_.size() != days_.size()) return QStringLiteral("keys not one a day");
+        for (std::size_t d = 0; d < days_.size(); ++d) {
+            if (keys_[d].size() != marks_[d].size()) return fault("keys not the day's entries", d);
+            for (std::size_t j = 1; j < keys_[d].size(); ++j)
+                if (!(keys_[d][j - 1] > keys_[d][j])) return fault("keys not newest first", d);
+        }
+    } else if (!keys_.empty()) {
+        return QStringLiteral("keys kept in an index not keyed");
+    }
+
+    // The fits as a pass finds them: every entry in grid row order.
+    columnfits anew;
+    std::int64_t g = 0;
+    const auto visit = [&](std::size_t d, std::size_t j) {
+        ++g;
+        const int len = int(days_[d].text.size());
+        anew[coldate].offer(len, int(g), [&] { return days_[d].text; });
+        for (std::size_t k = 0; k < owntexts.size(); ++k)
+            anew[owntexts[k]].offer(marks_[d][j].len[k], int(g), [] { return QString(); });
+    };
+    if (newest_) {
+        for (std::size_t d = 0; d < days_.size(); ++d)
+            for (std::size_t j = 0; j < marks_[d].size(); ++j)
+                visit(d, j);
+    } else {
+        for (std::size_t d = days_.size(); d-- > 0;)
+            for (std::size_t j = marks_[d].size(); j-- > 0;)
+                visit(d, j);
+    }
+    for (const gridcol col : {coldate, colitem, colincome, colexpense, colsub}) {
+        fitcolumn& want = anew[col];
+        want.sort();
+        const fitcolumn& have = fits_[col];
+        const QString name = QString::number(int(col));
+        if (trimmed(have.count) != trimmed(want.count)) return QStringLiteral("column %1: counts").arg(name);
+        for (std::size_t len = 0; len < have.firsts.size(); ++len) {
+            const std::vector<cellsource::sampled>& v = have.firsts[len];
+            const std::size_t wanted = len < want.firsts.size() ? want.firsts[len].size() : 0;
+            if (v.size() != wanted)
+                return QStringLiteral("column %1: first rows of length %2").arg(name).arg(len);
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (v[i].row != want.firsts[len][i].row)
+                    return QStringLiteral("column %1: first rows of length %2").arg(name).arg(len);
+                if (col == coldate && v[i].text != want.firsts[len][i].text)
+                    return QStringLiteral("column %1: a date's text").arg(name);
+                if (col != coldate && text) {
+                    const std::optional<QString> t = text(v[i].row, col);
+                    if (!t || *t != v[i].text)
+                        return QStringLiteral("column %1: the text of row %2").arg(name).arg(v[i].row);
+                }
+            }
+        }
+        for (std::size_t len = have.firsts.size(); len < want.firsts.size(); ++len)
+            if (!want.firsts[len].empty())
+                return QStringLiteral("column %1: first rows of length %2").arg(name).arg(len);
+    }
+    return {};
 }
 
 // The longest balance of a day: its balances lie between the top less the greatest sum above an

@@ -1,18 +1,21 @@
 #pragma once
 // The index of a list read a page at a time: its days (newest first), what it keeps of each listed
-// entry (rowmark, kept by day) and the texts its columns are fitted to. One value, changed by one
-// operation (apply) that touches the days a change names and no other entry: the days below a
-// written one only move, and the balance column is not kept per entry but found when the grid asks
-// for its longest texts, from each day's balance and the spread of the balances within it.
+// entry (rowmark, kept by day) and the texts its columns are fitted to. One value with one writer
+// of each part: a change goes through apply, which plans it (reads the change and decides, the
+// index untouched), splices it (the written days' entries, marks, keys and balance spread changed
+// in place; the days below only move) and refits the columns for the lengths it touched. The
+// balance column is not kept per entry but found when the grid asks for its longest texts, from
+// each day's balance and the spread of the balances within it. check() holds the invariants.
 //
 // An index holds marks of every entry or none: `pending` until the pass over the entries hands
 // them over (take), `marked` after, and `overlong` when an entry holds more than a mark keeps (a
 // text longer than 65,535 characters, an amount beyond 64 bits). Only a marked index follows a
-// change; the others are read again (the list is filled anew). A marked index may also hold each
-// marked entry's key (keyed), by which a change of a few entries in a day of many is made from the
-// day's marks without reading the day again.
+// change; the others are read again (the list is filled anew), and so is one a change failed in
+// (`stale`). A marked index may also hold each marked entry's key (keyed), by which a change of a
+// few entries in a day of many is made from the day's marks without reading the day again.
 #include "ledger/widthjob.h"
 
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -20,7 +23,7 @@ namespace gildfern::ledger {
 
 class listindex {
   public:
-    enum class marking { pending, marked, overlong };
+    enum class marking { pending, marked, overlong, stale };
 
     // A written day as the book holds it now (no entries: the day is gone). Its marks are of its
     // entries newest first; rows, when known, are its first entries (their texts are then not read).
@@ -42,8 +45,6 @@ class listindex {
         // The marks' keys, one each; without them (or with one beyond what the index keeps) the
         // index keeps no keys from then on.
         std::vector<std::int64_t> keys;
-        // The rows of a day whose entries stay, by their place in it (apply's own).
-        std::vector<std::pair<std::int64_t, row>> rowsat;
     };
     // Keys a change wrote: whether a key is among them (a bitmap over their span, or a search
     // where the span is too wide for one).
@@ -78,12 +79,15 @@ class listindex {
     bool newestfirst() const { return newest_; }
     marking state() const { return state_; }
     // The fits of every column as they stand (the balance column's only while not marked).
-    columnfits& fits() { return fits_; }
+    const columnfits& fits() const { return fits_; }
 
     // The fits and marks of a pass over every entry (marks by day; none: an entry has none).
     // With keys (by day, one per mark) the index is keyed.
     void take(columnfits fits, std::vector<std::vector<rowmark>> marks,
               std::vector<std::vector<std::uint32_t>> keys = {});
+    // Until the pass hands its fits over: the columns fitted to the first `rows` grid rows (rowof:
+    // the row at a grid row, null when it cannot be read), the number column to every listed row.
+    void fitfirst(int rows, const std::function<const row*(int grow)>& rowof);
     // The listed day of a text (as stored), if it is listed.
     std::optional<std::size_t> find(const QString& day) const;
     // The marks of one listed day (empty unless marked).
@@ -92,13 +96,21 @@ class listindex {
     bool keyed() const { return keyed_; }
     const std::vector<std::uint32_t>& keysof(std::size_t day) const { return keys_[day]; }
 
-    // Applies the change (its marks taken over, not copied): the written days take their place (their rows,
-    // steps and marks), every other day keeps its marks and moves by what they gained or lost, every balance
-    // follows the book's, and each own-text column's first texts of the lengths the change touched are found
-    // again from the marks (their texts taken from the rows known or read through `text`). False,
-    // the index unchanged, when it is not marked or the list would grow beyond a grid; false after
-    // a change when a text could not be read (the index must then be made anew).
+    // Applies the change (its marks taken over, not copied): the written days take their place (their
+    // rows, steps and marks), every other day keeps its marks and moves by what they gained or
+    // lost, every balance follows the book's, and each column's first texts of the lengths the
+    // change touched are found again from the marks (their texts taken from the rows known or read
+    // through `text`). What it costs follows the days written, not the list. False when it is not
+    // marked; false and `stale` when the change cannot be made (the list would grow beyond a grid, a
+    // day it names is not as listed) or a text could not be read: the index is then to be made anew.
     bool apply(change&& c, const textat& text);
+
+    // What breaks the index's invariants, or an empty text: the days (in order, each one's first,
+    // top and count from the steps above it), the marks (as many as each day's entries, their steps
+    // summing to the day's), the keys (of every day or none, as the day's entries, newest first),
+    // each day's balance spread (as its marks give it) and the fits (those found anew from the days
+    // and marks; with `text`, the texts kept too). Visits every entry.
+    QString check(const textat& text = {}) const;
 
     // The longest texts of a column (cellsource::longest).
     void longest(int col, std::vector<cellsource::sampled>& out) const;
@@ -108,9 +120,14 @@ class listindex {
     std::size_t dayat(std::int64_t pos) const;
 
   private:
+    struct changeplan; // what a change goes through apply by (listindexchange)
+    bool planof(change& c, changeplan& p) const;
+    void splice(change& c, changeplan& p);
+    bool refit(changeplan& p, const textat& text);
     void place();                   // every day's first and top from the steps, below the balance
     void spreadof(std::size_t day); // the spread of the balances within a day, from its marks
-    void fitdates();
+    // The date column's first texts of each length (its counts as they stand), from the days.
+    void firstdates();
     // The balances of a length of at least `least` (exactly, with `exact`), in grid row order, at
     // most `limit` of them; longestof: the longest balance of each day (daylongest).
     struct balancetext {

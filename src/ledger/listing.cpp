@@ -199,32 +199,11 @@ bool listing::passwidths(db::connection& c) {
 
 // Until the pass has run, the columns fit the rows the grid shows first (one page read).
 void listing::fitfirstpage() {
-    for (fitcolumn& f : index.fits())
-        f = {};
     const int shown = int(std::min<std::int64_t>(count(), pagerows));
-    for (int g = 1; g <= shown; ++g)
-        if (const row* r = rowat(position(g), waiting::yes); r && r->idx != 0) offerrow(*r, g);
-    numberfit(index.fits()[colnumber], count());
-}
-
-// A row's texts as candidates for the fitting (every column but the number), kept in row order.
-void listing::offerrow(const row& r, int grow) {
-    for (int col = coldate; col < gridcols; ++col) {
-        fitcolumn& f = index.fits()[std::size_t(col)];
-        const int len = celllength(r, grow, col, moneyformat);
-        if (len >= int(f.count.size())) {
-            f.count.resize(std::size_t(len) + 1, 0);
-            f.firsts.resize(std::size_t(len) + 1);
-        }
-        ++f.count[std::size_t(len)];
-        if (len == 0) continue;
-        std::vector<sampled>& v = f.firsts[std::size_t(len)];
-        const auto at =
-            std::lower_bound(v.begin(), v.end(), grow, [](const sampled& a, int g) { return a.row < g; });
-        if (at == v.end() && v.size() >= std::size_t(fitsample)) continue;
-        v.insert(at, {grow, celltext(r, grow, col, moneyformat)});
-        if (v.size() > std::size_t(fitsample)) v.pop_back();
-    }
+    index.fitfirst(shown, [this](int g) -> const row* {
+        const row* r = rowat(position(g), waiting::yes);
+        return r && r->idx != 0 ? r : nullptr;
+    });
 }
 
 void listing::pagesfromdays() {
@@ -241,8 +220,10 @@ void listing::pagesfromdays() {
 
 bool listing::changeindex(listindex::change&& c) {
     pages.clear();
-    const bool ok = index.apply(std::move(c), [this](int g, gridcol col) -> std::optional<QString> {
-        pagesfromdays(); // the days as changed
+    bool repaged = false; // the pages of the days as changed, made at the first text asked
+    const bool ok = index.apply(std::move(c), [&](int g, gridcol col) -> std::optional<QString> {
+        if (!repaged) pagesfromdays();
+        repaged = true;
         const row* r = rowat(position(g), waiting::yes);
         if (!r || r->idx == 0) return std::nullopt;
         return celltext(*r, g, col, moneyformat);

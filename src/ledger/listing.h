@@ -177,7 +177,6 @@ class listing : public cellsource {
                   const std::vector<listday>* of = nullptr) const;
     bool readdays(std::size_t first, std::size_t last, std::vector<row>& out,
                   const std::vector<listday>* of = nullptr) const;
-    void offerrow(const row& r, int grow);
     bool addmark(const row& r, std::vector<rowmark>& to) const;
     // Applies a change to the index, the texts it asks for read as a cell's are.
     bool changeindex(listindex::change&& c);
