@@ -14,11 +14,18 @@
 //     on the same book (a large book is
 //     generated once). The peak resident memory (the kernel's high-water mark, reset before each
 //     step) is printed for the fill and its width pass and for each kind of write.
+//   bench_gui_longlist [--items N | --million] --follow R
+//     instead: the interface thread's own processor time per followed write, each kind made R times
+//     and followed before the next (an item on the newest day, an item at an earlier date, a save
+//     typed into the window, 10,000 items added at spread dates, 10,000 old items changed), median
+//     and most, with the peak resident memory of each kind and a whole repaint of the grid for
+//     scale; then the list is compared with a fresh fill.
 #include "app/md.h"
 #include "common/genbook.h"
 #include "gui/common/mainwindow.h"
 #include "ledger/ledgergrid.h"
 #include "ledger/listing.h"
+#include "ledger/listkeeper.h"
 #include "platform/clock.h"
 #include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
@@ -35,6 +42,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QTimer>
@@ -145,6 +153,114 @@ struct writeresult {
     std::uint64_t fill = 0;
 };
 
+// The interface thread's own processor time (ms) from the window's next look at the book (a
+// paint of the grid asks the keeper, as the file timer does) until the list is the book again and
+// drawn, or `within` ms have passed (-1 then). Waiting in the event loop costs the thread nothing.
+double followms(QApplication& app, gildfern::main& w, int within = 5000) {
+    const auto current = [&] { return w.listed().asof(ledger::stampof(md().jangbuconn)); };
+    const double before = threadseconds();
+    QElapsedTimer t;
+    t.start();
+    w.flex->viewport()->update();
+    app.processEvents();
+    while (!current()) {
+        if (t.elapsed() > within) return -1;
+        app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    app.processEvents(); // the repaint of what changed
+    return (threadseconds() - before) * 1000;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Each kind of write made `rounds` times by another program (a save: typed into the window and
+// F5), each followed before the next: the interface thread's processor time per write, median and
+// most, and how often the list was read anew instead of following.
+bool followed(QApplication& app, gildfern::main& w, const bench::generatedbook& book, const QDate& first,
+              const QDate& today, const QString& newest, int rounds) {
+    const QString spread =
+        QStringLiteral("date('%1', '+' || ((%2 * 7919) %% %3) || ' days')")
+            .arg(first.toString(Qt::ISODate), QStringLiteral("%1"), QString::number(first.daysTo(today)))
+            .replace(QStringLiteral("%%"), QStringLiteral("%"));
+    struct kind {
+        const char* name;
+        QString script; // %1: the round; empty: a save in the window
+    };
+    const std::vector<kind> kinds{
+        {"an item added on the newest day",
+         QStringLiteral(
+             "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('%1', 'outside %2', 100, '0a');")
+             .arg(newest, QStringLiteral("%1"))},
+        {"an item added at an earlier date",
+         QStringLiteral(
+             "INSERT INTO nayegtable (iday, Item, suip, code) VALUES (%1, 'inside %2', 100, '0a');")
+             .arg(spread.arg(QStringLiteral("(%1 + 17)")), QStringLiteral("%1"))},
+        {"a save (F5) of a typed entry", QString()},
+        {"10,000 items added at dates spread over the years",
+         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 10000) "
+                        "INSERT INTO nayegtable (iday, Item, suip, jichul, code) SELECT date('%1', '+' || "
+                        "((i * 7919 + %3 * 104729) % %2) || ' days'), 'bulk %3 ' || i, CASE WHEN i % 4 = 0 "
+                        "THEN 1000 + i END, CASE WHEN i % 4 THEN 10 + i % 997 END, '0a' FROM n;")
+             .arg(first.toString(Qt::ISODate), QString::number(first.daysTo(today)), QStringLiteral("%1"))},
+        {"10,000 old items changed (every hundredth key)",
+         QStringLiteral("UPDATE nayegtable SET Item = 'bulk edited %1 ' || idx, suip = NULL, jichul = 10 + "
+                        "(idx + %1) % 997 WHERE idx IN (SELECT idx FROM nayegtable WHERE idx % 100 = (%1 * "
+                        "37) % 100 ORDER BY idx LIMIT 10000);")},
+    };
+    bool ok = true;
+    std::printf("the interface thread's processor time per followed write (%d rounds each), rows listed %d\n",
+                rounds, w.flex->rows() - 1);
+    for (const kind& k : kinds) {
+        std::vector<double> ms, paint;
+        int fills = 0;
+        malloc_trim(0);
+        resetpeak();
+        for (int r = 1; r <= rounds; ++r) {
+            const std::uint64_t fill = w.listed().fillnumber();
+            double took = -1;
+            if (k.script.isEmpty()) {
+                w.Text1->setText(QStringLiteral("typed %1").arg(r));
+                w.Text3->setText(QStringLiteral("%1").arg(1000 + r));
+                w.Text4->setText(bench::subcode(8 + r % 5));
+                const double before = threadseconds();
+                w.inputsave_click();
+                const double f = followms(app, w);
+                took = f < 0 ? -1 : (threadseconds() - before) * 1000;
+                if (!w.Text1->text().isEmpty()) took = -1; // not saved
+            } else {
+                if (!testkit::writeinotherprocess(book.bookfile(), book.key(), k.script.arg(r))) {
+                    std::printf("  the other program's write failed\n");
+                    return false;
+                }
+                took = followms(app, w);
+            }
+            if (took < 0) {
+                std::printf("  %s: the list did not follow within 5 s\n", k.name);
+                ok = false;
+                break;
+            }
+            ms.push_back(took);
+            fills += w.listed().fillnumber() != fill ? 1 : 0;
+            // A whole repaint of the grid's view, for scale: what a follow's own repaint costs at most.
+            const double before = threadseconds();
+            w.flex->viewport()->repaint();
+            paint.push_back((threadseconds() - before) * 1000);
+        }
+        std::printf("  %-52s median %7.1f ms, most %7.1f ms, read anew %d, peak %.1f MB\n", k.name,
+                    median(ms), ms.empty() ? -1.0 : *std::max_element(ms.begin(), ms.end()), fills, peakmb());
+        std::printf("  %-52s median %7.1f ms\n", "  a whole repaint of the grid's view after it",
+                    median(paint));
+    }
+    const std::int64_t differ = differences(w.listed(), first, w.Check1->isChecked(), book);
+    std::printf("  %-52s %lld\n", "rows and columns that differ from a fresh fill",
+                static_cast<long long>(differ));
+    return ok && differ == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -152,11 +268,13 @@ int main(int argc, char** argv) {
     int items = 100000;
     int seconds = 20;
     QString kind = QStringLiteral("append");
+    int followrounds = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--million") == 0) items = 1000000;
         if (std::strcmp(argv[i], "--items") == 0 && i + 1 < argc) items = std::atoi(argv[++i]);
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::atoi(argv[++i]);
         if (std::strcmp(argv[i], "--write") == 0 && i + 1 < argc) kind = QString::fromLatin1(argv[++i]);
+        if (std::strcmp(argv[i], "--follow") == 0 && i + 1 < argc) followrounds = std::atoi(argv[++i]);
     }
     const QStringList kinds =
         kind == QLatin1String("all")
@@ -236,6 +354,13 @@ int main(int argc, char** argv) {
             }
         }
     };
+    if (followrounds > 0) {
+        const bool ok = followed(app, w, book, first, today, newest, followrounds);
+        std::printf("load average: %s\n", qPrintable(load()));
+        bench::closemain();
+        return ok ? 0 : 1;
+    }
+
     double idle = 0;
     {
         const double before = cpuseconds();

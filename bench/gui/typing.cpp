@@ -2,7 +2,8 @@
 // offscreen platform lists the generated book (100,000 items; 1,000,000 with --million; N with
 // --items N), first the month of "today" (as after the load), then from the book's first date. For
 // each list, the user types entries (an item, an expense and a code, a key every 50 ms, F5 after
-// each) once with the book left alone and once while another process adds an item every 200 ms.
+// each) once with the book left alone and once while another process adds an item every 200 ms
+// (with --bulk: changes 10,000 old items at keys spread over the book in one statement every 2 s).
 // Printed: the longest stall of the user interface thread (how late a 10 ms timer ran), how many
 // stalls passed 100 ms, the 99th percentile of the timer's lateness, and the longest time one key
 // (and one F5) took on that thread, and, to tell the program's work from the machine's load, the
@@ -63,6 +64,9 @@ constexpr int tickms = 10;   // the timer whose lateness is the stall
 constexpr int keyms = 50;    // a key every 50 ms: a quick typist
 constexpr int writems = 200; // the other program's commit interval
 constexpr int entries = 8;   // entries typed per run
+// With --bulk the other program changes 10,000 old items in one statement every bulkms instead.
+constexpr int bulkms = 2000;
+bool bulkwriter = false;
 
 struct stalls {
     double longest = 0, p99 = 0, longestkey = 0, longestf5 = 0;
@@ -141,7 +145,16 @@ bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& boo
     });
 
     std::unique_ptr<testkit::steadywriter> other;
-    if (writer)
+    if (writer && bulkwriter)
+        // 10,000 old items at keys spread over the book (every hundredth) changed in one statement.
+        other = std::make_unique<testkit::steadywriter>(
+            book.bookfile(), book.key(),
+            QStringLiteral(
+                "UPDATE nayegtable SET Item = 'bulk edited %1 ' || idx, suip = NULL, jichul = 10 + "
+                "(idx + %1) % 997 WHERE idx IN (SELECT idx FROM nayegtable WHERE idx % 100 = (%1 * "
+                "37) % 100 ORDER BY idx LIMIT 10000);"),
+            bulkms);
+    else if (writer)
         other = std::make_unique<testkit::steadywriter>(
             book.bookfile(), book.key(),
             QStringLiteral("INSERT INTO nayegtable (iday, Item, jichul, code) "
@@ -262,6 +275,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--million") == 0) shape.items = 1000000;
         if (std::strcmp(argv[i], "--items") == 0 && i + 1 < argc) shape.items = std::atoi(argv[++i]);
+        if (std::strcmp(argv[i], "--bulk") == 0) bulkwriter = true;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -295,9 +309,10 @@ int main(int argc, char** argv) {
         for (const bool writer : {false, true}) {
             stalls s;
             const bool whole = typed(app, w, book, writer, s);
-            const QByteArray what =
-                QByteArray(fromfirst ? "list from the first date" : "list of the month") +
-                (writer ? ", another program adding an item every 200 ms" : ", the book left alone");
+            const QByteArray what = QByteArray(fromfirst ? "list from the first date" : "list of the month") +
+                                    (!writer      ? ", the book left alone"
+                                     : bulkwriter ? ", another program changing 10,000 old items every 2 s"
+                                                  : ", another program adding an item every 200 ms");
             lines(what.constData(), s);
             if (!whole) {
                 std::printf("  a key went missing or the list did not follow the book\n");
