@@ -493,7 +493,7 @@ TEST_F(keptfixture, afilethatcannotgainthemissummed) {
         expectsame(ledger::readtotals(book(), d), summed(d));
     EXPECT_EQ(ledger::readdaysums(book(), QDate(2000, 1, 15)).expense, money::fromraw(250000));
     // The keys written stay noted until an open can clear them.
-    EXPECT_EQ(booktotals::keyswritten(book(), *booktotals::keyfloor(book())).size(), 6u);
+    EXPECT_EQ(book().scalar(QStringLiteral("SELECT count(*) FROM nayegkeywrites")), 6);
 }
 
 // Another program (the engine's default settings) that drops one of the book's triggers, or puts
