@@ -14,12 +14,13 @@
 //     on the same book (a large book is
 //     generated once). The peak resident memory (the kernel's high-water mark, reset before each
 //     step) is printed for the fill and its width pass and for each kind of write.
-//   bench_gui_longlist [--items N | --million] --follow R
+//   bench_gui_longlist [--items N | --million] --follow R [--kinds DIGITS]
 //     instead: the interface thread's own processor time per followed write, each kind made R times
 //     and followed before the next (an item on the newest day, an item at an earlier date, a save
 //     typed into the window, 10,000 items added at spread dates, 10,000 old items changed), median
 //     and most, with the peak resident memory of each kind and a whole repaint of the grid for
-//     scale; then the list is compared with a fresh fill.
+//     scale; then the list is compared with a fresh fill. --kinds 12 makes only the first two kinds
+//     (for a profile of one kind).
 #include "app/md.h"
 #include "common/genbook.h"
 #include "gui/common/mainwindow.h"
@@ -50,6 +51,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -102,10 +104,11 @@ void runfor(int ms) {
 
 // The processor time of the calling thread alone, in seconds.
 double threadseconds() {
-    rusage u;
-    getrusage(RUSAGE_THREAD, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    // The scheduler's own count, to the nanosecond: getrusage's share of it for a thread is
+    // adjusted at the tick and can stand still over a few milliseconds.
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 // The entries the book lists from the first date (the book's first): its kept count, so that the
@@ -153,22 +156,37 @@ struct writeresult {
     std::uint64_t fill = 0;
 };
 
-// The interface thread's own processor time (ms) from the window's next look at the book (a
-// paint of the grid asks the keeper, as the file timer does) until the list is the book again and
-// drawn, or `within` ms have passed (-1 then). Waiting in the event loop costs the thread nothing.
+// The interface thread's own processor time (ms) from the window's next look at the book (its
+// file timer, brought forward to now: what else the window's timers do while a quarter of a second
+// passes is not the follow's) until the list is the book again and drawn, or `within` ms have
+// passed (-1 then). Waiting in the event loop costs the thread nothing.
 double followms(QApplication& app, gildfern::main& w, int within = 5000) {
-    const auto current = [&] { return w.listed().asof(ledger::stampof(md().jangbuconn)); };
+    QTimer* look = nullptr;
+    for (QTimer* t : w.findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+        if (t->interval() == 250 && t->isActive()) look = t;
+    if (look) {
+        // Once: its first timeout, after the window's look, sets it back.
+        QObject::connect(
+            look, &QTimer::timeout, look, [look] { look->start(250); }, Qt::SingleShotConnection);
+        look->start(0);
+    }
+    // The bench's own looks at the book (one every 5 ms while the list is awaited) are not counted.
+    double own = 0;
+    const auto current = [&] {
+        const double at = threadseconds();
+        const bool is = w.listed().asof(ledger::stampof(md().jangbuconn));
+        own += threadseconds() - at;
+        return is;
+    };
     const double before = threadseconds();
     QElapsedTimer t;
     t.start();
-    w.flex->viewport()->update();
-    app.processEvents();
     while (!current()) {
         if (t.elapsed() > within) return -1;
         app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     }
     app.processEvents(); // the repaint of what changed
-    return (threadseconds() - before) * 1000;
+    return (threadseconds() - before - own) * 1000;
 }
 
 double median(std::vector<double> v) {
@@ -181,7 +199,7 @@ double median(std::vector<double> v) {
 // F5), each followed before the next: the interface thread's processor time per write, median and
 // most, and how often the list was read anew instead of following.
 bool followed(QApplication& app, gildfern::main& w, const bench::generatedbook& book, const QDate& first,
-              const QDate& today, const QString& newest, int rounds) {
+              const QDate& today, const QString& newest, int rounds, const QString& only) {
     const QString spread =
         QStringLiteral("date('%1', '+' || ((%2 * 7919) %% %3) || ' days')")
             .arg(first.toString(Qt::ISODate), QStringLiteral("%1"), QString::number(first.daysTo(today)))
@@ -214,7 +232,9 @@ bool followed(QApplication& app, gildfern::main& w, const bench::generatedbook& 
     bool ok = true;
     std::printf("the interface thread's processor time per followed write (%d rounds each), rows listed %d\n",
                 rounds, w.flex->rows() - 1);
-    for (const kind& k : kinds) {
+    for (std::size_t n = 0; n < kinds.size(); ++n) {
+        const kind& k = kinds[n];
+        if (!only.isEmpty() && !only.contains(QString::number(n + 1))) continue;
         std::vector<double> ms, paint;
         int fills = 0;
         malloc_trim(0);
@@ -228,8 +248,9 @@ bool followed(QApplication& app, gildfern::main& w, const bench::generatedbook& 
                 w.Text4->setText(bench::subcode(8 + r % 5));
                 const double before = threadseconds();
                 w.inputsave_click();
+                const double saving = (threadseconds() - before) * 1000;
                 const double f = followms(app, w);
-                took = f < 0 ? -1 : (threadseconds() - before) * 1000;
+                took = f < 0 ? -1 : saving + f;
                 if (!w.Text1->text().isEmpty()) took = -1; // not saved
             } else {
                 if (!testkit::writeinotherprocess(book.bookfile(), book.key(), k.script.arg(r))) {
@@ -250,10 +271,15 @@ bool followed(QApplication& app, gildfern::main& w, const bench::generatedbook& 
             w.flex->viewport()->repaint();
             paint.push_back((threadseconds() - before) * 1000);
         }
-        std::printf("  %-52s median %7.1f ms, most %7.1f ms, read anew %d, peak %.1f MB\n", k.name,
-                    median(ms), ms.empty() ? -1.0 : *std::max_element(ms.begin(), ms.end()), fills, peakmb());
-        std::printf("  %-52s median %7.1f ms\n", "  a whole repaint of the grid's view after it",
-                    median(paint));
+        // The least of each is what the work costs with the least of the machine's load in it.
+        const auto least = [](const std::vector<double>& v) {
+            return v.empty() ? -1.0 : *std::min_element(v.begin(), v.end());
+        };
+        std::printf("  %-52s median %7.1f ms, least %6.1f ms, most %7.1f ms, read anew %d, peak %.1f MB\n",
+                    k.name, median(ms), least(ms),
+                    ms.empty() ? -1.0 : *std::max_element(ms.begin(), ms.end()), fills, peakmb());
+        std::printf("  %-52s median %7.1f ms, least %6.1f ms\n",
+                    "  a whole repaint of the grid's view after it", median(paint), least(paint));
     }
     const std::int64_t differ = differences(w.listed(), first, w.Check1->isChecked(), book);
     std::printf("  %-52s %lld\n", "rows and columns that differ from a fresh fill",
@@ -269,12 +295,15 @@ int main(int argc, char** argv) {
     int seconds = 20;
     QString kind = QStringLiteral("append");
     int followrounds = 0;
+    QString followkinds;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--million") == 0) items = 1000000;
         if (std::strcmp(argv[i], "--items") == 0 && i + 1 < argc) items = std::atoi(argv[++i]);
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::atoi(argv[++i]);
         if (std::strcmp(argv[i], "--write") == 0 && i + 1 < argc) kind = QString::fromLatin1(argv[++i]);
         if (std::strcmp(argv[i], "--follow") == 0 && i + 1 < argc) followrounds = std::atoi(argv[++i]);
+        if (std::strcmp(argv[i], "--kinds") == 0 && i + 1 < argc)
+            followkinds = QString::fromLatin1(argv[++i]);
     }
     const QStringList kinds =
         kind == QLatin1String("all")
@@ -355,7 +384,7 @@ int main(int argc, char** argv) {
         }
     };
     if (followrounds > 0) {
-        const bool ok = followed(app, w, book, first, today, newest, followrounds);
+        const bool ok = followed(app, w, book, first, today, newest, followrounds, followkinds);
         std::printf("load average: %s\n", qPrintable(load()));
         bench::closemain();
         return ok ? 0 : 1;

@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <malloc.h>
 #include <memory>
 #include <sys/resource.h>
@@ -79,10 +80,10 @@ struct stalls {
 
 // The processor time of the calling thread, in ms.
 double threadms() {
-    rusage u;
-    getrusage(RUSAGE_THREAD, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+    // The scheduler's own count: getrusage's share of it for a thread is adjusted at the tick.
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // One key on the box, through QTest as a person's key arrives (shortcuts included).

@@ -219,7 +219,10 @@ void listing::pagesfromdays() {
 }
 
 bool listing::changeindex(listindex::change&& c) {
-    pages.clear();
+    // The pages read before are set aside: a text the change asks for is read by the days as
+    // changed, into pages of their own.
+    std::vector<oldpage> old = takepages();
+    const QHash<QString, dayrows> brought = rowsof(c, old);
     bool repaged = false; // the pages of the days as changed, made at the first text asked
     const bool ok = index.apply(std::move(c), [&](int g, gridcol col) -> std::optional<QString> {
         if (!repaged) pagesfromdays();
@@ -229,8 +232,12 @@ bool listing::changeindex(listindex::change&& c) {
         return celltext(*r, g, col, moneyformat);
     });
     pagesfromdays();
-    pages.clear();
-    return ok;
+    if (!ok) {
+        pages.clear();
+        return false;
+    }
+    movepages(std::move(old), brought);
+    return true;
 }
 
 bool listing::takesnewest(const db::connection& c, const row& entry) const {
@@ -257,13 +264,10 @@ bool listing::addnewest(db::connection& c, const row& entry, moneysum balance) {
     w.rows.push_back(r);
     if (r.idx > 0) w.keys.push_back(r.idx); // else the index keeps no keys from now on
     if (shift == 0) {
-        // The entry tops its day: the day's other entries keep their marks, their rows read again
-        // only when a fit asks for one.
-        const std::vector<rowmark>& had = index.marksof(0);
+        // The entry tops its day: the day's other entries stay below it with their marks (and
+        // keys), and the rows the list holds of them stay held.
         if (now.front().n != before.front().n + 1) return false;
-        w.marks.insert(w.marks.end(), had.begin(), had.end());
-        if (index.keyed()) w.keys.insert(w.keys.end(), index.keysof(0).begin(), index.keysof(0).end());
-        w.rows.clear();
+        w.below = before.front().n;
     } else if (now.front().n != 1) {
         return false;
     }

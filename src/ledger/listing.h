@@ -178,8 +178,29 @@ class listing : public cellsource {
     bool readdays(std::size_t first, std::size_t last, std::vector<row>& out,
                   const std::vector<listday>* of = nullptr) const;
     bool addmark(const row& r, std::vector<rowmark>& to) const;
-    // Applies a change to the index, the texts it asks for read as a cell's are.
+    // Applies a change to the index, the texts it asks for read as a cell's are. The pages read
+    // before it stay where the change leaves their rows known (movepages).
     bool changeindex(listindex::change&& c);
+    // A page read before a change, with its days as they were listed then.
+    struct oldpage {
+        page p;
+        std::vector<listday> days;
+    };
+    // What a written day brought of its rows: whole, every row it lists now but the `below` it
+    // kept from before (a write that only added rows), newest first.
+    struct dayrows {
+        std::vector<row> rows;
+        std::int64_t below = 0;
+        bool whole = false;
+    };
+    std::vector<oldpage> takepages();
+    // The rows the change brings of the written days that lie among the pages' days.
+    static QHash<QString, dayrows> rowsof(const listindex::change& c, const std::vector<oldpage>& old);
+    // Each page read before the change, moved to where its days lie now: a day the change did not
+    // write keeps its rows, a written day takes the rows it brought (and those it kept below them),
+    // and every row's balance follows its day's. A page with a day of neither kind is dropped, to be
+    // read when drawn. Costs the rows of the pages (a few thousand at most), not the list.
+    void movepages(std::vector<oldpage>&& old, const QHash<QString, dayrows>& brought);
     const std::vector<listday>& days() const { return index.days(); }
     std::int64_t count() const { return paged ? index.count() : std::int64_t(held.size()); }
 

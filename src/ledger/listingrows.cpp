@@ -33,9 +33,9 @@ bool listing::asof(const bookstamp& now) const {
 
 void listing::markcurrent() {
     if (!book || !sameconnection()) return;
-    const bookstamp now = stampof(*book);
-    if (now != stamp) pages.clear(); // read before the change
-    stamp = now;
+    // The pages held are of the book as changed: a change in place moves them (changeindex) or
+    // drops them (movefrom).
+    stamp = stampof(*book);
 }
 
 // The rows of days first..last (newest first) with their balances; false when one cannot be read.
@@ -131,9 +131,10 @@ const row* listing::rowat(std::int64_t pos, waiting w) const {
     const std::size_t pi =
         std::size_t(std::upper_bound(pagestarts.begin(), pagestarts.end(), di) - pagestarts.begin()) - 1;
     const std::size_t firstday = pagestarts[pi];
+    // A page moved by a change (movepages) may span other days than the pages made now.
     page* p = nullptr;
     for (page& q : pages)
-        if (q.firstday == firstday) p = &q;
+        if (q.firstday <= di && di <= q.lastday) p = &q;
     if (p && !p->ok) readpage(*p, w);
     if (!p) {
         if (pages.size() >= keptpages)

@@ -331,7 +331,7 @@ class busy_test : public QObject {
         twobooks(*data);
         md().masterconn.exec("INSERT INTO gagyebu (pwd) VALUES (?)", password::hash("Pw7"));
         md().reset(); // the login's load opens the files itself
-        const int wait = 4000;
+        const int wait = 6000;
         const testkit::shortbusy patient(wait);
         frmLogin& w = forms::get<frmLogin>();
         forms::showmodeless(w);
@@ -344,7 +344,9 @@ class busy_test : public QObject {
         boxes->expect("Wrong password. Please try again");
         const qint64 ms = okwithfirstbooklocked(w);
         QCOMPARE(boxes->texts(), QStringList{"Wrong password. Please try again"});
-        QVERIFY2(ms < 2000, qPrintable(QString::number(ms) + " ms"));
+        // Well before the lock's wait would end (the check's own key derivation has taken up to
+        // 3 s on a machine running other tests beside it).
+        QVERIFY2(ms < wait * 3 / 4, qPrintable(QString::number(ms) + " ms"));
         QVERIFY(!forms::loaded<gildfern::main>());
         QVERIFY(!md().jangbuconn.isopen());
         for (int i = 0; i < files.size(); ++i)

@@ -5,6 +5,7 @@
 #include "app/colours.h"
 #include "ledger/listing.h"
 #include "platform/clock.h"
+#include "platform/dbwait.h"
 #include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
@@ -17,6 +18,7 @@
 #include "support/readback.h"
 #include "support/scripted.h"
 
+#include <atomic>
 #include <functional>
 
 #include <QDateEdit>
@@ -117,6 +119,11 @@ struct slowanswer : msgbox::responder {
 };
 
 std::int64_t count(const QString& where = QStringLiteral("1")) {
+    // The test's own count waits for the writer's lock as a read in the background does: on the
+    // interface thread a plain wait gives up after a tenth of a second, which a loaded machine's
+    // commit can outlast.
+    static const std::atomic<bool> never{false};
+    const db::waitguard wait(book(), db::lockwait::stoppable(&never, 10000));
     return book().scalar(QStringLiteral("SELECT count(*) FROM nayegtable WHERE ") + where);
 }
 

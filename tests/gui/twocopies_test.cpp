@@ -60,6 +60,10 @@ struct install {
     }
 };
 
+// How long a copy may take to start: under the address sanitizer, with the other tests of a
+// parallel run beside it, a start has taken more than 20 s.
+constexpr int startwait = 90000;
+
 // Waits until the process has said it is already open (and keeps what it wrote to stderr).
 bool saysdeclined(QProcess& p, QByteArray& err, int ms = 20000) {
     QElapsedTimer t;
@@ -102,7 +106,7 @@ class twocopies_test : public QObject {
             }
             QVERIFY2(declinedby, (erra + errb).constData());
             QProcess& runner = declinedby == a.get() ? *b : *a;
-            QTRY_VERIFY_WITH_TIMEOUT(in.pastload(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(in.pastload(), startwait);
             QCOMPARE(runner.state(), QProcess::Running);
             const QByteArray runnererr =
                 (declinedby == a.get() ? errb : erra) + runner.readAllStandardError();
@@ -116,7 +120,7 @@ class twocopies_test : public QObject {
     void secondstartwritesnothing() {
         install in;
         auto first = in.start();
-        QTRY_VERIFY_WITH_TIMEOUT(in.pastload(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(in.pastload(), startwait);
         // The first copy may still be finishing its own start-up writes (the settings file is
         // opened and its colours written after the book list, seconds later under a
         // sanitizer): wait until its files have been quiet for six seconds.

@@ -269,6 +269,7 @@ TEST_F(listkeeperfixture, savedbeforethenewestday) {
         SCOPED_TRACE(c.name);
         ledger::listkeeper k;
         fill(k);
+        (void)screen(k); // its first page held through the change
         const std::uint64_t filled = k.list().job().fill;
         if (c.outside) {
             ASSERT_TRUE(writeoutside(c.outside));
@@ -441,6 +442,10 @@ TEST_F(listkeeperfixture, anotherprogramswrites) {
         for (const auto& w : writes) {
             SCOPED_TRACE(std::string(w.name) + (newestfirst ? ", newest first" : ", oldest first"));
             const std::uint64_t fill = k.list().job().fill;
+            // The rows drawn before the write: the pages the list holds (the last of them read)
+            // are moved by the change, not read again.
+            for (std::size_t r = 0; r < k.list().size(); ++r)
+                (void)k.list()[r];
             // The second round a year later: its first entries are on later days than the first's.
             ASSERT_TRUE(writeoutside(qPrintable(QString::fromLatin1(w.sql).arg(newestfirst ? 2000 : 2001))));
             EXPECT_EQ(k.poll(book(), v), news::refill);
@@ -462,6 +467,17 @@ TEST_F(listkeeperfixture, anotherprogramswrites) {
                           ledger::celltexts(freshrows[r], g, v.moneyformat))
                     << "row " << g;
                 ASSERT_EQ(k.list().backcolor(g, ledger::coldate), fresh.list().backcolor(g, ledger::coldate));
+            }
+            // As drawn, from the far end back: the pages held through the change first (the
+            // last read before it), then those read anew.
+            for (std::size_t r = rows.size(); r-- > 0;) {
+                const int g = int(r) + 1;
+                const ledger::row drawn = k.list()[r];
+                ASSERT_EQ(drawn.idx, freshrows[r].idx) << "row " << g;
+                ASSERT_EQ(ledger::celltexts(drawn, g, v.moneyformat),
+                          ledger::celltexts(freshrows[r], g, v.moneyformat))
+                    << "row " << g << " as drawn";
+                ASSERT_EQ(drawn.band, freshrows[r].band) << "row " << g;
             }
             EXPECT_EQ(fits(k.list()), fits(fresh.list()));
         }

@@ -15,6 +15,8 @@
 // A long list can leave its texts to a cell source (settextsource): the grid then keeps no text
 // of its data rows and asks the source for the cells it draws or is asked for.
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
@@ -275,6 +277,11 @@ class flexgrid : public QTableView {
         bool numbers = false; // every text measured is a number written as text
     };
     measured contentwidth(int col) const;
+    // The widths of texts measured before, plain and bold, in the grid's font as it was then: a
+    // list changed in place is measured again by the same texts but a few.
+    mutable QHash<QString, int> textwidths[2];
+    mutable QFont textwidthsfont;
+    int textwidth(const QString& t, bool bold, const QFontMetrics& fm) const;
     // The naming column's keep, or nullptr for any other column.
     const int* keepof(int col) const;
     int distinctwidth(int col) const;

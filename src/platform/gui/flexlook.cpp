@@ -158,6 +158,15 @@ int flexgrid::lengthat(int r, int col) const {
     return m->source ? m->source->length(r + 1, col) : int(m->texts[m->at(r, col)].size());
 }
 
+int flexgrid::textwidth(const QString& t, bool bold, const QFontMetrics& fm) const {
+    QHash<QString, int>& known = textwidths[bold ? 1 : 0];
+    if (const auto at = known.constFind(t); at != known.cend()) return *at;
+    const int w = fm.horizontalAdvance(t);
+    if (known.size() >= 16384) known.clear(); // a bound, not a cache of every text ever shown
+    known.insert(t, w);
+    return w;
+}
+
 flexgrid::measured flexgrid::contentwidth(int col) const {
     measured out;
     out.width = static_cast<const flexheader*>(horizontalHeader())->titlewidth(col);
@@ -167,6 +176,11 @@ flexgrid::measured flexgrid::contentwidth(int col) const {
         if (s.col == col && s.cols > 1) return out;
     constexpr int sample = cellsource::fitsample;
     const QFontMetrics plain = fontMetrics();
+    if (!(textwidthsfont == font())) {
+        textwidths[0].clear();
+        textwidths[1].clear();
+        textwidthsfont = font();
+    }
     QFont boldfont = font();
     boldfont.setBold(true);
     const QFontMetrics bold(boldfont);
@@ -178,11 +192,11 @@ flexgrid::measured flexgrid::contentwidth(int col) const {
     // A number written as text keeps all of it, whatever the other texts of its column hold.
     const auto measure = [&](const QString& t, bool isbold) {
         const QFontMetrics& fm = isbold ? bold : plain;
-        const int whole = fm.horizontalAdvance(t);
+        const int whole = textwidth(t, isbold, fm);
         const bool number = colfit::isnumber(t);
         best = std::max(best, whole);
         kept = std::max(kept,
-                        number || t.size() <= keep ? whole : fm.horizontalAdvance(t.left(keep) + ellipsis));
+                        number || t.size() <= keep ? whole : textwidth(t.left(keep) + ellipsis, isbold, fm));
         if (!t.isEmpty()) {
             ++measuredtexts;
             dates += colfit::isdate(t) ? 1 : 0;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStyleOption>
 #include <algorithm>
 
@@ -141,18 +142,66 @@ void flexdelegate::initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i
     if (!g->showhighlight || i.column() < g->nfixedcols || focusrect) o->state &= ~QStyle::State_Selected;
 }
 
+namespace {
+
+// A cell of one line of text and nothing else, as nearly every cell of a grid is.
+bool plaincell(const QStyleOptionViewItem& o) {
+    constexpr auto other = QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator |
+                           QStyleOptionViewItem::WrapText;
+    return !(o.features & other) && !(o.state & QStyle::State_Editing) && !o.text.contains(u'\n') &&
+           !o.text.contains(QChar::LineSeparator);
+}
+
+} // namespace
+
 // A cell the grid shows sliced at the view's edge (the frozen columns covering its start, or the
 // view ending before its end) shows no text: the part of a figure would read as another figure.
+//
+// A plain cell is drawn here as the style draws an item (its panel, its text within the style's
+// margins in the item's colours, cut with "…" where it is wider, its focus frame), but with its
+// text laid out once: the style lays each cell's text out twice, once to place it and once to
+// draw it, which made most of a grid's repaint.
 void flexdelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& i) const {
-    if (option.widget != g || !g->slicedat(option.rect.left(), option.rect.width(), i.column())) {
-        QStyledItemDelegate::paint(painter, option, i);
-        return;
-    }
     QStyleOptionViewItem o = option;
     initStyleOption(&o, i);
-    o.text.clear();
+    if (option.widget == g && g->slicedat(option.rect.left(), option.rect.width(), i.column()))
+        o.text.clear();
     const QWidget* w = option.widget;
-    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
+    const QStyle* st = w ? w->style() : QApplication::style();
+    if (!plaincell(o)) {
+        st->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
+        return;
+    }
+    painter->save();
+    painter->setClipRect(o.rect);
+    st->drawPrimitive(QStyle::PE_PanelItemViewItem, &o, painter, w);
+    if (!o.text.isEmpty()) {
+        QPalette::ColorGroup cg = o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (cg == QPalette::Normal && !(o.state & QStyle::State_Active)) cg = QPalette::Inactive;
+        painter->setPen(o.palette.color(cg, o.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                             : QPalette::Text));
+        painter->setFont(o.font);
+        const int margin = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QRect r = o.rect.adjusted(margin, 0, -margin, 0);
+        const QFontMetrics& fm = o.fontMetrics;
+        const int whole = fm.horizontalAdvance(o.text);
+        const QString shown = whole <= r.width() ? o.text : fm.elidedText(o.text, o.textElideMode, r.width());
+        const QSize size(whole <= r.width() ? whole : fm.horizontalAdvance(shown), fm.height());
+        const QRect at = QStyle::alignedRect(o.direction, o.displayAlignment, size, r);
+        painter->drawText(QPoint(at.left(), at.top() + fm.ascent()), shown);
+    }
+    if (o.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect f;
+        f.QStyleOption::operator=(o);
+        f.rect = st->subElementRect(QStyle::SE_ItemViewItemFocusRect, &o, w);
+        f.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        const QPalette::ColorGroup fg =
+            o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        f.backgroundColor =
+            o.palette.color(fg, o.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+        st->drawPrimitive(QStyle::PE_FrameFocusRect, &f, painter, w);
+    }
+    painter->restore();
 }
 
 void flexheader::paintSection(QPainter* painter, const QRect& rect, int section) const {

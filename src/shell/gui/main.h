@@ -292,6 +292,10 @@ class main : public QMainWindow, public form {
     ledger::totals showtotals(const QDate& from);
     void showtotals(const QDate& from, const ledger::totals& t);
     void showlist();
+    // The grid after its list changed in place (a save, another program's write followed): the
+    // rows it gained or lost and every cell drawn anew, its columns measured again, never the grid
+    // set up anew (its model reset, the scroll bars and every section made again).
+    void showchanged();
     ledger::listkeeper::view listview() const;
     bool listsaved(std::int64_t key, const ledger::bookstamp& before);
     bool listmoved();

@@ -110,6 +110,16 @@ void main::showlist() {
     flex->setredraw(true);
 }
 
+void main::showchanged() {
+    flex->setrows(int(keeper.list().size()) + 1);
+    flex->clear(); // every cell's text anew from the list
+    flex->refitwidths();
+    if (flex->rows() > 1) {
+        flex->setrow(1);
+        flex->setcolsel(1);
+    }
+}
+
 bool main::listsaved(std::int64_t key, const ledger::bookstamp& before) {
     // Only the one entry was written since the list was read: it is put into the list.
     db::connection& book = md().jangbuconn;
@@ -121,7 +131,7 @@ bool main::listsaved(std::int64_t key, const ledger::bookstamp& before) {
     // The keeper notes the list current before the grid measures its texts: a list taken for
     // stale hands the grid no text, and its columns would fit the titles only.
     if (!keeper.saved(book, before, v, *entry, t.balance())) return false;
-    showlist();
+    showchanged();
     sbarchang();
     return true;
 }
@@ -218,6 +228,8 @@ bool main::refresh() {
     ledger::totals t;
     ledger::daysums sums;
     keeper.setbandcolour(md().usercolor[12]);
+    const bool shown = keeper.ready();
+    const std::uint64_t listed = keeper.list().fillnumber();
     const bool read = keeper.refresh(
         book, v,
         [&] {
@@ -231,7 +243,11 @@ bool main::refresh() {
         return false;
     }
     showtotals(v.from, t);
-    showlist();
+    // The same list changed in place (its fill kept), or another list.
+    if (shown && keeper.list().fillnumber() == listed)
+        showchanged();
+    else
+        showlist();
     if (keeper.widthspending()) startwidths();
     busyshown = false;
     SBarpanel1->setText(ledger::sbartext(day, sums, md().moneyformat));
