@@ -162,6 +162,9 @@ void flexgrid::setrows(int n) {
             m->prows = n;
             m->endRemoveRows();
         }
+        // The view lays its rows out again on a timer of its own, which would draw the grid a
+        // second time after the paint its change asks for: laid out now, it is drawn once.
+        executeDelayedItemsLayout();
         syncing = false;
     }
     currow = std::min(currow, n);
