@@ -454,7 +454,9 @@ class otherprocesstest : public QObject {
             QCOMPARE(QString((m.*e.amountbox)->text()).remove(u','), QString(e.amount));
             QCOMPARE(m.Text4->text(), QString(e.code));
             QTest::keyClick(m.Text1, Qt::Key_F5, Qt::NoModifier, keydelayms);
-            QCOMPARE(m.Text1->text(), QString()); // saved: the boxes are empty again
+            // Saved: the boxes are empty again, at once, or once the writer's commit is done when
+            // the save met it (the save waits for the book without holding the window).
+            QTRY_COMPARE_WITH_TIMEOUT(m.Text1->text(), QString(), 5000);
         }
         // A few seconds of the writer in all, however fast the typing went.
         QTRY_VERIFY_WITH_TIMEOUT(count("Item LIKE 'outside %'") >= 15, 20000);
