@@ -11,7 +11,8 @@ QString version();
 
 // Repairs the book list of the master file: adds the default book ("master", "Sample") when
 // no row has FileName "master", and gives every row without a display order (bigo Null) its
-// own num as display order. One transaction.
-void repairbooklist(db::connection& master);
+// own num as display order. One transaction. False when another program holds the file locked
+// (nothing is written; the repair is for later), any other failure is thrown.
+bool repairbooklist(db::connection& master);
 
 } // namespace gildfern::login

@@ -1,6 +1,9 @@
 #include "app/login.h"
 #include "app/password.h"
+#include "app/datafiles.h"
+#include "platform/dbwait.h"
 #include "support/datafolder.h"
+#include "support/lockholder.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -165,8 +168,8 @@ TEST_F(loginfixture, changestoresatrimmedhashinthefirstrow) {
 TEST_F(loginfixture, repairaddsthedefaultbookandfillsdisplayorders) {
     master().exec("INSERT INTO jangtable (FileName, jangname, bigo) VALUES ('master3', 'Trip', NULL)");
     master().exec("INSERT INTO jangtable (FileName, jangname, bigo) VALUES ('master4', 'Home', 9)");
-    login::repairbooklist(master());
-    login::repairbooklist(master()); // a second start adds nothing
+    EXPECT_TRUE(login::repairbooklist(master()));
+    EXPECT_TRUE(login::repairbooklist(master())); // a second start adds nothing
     std::vector<std::tuple<QString, QString, std::int64_t, std::int64_t>> rows;
     db::statement s = master().query("SELECT num, FileName, jangname, bigo FROM jangtable ORDER BY num");
     while (s.next())
@@ -177,4 +180,17 @@ TEST_F(loginfixture, repairaddsthedefaultbookandfillsdisplayorders) {
     EXPECT_EQ(std::get<0>(rows[2]), "master");
     EXPECT_EQ(std::get<1>(rows[2]), "Sample");
     EXPECT_EQ(std::get<3>(rows[2]), std::get<2>(rows[2]));
+}
+
+TEST_F(loginfixture, repairmeetingalockwritesnothingandcomeslater) {
+    master().exec("DELETE FROM jangtable");
+    {
+        const testkit::lockholder other(datafiles::masterfile(data.folder()), data.key(),
+                                        testkit::lockholder::kind::writers);
+        const db::nowait atonce(master());
+        EXPECT_FALSE(login::repairbooklist(master()));
+    }
+    EXPECT_EQ(master().scalar("SELECT count(*) FROM jangtable"), 0);
+    EXPECT_TRUE(login::repairbooklist(master()));
+    EXPECT_EQ(master().scalar("SELECT count(*) FROM jangtable WHERE FileName = 'master'"), 1);
 }

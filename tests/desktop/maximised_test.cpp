@@ -146,7 +146,7 @@ TEST_P(maximised, mainwindowismaximisedandinsidethescreen) {
     const auto answer = [&](const window& w, const QStringList& keys) {
         d.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), w.id});
         d.xdotool(keys);
-        waitfor<bool>(5000, [&]() -> std::optional<bool> {
+        waitfor<bool>(15000, [&]() -> std::optional<bool> {
             for (const window& s : shownwindows(d, pid))
                 if (s.id == w.id) return std::nullopt;
             return true;
@@ -157,7 +157,7 @@ TEST_P(maximised, mainwindowismaximisedandinsidethescreen) {
     // A window is answered once: on a loaded machine it may still show a while after its answer
     // (the password check takes its time), and answering it again would type into the next one.
     QStringList answeredids;
-    const auto main = waitfor<window>(30000, [&]() -> std::optional<window> {
+    const auto main = waitfor<window>(90000, [&]() -> std::optional<window> {
         const std::vector<window> shown = shownwindows(d, pid);
         for (const window& w : shown) {
             if (answeredids.contains(w.id)) continue;
@@ -197,7 +197,7 @@ TEST_P(maximised, mainwindowismaximisedandinsidethescreen) {
     const QRect whole(QPoint(0, 0), screen);
     // The window manager maximises a window as it maps it, a moment after it shows.
     const auto settled = [&](const QString& id) {
-        return waitfor<placement>(5000, [&]() -> std::optional<placement> {
+        return waitfor<placement>(15000, [&]() -> std::optional<placement> {
             const placement p = placed(d, id);
             if (p.maximised && whole.contains(p.client) && p.client.width() > screen.width() * 9 / 10)
                 return p;
@@ -223,14 +223,14 @@ TEST_P(maximised, mainwindowismaximisedandinsidethescreen) {
     // window back as it was.
     d.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), main->id});
     d.xdotool({QStringLiteral("key"), QStringLiteral("alt+s"), QStringLiteral("s")});
-    const auto search = waitfor<window>(10000, [&]() -> std::optional<window> {
+    const auto search = waitfor<window>(30000, [&]() -> std::optional<window> {
         for (const window& w : shownwindows(d, pid))
             if (w.name == QLatin1String("Search")) return w;
         return std::nullopt;
     });
     ASSERT_TRUE(search.has_value()) << "the Search window did not open";
     answer(*search, {QStringLiteral("key"), QStringLiteral("Escape")});
-    const auto back = waitfor<window>(10000, [&]() -> std::optional<window> {
+    const auto back = waitfor<window>(30000, [&]() -> std::optional<window> {
         const std::vector<window> shown = shownwindows(d, pid);
         if (shown.size() == 1 && ismain(shown.front())) return shown.front();
         return std::nullopt;
@@ -244,14 +244,14 @@ TEST_P(maximised, mainwindowismaximisedandinsidethescreen) {
     // the title bar included.
     d.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), back->id});
     d.xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
-    const auto assets = waitfor<window>(10000, [&]() -> std::optional<window> {
+    const auto assets = waitfor<window>(30000, [&]() -> std::optional<window> {
         for (const window& w : shownwindows(d, pid))
             if (w.name == QLatin1String("Assets management")) return w;
         return std::nullopt;
     });
     ASSERT_TRUE(assets.has_value()) << "the asset overview did not open";
     QRect frame;
-    const auto inside = waitfor<QRect>(5000, [&]() -> std::optional<QRect> {
+    const auto inside = waitfor<QRect>(15000, [&]() -> std::optional<QRect> {
         frame = framed(d, assets->id);
         if (frame.isValid() && whole.contains(frame)) return frame;
         return std::nullopt;

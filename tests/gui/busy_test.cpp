@@ -257,29 +257,38 @@ class busy_test : public QObject {
     }
 
     // The password window's load goes on past a write that fails, with the step named.
-    void loginload_data() {
-        QTest::addColumn<bool>("mastertoo"); // else the settings file is locked
-        QTest::addColumn<QString>("words");
-        QTest::newRow("book list")
-            << true
-            << "The list of account books could not be repaired (default book and display "
-               "order).";
-        QTest::newRow("colours") << false << "The colours could not be read; the default colours are used.";
-    }
     void loginload() {
-        QFETCH(bool, mastertoo);
-        QFETCH(QString, words);
-        const QByteArray before = content(mastertoo ? masterfile() : settingsfile());
+        const QString words = "The colours could not be read; the default colours are used.";
+        const QByteArray before = content(settingsfile());
         boxes->expect(words);
         {
-            lock held(mastertoo ? masterfile() : settingsfile(), key(), lock::kind::writers);
+            lock held(settingsfile(), key(), lock::kind::writers);
             forms::get<frmLogin>();
         }
-        QCOMPARE(boxes->texts(), QStringList{words + locked(mastertoo ? md().masterconn : md().setupconn)});
+        QCOMPARE(boxes->texts(), QStringList{words + locked(md().setupconn)});
         QVERIFY(md().masterconn.isopen());
         QVERIFY(md().setupconn.isopen());
         QCOMPARE(md().usercolor[5], colours::defaultcolor(5));
-        QCOMPARE(content(mastertoo ? masterfile() : settingsfile()), before);
+        QCOMPARE(content(settingsfile()), before);
+    }
+
+    // The book list's repair is housekeeping: a master file another program holds locked is
+    // neither waited for nor told, and the list gains its default book once the file is free,
+    // while the window waits for the password.
+    void loginloadwithbusymasterfile() {
+        const QByteArray before = content(masterfile());
+        {
+            lock held(masterfile(), key(), lock::kind::writers);
+            QElapsedTimer t;
+            t.start();
+            forms::showmodeless(forms::get<frmLogin>());
+            QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed()) + " ms"));
+            QTest::qWait(400); // a try or two meanwhile
+            QCOMPARE(content(masterfile()), before);
+        }
+        QVERIFY(boxes->texts().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            md().masterconn.scalar("SELECT count(*) FROM jangtable WHERE FileName = 'master'"), 1, 5000);
     }
 
     // The password window's OK on a busy master file, then once it is free.

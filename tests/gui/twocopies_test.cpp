@@ -38,14 +38,20 @@ struct install {
         p->start(program, {});
         return p;
     }
-    // The password window's load has repaired the book list: that copy got past its start.
+    // The password window's load has repaired the book list: that copy got past its start. One
+    // connection is kept for the looks: an open derives the key while it holds the file's read
+    // lock, and opening at every look would hold the lock most of the time, against that repair.
+    mutable std::unique_ptr<db::connection> watch;
     bool pastload() const {
         try {
-            db::connection c;
-            c.open(datafiles::masterfile(dir.path()),
-                   config::readatstart(dir.path()).values.value().databasepassword);
-            return c.scalar("SELECT count(*) FROM jangtable") == 1;
+            if (!watch) {
+                watch = std::make_unique<db::connection>();
+                watch->open(datafiles::masterfile(dir.path()),
+                            config::readatstart(dir.path()).values.value().databasepassword);
+            }
+            return watch->scalar("SELECT count(*) FROM jangtable") == 1;
         } catch (const db::error&) {
+            watch.reset();
             return false;
         }
     }

@@ -103,10 +103,7 @@ frmLogin::frmLogin()
     if (!needed([] { md().openmasterdb(); },
                 QStringLiteral("The master file could not be opened. Program will end!")))
         return;
-    // A master file that is busy, full or read-only: the load goes on with the list as it is.
-    guardedalone(
-        [] { login::repairbooklist(md().masterconn); },
-        QStringLiteral("The list of account books could not be repaired (default book and display order)."));
+    repairbooklist();
     try {
         books::sweepleftovers(md().masterconn); // a book add or delete cut off in an earlier run
     } catch (const std::exception&) {
@@ -121,6 +118,23 @@ frmLogin::frmLogin()
 }
 
 frmLogin::~frmLogin() = default;
+
+void frmLogin::repairbooklist() {
+    // A master file that is full or read-only: told, and the load goes on with the list as it is.
+    // One another program holds locked is not waited for: the repair is tried again while the
+    // window waits for the password (and at OK), so a new book list gains its default book.
+    repairlater = false;
+    if (checking) {
+        repairlater = true;
+        return;
+    }
+    guardedalone(
+        [this] { repairlater = !login::repairbooklist(md().masterconn); },
+        QStringLiteral("The list of account books could not be repaired (default book and display order)."));
+    if (repairlater) QTimer::singleShot(250, this, [this] {
+        if (repairlater && isVisible()) repairbooklist();
+    });
+}
 
 void frmLogin::activation() {
     paint::back(this, rgb(244, 250, 255));
@@ -168,6 +182,7 @@ void frmLogin::cmdOK_Click() {
         txtPassword->setFocus();
         return;
     }
+    if (repairlater) repairbooklist(); // the list the reads below take
     checking = true;
     leaving = false;
     password::outcome r = password::outcome::refused;

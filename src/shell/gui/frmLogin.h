@@ -51,6 +51,7 @@ class frmLogin : public QDialog, public form {
 
   private:
     void derivekeys();
+    void repairbooklist();
     // Runs the window's events until the check has its answer, or the user leaves.
     void awaitcheck(const password::check& pending);
     db::keyderiver startkeys;
@@ -58,6 +59,7 @@ class frmLogin : public QDialog, public form {
     // shown): the check then has the machine to itself but for the reads and the load beside it.
     std::unique_ptr<main> waitingmain;
     bool checking = false; // OK's check is under way
+    bool repairlater = false; // the book list's repair met another program's lock
     bool leaving = false;  // Esc or the close box came meanwhile
 };
 
