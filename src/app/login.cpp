@@ -11,8 +11,9 @@ bool repairbooklist(db::connection& master) {
         db::transaction t(master);
         if (master.scalar(QStringLiteral("SELECT count(*) FROM jangtable WHERE FileName = ?"),
                           QStringLiteral("master")) == 0)
-            master.exec(QStringLiteral("INSERT INTO jangtable (FileName, jangname, bigo) VALUES (?, ?, NULL)"),
-                        QStringLiteral("master"), QStringLiteral("Sample"));
+            master.exec(
+                QStringLiteral("INSERT INTO jangtable (FileName, jangname, bigo) VALUES (?, ?, NULL)"),
+                QStringLiteral("master"), QStringLiteral("Sample"));
         master.exec(QStringLiteral("UPDATE jangtable SET bigo = num WHERE bigo IS NULL"));
         t.commit();
         return true;

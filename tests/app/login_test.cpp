@@ -1,6 +1,6 @@
+#include "app/datafiles.h"
 #include "app/login.h"
 #include "app/password.h"
-#include "app/datafiles.h"
 #include "platform/dbwait.h"
 #include "support/datafolder.h"
 #include "support/lockholder.h"

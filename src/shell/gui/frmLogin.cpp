@@ -131,9 +131,10 @@ void frmLogin::repairbooklist() {
     guardedalone(
         [this] { repairlater = !login::repairbooklist(md().masterconn); },
         QStringLiteral("The list of account books could not be repaired (default book and display order)."));
-    if (repairlater) QTimer::singleShot(250, this, [this] {
-        if (repairlater && isVisible()) repairbooklist();
-    });
+    if (repairlater)
+        QTimer::singleShot(250, this, [this] {
+            if (repairlater && isVisible()) repairbooklist();
+        });
 }
 
 void frmLogin::activation() {

@@ -58,9 +58,9 @@ class frmLogin : public QDialog, public form {
     // The main window's controls, built while the window waits for the password (not loaded, not
     // shown): the check then has the machine to itself but for the reads and the load beside it.
     std::unique_ptr<main> waitingmain;
-    bool checking = false; // OK's check is under way
+    bool checking = false;    // OK's check is under way
     bool repairlater = false; // the book list's repair met another program's lock
-    bool leaving = false;  // Esc or the close box came meanwhile
+    bool leaving = false;     // Esc or the close box came meanwhile
 };
 
 } // namespace gildfern
