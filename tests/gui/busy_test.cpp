@@ -370,26 +370,32 @@ class busy_test : public QObject {
         QVERIFY2(right >= wait && right < 2 * wait, qPrintable(QString::number(right) + " ms"));
     }
 
-    // The main window's load with the first book's writes locked: the failed step is named, the
-    // rest is read.
+    // The main window's load with the first book's writes locked: the naming of the income group
+    // is left until the book is free, the rest is read.
     void mainloadwithbusybook() {
         twobooks(*data);
         md().jangbuconn.exec("DELETE FROM codekindtable WHERE codekind = '0'");
         const QByteArray before = content(bookfile("master"));
-        boxes->expect("The name of the income group (Income) could not be stored in the account book.");
+        const auto named = [] {
+            return md().jangbuconn.scalar(
+                "SELECT count(*) FROM codekindtable WHERE codekind = '0' AND \"Desc\" = 'Income'");
+        };
         {
             lock held(bookfile("master"), key(), lock::kind::writers);
+            QElapsedTimer t;
+            t.start();
             forms::get<gildfern::main>();
+            QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed()) + " ms"));
+            QTest::qWait(1200); // a try again meanwhile
+            QCOMPARE(content(bookfile("master")), before);
         }
-        QCOMPARE(
-            boxes->texts(),
-            QStringList{"The name of the income group (Income) could not be stored in the account book." +
-                        locked(md().jangbuconn)});
+        // Housekeeping: not told, and done once the book is free.
+        QVERIFY(boxes->texts().isEmpty());
         gildfern::main& m = forms::get<gildfern::main>();
         QCOMPARE(m.combojangbu->count(), 2);
         QCOMPARE(m.programname, QString("Home money"));
         QCOMPARE(md().usercolor[21], colours::defaultcolor(21));
-        QCOMPARE(content(bookfile("master")), before);
+        QTRY_COMPARE_WITH_TIMEOUT(named(), 1, 5000);
     }
 
     // A first book that cannot be opened at start, and a switch to a book that cannot be opened.

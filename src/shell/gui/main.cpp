@@ -29,6 +29,7 @@
 #include "platform/cellnames.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
+#include "platform/dbwait.h"
 #include "platform/guarded.h"
 #include "platform/gui/datebox.h"
 #include "platform/gui/figurebox.h"
@@ -197,6 +198,30 @@ void main::reveal() {
     activateWindow();
 }
 
+void main::nameincomegroup() {
+    // Housekeeping nothing waits for: a book another program holds locked is named once it is
+    // free, tried again each second while the same book stays open.
+    db::connection& b = md().jangbuconn;
+    if (!b.isopen()) return;
+    bool later = b.intransaction(); // never inside a transaction of the window's own
+    if (!later)
+        guardedalone(
+            [&] {
+                try {
+                    const db::waitguard atonce(b, db::lockwait::none());
+                    listcodes::nameincomegroup(b);
+                } catch (const db::error& e) {
+                    if (e.kind() != db::faultkind::busy) throw;
+                    later = true;
+                }
+            },
+            QStringLiteral("The name of the income group (Income) could not be stored in the account book."));
+    if (later)
+        QTimer::singleShot(1000, this, [this, id = b.openid()] {
+            if (md().jangbuconn.isopen() && md().jangbuconn.openid() == id) nameincomegroup();
+        });
+}
+
 void main::load(std::unique_ptr<startread::ahead> ahead) {
     // The first book and its month, when the start read them while the password was checked.
     startahead = std::move(ahead);
@@ -240,10 +265,7 @@ void main::load(std::unique_ptr<startread::ahead> ahead) {
     }
     // Each step on its own: one that fails is named and the load goes on with the next.
     guardedalone([&] { sbarchang(); }, QStringLiteral("The totals of the day could not be read."));
-    if (md().jangbuconn.isopen())
-        guardedalone(
-            [&] { listcodes::nameincomegroup(md().jangbuconn); },
-            QStringLiteral("The name of the income group (Income) could not be stored in the account book."));
+    nameincomegroup();
     // The combo chooses the book opened above, which is not the first when the first could not be
     // opened, and none when none could.
     guardedalone([&] { jangbuviewcombo(); }, QStringLiteral("The list of account books could not be read."));

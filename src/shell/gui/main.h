@@ -85,6 +85,7 @@ class main : public QMainWindow, public form {
     void clearledger();
     // Rewrites the status bar's day sums for the input date.
     void sbarchang();
+    void nameincomegroup();
     // Starts the desktop calculator.
     void cal_shell();
     // The code list: the named sub lists starting with the code box's text (the groups when it
