@@ -5,9 +5,11 @@
 #include "ledger/rawrows.h"
 #include "platform/dates.h"
 
-#include <QHash>
+#include <algorithm>
+#include <atomic>
 #include <malloc.h>
 #include <sqlite3.h>
+#include <thread>
 
 namespace gildfern::ledger {
 
@@ -39,6 +41,24 @@ class smallcache {
     sqlite3* h;
     std::optional<std::int64_t> size;
 };
+
+// The trim walks the whole heap's free blocks (about 12 ms after a bulk write at 1,000,000
+// entries): it runs on a thread of its own, not the window's. A trim asked for while one runs is
+// made after it.
+std::atomic<bool> trimasked{false}, trimming{false};
+
+void trimaside() {
+    trimasked = true;
+    if (trimming.exchange(true)) return;
+    std::thread([] {
+        for (;;) {
+            while (trimasked.exchange(false))
+                malloc_trim(0);
+            trimming = false;
+            if (!trimasked.load() || trimming.exchange(true)) return;
+        }
+    }).detach();
+}
 
 } // namespace
 
@@ -111,18 +131,38 @@ bool listing::follow(db::connection& c, moneysum balance) {
         }
         return true;
     };
-    // The statement's row into the written day of its day (as stored) from the first listed on;
-    // a row without a day is not listed.
-    const auto markday = [&](sqlite3_stmt* st, QHash<QString, listindex::writtenday>& into) {
+    // Every written day that is listed gets its place in the change first, in the order the
+    // book gives them (newest first): the rows read by key go straight into their day's place,
+    // found by the day's text as stored (its bytes), without a text made for each row.
+    listindex::change change;
+    change.balance = balance;
+    std::vector<std::pair<QByteArray, std::size_t>> placeof;
+    for (const QString& t : touched) {
+        if (t < first) continue;
+        placeof.emplace_back(t.toUtf8(), change.days.size());
+        change.days.emplace_back().text = t;
+    }
+    std::sort(placeof.begin(), placeof.end());
+    std::vector<char> gained(change.days.size(), 0); // the day took rows read by key
+    const auto placed = [&](const unsigned char* t, int bytes) -> listindex::writtenday* {
+        const QByteArray day = QByteArray::fromRawData(reinterpret_cast<const char*>(t), bytes);
+        const auto at = std::lower_bound(placeof.begin(), placeof.end(), day,
+                                         [](const auto& e, const QByteArray& d) { return e.first < d; });
+        if (at == placeof.end() || at->first != day) return nullptr;
+        gained[at->second] = 1;
+        return &change.days[at->second];
+    };
+    // The statement's row into its written day; a row without a day, or of a day not listed, is
+    // not listed.
+    const auto markday = [&](sqlite3_stmt* st) {
         const unsigned char* dt = sqlite3_column_text(st, 0);
         if (!dt) return true;
-        const QString day = rawtext(dt, sqlite3_column_bytes(st, 0));
-        if (day < first) return true;
-        listindex::writtenday& w = into[day];
+        listindex::writtenday* w = placed(dt, sqlite3_column_bytes(st, 0));
+        if (!w) return true;
         // Their texts are kept (a row of 10,000 written costs about 100 bytes), so that the fits
         // read none.
-        const bool kept = w.rows.size() == w.marks.size() && rowskept < 16 * keptrows;
-        if (!markrow(st, w, kept)) return false;
+        const bool kept = w->rows.size() == w->marks.size() && rowskept < 16 * keptrows;
+        if (!markrow(st, *w, kept)) return false;
         rowskept += kept ? 1 : 0;
         return true;
     };
@@ -147,7 +187,6 @@ bool listing::follow(db::connection& c, moneysum balance) {
         }
         if (!bykeys && listed > rereadmost) return false;
     }
-    QHash<QString, listindex::writtenday> added;
     if (addedonly) {
         rawstatement s(c.handle(), "SELECT iday, Item, suip, jichul, code, idx FROM nayegtable NOT INDEXED "
                                    "WHERE idx > ?1 ORDER BY idx DESC");
@@ -155,7 +194,7 @@ bool listing::follow(db::connection& c, moneysum balance) {
         sqlite3_bind_int64(s.st, 1, topkey);
         int rc;
         while ((rc = sqlite3_step(s.st)) == SQLITE_ROW)
-            if (!markday(s.st, added)) return false;
+            if (!markday(s.st)) return false;
         if (rc != SQLITE_DONE) throw db::error(rc, "The account book could not be read.");
     }
     // The keys written since, newest first (an item of a day comes before the older ones), and
@@ -174,19 +213,15 @@ bool listing::follow(db::connection& c, moneysum balance) {
         int rc;
         while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
             rekeyed.push_back(sqlite3_column_int64(s.st, 5));
-            if (!markday(s.st, added)) return false;
+            if (!markday(s.st)) return false;
         }
         if (rc != SQLITE_DONE) throw db::error(rc, "The account book could not be read.");
     }
     listindex::keyset writtenkeys(std::move(rekeyed));
 
-    listindex::change change;
-    change.balance = balance;
-    for (const QString& t : touched) {
-        if (t < first) continue;
-        const QByteArray day = t.toUtf8();
-        listindex::writtenday w;
-        w.text = t;
+    for (std::size_t p = 0; p < change.days.size(); ++p) {
+        listindex::writtenday& w = change.days[p];
+        const QByteArray day = w.text.toUtf8();
         std::int64_t n = 0;
         sqlite3_reset(sums.st);
         sqlite3_bind_text(sums.st, 1, day.constData(), int(day.size()), SQLITE_STATIC);
@@ -202,20 +237,13 @@ bool listing::follow(db::connection& c, moneysum balance) {
         } else if (rc != SQLITE_DONE) {
             throw db::error(rc, "The account book could not be read.");
         }
-        const auto gained = added.find(t);
-        listindex::writtenday* came = gained != added.end() ? &gained.value() : nullptr;
-        const std::optional<std::size_t> had = index.find(t);
+        const bool came = gained[p] != 0;
+        const std::optional<std::size_t> had = index.find(w.text);
         if (addedonly) {
             const std::int64_t before = had ? days()[*had].n : 0;
-            const std::int64_t more = came ? std::int64_t(came->marks.size()) : 0;
+            const std::int64_t more = std::int64_t(w.marks.size());
             if (n == before + more) {
-                if (came) {
-                    w.marks = std::move(came->marks);
-                    w.rows = std::move(came->rows);
-                    w.keys = std::move(came->keys);
-                }
                 if (had) w.below = before;
-                change.days.push_back(std::move(w));
                 continue;
             }
         }
@@ -227,15 +255,16 @@ bool listing::follow(db::connection& c, moneysum balance) {
             if (had)
                 for (const std::uint32_t k : index.keysof(*had))
                     stays += writtenkeys.has(k) ? 0 : 1;
-            if (came) {
-                w.marks = std::move(came->marks);
-                w.keys = std::move(came->keys);
-                w.rows = std::move(came->rows);
-            }
             w.stays = stays;
             if (w.size() != n) return false;
-            change.days.push_back(std::move(w));
             continue;
+        }
+        // Read whole: what the key reads brought to it is read again with the rest.
+        if (came) {
+            rowskept -= std::min(rowskept, w.rows.size());
+            w.marks.clear();
+            w.rows.clear();
+            w.keys.clear();
         }
         if (n > 0) {
             w.marks.reserve(std::size_t(n));
@@ -248,7 +277,6 @@ bool listing::follow(db::connection& c, moneysum balance) {
             if (rc != SQLITE_DONE) throw db::error(rc, "The account book could not be read.");
             if (std::int64_t(w.marks.size()) != n) return false;
         }
-        change.days.push_back(std::move(w));
     }
 
     // The texts a fit asks for are read at the book's new stamp; a change that could not be made
@@ -266,8 +294,7 @@ bool listing::follow(db::connection& c, moneysum balance) {
     // what it was before.
     if (many > 256) {
         change = {};
-        added.clear();
-        malloc_trim(0);
+        trimaside();
     }
     return true;
 }
