@@ -120,21 +120,26 @@ frmLogin::frmLogin()
 frmLogin::~frmLogin() = default;
 
 void frmLogin::repairbooklist() {
-    // A master file that is full or read-only: told, and the load goes on with the list as it is.
-    // One another program holds locked is not waited for: the repair is tried again while the
-    // window waits for the password (and at OK), so a new book list gains its default book.
-    repairlater = false;
-    if (checking) {
+    // One another program holds locked is not waited for: the repair is tried again until the file
+    // is free (and at OK), so that a new book list gains its default book. Never during the
+    // password's check, nor inside a transaction of another window's.
+    if (checking || md().masterconn.intransaction())
         repairlater = true;
-        return;
-    }
+    else
+        repairnow();
+    if (repairlater)
+        QTimer::singleShot(250, this, [this] {
+            if (repairlater && !programending() && md().masterconn.isopen()) repairbooklist();
+        });
+}
+
+void frmLogin::repairnow() {
+    // A master file that is full or read-only: told once, and the load goes on with the list as
+    // it is.
+    repairlater = false;
     guardedalone(
         [this] { repairlater = !login::repairbooklist(md().masterconn); },
         QStringLiteral("The list of account books could not be repaired (default book and display order)."));
-    if (repairlater)
-        QTimer::singleShot(250, this, [this] {
-            if (repairlater && isVisible()) repairbooklist();
-        });
 }
 
 void frmLogin::activation() {
@@ -183,7 +188,7 @@ void frmLogin::cmdOK_Click() {
         txtPassword->setFocus();
         return;
     }
-    if (repairlater) repairbooklist(); // the list the reads below take
+    if (repairlater && !md().masterconn.intransaction()) repairnow(); // the list the reads below take
     checking = true;
     leaving = false;
     password::outcome r = password::outcome::refused;

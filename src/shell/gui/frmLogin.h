@@ -52,6 +52,7 @@ class frmLogin : public QDialog, public form {
   private:
     void derivekeys();
     void repairbooklist();
+    void repairnow();
     // Runs the window's events until the check has its answer, or the user leaves.
     void awaitcheck(const password::check& pending);
     db::keyderiver startkeys;
