@@ -1,5 +1,7 @@
 #include "app/login.h"
 
+#include "platform/dbwait.h"
+
 namespace gildfern::login {
 
 QString version() {
@@ -8,6 +10,8 @@ QString version() {
 
 bool repairbooklist(db::connection& master) {
     try {
+        // Housekeeping nothing waits for: a lock is met at once.
+        const db::waitguard atonce(master, db::lockwait::none());
         db::transaction t(master);
         if (master.scalar(QStringLiteral("SELECT count(*) FROM jangtable WHERE FileName = ?"),
                           QStringLiteral("master")) == 0)

@@ -11,8 +11,9 @@ QString version();
 
 // Repairs the book list of the master file: adds the default book ("master", "Sample") when
 // no row has FileName "master", and gives every row without a display order (bigo Null) its
-// own num as display order. One transaction. False when another program holds the file locked
-// (nothing is written; the repair is for later), any other failure is thrown.
+// own num as display order. One transaction. False when another program holds the file locked:
+// the lock is met at once, nothing is written and the repair is for later. Any other failure is
+// thrown.
 bool repairbooklist(db::connection& master);
 
 } // namespace gildfern::login

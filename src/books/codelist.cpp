@@ -1,5 +1,7 @@
 #include "books/codelist.h"
 
+#include "platform/dbwait.h"
+
 namespace gildfern::listcodes {
 
 namespace {
@@ -41,18 +43,28 @@ std::optional<QString> namedsubcode(db::connection& book, const QString& code) {
     return s.text(0);
 }
 
-void nameincomegroup(db::connection& book) {
-    // Written only when it changes something: a start writes nothing to a book already right.
-    {
-        db::statement s = book.query(
-            QStringLiteral("SELECT count(*), coalesce(sum(\"Desc\" IS NULL OR \"Desc\" <> 'Income' COLLATE "
-                           "BINARY), 0) FROM codekindtable WHERE codekind = '0'"));
-        if (s.next() && s.integer(0) > 0 && s.integer(1) == 0) return;
+bool nameincomegroup(db::connection& book) {
+    try {
+        // Housekeeping nothing waits for: a lock is met at once.
+        const db::waitguard atonce(book, db::lockwait::none());
+        // Written only when it changes something: a start writes nothing to a book already right.
+        {
+            db::statement s = book.query(QStringLiteral(
+                "SELECT count(*), coalesce(sum(\"Desc\" IS NULL OR \"Desc\" <> 'Income' COLLATE "
+                "BINARY), 0) FROM codekindtable WHERE codekind = '0'"));
+            if (s.next() && s.integer(0) > 0 && s.integer(1) == 0) return true;
+        }
+        db::transaction t(book);
+        if (book.exec(QStringLiteral("UPDATE codekindtable SET \"Desc\" = 'Income' WHERE codekind = '0'")) ==
+            0)
+            book.exec(
+                QStringLiteral("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('0', 'Income')"));
+        t.commit();
+        return true;
+    } catch (const db::error& e) {
+        if (e.kind() != db::faultkind::busy) throw;
+        return false;
     }
-    db::transaction t(book);
-    if (book.exec(QStringLiteral("UPDATE codekindtable SET \"Desc\" = 'Income' WHERE codekind = '0'")) == 0)
-        book.exec(QStringLiteral("INSERT INTO codekindtable (codekind, \"Desc\") VALUES ('0', 'Income')"));
-    t.commit();
 }
 
 } // namespace gildfern::listcodes

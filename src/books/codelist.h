@@ -24,8 +24,10 @@ std::vector<codeentry> sublist(db::connection& book, const QString& prefix);
 // named sub list has this code.
 std::optional<QString> namedsubcode(db::connection& book, const QString& code);
 
-// Group "0" is named "Income": its row is added when missing, and its name is written.
-void nameincomegroup(db::connection& book);
+// Group "0" is named "Income": its row is added when missing, and its name is written. False
+// when another program holds the book locked: the lock is met at once, nothing is written and the
+// naming is for later. Any other failure is thrown.
+bool nameincomegroup(db::connection& book);
 
 // A LIKE pattern (with ESCAPE '\') matching every text that begins with prefix.
 QString likeprefix(const QString& prefix);

@@ -143,13 +143,11 @@ bool listing::follow(db::connection& c, moneysum balance) {
         change.days.emplace_back().text = t;
     }
     std::sort(placeof.begin(), placeof.end());
-    std::vector<char> gained(change.days.size(), 0); // the day took rows read by key
     const auto placed = [&](const unsigned char* t, int bytes) -> listindex::writtenday* {
         const QByteArray day = QByteArray::fromRawData(reinterpret_cast<const char*>(t), bytes);
         const auto at = std::lower_bound(placeof.begin(), placeof.end(), day,
                                          [](const auto& e, const QByteArray& d) { return e.first < d; });
         if (at == placeof.end() || at->first != day) return nullptr;
-        gained[at->second] = 1;
         return &change.days[at->second];
     };
     // The statement's row into its written day; a row without a day, or of a day not listed, is
@@ -237,7 +235,6 @@ bool listing::follow(db::connection& c, moneysum balance) {
         } else if (rc != SQLITE_DONE) {
             throw db::error(rc, "The account book could not be read.");
         }
-        const bool came = gained[p] != 0;
         const std::optional<std::size_t> had = index.find(w.text);
         if (addedonly) {
             const std::int64_t before = had ? days()[*had].n : 0;
@@ -260,12 +257,10 @@ bool listing::follow(db::connection& c, moneysum balance) {
             continue;
         }
         // Read whole: what the key reads brought to it is read again with the rest.
-        if (came) {
-            rowskept -= std::min(rowskept, w.rows.size());
-            w.marks.clear();
-            w.rows.clear();
-            w.keys.clear();
-        }
+        rowskept -= std::min(rowskept, w.rows.size());
+        w.marks.clear();
+        w.rows.clear();
+        w.keys.clear();
         if (n > 0) {
             w.marks.reserve(std::size_t(n));
             const bool withrows = rowskept + std::size_t(n) <= keptrows;

@@ -1,7 +1,6 @@
 #include "app/datafiles.h"
 #include "app/login.h"
 #include "app/password.h"
-#include "platform/dbwait.h"
 #include "support/datafolder.h"
 #include "support/lockholder.h"
 
@@ -187,7 +186,6 @@ TEST_F(loginfixture, repairmeetingalockwritesnothingandcomeslater) {
     {
         const testkit::lockholder other(datafiles::masterfile(data.folder()), data.key(),
                                         testkit::lockholder::kind::writers);
-        const db::nowait atonce(master());
         EXPECT_FALSE(login::repairbooklist(master()));
     }
     EXPECT_EQ(master().scalar("SELECT count(*) FROM jangtable"), 0);

@@ -135,10 +135,16 @@ TEST_F(entryfixture, codelistsshownamedcodesonly) {
             c << e.code + "=" + e.name;
         return c;
     };
-    listcodes::nameincomegroup(book());
+    EXPECT_TRUE(listcodes::nameincomegroup(book()));
     EXPECT_EQ(codes(listcodes::grouplist(book())), QStringList({"0=Income", "1=Living"}));
     book().exec("UPDATE codekindtable SET \"Desc\" = 'Earnings' WHERE codekind = '0'");
-    listcodes::nameincomegroup(book());
+    {
+        // Another program's held write: met at once, nothing written, the naming for later.
+        const testkit::lockholder other(book().path(), data.key(), testkit::lockholder::kind::writers);
+        EXPECT_FALSE(listcodes::nameincomegroup(book()));
+    }
+    EXPECT_EQ(book().scalar("SELECT count(*) FROM codekindtable WHERE \"Desc\" = 'Earnings'"), 1);
+    EXPECT_TRUE(listcodes::nameincomegroup(book()));
     EXPECT_EQ(
         book().scalar("SELECT count(*) FROM codekindtable WHERE codekind = '0' AND \"Desc\" = 'Income'"), 1);
 

@@ -103,7 +103,7 @@ frmLogin::frmLogin()
     if (!needed([] { md().openmasterdb(); },
                 QStringLiteral("The master file could not be opened. Program will end!")))
         return;
-    repairbooklist();
+    repairbooklist(true);
     try {
         books::sweepleftovers(md().masterconn); // a book add or delete cut off in an earlier run
     } catch (const std::exception&) {
@@ -119,27 +119,35 @@ frmLogin::frmLogin()
 
 frmLogin::~frmLogin() = default;
 
-void frmLogin::repairbooklist() {
+void frmLogin::repairbooklist(bool tell) {
     // One another program holds locked is not waited for: the repair is tried again until the file
     // is free (and at OK), so that a new book list gains its default book. Never during the
-    // password's check, nor inside a transaction of another window's.
+    // password's check, nor inside a transaction of another window's. A try of the timer's raises
+    // no box: another failure then is told by the next start's load.
     if (checking || md().masterconn.intransaction())
         repairlater = true;
     else
-        repairnow();
+        repairnow(tell);
     if (repairlater)
         QTimer::singleShot(250, this, [this] {
-            if (repairlater && !programending() && md().masterconn.isopen()) repairbooklist();
+            if (repairlater && !programending() && md().masterconn.isopen()) repairbooklist(false);
         });
 }
 
-void frmLogin::repairnow() {
-    // A master file that is full or read-only: told once, and the load goes on with the list as
-    // it is.
+void frmLogin::repairnow(bool tell) {
+    // A master file that is full or read-only: told, and the load goes on with the list as it is.
     repairlater = false;
-    guardedalone(
-        [this] { repairlater = !login::repairbooklist(md().masterconn); },
-        QStringLiteral("The list of account books could not be repaired (default book and display order)."));
+    if (tell)
+        guardedalone(
+            [this] { repairlater = !login::repairbooklist(md().masterconn); },
+            QStringLiteral(
+                "The list of account books could not be repaired (default book and display order)."));
+    else
+        try {
+            repairlater = !login::repairbooklist(md().masterconn);
+        } catch (const std::exception&) {
+            // left for the next start, whose load tells it
+        }
 }
 
 void frmLogin::activation() {
@@ -188,7 +196,7 @@ void frmLogin::cmdOK_Click() {
         txtPassword->setFocus();
         return;
     }
-    if (repairlater && !md().masterconn.intransaction()) repairnow(); // the list the reads below take
+    if (repairlater && !md().masterconn.intransaction()) repairnow(true); // the list the reads below take
     checking = true;
     leaving = false;
     password::outcome r = password::outcome::refused;

@@ -51,8 +51,9 @@ class frmLogin : public QDialog, public form {
 
   private:
     void derivekeys();
-    void repairbooklist();
-    void repairnow();
+    // The book list's repair; tell: a failure other than a lock is told.
+    void repairbooklist(bool tell);
+    void repairnow(bool tell);
     // Runs the window's events until the check has its answer, or the user leaves.
     void awaitcheck(const password::check& pending);
     db::keyderiver startkeys;

@@ -29,7 +29,6 @@
 #include "platform/cellnames.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
-#include "platform/dbwait.h"
 #include "platform/guarded.h"
 #include "platform/gui/datebox.h"
 #include "platform/gui/figurebox.h"
@@ -198,27 +197,26 @@ void main::reveal() {
     activateWindow();
 }
 
-void main::nameincomegroup() {
+void main::nameincomegroup(bool tell) {
     // Housekeeping nothing waits for: a book another program holds locked is named once it is
-    // free, tried again each second while the same book stays open.
+    // free, tried again each second while the same book stays open. A try of the timer's raises
+    // no box: another failure then is told by the next load's try.
     db::connection& b = md().jangbuconn;
     if (!b.isopen()) return;
     bool later = b.intransaction(); // never inside a transaction of the window's own
-    if (!later)
-        guardedalone(
-            [&] {
-                try {
-                    const db::waitguard atonce(b, db::lockwait::none());
-                    listcodes::nameincomegroup(b);
-                } catch (const db::error& e) {
-                    if (e.kind() != db::faultkind::busy) throw;
-                    later = true;
-                }
-            },
-            QStringLiteral("The name of the income group (Income) could not be stored in the account book."));
+    const QString words =
+        QStringLiteral("The name of the income group (Income) could not be stored in the account book.");
+    if (!later && tell)
+        guardedalone([&] { later = !listcodes::nameincomegroup(b); }, words);
+    else if (!later)
+        try {
+            later = !listcodes::nameincomegroup(b);
+        } catch (const std::exception&) {
+            later = false; // left for the next load, which tells it
+        }
     if (later)
         QTimer::singleShot(1000, this, [this, id = b.openid()] {
-            if (md().jangbuconn.isopen() && md().jangbuconn.openid() == id) nameincomegroup();
+            if (md().jangbuconn.isopen() && md().jangbuconn.openid() == id) nameincomegroup(false);
         });
 }
 
@@ -265,7 +263,7 @@ void main::load(std::unique_ptr<startread::ahead> ahead) {
     }
     // Each step on its own: one that fails is named and the load goes on with the next.
     guardedalone([&] { sbarchang(); }, QStringLiteral("The totals of the day could not be read."));
-    nameincomegroup();
+    nameincomegroup(true);
     // The combo chooses the book opened above, which is not the first when the first could not be
     // opened, and none when none could.
     guardedalone([&] { jangbuviewcombo(); }, QStringLiteral("The list of account books could not be read."));

@@ -85,7 +85,8 @@ class main : public QMainWindow, public form {
     void clearledger();
     // Rewrites the status bar's day sums for the input date.
     void sbarchang();
-    void nameincomegroup();
+    // Names the income group of the open book; tell: a failure other than a lock is told.
+    void nameincomegroup(bool tell);
     // Starts the desktop calculator.
     void cal_shell();
     // The code list: the named sub lists starting with the code box's text (the groups when it
