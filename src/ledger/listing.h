@@ -25,6 +25,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace gildfern::ledger {
@@ -109,6 +110,48 @@ class listing : public cellsource {
     // list. False, the list unchanged or to be filled again: fill it again (`balance`: the book's);
     // so too when the index holds no marks (overlong: an entry beyond what a mark keeps).
     bool follow(db::connection& book, moneysum balance);
+    // The same follow in two halves, so that its read of the book may run beside the window, on a
+    // connection of its own (listkeeper): what the list asks of the book (followbasis, plain
+    // values), the read by it (readfollow, on any connection: it touches no list), and the change
+    // taken by the list on its own connection once that finds the book as the read did
+    // (takefollow).
+    struct followbasis {
+        std::int64_t written = 0; // the list's latest noted write
+        std::int64_t last = 0;    // the book's, when the basis was taken
+        std::optional<std::int64_t> rewritten;
+        std::int64_t topkey = 0;
+        QString first; // the first listed date, as stored
+        subnames names;
+        QString moneyformat;
+        // The listed days (as stored, newest first) and their entries: a copy for a read on
+        // another thread, or the list's own for a read on its thread.
+        std::vector<std::pair<QString, std::int64_t>> listed;
+        const std::vector<listday>* own = nullptr;
+        bool keyed = false;
+        std::int64_t bykeysfrom = bykeyslimit, rereadmost = rereadlimit;
+        std::optional<std::int64_t> listedn(const QString& day) const;
+    };
+    struct followread {
+        listindex::change change;
+        // In a change made by keys, each written day's count as the book keeps it: the entries
+        // that stay are found by the index's keys when the change is taken.
+        bool bykeys = false;
+        std::vector<std::int64_t> counts;
+        // The book's notes at the read (notewrites).
+        std::int64_t last = 0, lowkey = 0, topkey = 0;
+        std::optional<std::int64_t> rewrites;
+    };
+    // Nothing when the list cannot follow the book by a read (fill it again), or has nothing to
+    // follow (`current`). Reads a few rows on `book`, the list's connection. aside: for a read on
+    // another thread (it holds a copy of the listed days; else it holds the list's own, and stays
+    // good only until the list changes).
+    std::optional<followbasis> basis(db::connection& book, bool& current, bool aside) const;
+    // Nothing: the book is not one the list can follow (fill it again). Throws as reads do; stop
+    // ends it as a background read's (db::error).
+    static std::optional<followread> readfollow(db::connection& c, const followbasis& b);
+    // Whether `c` (the list's connection) finds the book as the read did, for what the list shows.
+    bool sameasread(db::connection& c, const followread& r) const;
+    bool takefollow(db::connection& c, followread&& r, moneysum balance);
     // A write whose days listed more entries than this (a bulk change or delete spread over the
     // list), in an index that keeps no keys or of a book that cannot say which keys were written,
     // is not read again by follow, on the interface thread: the list is filled anew, and its pass

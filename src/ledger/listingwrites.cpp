@@ -24,22 +24,25 @@ class smallcache {
     explicit smallcache(sqlite3* handle) : h(handle) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(h, "PRAGMA cache_size", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
+            sqlite3_step(st) == SQLITE_ROW) {
             size = sqlite3_column_int64(st, 0);
+            known = true;
+        }
         sqlite3_finalize(st);
-        if (size) sqlite3_exec(h, "PRAGMA cache_size=-2048", nullptr, nullptr, nullptr);
+        if (known) sqlite3_exec(h, "PRAGMA cache_size=-2048", nullptr, nullptr, nullptr);
     }
     smallcache(const smallcache&) = delete;
     smallcache& operator=(const smallcache&) = delete;
     ~smallcache() {
-        if (!size) return;
-        const QByteArray back = "PRAGMA cache_size=" + QByteArray::number(qint64(*size));
+        if (!known) return;
+        const QByteArray back = "PRAGMA cache_size=" + QByteArray::number(qint64(size));
         sqlite3_exec(h, back.constData(), nullptr, nullptr, nullptr);
     }
 
   private:
     sqlite3* h;
-    std::optional<std::int64_t> size;
+    std::int64_t size = 0;
+    bool known = false;
 };
 
 // The trim walks the whole heap's free blocks (about 12 ms after a bulk write at 1,000,000
@@ -74,37 +77,93 @@ bool listing::addmark(const row& r, std::vector<rowmark>& to) const {
     return true;
 }
 
-void listing::notewrites(db::connection& c) {
-    written = booktotals::lastwrite(c);
-    rewritten = booktotals::rewrites(c);
+// The least and greatest key of the book's entries (0 and 0: none).
+static std::pair<std::int64_t, std::int64_t> keyrange(db::connection& c) {
     // Each of min and max alone is one step into the table; both in one select would read it all.
     db::statement s = c.query(
         QStringLiteral("SELECT (SELECT min(idx) FROM nayegtable), (SELECT max(idx) FROM nayegtable)"));
-    const bool any = s.next() && !s.isnull(0);
-    lowkey = any ? s.integer(0) : 0;
-    topkey = any ? s.integer(1) : 0;
+    if (!s.next() || s.isnull(0)) return {0, 0};
+    return {s.integer(0), s.integer(1)};
+}
+
+void listing::notewrites(db::connection& c) {
+    written = booktotals::lastwrite(c);
+    rewritten = booktotals::rewrites(c);
+    std::tie(lowkey, topkey) = keyrange(c);
+}
+
+std::optional<std::int64_t> listing::followbasis::listedn(const QString& day) const {
+    // Newest first: the days' texts fall.
+    if (own) {
+        const auto at = std::lower_bound(own->begin(), own->end(), day,
+                                         [](const listday& e, const QString& d) { return e.text > d; });
+        if (at == own->end() || at->text != day) return std::nullopt;
+        return at->n;
+    }
+    const auto at = std::lower_bound(listed.begin(), listed.end(), day,
+                                     [](const auto& e, const QString& d) { return e.first > d; });
+    if (at == listed.end() || at->first != day) return std::nullopt;
+    return at->second;
+}
+
+std::optional<listing::followbasis> listing::basis(db::connection& c, bool& current, bool aside) const {
+    current = false;
+    if (!paged || !fitsknown || book != &c || !sameconnection() || days().empty() || !written ||
+        index.state() != listindex::marking::marked)
+        return std::nullopt;
+    if (stampof(c) == stamp) {
+        current = true;
+        return std::nullopt;
+    }
+    const std::optional<std::int64_t> last = booktotals::lastwrite(c);
+    if (!last || *last < *written) return std::nullopt;
+    followbasis b;
+    b.written = *written;
+    b.last = *last;
+    b.rewritten = rewritten;
+    b.topkey = topkey;
+    b.first = dates::ymd(listedfrom);
+    b.names = names;
+    b.moneyformat = moneyformat;
+    if (aside) {
+        b.listed.reserve(days().size());
+        for (const listday& d : days())
+            b.listed.emplace_back(d.text, d.n);
+    } else {
+        b.own = &days();
+    }
+    b.keyed = index.keyed();
+    b.bykeysfrom = bykeysfrom;
+    b.rereadmost = rereadmost;
+    return b;
 }
 
 bool listing::follow(db::connection& c, moneysum balance) {
-    if (!paged || !fitsknown || book != &c || !sameconnection() || days().empty() || !written ||
-        index.state() != listindex::marking::marked)
-        return false;
-    const bookstamp now = stampof(c);
-    if (now == stamp) return true;
+    bool current = false;
+    const std::optional<followbasis> b = basis(c, current, false);
+    if (current) return true;
+    if (!b) return false;
+    std::optional<followread> r = readfollow(c, *b);
+    return r && takefollow(c, std::move(*r), balance);
+}
+
+std::optional<listing::followread> listing::readfollow(db::connection& c, const followbasis& b) {
+    const readsnapshot read(c);
+    followread out;
     const std::optional<std::int64_t> last = booktotals::lastwrite(c);
-    if (!last || *last < *written || readsubnames(c).names != names.names) return false;
-    const std::vector<QString> touched = booktotals::dayswritten(c, *written);
+    if (!last || *last < b.written || readsubnames(c).names != b.names.names) return std::nullopt;
+    const std::vector<QString> touched = booktotals::dayswritten(c, b.written);
 
     // Every written day that is listed, as it is now: its kept sums and the marks of its entries,
     // read without making their texts. A day before the first listed changes the balances only,
-    // which `balance` holds.
-    const QString first = dates::ymd(listedfrom);
+    // which the balance the change is taken with holds.
+    const QString& first = b.first;
     rawstatement sums(c.handle(),
                       "SELECT n, suiphi, suiplo, jichulhi, jichullo FROM nayegdaysum WHERE iday = ?1");
     rawstatement entries(c.handle(), "SELECT iday, Item, suip, jichul, code, idx FROM nayegtable "
                                      "WHERE iday = ?1 ORDER BY idx DESC");
-    if (!sums.st || !entries.st) return false;
-    entrytexts lengths(names, moneyformat);
+    if (!sums.st || !entries.st) return std::nullopt;
+    entrytexts lengths(b.names, b.moneyformat);
     // The rows of a small write are kept with their marks: the fits take their texts without a
     // page read. A large one keeps marks only (16 bytes an entry), and the few texts the fits ask
     // for are read.
@@ -134,8 +193,7 @@ bool listing::follow(db::connection& c, moneysum balance) {
     // Every written day that is listed gets its place in the change first, in the order the
     // book gives them (newest first): the rows read by key go straight into their day's place,
     // found by the day's text as stored (its bytes), without a text made for each row.
-    listindex::change change;
-    change.balance = balance;
+    listindex::change& change = out.change;
     std::vector<std::pair<QByteArray, std::size_t>> placeof;
     for (const QString& t : touched) {
         if (t < first) continue;
@@ -169,7 +227,7 @@ bool listing::follow(db::connection& c, moneysum balance) {
     // order), and a day that gained exactly those keeps its marks below them. A day that holds
     // other rows (a key freed before and used again) is read whole.
     const std::optional<std::int64_t> rewrites = booktotals::rewrites(c);
-    const bool addedonly = rewritten && rewrites && *rewrites == *rewritten;
+    const bool addedonly = b.rewritten && rewrites && *rewrites == *b.rewritten;
     // A change of many listed entries is made from the marks of its days and the rows of the keys
     // the book notes as written, when the index keeps its keys; else its days are read again
     // within a limit, beyond which the list is filled anew.
@@ -177,22 +235,21 @@ bool listing::follow(db::connection& c, moneysum balance) {
     if (!addedonly) {
         std::int64_t listed = 0;
         for (const QString& t : touched)
-            if (const std::optional<std::size_t> d = t < first ? std::nullopt : index.find(t))
-                listed += days()[*d].n;
-        if (listed > bykeysfrom && index.keyed()) {
+            if (const std::optional<std::int64_t> n = t < first ? std::nullopt : b.listedn(t)) listed += *n;
+        if (listed > b.bykeysfrom && b.keyed) {
             const std::optional<std::int64_t> floor = booktotals::keyfloor(c);
-            bykeys = floor && *floor <= *written;
+            bykeys = floor && *floor <= b.written;
         }
-        if (!bykeys && listed > rereadmost) return false;
+        if (!bykeys && listed > b.rereadmost) return std::nullopt;
     }
     if (addedonly) {
         rawstatement s(c.handle(), "SELECT iday, Item, suip, jichul, code, idx FROM nayegtable NOT INDEXED "
                                    "WHERE idx > ?1 ORDER BY idx DESC");
-        if (!s.st) return false;
-        sqlite3_bind_int64(s.st, 1, topkey);
+        if (!s.st) return std::nullopt;
+        sqlite3_bind_int64(s.st, 1, b.topkey);
         int rc;
         while ((rc = sqlite3_step(s.st)) == SQLITE_ROW)
-            if (!markday(s.st)) return false;
+            if (!markday(s.st)) return std::nullopt;
         if (rc != SQLITE_DONE) throw db::error(rc, "The account book could not be read.");
     }
     // The keys written since, newest first (an item of a day comes before the older ones), and
@@ -206,16 +263,17 @@ bool listing::follow(db::connection& c, moneysum balance) {
                        "SELECT t.iday, t.Item, t.suip, t.jichul, t.code, k.idx FROM nayegkeywrites k "
                        "INDEXED BY nayegkeywrites_at LEFT JOIN nayegtable t ON t.idx = k.idx "
                        "WHERE k.at > ?1 ORDER BY k.idx DESC");
-        if (!s.st) return false;
-        sqlite3_bind_int64(s.st, 1, *written);
+        if (!s.st) return std::nullopt;
+        sqlite3_bind_int64(s.st, 1, b.written);
         int rc;
         while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
             rekeyed.push_back(sqlite3_column_int64(s.st, 5));
-            if (!markday(s.st)) return false;
+            if (!markday(s.st)) return std::nullopt;
         }
         if (rc != SQLITE_DONE) throw db::error(rc, "The account book could not be read.");
     }
-    listindex::keyset writtenkeys(std::move(rekeyed));
+    out.bykeys = bykeys;
+    if (bykeys) out.counts.assign(change.days.size(), 0);
 
     for (std::size_t p = 0; p < change.days.size(); ++p) {
         listindex::writtenday& w = change.days[p];
@@ -235,9 +293,9 @@ bool listing::follow(db::connection& c, moneysum balance) {
         } else if (rc != SQLITE_DONE) {
             throw db::error(rc, "The account book could not be read.");
         }
-        const std::optional<std::size_t> had = index.find(w.text);
+        const std::optional<std::int64_t> had = b.listedn(w.text);
         if (addedonly) {
-            const std::int64_t before = had ? days()[*had].n : 0;
+            const std::int64_t before = had.value_or(0);
             const std::int64_t more = std::int64_t(w.marks.size());
             if (n == before + more) {
                 if (had) w.below = before;
@@ -245,15 +303,8 @@ bool listing::follow(db::connection& c, moneysum balance) {
             }
         }
         if (bykeys) {
-            // The day's listed entries whose keys were not written stay; the items written that
-            // are of the day now go among them. A day not as the book counts it (a write the
-            // notes missed) leaves the list to a fill.
-            std::int64_t stays = 0;
-            if (had)
-                for (const std::uint32_t k : index.keysof(*had))
-                    stays += writtenkeys.has(k) ? 0 : 1;
-            w.stays = stays;
-            if (w.size() != n) return false;
+            // Which of the day's listed entries stay is known by the index's keys (takefollow).
+            out.counts[p] = n;
             continue;
         }
         // Read whole: what the key reads brought to it is read again with the rest.
@@ -268,17 +319,57 @@ bool listing::follow(db::connection& c, moneysum balance) {
             sqlite3_reset(entries.st);
             sqlite3_bind_text(entries.st, 1, day.constData(), int(day.size()), SQLITE_STATIC);
             while ((rc = sqlite3_step(entries.st)) == SQLITE_ROW)
-                if (!markrow(entries.st, w, withrows)) return false;
+                if (!markrow(entries.st, w, withrows)) return std::nullopt;
             if (rc != SQLITE_DONE) throw db::error(rc, "The account book could not be read.");
-            if (std::int64_t(w.marks.size()) != n) return false;
+            if (std::int64_t(w.marks.size()) != n) return std::nullopt;
+        }
+    }
+
+    change.written = listindex::keyset(std::move(rekeyed));
+    // The book's notes as this read found them, for the list that takes it (notewrites).
+    out.last = *last;
+    out.rewrites = rewrites;
+    std::tie(out.lowkey, out.topkey) = keyrange(c);
+    return out;
+}
+
+bool listing::sameasread(db::connection& c, const followread& r) const {
+    // Every write of an entry raises the latest noted write, and a change or removal the count of
+    // them: both as read, and the sub lists' names as listed, and the book lists what the read saw.
+    const std::optional<std::int64_t> last = booktotals::lastwrite(c);
+    return last && *last == r.last && booktotals::rewrites(c) == r.rewrites &&
+           readsubnames(c).names == names.names;
+}
+
+bool listing::takefollow(db::connection& c, followread&& r, moneysum balance) {
+    if (!paged || !fitsknown || book != &c || !sameconnection() || days().empty() || !written ||
+        index.state() != listindex::marking::marked)
+        return false;
+    listindex::change& change = r.change;
+    change.balance = balance;
+    if (r.bykeys) {
+        if (!index.keyed() || r.counts.size() != change.days.size()) return false;
+        for (std::size_t p = 0; p < change.days.size(); ++p) {
+            // The day's listed entries whose keys were not written stay; the items written that
+            // are of the day now go among them. A day not as the book counts it (a write the
+            // notes missed) leaves the list to a fill.
+            listindex::writtenday& w = change.days[p];
+            std::int64_t stays = 0;
+            if (const std::optional<std::size_t> had = index.find(w.text))
+                for (const std::uint32_t k : index.keysof(*had))
+                    stays += change.written.has(k) ? 0 : 1;
+            w.stays = stays;
+            if (w.size() != r.counts[p]) return false;
         }
     }
 
     // The texts a fit asks for are read at the book's new stamp; a change that could not be made
     // whole leaves the list to the keeper's next poll, which fills it anew.
-    change.written = std::move(writtenkeys);
-    stamp = now;
-    notewrites(c);
+    stamp = stampof(c);
+    written = r.last;
+    rewritten = r.rewrites;
+    lowkey = r.lowkey;
+    topkey = r.topkey;
     const std::size_t many = change.days.size();
     if (!changeindex(std::move(change)) || days().empty()) {
         stamp = {};
@@ -288,7 +379,7 @@ bool listing::follow(db::connection& c, moneysum balance) {
     // back, with what the change itself held, so that the program's memory after a bulk write is
     // what it was before.
     if (many > 256) {
-        change = {};
+        r = {};
         trimaside();
     }
     return true;
