@@ -57,6 +57,14 @@ std::size_t listindex::dayat(std::int64_t pos) const {
     return std::size_t(at - days_.begin()) - 1;
 }
 
+std::optional<std::uint32_t> listindex::keyat(std::int64_t pos) const {
+    if (!keyed_ || pos < 0 || pos >= count_) return std::nullopt;
+    const std::size_t d = dayat(pos);
+    const std::int64_t at = pos - days_[d].first;
+    if (d >= keys_.size() || at < 0 || std::size_t(at) >= keys_[d].size()) return std::nullopt;
+    return keys_[d][std::size_t(at)];
+}
+
 std::optional<std::size_t> listindex::find(const QString& t) const {
     const auto at = std::lower_bound(days_.begin(), days_.end(), t,
                                      [](const listday& d, const QString& x) { return d.text > x; });

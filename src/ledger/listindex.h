@@ -95,6 +95,8 @@ class listindex {
     // Whether every marked entry's key is kept, and those of a day (newest first, as its marks).
     bool keyed() const { return keyed_; }
     const std::vector<std::uint32_t>& keysof(std::size_t day) const { return keys_[day]; }
+    // The key of the entry at a position (newest first, from 0), when the index is keyed.
+    std::optional<std::uint32_t> keyat(std::int64_t pos) const;
 
     // Applies the change (its marks taken over, not copied): the written days take their place (their
     // rows, steps and marks), every other day keeps its marks and moves by what they gained or

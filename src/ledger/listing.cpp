@@ -224,7 +224,37 @@ bool listing::changeindex(listindex::change&& c) {
     std::vector<oldpage> old = takepages();
     const QHash<QString, dayrows> brought = rowsof(c, old);
     bool repaged = false; // the pages of the days as changed, made at the first text asked
+    // A text of an entry's own (its item, amounts, sub list) is read by the entry's key, one row,
+    // rather than with the page about it: a bulk change asks for a few hundred spread over the
+    // whole list. Read at the list's stamp, as a page is.
+    std::optional<readsnapshot> read;
+    std::optional<rawstatement> bykey;
+    bool atstamp = false;
+    const auto ownof = [&](int g, gridcol col) -> std::optional<QString> {
+        if (!bykey) {
+            if (!sameconnection()) return std::nullopt;
+            read.emplace(*book);
+            atstamp = stampof(*book) == stamp;
+            bykey.emplace(book->handle(), "SELECT Item, suip, jichul, code FROM nayegtable WHERE idx = ?1");
+        }
+        const std::optional<std::uint32_t> key = index.keyat(position(g));
+        if (!atstamp || !bykey->st || !key) return std::nullopt;
+        sqlite3_reset(bykey->st);
+        sqlite3_bind_int64(bykey->st, 1, std::int64_t(*key));
+        if (sqlite3_step(bykey->st) != SQLITE_ROW) return std::nullopt;
+        row r;
+        r.idx = *key;
+        if (const unsigned char* t = sqlite3_column_text(bykey->st, 0))
+            r.item = rawtext(t, sqlite3_column_bytes(bykey->st, 0));
+        r.suip = rawamount(bykey->st, 1);
+        r.jichul = rawamount(bykey->st, 2);
+        if (const unsigned char* t = sqlite3_column_text(bykey->st, 3))
+            r.codename = names.name(rawtext(t, sqlite3_column_bytes(bykey->st, 3)));
+        return celltext(r, g, col, moneyformat);
+    };
     const bool ok = index.apply(std::move(c), [&](int g, gridcol col) -> std::optional<QString> {
+        if (index.keyed() && std::find(owntexts.begin(), owntexts.end(), col) != owntexts.end())
+            return ownof(g, col);
         if (!repaged) pagesfromdays();
         repaged = true;
         const row* r = rowat(position(g), waiting::yes);

@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 #include <sqlite3.h>
+#include <utility>
 
 namespace gildfern::ledger {
 
@@ -26,13 +27,29 @@ listkeeper::listkeeper(std::function<void()> n) : notice(std::move(n)) {
 }
 
 listkeeper::~listkeeper() {
-    widths.stop(); // no result reaches a keeper being taken down
+    // No result reaches a keeper being taken down.
+    widths.stop();
+    reader.stop();
 }
 
 void listkeeper::dropwidths() {
     ++generation;
     passing = false;
     widths.cancel();
+    dropfollow();
+}
+
+void listkeeper::dropfollow() {
+    ++readgen;
+    if (reading) reader.cancel();
+    reading = false;
+    readin.reset();
+}
+
+void listkeeper::readaside(std::function<db::opening()> how,
+                           std::function<void(std::function<void()>)> poster) {
+    asidehow = std::move(how);
+    asidepost = std::move(poster);
 }
 
 void listkeeper::clear() {
@@ -71,16 +88,18 @@ bool listkeeper::refresh(db::connection& book, const view& v, const std::functio
     // Another program's write of a few days (a sync, the user's script), wherever they fall, costs
     // what it wrote: the list reads those days again in place, its widths kept and refitted.
     if (listready && !owed && shown == v && !rows.widthspending()) {
-        bool appended = false;
+        // A read beside the window is under way: the list takes it once it is in.
+        if (reading) return true;
+        bool appended = false, started = false;
         if (!aside([&] {
                 const db::nowait atonce(book);
                 const readsnapshot read(book);
                 // A schema changed since the fill: the list is filled anew, which reads the kept
                 // totals only where the book still keeps them as the program makes them.
-                appended = schemaof(book) == schemaat && rows.follow(book, others ? others() : moneysum());
+                if (schemaof(book) == schemaat) followwrite(book, others, appended, started);
             }))
             return false;
-        if (appended) {
+        if (appended || started) {
             locked = false;
             return true;
         }
@@ -123,6 +142,74 @@ bool listkeeper::adopt(db::connection& book, listing&& ahead, const view& v) {
     ahead.moneyformat = v.moneyformat;
     take(std::move(ahead), v);
     return true;
+}
+
+void listkeeper::followwrite(db::connection& book, const std::function<moneysum()>& others, bool& appended,
+                             bool& started) {
+    if (std::optional<listing::followread> in = std::exchange(readin, std::nullopt)) {
+        // The rows read beside the window are taken when this connection finds the book as the
+        // read did; a book written again since is read again there, and after three such reads in
+        // a row here.
+        if (rows.sameasread(book, *in)) {
+            missed = 0;
+            appended = rows.takefollow(book, std::move(*in), others ? others() : moneysum());
+            return;
+        }
+        herenext = ++missed >= 3;
+    }
+    bool current = false;
+    std::optional<listing::followbasis> b = rows.basis(book, current, false);
+    if (current) {
+        appended = true;
+        if (others) others();
+        return;
+    }
+    if (!b) return;
+    const bool here = !asidehow || !asidepost || herenext;
+    if (!here && b->last - b->written > asidefrom && asidehow().path == book.path()) {
+        b = rows.basis(book, current, true);
+        if (!b) return;
+        startread(std::move(*b));
+        started = true;
+        return;
+    }
+    herenext = false;
+    missed = 0;
+    std::optional<listing::followread> r = listing::readfollow(book, *b);
+    appended = r && rows.takefollow(book, std::move(*r), others ? others() : moneysum());
+}
+
+void listkeeper::startread(listing::followbasis basis) {
+    reading = true;
+    const std::uint64_t gen = readgen;
+    const std::weak_ptr<const char> here = alive;
+    // As the widths' steps: only values go to the thread, and its result comes back as a step on
+    // the window's thread that finds the keeper through `here` and this list through `gen`.
+    reader.start(std::move(basis), asidehow(),
+                 [this, here, gen, post = asidepost](followworker::outcome found,
+                                                     std::optional<listing::followread> read) {
+                     post([this, here, gen, found, read = std::move(read)]() mutable {
+                         if (here.expired() || gen != readgen || !reading) return;
+                         reading = false;
+                         switch (found) {
+                         case followworker::outcome::read:
+                             readin = std::move(read);
+                             break;
+                         case followworker::outcome::refill:
+                             owed = true;
+                             break;
+                         case followworker::outcome::locked:
+                             // As a read here that met the lock: filled anew once the book is free.
+                             owed = true;
+                             locked = true;
+                             break;
+                         case followworker::outcome::failed:
+                             herenext = true;
+                             break;
+                         }
+                         if (notice) notice();
+                     });
+                 });
 }
 
 template <class F> bool listkeeper::aside(F&& read) {
@@ -173,6 +260,13 @@ listkeeper::news listkeeper::poll(db::connection& book, const view& v, bool widt
     locked = false;
     if (owed || !(shown == v)) return news::refill;
     if (rows.asof(now)) return news::none;
+    if (reading) {
+        // The write is being read beside the window and is taken once in, unless the caller
+        // cannot wait for it (a copy the user asked for): then it is followed here.
+        if (widthsfirst) return news::none;
+        dropfollow();
+        herenext = true;
+    }
     // A write found while the pass over this list runs waits for its widths, for a while: a refill
     // now would start the pass again, and under steady writes it would never end. Once the widths
     // are in, the list takes the write in place.

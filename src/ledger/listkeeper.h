@@ -9,6 +9,7 @@
 // A check the user did not ask for never waits for a lock and never throws: a book another
 // program holds locked is `busy`, the list keeps its last rows, and the refill is done at the
 // first poll that finds the book free (refresh reads it aside and takes it only when read whole).
+#include "ledger/followworker.h"
 #include "ledger/listing.h"
 #include "ledger/widthworker.h"
 
@@ -61,6 +62,17 @@ class listkeeper {
     bool refresh(db::connection& book, const view& v, const std::function<moneysum()>& others,
                  bool widthslater = true);
     void clear();
+    // A write of more than `asidefrom` rows by another program is read beside the window, on a
+    // connection of its own made from how() (for the book the list is of: another path is read
+    // here): refresh then starts that read and returns true with the list as it was (following),
+    // and the list takes the rows once they are in and its connection finds the book as the read
+    // did (notice, then the next refresh). post runs a step on the window's thread (queued). A
+    // smaller write, one the read came back cut from, and one that kept moving on under three
+    // reads in a row are followed here as before. Without this, every write is followed here.
+    static constexpr std::int64_t asidewrites = 512;
+    std::int64_t asidefrom = asidewrites;
+    void readaside(std::function<db::opening()> how, std::function<void(std::function<void()>)> post);
+    bool following() const { return reading; }
     // Takes a list read ahead for `v` (the start reads the month beside the password check) as its
     // fill, when it is the book as it is now on this connection; false, nothing taken, when the
     // book was written or reopened since it was read, or cannot be asked now: fill as usual.
@@ -112,6 +124,12 @@ class listkeeper {
   private:
     void passwidths();
     void dropwidths();
+    void dropfollow(); // a read under way or in is of the list as it was: not taken
+    // Within refresh's read of the book: follows a write in place (appended), here or by a read
+    // beside the window (`started`).
+    void followwrite(db::connection& book, const std::function<moneysum()>& others, bool& appended,
+                     bool& started);
+    void startread(listing::followbasis basis);
     // Runs a read the user did not wait for; false when it failed, the refill then owed (and busy
     // when another program's lock was why).
     template <class F> bool aside(F&& read);
@@ -145,6 +163,15 @@ class listkeeper {
     db::opening widthhow; // how the passes of this list open the book
     int widthpasses = 0;  // the passes started for this list
     widthworker widths;
+    // The reads of large writes beside the window, and the one taken or in.
+    std::function<db::opening()> asidehow;
+    std::function<void(std::function<void()>)> asidepost;
+    bool reading = false;
+    std::optional<listing::followread> readin;
+    std::uint64_t readgen = 0; // counts the list's changes: a read of an earlier list is dropped
+    int missed = 0;            // reads in a row that the book moved on from before they were taken
+    bool herenext = false;     // the next write is followed on this thread
+    followworker reader;
 };
 
 } // namespace gildfern::ledger

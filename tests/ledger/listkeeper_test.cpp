@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <sqlite3.h>
 #include <vector>
 
@@ -61,6 +62,52 @@ struct listkeeperfixture : ::testing::Test {
     }
     std::shared_ptr<testkit::lockholder> lock(testkit::lockholder::kind how) {
         return std::make_shared<testkit::lockholder>(book().path(), data.key(), how);
+    }
+    // The steps a keeper posts from its reads beside the list, run when the test takes them.
+    struct posted {
+        std::mutex lock;
+        std::vector<std::function<void()>> steps;
+        int ran = 0; // the steps run
+        // Runs what was posted, waiting up to `ms` for a step; false when none came.
+        bool run(int ms = 10000) {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < ms) {
+                std::vector<std::function<void()>> now;
+                {
+                    const std::lock_guard<std::mutex> hold(lock);
+                    now.swap(steps);
+                }
+                for (const auto& s : now)
+                    s();
+                ran += int(now.size());
+                if (!now.empty()) return true;
+                QThread::msleep(2);
+            }
+            return false;
+        }
+    };
+    // Every write followed by a read beside the list.
+    void readaside(ledger::listkeeper& k, posted& p) {
+        k.asidefrom = 0;
+        k.readaside(
+            [this] {
+                return db::opening{book().path(), data.key()};
+            },
+            [&p](std::function<void()> step) {
+                const std::lock_guard<std::mutex> hold(p.lock);
+                p.steps.push_back(std::move(step));
+            });
+    }
+    // A refresh as the window makes it: a read beside the list is awaited and taken.
+    bool refreshed(ledger::listkeeper& k, const ledger::listkeeper::view& v, posted& p) {
+        const auto others = [&] { return ledger::readtotals(book(), v.from).balance(); };
+        for (int reads = 0; reads < 5; ++reads) {
+            if (!k.refresh(book(), v, others, false)) return false;
+            if (!k.following()) return true;
+            if (!p.run()) return false;
+        }
+        return false;
     }
 };
 
@@ -433,24 +480,28 @@ TEST_F(listkeeperfixture, anotherprogramswrites) {
         }
         return out;
     };
-    for (const bool newestfirst : {true, false}) {
+    // Each order, with the writes followed here and read beside the list.
+    for (const int round : {0, 1, 2}) {
+        const bool newestfirst = round != 1, besides = round == 2;
         ledger::listkeeper::view v = shown;
         v.newestfirst = newestfirst;
         ledger::listkeeper k;
+        posted steps;
+        if (besides) readaside(k, steps);
         k.setbandcolour(0x102030);
         k.fill(book(), v, ledger::readtotals(book(), v.from).balance(), false);
         for (const auto& w : writes) {
-            SCOPED_TRACE(std::string(w.name) + (newestfirst ? ", newest first" : ", oldest first"));
+            SCOPED_TRACE(std::string(w.name) + (newestfirst ? ", newest first" : ", oldest first") +
+                         (besides ? ", read beside" : ""));
             const std::uint64_t fill = k.list().job().fill;
             // The rows drawn before the write: the pages the list holds (the last of them read)
             // are moved by the change, not read again.
             for (std::size_t r = 0; r < k.list().size(); ++r)
                 (void)k.list()[r];
-            // The second round a year later: its first entries are on later days than the first's.
-            ASSERT_TRUE(writeoutside(qPrintable(QString::fromLatin1(w.sql).arg(newestfirst ? 2000 : 2001))));
+            // Each round a year later: its first entries are on later days than the last round's.
+            ASSERT_TRUE(writeoutside(qPrintable(QString::fromLatin1(w.sql).arg(2000 + round))));
             EXPECT_EQ(k.poll(book(), v), news::refill);
-            ASSERT_TRUE(k.refresh(
-                book(), v, [&] { return ledger::readtotals(book(), v.from).balance(); }, false));
+            ASSERT_TRUE(refreshed(k, v, steps));
             EXPECT_EQ(k.list().job().fill == fill, w.inplace);
             EXPECT_EQ(k.poll(book(), v), news::none);
             ledger::listkeeper fresh;
@@ -480,6 +531,10 @@ TEST_F(listkeeperfixture, anotherprogramswrites) {
                 ASSERT_EQ(drawn.band, freshrows[r].band) << "row " << g;
             }
             EXPECT_EQ(fits(k.list()), fits(fresh.list()));
+        }
+        // Every write of an entry was read beside the list.
+        if (besides) {
+            EXPECT_GE(steps.ran, 14);
         }
     }
 }
@@ -530,6 +585,47 @@ TEST_F(listkeeperfixture, overlongentry) {
                 EXPECT_TRUE(a[i].row == b[i].row && a[i].text == b[i].text) << "column " << c;
         }
     }
+}
+
+// A read beside the list that the book moved on from before it was taken is read again, and after
+// three such reads in a row the write is followed on the list's own thread; the list is then that
+// of a fresh fill. A copy the user asks for does not wait for a read under way.
+TEST_F(listkeeperfixture, writtenagainbeforethereadwastaken) {
+    ledger::listkeeper k;
+    posted steps;
+    readaside(k, steps);
+    fill(k);
+    const auto others = [&] { return ledger::readtotals(book(), shown.from).balance(); };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(writeoutside(qPrintable(
+            QStringLiteral("UPDATE nayegtable SET Item = 'again %1', jichul = %2 WHERE idx % 7 = %3;")
+                .arg(i)
+                .arg(100 + i)
+                .arg(i))));
+        ASSERT_TRUE(k.refresh(book(), shown, others, false));
+        EXPECT_EQ(k.following(), i < 3);
+        if (k.following()) {
+            ASSERT_TRUE(steps.run());
+        }
+    }
+    EXPECT_EQ(k.poll(book(), shown), news::none);
+    EXPECT_EQ(screen(k), freshscreen());
+
+    // The next read beside the list goes again; a copy's poll drops it and follows here.
+    ASSERT_TRUE(writeoutside("UPDATE nayegtable SET Item = 'copied' WHERE idx % 5 = 0;"));
+    ASSERT_TRUE(k.refresh(book(), shown, others, false));
+    EXPECT_TRUE(k.following());
+    EXPECT_EQ(k.poll(book(), shown), news::none);
+    EXPECT_EQ(k.poll(book(), shown, false), news::refill);
+    ASSERT_TRUE(k.refresh(book(), shown, others, false));
+    EXPECT_FALSE(k.following());
+    EXPECT_EQ(k.poll(book(), shown, false), news::none);
+    EXPECT_TRUE(k.shownrows(book()).has_value());
+    EXPECT_EQ(screen(k), freshscreen());
+    // The dropped read's step, had it come, takes nothing.
+    steps.run(200);
+    EXPECT_EQ(k.poll(book(), shown), news::none);
 }
 
 // Another program's write costs what it wrote, wherever it falls: the refresh that takes it in

@@ -69,6 +69,12 @@ main::main() : main(controlsonly{}) {
 main::main(controlsonly) {
     connect(this, &main::stepsposted, this, &main::runsteps, Qt::QueuedConnection);
     mainidx.list = &keeper.list();
+    // A large write of another program is read beside the window, on a connection of its own.
+    keeper.readaside(
+        [] {
+            return db::opening{md().jangbuconn.path(), md().databasekey()};
+        },
+        [this](std::function<void()> step) { poststep(std::move(step)); });
     setObjectName(QStringLiteral("main"));
     setWindowTitle(ledger::defaultprogramname);
     buildcontrols();

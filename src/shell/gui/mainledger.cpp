@@ -242,6 +242,9 @@ bool main::refresh() {
         tellbusy();
         return false;
     }
+    // The rows of a large write are being read beside the window: the list and its figures
+    // follow once they are in.
+    if (keeper.following()) return true;
     showtotals(v.from, t);
     // The same list changed in place (its fill kept), or another list.
     if (shown && keeper.list().fillnumber() == listed)
