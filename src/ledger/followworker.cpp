@@ -91,6 +91,12 @@ void followworker::stop() {
     jobs.clear();
 }
 
+void followworker::wait() {
+    const std::lock_guard<std::mutex> hold(jobslock);
+    if (!jobs.empty() && jobs.back()->thread.joinable()) jobs.back()->thread.join();
+    reap();
+}
+
 void followworker::reap() {
     for (auto it = jobs.begin(); it != jobs.end();) {
         running& r = **it;

@@ -42,6 +42,9 @@ class followworker {
     void start(listing::followbasis basis, db::opening how, finished done);
     void cancel();
     void stop(); // cancels the read and joins every thread
+    // Waits for the read started last to end (its `done` has then been called, unless it was
+    // cancelled).
+    void wait();
 
   private:
     struct running {

@@ -46,6 +46,11 @@ void listkeeper::dropfollow() {
     readin.reset();
 }
 
+bool listkeeper::waitfollow() {
+    if (reading) reader.wait();
+    return reading || readin.has_value(); // reading: its step is posted, not yet run
+}
+
 void listkeeper::readaside(std::function<db::opening()> how,
                            std::function<void(std::function<void()>)> poster) {
     asidehow = std::move(how);

@@ -268,7 +268,10 @@ void main::tellbusy() {
 
 void main::finishpending() {
     waitwidths();
+    // A write read beside the window is taken now (its step is among those posted).
+    const bool followed = keeper.waitfollow();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (followed) bookwritten();
     flex->settlewidths();
 }
 
