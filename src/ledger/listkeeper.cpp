@@ -47,7 +47,7 @@ void listkeeper::dropfollow() {
 }
 
 bool listkeeper::waitfollow() {
-    if (reading) reader.wait();
+    reader.wait();
     return reading || readin.has_value(); // reading: its step is posted, not yet run
 }
 

@@ -73,8 +73,8 @@ class listkeeper {
     std::int64_t asidefrom = asidewrites;
     void readaside(std::function<db::opening()> how, std::function<void(std::function<void()>)> post);
     bool following() const { return reading; }
-    // Waits for a read beside the window to end; true when its rows are in, to be taken by the
-    // next refresh.
+    // Waits for a read beside the window to end, and joins its thread; true when its rows are in,
+    // to be taken by the next refresh.
     bool waitfollow();
     // Takes a list read ahead for `v` (the start reads the month beside the password check) as its
     // fill, when it is the book as it is now on this connection; false, nothing taken, when the

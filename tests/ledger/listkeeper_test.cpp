@@ -8,10 +8,10 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <mutex>
 #include <sqlite3.h>
 #include <vector>
 
@@ -63,41 +63,44 @@ struct listkeeperfixture : ::testing::Test {
     std::shared_ptr<testkit::lockholder> lock(testkit::lockholder::kind how) {
         return std::make_shared<testkit::lockholder>(book().path(), data.key(), how);
     }
-    // The steps a keeper posts from its reads beside the list, run when the test takes them.
+    // The step a keeper posts from its read beside the list, run when the test takes it. A keeper
+    // reads one write at a time and posts once per read, so one slot handed over by a flag will do.
     struct posted {
-        std::mutex lock;
-        std::vector<std::function<void()>> steps;
+        std::function<void()> step; // set by the read's thread before `ready`
+        std::atomic<bool> ready{false};
         int ran = 0; // the steps run
-        // Runs what was posted, waiting up to `ms` for a step; false when none came.
+        // Runs the step posted, waiting up to `ms` for it; false when none came.
         bool run(int ms = 10000) {
             QElapsedTimer t;
             t.start();
             while (t.elapsed() < ms) {
-                std::vector<std::function<void()>> now;
-                {
-                    const std::lock_guard<std::mutex> hold(lock);
-                    now.swap(steps);
+                if (ready.load(std::memory_order_acquire)) {
+                    const std::function<void()> now = std::move(step);
+                    step = nullptr;
+                    ready.store(false, std::memory_order_release);
+                    now();
+                    ++ran;
+                    return true;
                 }
-                for (const auto& s : now)
-                    s();
-                ran += int(now.size());
-                if (!now.empty()) return true;
                 QThread::msleep(2);
             }
             return false;
         }
     };
-    // Every write followed by a read beside the list.
-    void readaside(ledger::listkeeper& k, posted& p) {
+    // Every write followed by a read beside the list. The slot is held by the keeper's post as
+    // well, which a read's thread may call until the keeper has joined it.
+    std::shared_ptr<posted> readaside(ledger::listkeeper& k) {
+        auto p = std::make_shared<posted>();
         k.asidefrom = 0;
         k.readaside(
             [this] {
                 return db::opening{book().path(), data.key()};
             },
-            [&p](std::function<void()> step) {
-                const std::lock_guard<std::mutex> hold(p.lock);
-                p.steps.push_back(std::move(step));
+            [p](std::function<void()> step) {
+                p->step = std::move(step);
+                p->ready.store(true, std::memory_order_release);
             });
+        return p;
     }
     // A refresh as the window makes it: a read beside the list is awaited and taken.
     bool refreshed(ledger::listkeeper& k, const ledger::listkeeper::view& v, posted& p) {
@@ -480,14 +483,19 @@ TEST_F(listkeeperfixture, anotherprogramswrites) {
         }
         return out;
     };
-    // Each order, with the writes followed here and read beside the list.
+    // Each order, with the writes followed here and read beside the list. The thread sanitizer
+    // cannot follow another program's start (a fork) from a process with threads: the reads
+    // beside the list are left to the other builds.
+#if defined(__SANITIZE_THREAD__)
+    for (const int round : {0, 1}) {
+#else
     for (const int round : {0, 1, 2}) {
+#endif
         const bool newestfirst = round != 1, besides = round == 2;
         ledger::listkeeper::view v = shown;
         v.newestfirst = newestfirst;
         ledger::listkeeper k;
-        posted steps;
-        if (besides) readaside(k, steps);
+        const std::shared_ptr<posted> steps = besides ? readaside(k) : std::make_shared<posted>();
         k.setbandcolour(0x102030);
         k.fill(book(), v, ledger::readtotals(book(), v.from).balance(), false);
         for (const auto& w : writes) {
@@ -501,7 +509,7 @@ TEST_F(listkeeperfixture, anotherprogramswrites) {
             // Each round a year later: its first entries are on later days than the last round's.
             ASSERT_TRUE(writeoutside(qPrintable(QString::fromLatin1(w.sql).arg(2000 + round))));
             EXPECT_EQ(k.poll(book(), v), news::refill);
-            ASSERT_TRUE(refreshed(k, v, steps));
+            ASSERT_TRUE(refreshed(k, v, *steps));
             EXPECT_EQ(k.list().job().fill == fill, w.inplace);
             EXPECT_EQ(k.poll(book(), v), news::none);
             ledger::listkeeper fresh;
@@ -534,7 +542,7 @@ TEST_F(listkeeperfixture, anotherprogramswrites) {
         }
         // Every write of an entry was read beside the list.
         if (besides) {
-            EXPECT_GE(steps.ran, 14);
+            EXPECT_GE(steps->ran, 14);
         }
     }
 }
@@ -592,8 +600,7 @@ TEST_F(listkeeperfixture, overlongentry) {
 // of a fresh fill. A copy the user asks for does not wait for a read under way.
 TEST_F(listkeeperfixture, writtenagainbeforethereadwastaken) {
     ledger::listkeeper k;
-    posted steps;
-    readaside(k, steps);
+    const std::shared_ptr<posted> steps = readaside(k);
     fill(k);
     const auto others = [&] { return ledger::readtotals(book(), shown.from).balance(); };
     for (int i = 0; i < 4; ++i) {
@@ -606,7 +613,7 @@ TEST_F(listkeeperfixture, writtenagainbeforethereadwastaken) {
         ASSERT_TRUE(k.refresh(book(), shown, others, false));
         EXPECT_EQ(k.following(), i < 3);
         if (k.following()) {
-            ASSERT_TRUE(steps.run());
+            ASSERT_TRUE(steps->run());
         }
     }
     EXPECT_EQ(k.poll(book(), shown), news::none);
@@ -624,7 +631,7 @@ TEST_F(listkeeperfixture, writtenagainbeforethereadwastaken) {
     EXPECT_TRUE(k.shownrows(book()).has_value());
     EXPECT_EQ(screen(k), freshscreen());
     // The dropped read's step, had it come, takes nothing.
-    steps.run(200);
+    steps->run(200);
     EXPECT_EQ(k.poll(book(), shown), news::none);
 }
 
