@@ -226,15 +226,20 @@ bool listing::changeindex(listindex::change&& c) {
     bool repaged = false; // the pages of the days as changed, made at the first text asked
     // A text of an entry's own (its item, amounts, sub list) is read by the entry's key, one row,
     // rather than with the page about it: a bulk change asks for a few hundred spread over the
-    // whole list. Read at the list's stamp, as a page is.
+    // whole list. Read at the list's stamp, as a page is; a read that fails (a lock) says so as a
+    // page's does, by no text, and the change fails whole rather than leave the index half-changed.
     std::optional<readsnapshot> read;
     std::optional<rawstatement> bykey;
     bool atstamp = false;
     const auto ownof = [&](int g, gridcol col) -> std::optional<QString> {
         if (!bykey) {
             if (!sameconnection()) return std::nullopt;
-            read.emplace(*book);
-            atstamp = stampof(*book) == stamp;
+            try {
+                read.emplace(*book);
+                atstamp = stampof(*book) == stamp;
+            } catch (...) {
+                atstamp = false;
+            }
             bykey.emplace(book->handle(), "SELECT Item, suip, jichul, code FROM nayegtable WHERE idx = ?1");
         }
         const std::optional<std::uint32_t> key = index.keyat(position(g));

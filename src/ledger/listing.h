@@ -151,6 +151,7 @@ class listing : public cellsource {
     static std::optional<followread> readfollow(db::connection& c, const followbasis& b);
     // Whether `c` (the list's connection) finds the book as the read did, for what the list shows.
     bool sameasread(db::connection& c, const followread& r) const;
+    // Applies the read to the index (false: fill the list again), `balance` the book's.
     bool takefollow(db::connection& c, followread&& r, moneysum balance);
     // A write whose days listed more entries than this (a bulk change or delete spread over the
     // list), in an index that keeps no keys or of a book that cannot say which keys were written,
@@ -262,6 +263,8 @@ class listing : public cellsource {
     // again before the list is filled anew), its pages are not read.
     std::uint64_t opened = 0;
     bool sameconnection() const;
+    // The list follows writes of `c` in place: read a page at a time on it, every entry marked.
+    bool followable(const db::connection& c) const;
     bookstamp stamp;                     // the book's at the fill, or at markcurrent
     std::optional<std::int64_t> written; // the book's latest noted write then (booktotals::lastwrite)
     // The book's count of changes and removals then (booktotals::rewrites), and its greatest key: a

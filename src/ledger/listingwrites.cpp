@@ -106,11 +106,14 @@ std::optional<std::int64_t> listing::followbasis::listedn(const QString& day) co
     return at->second;
 }
 
+bool listing::followable(const db::connection& c) const {
+    return paged && fitsknown && book == &c && sameconnection() && !days().empty() && written &&
+           index.state() == listindex::marking::marked;
+}
+
 std::optional<listing::followbasis> listing::basis(db::connection& c, bool& current, bool aside) const {
     current = false;
-    if (!paged || !fitsknown || book != &c || !sameconnection() || days().empty() || !written ||
-        index.state() != listindex::marking::marked)
-        return std::nullopt;
+    if (!followable(c)) return std::nullopt;
     if (stampof(c) == stamp) {
         current = true;
         return std::nullopt;
@@ -342,9 +345,7 @@ bool listing::sameasread(db::connection& c, const followread& r) const {
 }
 
 bool listing::takefollow(db::connection& c, followread&& r, moneysum balance) {
-    if (!paged || !fitsknown || book != &c || !sameconnection() || days().empty() || !written ||
-        index.state() != listindex::marking::marked)
-        return false;
+    if (!followable(c)) return false;
     listindex::change& change = r.change;
     change.balance = balance;
     if (r.bykeys) {
