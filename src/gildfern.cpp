@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     if (!onecopy::startordecline(md().programfolder)) return 1;
     dialogs::installsheetsaver();
     wire();
+    hearsessionend();
     // gildfern.ini is read here and only here: a setting that cannot be read as written would key
     // the files or the first password wrongly, and an edit later in the run waits for the next start.
     const config::checked ini = config::readatstart(md().programfolder);

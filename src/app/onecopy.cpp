@@ -25,7 +25,16 @@ QString whynot(const QByteArray& path, int err) {
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
+// The lock file this process claimed, removed at its end.
+QByteArray claimed;
+
 } // namespace
+
+void release() {
+    if (claimed.isEmpty()) return;
+    ::unlink(claimed.constData()); // the lock is still held: nobody claims the file in between
+    claimed.clear();
+}
 
 QString lockname() {
     return QStringLiteral("gildfern.lock");
@@ -42,7 +51,7 @@ QString nolockmessage(const QString& lockfile, const QString& reason) {
                           "Cancel to end.");
 }
 
-claim take(const QString& datafolder, QString* reason) {
+claim take(const QString& datafolder, QString* reason, int tries) {
     const QByteArray path = QFile::encodeName(datafolder + QLatin1Char('/') + lockname());
     // Not inherited by the programs this one starts (a calculator, the spreadsheet program),
     // which would otherwise keep the folder locked after this copy ended.
@@ -60,7 +69,21 @@ claim take(const QString& datafolder, QString* reason) {
     do {
         rc = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
-    if (rc == 0) return claim::mine; // fd stays open: the lock lives as long as the process
+    if (rc == 0) {
+        // The copy that held it removes the file at its end, still holding the lock: a lock taken
+        // on a file its name no longer leads to claims nothing, and the name is taken again.
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            claimed = path; // fd stays open: the lock lives as long as the process
+            return claim::mine;
+        }
+        ::close(fd);
+        if (++tries < 5) return take(datafolder, reason, tries);
+        if (reason) *reason = QStringLiteral("it keeps being removed or replaced");
+        return claim::unavailable;
+    }
     const int why = errno;
     ::close(fd);
     if (why == EWOULDBLOCK) return claim::taken;

@@ -17,8 +17,13 @@ enum class claim {
 
 // Claims the data folder for the rest of the process (the lock is never given back). The
 // second copy only opens the existing lock file: it writes nothing. When no lock can be made,
-// reason (if given) says why.
-claim take(const QString& datafolder, QString* reason = nullptr);
+// reason (if given) says why. (tries: how often the name was found to lead elsewhere.)
+claim take(const QString& datafolder, QString* reason = nullptr, int tries = 0);
+
+// Removes the lock file this process claimed, at every end of the run, while its lock is still
+// held, so that none stays behind; a copy that opened the file before must find, after its lock,
+// that the name no longer leads to it, and takes the name again. Nothing when none was claimed.
+void release();
 
 // The program's start: claims the data folder of the program folder; when another copy holds it,
 // says so ("Gildfern" titled box) and returns false, having touched nothing else. When no lock

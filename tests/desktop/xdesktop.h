@@ -101,6 +101,12 @@ class desktop {
         return QStringLiteral("openbox did not take the screen %1").arg(display_) + said();
     }
 
+    // The display goes away under the programs on it: the server ends.
+    void endserver() {
+        stop(wm_);
+        stop(server_);
+    }
+
     // How openbox stands and what it and the server said, for a failure message.
     QString said() {
         QString s;

@@ -5,6 +5,7 @@
 #include "app/colours.h"
 #include "app/datafiles.h"
 #include "app/gui/changpwform.h"
+#include "app/gui/endbackup.h"
 #include "app/password.h"
 #include "ledger/gui/editfrm.h"
 #include "platform/clock.h"
@@ -17,11 +18,13 @@
 #include "support/lockholder.h"
 #include "support/otherprocess.h"
 #include "support/scripted.h"
+#include "whenmodal.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 #include <memory>
 
@@ -181,21 +184,35 @@ class busy_test : public QObject {
         QCOMPARE(md().jangbuconn.scalar("SELECT count(*) FROM nayegtable WHERE Item = 'bread'"), 1);
     }
 
-    // The entry panel's save while another process holds a write open on the book: the window goes
-    // on (its event loop never stalls long), the boxes take no typing and F5 again adds nothing;
-    // the item is saved once as soon as the other process commits, or, when it holds on past the
-    // wait, told after it with the item still in its boxes, to be saved once the book is free.
+    // The entry panel's save while another process holds a write open on the book. F5 hands the
+    // item over: the boxes take the next item at once (no key refused, nothing typed mixed into the
+    // item waiting), the status bar says what waits the whole time, and whatever the user does
+    // next (types on, F5 again, a switch, Exit, the window's close, the session's end) the item is
+    // saved once in its book, or told, named, with its values given back, and the switch or the
+    // end called off. The event loop never stalls long meanwhile.
     void entrypanelsave_data() {
-        QTest::addColumn<QString>("begin"); // how the other process holds the book
-        QTest::addColumn<bool>("letsgo");   // within the wait
-        QTest::newRow("writes held, let go") << "BEGIN IMMEDIATE;" << true;
-        QTest::newRow("reads held too, let go") << "BEGIN EXCLUSIVE;" << true;
-        QTest::newRow("writes held past the wait") << "BEGIN IMMEDIATE;" << false;
-        QTest::newRow("reads held too past the wait") << "BEGIN EXCLUSIVE;" << false;
+        QTest::addColumn<QString>("then");  // what the user does while the item waits
+        QTest::addColumn<bool>("letsgo");   // the other process commits within the wait
+        QTest::addColumn<QString>("begin"); // how it holds the book
+        for (const char* how : {"BEGIN IMMEDIATE;", "BEGIN EXCLUSIVE;"}) {
+            const QString h = how;
+            const QString k = h.contains("EXCL") ? " (reads held too)" : "";
+            QTest::newRow(qPrintable("types on" + k)) << "type" << true << h;
+            QTest::newRow(qPrintable("types on, past the wait" + k)) << "type" << false << h;
+        }
+        QTest::newRow("F5 again") << "again" << true << "BEGIN IMMEDIATE;";
+        QTest::newRow("switch") << "switch" << true << "BEGIN IMMEDIATE;";
+        QTest::newRow("switch, past the wait") << "switch" << false << "BEGIN IMMEDIATE;";
+        QTest::newRow("Exit") << "exit" << true << "BEGIN IMMEDIATE;";
+        QTest::newRow("Exit, past the wait") << "exit" << false << "BEGIN IMMEDIATE;";
+        QTest::newRow("close") << "close" << true << "BEGIN EXCLUSIVE;";
+        QTest::newRow("session ends") << "session" << true << "BEGIN IMMEDIATE;";
+        QTest::newRow("session ends, past the wait") << "session" << false << "BEGIN IMMEDIATE;";
     }
     void entrypanelsave() {
-        QFETCH(QString, begin);
+        QFETCH(QString, then);
         QFETCH(bool, letsgo);
+        QFETCH(QString, begin);
         twobooks(*data);
         md().jangbuconn.exec("INSERT INTO codesub (code, CodeName) VALUES ('1a', 'Food')");
         md().autocodeview = 0;
@@ -206,16 +223,27 @@ class busy_test : public QObject {
         m.Text1->setText("milk");
         m.Text3->setText("3");
         m.Text4->setText("1a");
-        const auto count = [](const char* item) {
-            return md().jangbuconn.scalar("SELECT count(*) FROM nayegtable WHERE Item = ?", item);
+        const QString sample = bookfile("master");
+        const auto count = [&](const char* item) {
+            db::connection b;
+            b.open(sample, key());
+            return b.scalar("SELECT count(*) FROM nayegtable WHERE Item = ?", item);
         };
+        const auto typed = [&] {
+            return QStringList{m.Text1->text(), m.Text2->text(), m.Text3->text(), m.Text4->text()};
+        };
+        const auto note = [&] { return m.findChild<QLabel*>("savingnote"); };
+        const QString milk = "2000-05-09, \"milk\", expense 3, list code 1a";
         // The wait: past the other's commit, or over while it still holds on.
         const testkit::shortbusy wait(letsgo ? 30000 : 1500);
-        testkit::heldwrite other(bookfile("master"), key(),
-                                 begin + "INSERT INTO nayegtable (iday, Item, jichul, code) VALUES "
-                                         "('2000-05-08', 'other', 10000, '1a');");
-        QVERIFY(other.held());
-        // The longest the event loop went without running a timer of 10 ms.
+        auto other =
+            std::make_unique<testkit::heldwrite>(sample, key(),
+                                                 begin + "INSERT INTO nayegtable (iday, Item, jichul, code) "
+                                                         "VALUES ('2000-05-08', 'other', 10000, '1a');");
+        QVERIFY(other->held());
+        const auto letgo = [&] { QVERIFY(other->commit()); };
+        // The longest the event loop went without running a timer of 10 ms, the test's own waits
+        // for the other process left out.
         QElapsedTimer since;
         since.start();
         qint64 stall = 0;
@@ -224,36 +252,111 @@ class busy_test : public QObject {
         tick.start(10);
 
         QTest::keyClick(m.Text1, Qt::Key_F5);
-        QTest::qWait(300);
-        QTest::keyClicks(m.Text1, "x"); // the boxes hold the item being saved
-        QCOMPARE(m.Text1->text(), QString("milk"));
-        QTest::keyClick(m.Text3, Qt::Key_F5); // once is enough
-        QTest::qWait(300);
-        if (letsgo) {
-            QVERIFY(other.commit());
-            since.restart(); // the test's own wait for the other process is no stall of the window
-            QTRY_VERIFY_WITH_TIMEOUT(m.Text1->text().isEmpty(), 10000);
+        QCOMPARE(typed(), (QStringList{"", "", "", ""})); // the item is the program's now
+        QVERIFY(note()->isVisible());
+        QVERIFY(note()->toolTip().contains(milk));
+        QVERIFY(note()->toolTip().contains("another program is writing"));
+        // Typing goes on, every key taken, and the wait stays in view the while.
+        for (const char c : QByteArray("butter")) {
+            QTest::keyClick(m.Text1, c);
+            QTest::qWait(60);
+            QVERIFY(note()->isVisible());
+        }
+        QCOMPARE(m.Text1->text(), QString("butter"));
+        const QString told = "The item " + milk + " was not saved." + locked(md().jangbuconn);
+
+        if (then == "type") {
+            if (letsgo) {
+                letgo();
+                since.restart();
+                QTRY_COMPARE_WITH_TIMEOUT(count("milk"), 1, 10000);
+                QTRY_VERIFY(!note()->isVisible());
+                QCOMPARE(m.Text1->text(), QString("butter")); // the next item untouched
+            } else {
+                // Told once its wait is over; the boxes hold the next item, which is the user's to keep.
+                boxes->expect(told, msgbox::answer::no);
+                QTRY_VERIFY_WITH_TIMEOUT(!boxes->texts().isEmpty(), 10000);
+                QVERIFY(boxes->texts().front().contains("in place of what you typed since (\"butter\")"));
+                QCOMPARE(typed(), (QStringList{"butter", "", "", ""}));
+                QVERIFY(!note()->isVisible());
+                letgo();
+                QCOMPARE(count("milk"), 0);
+            }
+        } else if (then == "again") {
+            QTest::keyClicks(m.Text3, "4");
+            QTest::keyClicks(m.Text4, "1a");
+            QTest::keyClick(m.Text1, Qt::Key_F5); // handed over after the first
+            QCOMPARE(typed(), (QStringList{"", "", "", ""}));
+            QTest::keyClick(m.Text1, Qt::Key_F5); // empty boxes hand over nothing
+            QTest::keyClicks(m.Text1, "cheese");
+            letgo();
+            since.restart();
+            QTRY_COMPARE_WITH_TIMEOUT(count("butter"), 1, 10000);
             QCOMPARE(count("milk"), 1);
-            QCOMPARE(count("other"), 1);
-            QVERIFY(m.flex->rows() >= 4); // listed with the other's item
-            QTest::keyClicks(m.Text1, "bread");
-            QCOMPARE(m.Text1->text(), QString("bread"));
-        } else {
-            boxes->expect("The item was not saved.");
-            QTRY_VERIFY_WITH_TIMEOUT(!boxes->texts().isEmpty(), 10000);
-            QCOMPARE(boxes->texts(), QStringList{"The item was not saved." + locked(md().jangbuconn)});
-            QCOMPARE((QStringList{m.Text1->text(), m.Text2->text(), m.Text3->text(), m.Text4->text()}),
-                     (QStringList{"milk", "", "3", "1a"}));
-            tick.stop();
-            QVERIFY(other.commit());
-            QCOMPARE(count("milk"), 0);
-            boxes->clear();
-            QTest::keyClick(m.Text1, Qt::Key_F5); // the book is free: saved now
-            QCOMPARE(count("milk"), 1);
-            QVERIFY(m.Text1->text().isEmpty());
+            QCOMPARE(m.Text1->text(), QString("cheese"));
+        } else if (then == "switch") {
+            m.Text1->clear(); // an item given back goes into empty boxes
+            if (letsgo)
+                QTimer::singleShot(300, [&] { letgo(); });
+            else
+                boxes->expect(told + "\n\nIts values are back in the boxes: press F5 to save it.");
+            m.combojangbu->setCurrentIndex(1);
+            emit m.combojangbu->activated(1);
+            since.restart();
+            if (letsgo) {
+                QCOMPARE(count("milk"), 1); // in the book it was typed for
+                QCOMPARE(md().jangbuconn.path(), bookfile("master2"));
+                QCOMPARE(m.combojangbu->currentText(), QString("Second"));
+            } else {
+                // The user stays in the book with the item back in the boxes, for a second F5.
+                QCOMPARE(count("milk"), 0);
+                QCOMPARE(md().jangbuconn.path(), sample);
+                QCOMPARE(m.combojangbu->currentText(), QString("Sample"));
+                QCOMPARE(typed(), (QStringList{"milk", "", "3", "1a"}));
+                letgo();
+                boxes->clear();
+                QTest::keyClick(m.Text1, Qt::Key_F5);
+                QCOMPARE(count("milk"), 1);
+            }
+        } else if (then == "exit" || then == "close") {
+            m.Text1->clear();
+            int whenshown = -1; // the item's count as the exit window showed
+            if (letsgo) {
+                QTimer::singleShot(300, [&] { letgo(); });
+                whenmodal<endbackup>([&](endbackup& w) {
+                    whenshown = int(count("milk"));
+                    QTest::mouseClick(w.cancelcmm, Qt::LeftButton);
+                });
+            } else {
+                boxes->expect(told + "\n\nIts values are back in the boxes: press F5 to save it.");
+            }
+            then == "exit" ? m.exit->trigger() : (void)m.close();
+            since.restart();
+            QVERIFY(!programending());
+            if (letsgo) {
+                QCOMPARE(whenshown, 1);
+            } else {
+                QVERIFY(!forms::loaded<endbackup>()); // the end was called off before it asked
+                QCOMPARE(typed(), (QStringList{"milk", "", "3", "1a"}));
+                letgo();
+                QCOMPARE(count("milk"), 0);
+            }
+        } else if (then == "session") {
+            if (letsgo) QTimer::singleShot(300, [&] { letgo(); });
+            bool ended = false;
+            try {
+                sessionended(); // as SIGTERM or SIGHUP runs it: no box may come
+            } catch (const programended&) {
+                ended = true;
+            }
+            since.restart();
+            QVERIFY(ended);
+            if (!letsgo) letgo();
+            QCOMPARE(count("milk"), letsgo ? 1 : 0);
         }
         tick.stop();
         QVERIFY2(stall < 1000, qPrintable(QString::number(stall) + " ms"));
+        other.reset();
     }
 
     // The password window's load goes on past a write that fails, with the step named.

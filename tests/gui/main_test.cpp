@@ -34,6 +34,7 @@
 #include <QtTest>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace gildfern;
 using gildfern::main;
@@ -939,17 +940,26 @@ class maintest : public QObject {
         QCOMPARE(s.boxes.count(), 0);
     }
 
-    // The main window's close shows the exit window; its Cancel, and its close by other means
-    // (Alt+F4), keep the main window open with the book.
+    // The main window's close shows the exit window. Its Cancel keeps the main window open with
+    // the book; its close by other means (Alt+F4, the window manager) ends the program when nothing
+    // is at stake and Cancel was never chosen, and otherwise keeps it running.
     void exitcancelkeepsthewindow_data() {
-        QTest::addColumn<bool>("cancel");
-        QTest::newRow("Cancel") << true;
-        QTest::newRow("exit window closed") << false;
+        QTest::addColumn<bool>("cancel");       // Cancel pressed in it
+        QTest::addColumn<int>("exitcancelwas"); // Cancel chosen in an earlier showing
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("Cancel") << true << 0 << false;
+        QTest::newRow("exit window closed") << false << 0 << true;
+        QTest::newRow("exit window closed after an earlier Cancel") << false << 1 << false;
     }
     void exitcancelkeepsthewindow() {
         QFETCH(bool, cancel);
+        QFETCH(int, exitcancelwas);
+        QFETCH(bool, ends);
         session s;
         main& m = s.open();
+        md().exitcancel = exitcancelwas;
+        std::optional<int> endedwith;
+        setendprogramhook([&](int code) { endedwith = code; });
         QTimer::singleShot(0, [cancel] {
             endbackup& w = forms::get<endbackup>();
             if (cancel)
@@ -958,10 +968,12 @@ class maintest : public QObject {
                 w.close();
         });
         m.close();
+        setendprogramhook([](int code) { throw programended{code}; });
+        QCOMPARE(endedwith.has_value(), ends);
+        if (ends) QCOMPARE(*endedwith, 0);
         QVERIFY(m.isVisible());
-        QVERIFY(!programending());
-        QVERIFY(md().jangbuconn.isopen());
-        QCOMPARE(md().exitcancel, cancel ? 1 : 0);
+        if (!ends) QVERIFY(md().jangbuconn.isopen());
+        QCOMPARE(md().exitcancel, cancel ? 1 : exitcancelwas);
     }
 };
 

@@ -76,9 +76,15 @@ endbackup::endbackup() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) 
     Text1->setPalette(p);
 }
 
-void endbackup::showfrom(form* opener) {
-    forms::showmodal(forms::get<endbackup>(), opener);
+endbackup::left endbackup::showfrom(form* opener) {
+    endbackup& w = forms::get<endbackup>();
+    forms::showmodal(w, opener);
+    const left how = w.ended       ? left::ended
+                     : w.cancelled ? left::cancel
+                     : w.failed    ? left::backupfailed
+                                   : left::closed;
     forms::unload<endbackup>(); // the next showing reads table2 anew
+    return how;
 }
 
 void endbackup::activation() {
@@ -92,6 +98,7 @@ void endbackup::activation() {
 bool endbackup::backup() {
     const backup::result r = backup::copyrun(Text1->text());
     if (!r.ok()) {
+        failed = true;
         msgbox::ok(r.failuretext());
         return false;
     }
@@ -108,6 +115,7 @@ void endbackup::bendcmm_Click() {
     if (!backup()) return;
     md().exitcancel = 0;
     md().exiting = true;
+    ended = true;
     endprogram(0);
 }
 
@@ -141,11 +149,13 @@ void endbackup::endcmm_Click() {
     }
     md().exitcancel = 0;
     md().exiting = true;
+    ended = true;
     endprogram(0);
 }
 
 void endbackup::cancelcmm_Click() {
     md().exitcancel = 1;
+    cancelled = true;
     done(0);
 }
 

@@ -18,11 +18,18 @@ class endbackup : public QDialog, public form {
     endbackup();
     void activation() override;
 
+    // How the window was left when the program goes on.
+    enum class left {
+        cancel,       // Cancel (exitcancel = 1)
+        closed,       // closed by other means (Alt+F4, the window's close; exitcancel unchanged)
+        backupfailed, // closed by other means after a backup in it failed
+        ended,        // Backup or Exit ended the run
+    };
     // Shows the window modally over the opener. Returns only when the program goes on: after
-    // Cancel (exitcancel = 1), after a backup that failed, or when closed by other means (Alt+F4,
-    // the window's close; exitcancel unchanged): the run then goes on, as after Cancel. Backup and
-    // Exit end the run inside the window (programending()).
-    static void showfrom(form* opener);
+    // Cancel, or when closed by other means (Alt+F4, the window's close); the opener decides then.
+    // Backup and Exit end the run inside the window (programending()); a backup that failed keeps
+    // the window open.
+    static left showfrom(form* opener);
 
     // The folder copy into the location shown in Text1 (the window's procedure `endbackup`;
     // the class name is taken by the window). True when every file was copied and checked;
@@ -43,6 +50,9 @@ class endbackup : public QDialog, public form {
     QPushButton* cancelcmm;
     QLabel* Label1;
     QLineEdit* Text1;
+
+  private:
+    bool cancelled = false, failed = false, ended = false;
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;

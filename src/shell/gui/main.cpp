@@ -1,6 +1,7 @@
 // The main window's load, activation, close and the wiring of its events and menus.
 #include "shell/gui/main.h"
 
+#include "app/backup.h"
 #include "app/colours.h"
 #include "app/gui/backupmenu.h"
 #include "app/gui/changpwform.h"
@@ -8,6 +9,7 @@
 #include "app/gui/endbackup.h"
 #include "app/gui/paint.h"
 #include "app/md.h"
+#include "app/unattended.h"
 #include "assets/gui/zjasanbank2.h"
 #include "assets/gui/zjasancard2.h"
 #include "assets/gui/zjasanfrm.h"
@@ -29,6 +31,7 @@
 #include "platform/cellnames.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
+#include "platform/dbwait.h"
 #include "platform/guarded.h"
 #include "platform/gui/datebox.h"
 #include "platform/gui/figurebox.h"
@@ -486,15 +489,46 @@ void main::setVisible(bool visible) {
 }
 
 bool main::endrun() {
-    // Only the exit window's Backup or Exit ends the run; its Cancel, a failed backup and any other
-    // way out of it (Alt+F4, its close) leave the program running with the book open. A close of
-    // this window while the exit window is up changes nothing.
+    // Only the exit window's Backup or Exit ends the run; its Cancel, a failed backup and a way out
+    // of it other than its buttons while a last copy is at stake leave the program running with the
+    // book open. A close of this window while the exit window is up changes nothing.
     if (forms::loaded<endbackup>() && forms::get<endbackup>().isVisible()) return false;
-    endbackup::showfrom(this);
+    // An item handed over with F5 lands first, or is told and given back: the run goes on then.
+    if (!settlesaves()) return false;
+    if (endbackup::showfrom(this) == endbackup::left::closed && md().exitcancel == 0 &&
+        backup::heldonlyrun().isEmpty()) {
+        // Closed by the window manager with nothing at stake, and Cancel never chosen: the main
+        // window ends the program, as after Exit.
+        md().exiting = true;
+        endprogram(0);
+    }
     if (!programending()) return false;
     if (md().jangbuconn.isopen()) md().closejangbu();
     endprogram(0);
     return true;
+}
+
+void main::sessionend() {
+    // Nobody may be there to answer: no box is raised from here on.
+    nobodythere = true;
+    settlesaves();
+    unattended::keeplastcopy();
+    md().exiting = true;
+    if (md().jangbuconn.isopen()) md().closejangbu();
+    endprogram(0);
+}
+
+void main::displaygone() {
+    // No event loop runs: the items waiting for the book are tried here until each one's wait is over.
+    nobodythere = true;
+    while (saves.waiting())
+        for (const ledger::pendingsave::ended& e : saves.tryagain(md().jangbuconn, db::interfacewaitms))
+            if (e.what != ledger::pendingsave::ended::how::saved)
+                unattended::say(
+                    QStringLiteral("the item %1 was not saved: %2")
+                        .arg(ledger::handedwords(e.item),
+                             e.what == ledger::pendingsave::ended::how::refused ? e.t.check.message : e.why));
+    unattended::keeplastcopy();
 }
 
 void main::exit_click() {

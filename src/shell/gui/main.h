@@ -7,6 +7,7 @@
 #include "ledger/ledgerlist.h"
 #include "ledger/listing.h"
 #include "ledger/listkeeper.h"
+#include "ledger/pendingsave.h"
 #include "platform/gui/form.h"
 #include "platform/keyderiver.h"
 
@@ -132,6 +133,11 @@ class main : public QMainWindow, public form {
     void Image35_click(); // also F6
     void printmenu_click();
     void exit_click();
+    // The session ends (SIGTERM, SIGHUP): the items waiting for the book are waited for, then the
+    // run ends as the exit window ends it, without a question: a last copy is kept by a backup.
+    void sessionend();
+    // The display went away and the process is ending: the same, without the event loop.
+    void displaygone();
 
     // ---- controls
     QCheckBox* Check1; // "Sort by recent Date"
@@ -268,21 +274,25 @@ class main : public QMainWindow, public form {
     bool codelistowed = false;
     bool codelistqueued = false;
     void openpicker();
-    // A save that met another program's lock waits for the book without holding the window: the
-    // item the boxes showed at F5, on the input date shown then, is tried again every moment and
-    // made once as soon as the book is free, or told when the wait is over. The boxes are read
-    // only meanwhile, so the item saved, or kept when it could not be, is the one shown.
-    struct waitingsave {
-        ledger::entryinput in;
-        QDate day;
-        std::uint64_t book = 0; // the open of the book connection it goes into
-        QDeadlineTimer until;
-    };
-    std::optional<waitingsave> savewait;
+    // The items handed over with F5 that met another program's lock wait here for the book, each
+    // tried again every moment and made once as soon as it is free, or told, named, with its values
+    // given back. The boxes take the next item meanwhile; the status bar says what waits the whole
+    // time (savingnote, in place of the day sums). A switch, Exit, a close and the session's end
+    // wait for them first (settlesaves).
+    ledger::pendingsave saves;
     QTimer* saveagain = nullptr;
-    void trysave(bool first);
-    void savewaitover(); // the boxes open to typing again
-    void saved(const ledger::savetry& t);
+    QLabel* savingnote = nullptr;
+    bool nobodythere = false; // the session ends: nobody is there to answer a box
+    void holdforbook(ledger::handed h);
+    void trysaves();
+    void landed(const ledger::pendingsave::ended& e);
+    void showsaving(bool before = false);
+    void saved(const ledger::savetry& t, bool typed);
+    void giveback(const ledger::handed& h, const QString& told, ledger::entrybox focus);
+    // Waits, the window painting and the wait in view but taking no input, until no item waits for
+    // the book. False when one of them could not be saved (told, its values given back): the
+    // caller then keeps the book open and the run going.
+    bool settlesaves();
     bool endrun();                   // the exit window; false when the run goes on
     QVBoxLayout* stripbox = nullptr; // the totals strip's layout inside Label13: its two rows
     QHBoxLayout* monthrow = nullptr; // the month caption, where the figures' row is short of room

@@ -263,6 +263,11 @@ void main::buildcontrols() {
     SBarpanel2 = named(new QLabel(SBar), "SBarpanel2");
     SBarpanel3 = named(new QLabel(SBar), "SBarpanel3");
     SBar->addWidget(SBarpanel1, 1);
+    // In place of the day sums while items handed over with F5 wait for the book.
+    savingnote = named(new QLabel(SBar), "savingnote");
+    savingnote->setMinimumWidth(1); // a long note is cut by the bar; its tooltip holds it whole
+    SBar->addWidget(savingnote, 1);
+    savingnote->hide();
     SBar->addPermanentWidget(SBarpanel2);
     SBar->addPermanentWidget(SBarpanel3);
 }

@@ -1,6 +1,7 @@
 // The entry panel of the main window: the save with its checks, the Enter chain of both input
 // orders, the code list beside the boxes and the openers of the list-code picker and editor.
 #include "app/md.h"
+#include "app/unattended.h"
 #include "books/codelist.h"
 #include "books/gui/codeboxes.h"
 #include "books/gui/codefrm.h"
@@ -16,9 +17,13 @@
 #include "platform/tell.h"
 #include "shell/gui/main.h"
 
+#include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 
 namespace gildfern {
@@ -37,60 +42,28 @@ constexpr int retrywait = 20;
 
 void main::inputsave_click() {
     if (!bookopen()) return;
-    // A save that waits for the book is made once: F5 meanwhile adds nothing.
-    if (savewait) return;
     const auto day = dateof(DTPicker1);
     if (!day || !dateof(DTPicker2)) return; // the list the entry goes into starts at the start date
-    savewait = waitingsave{{Text1->text(), Text2->text(), Text3->text(), Text4->text()},
-                           *day,
-                           md().jangbuconn.openid(),
-                           QDeadlineTimer(db::busytimeout())};
-    trysave(true);
-}
-
-void main::trysave(bool first) {
-    if (!savewait) return;
-    db::connection& book = md().jangbuconn;
-    // The book was switched or closed meanwhile: the item is not saved into another one.
-    if (!book.isopen() || book.openid() != savewait->book) {
-        savewaitover();
+    ledger::handed h{{Text1->text(), Text2->text(), Text3->text(), Text4->text()},
+                     *day,
+                     md().jangbuconn.openid(),
+                     QDeadlineTimer(db::busytimeout())};
+    // Items handed over before wait for the book: this one goes in after them. Empty boxes hand
+    // over nothing: the note says what waits.
+    if (saves.waiting()) {
+        if (h.in.item.isEmpty() && h.in.income.isEmpty() && h.in.expense.isEmpty() && h.in.code.isEmpty())
+            return;
+        holdforbook(std::move(h));
         return;
     }
-    // Here the lock is waited for a moment at most (db::interfacewaitms) at F5, as any write of the
-    // window waits; the tries after it wait less, so the window paints and takes keys between them.
-    const std::optional<ledger::savetry> t = guarded([&] {
-        std::optional<db::waitguard> brief;
-        if (!first) brief.emplace(book, db::lockwait::plain(retrywait));
-        return ledger::trysave(book, savewait->day, savewait->in);
-    });
-    if (!t) { // told
-        savewaitover();
-        return;
-    }
-    if (t->how == ledger::savetry::result::locked && !savewait->until.hasExpired()) {
-        if (first) {
-            for (QLineEdit* box : {Text1, Text2, Text3, Text4})
-                box->setReadOnly(true);
-            // The day sums come back once the book is free (bookwritten).
-            SBarpanel1->setText(QStringLiteral("The account book is busy: another program is writing it. "
-                                               "The item is saved as soon as the book is free."));
-            busyshown = true;
-        }
-        if (!saveagain) {
-            saveagain = new QTimer(this);
-            saveagain->setSingleShot(true);
-            connect(saveagain, &QTimer::timeout, this, [this] { trysave(false); });
-        }
-        saveagain->start(retryevery);
-        return;
-    }
-    savewaitover();
+    // The lock is waited for a moment at most here (db::interfacewaitms), as any write of the
+    // window waits; a book still locked takes the item over, and the boxes the next one.
+    const std::optional<ledger::savetry> t =
+        guarded([&] { return ledger::trysave(md().jangbuconn, h.day, h.in); }); // told: kept in the boxes
+    if (!t) return;
     switch (t->how) {
     case ledger::savetry::result::locked:
-        // The item stays in its boxes for a save once the book is free.
-        SBarpanel1->setText(QStringLiteral("The account book is busy: another program is writing it."));
-        busyshown = true;
-        tell(QStringLiteral("The item was not saved."), *t->lock);
+        holdforbook(std::move(h));
         return;
     case ledger::savetry::result::refused: {
         msgbox::ok(t->check.message);
@@ -99,22 +72,130 @@ void main::trysave(bool first) {
         return;
     }
     case ledger::savetry::result::saved:
-        saved(*t);
+        saved(*t, true);
         return;
     }
 }
 
-void main::savewaitover() {
-    savewait.reset();
-    if (saveagain) saveagain->stop();
-    for (QLineEdit* box : {Text1, Text2, Text3, Text4})
-        box->setReadOnly(false);
-}
-
-void main::saved(const ledger::savetry& t) {
+void main::holdforbook(ledger::handed h) {
+    saves.hand(std::move(h));
+    // The item is the program's now: the boxes are the next item's, as after a save.
     for (QLineEdit* box : {Text1, Text2, Text3, Text4})
         box->clear();
     Text1->setFocus();
+    showsaving();
+    if (!saveagain) {
+        saveagain = new QTimer(this);
+        saveagain->setSingleShot(true);
+        connect(saveagain, &QTimer::timeout, this, &main::trysaves);
+    }
+    if (!saveagain->isActive()) saveagain->start(retryevery);
+}
+
+void main::trysaves() {
+    // Each try waits a moment at most, so that the window paints and takes keys between them.
+    for (const ledger::pendingsave::ended& e : saves.tryagain(md().jangbuconn, retrywait))
+        landed(e);
+    showsaving();
+    if (saves.waiting() && saveagain) saveagain->start(retryevery);
+}
+
+void main::showsaving(bool before) {
+    if (!savingnote) return;
+    if (!saves.waiting()) {
+        savingnote->hide();
+        SBarpanel1->show();
+        return;
+    }
+    const std::size_t n = saves.items().size();
+    const QString what =
+        n == 1
+            ? ledger::handedwords(saves.items().front())
+            : QStringLiteral("%1 items, the first %2").arg(n).arg(ledger::handedwords(saves.items().front()));
+    const QString full =
+        (before ? QStringLiteral("Saving %1 before going on: another program is writing the account book.")
+                : QStringLiteral("Saving %1 as soon as the account book is free: another program is writing "
+                                 "it. You can type the next item."))
+            .arg(what);
+    // Cut to the bar's room (a long item would widen the window); the tooltip holds it whole.
+    const int room = std::max(120, statusBar()->width() - SBarpanel2->width() - SBarpanel3->width() - 32);
+    savingnote->setToolTip(full);
+    savingnote->setText(savingnote->fontMetrics().elidedText(full, Qt::ElideRight, room));
+    SBarpanel1->hide();
+    savingnote->show();
+}
+
+void main::landed(const ledger::pendingsave::ended& e) {
+    using how = ledger::pendingsave::ended::how;
+    if (e.what == how::saved) {
+        saved(e.t, false);
+        return;
+    }
+    const QString words = ledger::handedwords(e.item);
+    if (nobodythere) { // nobody to answer a box: said where the session's end is written
+        unattended::say(QStringLiteral("the item %1 was not saved: %2")
+                            .arg(words, e.what == how::refused ? e.t.check.message : e.why));
+        return;
+    }
+    if (e.what == how::refused)
+        giveback(e.item, QStringLiteral("The item %1 was not saved: %2").arg(words, e.t.check.message),
+                 e.t.check.focus);
+    else
+        giveback(e.item, QStringLiteral("The item %1 was not saved.\n\n%2").arg(words, e.why),
+                 ledger::entrybox::item);
+}
+
+void main::giveback(const ledger::handed& h, const QString& told, ledger::entrybox focus) {
+    QLineEdit* const boxes[] = {Text1, Text2, Text3, Text4};
+    const auto put = [&] {
+        // Its own date with it: a second F5 saves it as it was typed.
+        if (DTPicker1->taken() != h.day) DTPicker1->setDate(h.day);
+        Text1->setText(h.in.item);
+        Text2->setText(h.in.income);
+        Text3->setText(h.in.expense);
+        Text4->setText(h.in.code);
+        boxes[static_cast<int>(focus)]->setFocus();
+    };
+    const bool empty =
+        std::all_of(std::begin(boxes), std::end(boxes), [](QLineEdit* b) { return b->text().isEmpty(); });
+    if (empty) {
+        msgbox::ok(told + QStringLiteral("\n\nIts values are back in the boxes: press F5 to save it."));
+        put();
+        return;
+    }
+    // What the user typed since is theirs too: it is replaced only when they say so.
+    if (msgbox::yesno(told + QStringLiteral("\n\nDo you want its values back in the boxes, in place of what "
+                                            "you typed since (\"%1\")?")
+                                 .arg(Text1->text())) == msgbox::answer::yes)
+        put();
+}
+
+bool main::settlesaves() {
+    if (!saves.waiting()) return true;
+    if (saveagain) saveagain->stop();
+    bool all = true;
+    while (saves.waiting()) {
+        showsaving(true);
+        // The window paints and keeps the wait in view, but takes no input: the one who asked
+        // (a switch, an end) waits for this.
+        QEventLoop pause;
+        QTimer::singleShot(retryevery, &pause, &QEventLoop::quit);
+        pause.exec(QEventLoop::ExcludeUserInputEvents);
+        for (const ledger::pendingsave::ended& e : saves.tryagain(md().jangbuconn, retrywait)) {
+            if (e.what != ledger::pendingsave::ended::how::saved) all = false;
+            landed(e);
+        }
+    }
+    showsaving();
+    return all;
+}
+
+void main::saved(const ledger::savetry& t, bool typed) {
+    if (typed) {
+        for (QLineEdit* box : {Text1, Text2, Text3, Text4})
+            box->clear();
+        Text1->setFocus();
+    }
     guardedalone(
         [&] {
             // An entry the list cannot simply add (dated before its newest day, or saved after
@@ -130,7 +211,7 @@ void main::saved(const ledger::savetry& t) {
             if (!followed && !refresh() && !keeper.busy()) displaygrid();
         },
         QStringLiteral("The item was saved; the account book could not be listed."));
-    if (md().inputorder == 1) Text1->setFocus();
+    if (typed && md().inputorder == 1) Text1->setFocus();
 }
 
 void main::enterkey(QLineEdit* box) {
@@ -201,7 +282,6 @@ void main::alldisplaycode() {
 }
 
 void main::flex2_click() {
-    if (savewait) return; // the code box holds the item being saved
     const int r = flex2->row();
     if (r < 1) return;
     const QString code = flex2->text(r, 0);
@@ -212,7 +292,7 @@ void main::flex2_click() {
 }
 
 void main::Image2_click() {
-    if (savewait || !bookopen()) return; // the code box holds the item being saved
+    if (!bookopen()) return;
     Text4->clear();
     guardedalone([&] { alldisplaycode(); });
     openpicker();
@@ -221,7 +301,7 @@ void main::Image2_click() {
 void main::Text4_gotfocus() {
     // No book open: the box takes the focus without a picker (no codes to pick, and no message
     // each time the focus passes through it).
-    if (md().autocodeview == 0 || !Text4->hasFocus() || !md().jangbuconn.isopen() || savewait) return;
+    if (md().autocodeview == 0 || !Text4->hasFocus() || !md().jangbuconn.isopen()) return;
     codepicked = 1;
     openpicker();
 }

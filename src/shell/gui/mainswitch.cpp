@@ -140,6 +140,13 @@ void main::combojangbu_click() {
         return;
     }
     if (combojangbu->currentIndex() < 0) return;
+    // The items handed over with F5 go into the book they were typed for before it is left; one
+    // that could not be saved (told, its values given back) keeps the user in that book.
+    if (saves.waiting() && !settlesaves()) {
+        const QSignalBlocker block(combojangbu);
+        combojangbu->setCurrentIndex(md().jangbuconn.isopen() ? md().jangbuindex : -1);
+        return;
+    }
     const tellonce once; // the grid and the code list meet the same lock: one box
     const int position = combojangbu->currentIndex();
     md().jangbuname = combojangbu->currentText();
