@@ -18,6 +18,7 @@
 #include "support/scripted.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
 #include <QScreen>
@@ -76,13 +77,15 @@ QString difference(flexgrid& g) {
 // Waits for the window to have painted what it was asked to (the time only bounds a failure),
 // and gives what still differs.
 QString settled(flexgrid& g) {
+    QElapsedTimer t;
+    t.start();
     QString diff;
-    for (int i = 0; i < 200; ++i) {
+    do {
         QCoreApplication::processEvents();
         diff = difference(g);
         if (diff.isEmpty()) return diff;
         QTest::qWait(25);
-    }
+    } while (t.elapsed() < 10000);
     return diff;
 }
 
