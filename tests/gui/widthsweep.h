@@ -73,7 +73,10 @@ inline QStringList inkfaults(flexgrid& g) {
     QStringList out;
     const QHeaderView* head = g.horizontalHeader();
     if (head->isHidden()) return out;
-    const QImage img = g.grab().toImage();
+    // Down to the last row: below it the view is empty.
+    const int height = std::min(g.viewport()->height(), g.verticalHeader()->length());
+    const QImage img =
+        g.grab(QRect(0, 0, g.width(), g.viewport()->mapTo(&g, QPoint(0, height)).y())).toImage();
     // A grid painted in one colour throughout (one whose colours were never set) shows nothing
     // to judge.
     if (!inked(img, QRect(g.viewport()->mapTo(&g, QPoint(0, 0)), g.viewport()->size())) &&
@@ -81,7 +84,7 @@ inline QStringList inkfaults(flexgrid& g) {
         return out;
     const QPoint cells = g.viewport()->mapTo(&g, QPoint(0, 0)),
                  titles = head->viewport()->mapTo(&g, QPoint(0, 0));
-    const int right = g.viewport()->width(), height = g.viewport()->height();
+    const int right = g.viewport()->width();
     for (int c = 0; c < g.cols(); ++c) {
         if (g.isColumnHidden(c) || g.columnWidth(c) == 0 || g.text(0, c).trimmed().isEmpty()) continue;
         const bool frozen = c < g.frozencols() && g.frozenwidth() > 0;
