@@ -1,3 +1,4 @@
+#include "app/colours.h"
 #include "organizer/gui/addressfrm.h"
 #include "organizer/gui/addressfrmsub.h"
 #include "platform/gui/flexgrid.h"
@@ -122,6 +123,8 @@ class addressfrm_test : public QObject {
     void init() {
         data = std::make_unique<testkit::datafolder>();
         data->openmaster();
+        colours::fillbasecolor();
+        colours::loadcolorset(colours::colourset::general); // the list's colours, as a login loads them
         addperson("kim", "555-1234", "line one\r\nline two");
         addperson("Lee");
         addperson("ahn", "9555");

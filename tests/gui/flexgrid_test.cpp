@@ -568,17 +568,22 @@ void flexgridtest::givingorder() {
 
 // A register of figures wider than its view, with and without frozen columns naming its rows,
 // at every place its sideways scroll rests: the columns wholly in view show their figures, and
-// a column the view's right edge cuts through shows no ink at all, in its cells or its title: the
-// part of a figure would read as another figure. Every place leaves a column's left edge at the
-// view's (or the frozen columns') edge.
+// a column the view's right edge cuts through shows no ink in its cells (the part of a figure
+// would read as another figure) but its title, cut, so that the user sees what lies there. Every
+// place leaves a column's left edge at the view's (or the frozen columns') edge.
 void flexgridtest::slicedcolumnsshownotext_data() {
     QTest::addColumn<int>("frozen");
-    QTest::newRow("scrolling") << 0;
-    QTest::newRow("frozen captions") << 2;
+    // The pixels by which the third figure column runs past the view's edge (-1: half of it).
+    QTest::addColumn<int>("past");
+    QTest::newRow("scrolling") << 0 << -1;
+    QTest::newRow("frozen captions") << 2 << -1;
+    // The cells' rectangles end a grid line before their column: the cut is the column's.
+    QTest::newRow("a grid line past the edge") << 0 << 1;
 }
 
 void flexgridtest::slicedcolumnsshownotext() {
     QFETCH(int, frozen);
+    QFETCH(int, past);
     flexgrid g;
     g.setformat("|<Item|>Jan|>Feb|>Mar|>Apr|>May|>Jun|>Jul");
     g.setcolwidth(0, 0);
@@ -593,7 +598,7 @@ void flexgridtest::slicedcolumnsshownotext() {
     g.show();
     QVERIFY(QTest::qWaitForWindowExposed(&g));
     const int figure = g.columnWidth(2);
-    setroom(g, g.columnWidth(1) + 3 * figure + figure / 2);
+    setroom(g, g.columnWidth(1) + 3 * figure + (past < 0 ? figure / 2 : -past));
     QTRY_VERIFY(g.horizontalScrollBar()->maximum() > 0);
     // Dark ink (the texts are black on white and silver) in the strip of the view from x to x + w.
     const auto inked = [](const QImage& img, int x, int w) {
@@ -618,7 +623,7 @@ void flexgridtest::slicedcolumnsshownotext() {
             slicedseen += whole ? 0 : 1;
             // Within the cell's margins: the grid's lines are light.
             QCOMPARE(inked(cells, x + 2, w - 4), whole);
-            QCOMPARE(inked(titles, x + 2, w - 4), whole);
+            QVERIFY(inked(titles, x + 2, std::min(w, right - x) - 4));
         }
         const int was = h->value();
         h->triggerAction(QAbstractSlider::SliderSingleStepAdd);

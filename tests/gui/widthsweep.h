@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
@@ -51,16 +52,78 @@ inline QStringList fitfaults(const flexgrid& g, int spare = 3) {
     return out;
 }
 
+// Whether a text is drawn in the rectangle of the image: a row of its pixels, a few left out at
+// each side (grid lines, a focus frame), holds more than one colour. A cell's or a title's
+// panel is one colour along a row.
+inline bool inked(const QImage& img, QRect r) {
+    r = r.adjusted(3, 1, -3, -1);
+    if (r.width() <= 0 || r.height() <= 0) return false;
+    r = r.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const QRgb first = img.pixel(r.left(), y);
+        for (int x = r.left() + 1; x <= r.right(); ++x)
+            if (img.pixel(x, y) != first) return true;
+    }
+    return false;
+}
+
+// What the grid draws now, read from its pixels: every column with texts drawn has its title
+// drawn, and a column the view's right edge cuts shows no texts but its title's mark.
+inline QStringList inkfaults(flexgrid& g) {
+    QStringList out;
+    const QHeaderView* head = g.horizontalHeader();
+    if (head->isHidden()) return out;
+    // Down to the last row: below it the view is empty.
+    const int height = std::min(g.viewport()->height(), g.verticalHeader()->length());
+    const QImage img =
+        g.grab(QRect(0, 0, g.width(), g.viewport()->mapTo(&g, QPoint(0, height)).y())).toImage();
+    // A grid painted in one colour throughout (one whose colours were never set) shows nothing
+    // to judge.
+    if (!inked(img, QRect(g.viewport()->mapTo(&g, QPoint(0, 0)), g.viewport()->size())) &&
+        !inked(img, QRect(head->viewport()->mapTo(&g, QPoint(0, 0)), head->viewport()->size())))
+        return out;
+    const QPoint cells = g.viewport()->mapTo(&g, QPoint(0, 0)),
+                 titles = head->viewport()->mapTo(&g, QPoint(0, 0));
+    const int right = g.viewport()->width();
+    for (int c = 0; c < g.cols(); ++c) {
+        if (g.isColumnHidden(c) || g.columnWidth(c) == 0 || g.text(0, c).trimmed().isEmpty()) continue;
+        const bool frozen = c < g.frozencols() && g.frozenwidth() > 0;
+        const int left = c >= g.frozencols() ? g.frozenwidth() : 0;
+        // The frozen columns are drawn unscrolled over the view's left edge.
+        const int x = frozen ? head->sectionPosition(c) : g.columnViewportPosition(c), w = g.columnWidth(c);
+        const int from = std::max(x, frozen ? 0 : left), to = std::min(x + w, right);
+        if (!frozen && (to <= from || x < left)) continue;
+        const bool text = inked(img, QRect(cells.x() + from, cells.y(), to - from, height));
+        const bool title = inked(img, QRect(titles.x() + from, titles.y(), to - from, head->height()));
+        const QString name = QStringLiteral("%1 %2 \"%3\" at %4..%5 in %6..%7 (scroll at %8)")
+                                 .arg(g.window()->objectName(), g.objectName(), g.text(0, c))
+                                 .arg(x)
+                                 .arg(x + w)
+                                 .arg(left)
+                                 .arg(right)
+                                 .arg(g.horizontalScrollBar()->value());
+        const bool edge = !frozen && x > left && x + w > right;
+        if (text && !title) out << name + QStringLiteral(": texts drawn without the title");
+        if (edge && text) out << name + QStringLiteral(": texts drawn cut by the edge");
+        // A strip too narrow for an ellipsis cannot show one.
+        if (edge && !title && to - from >= 3 * g.fontMetrics().horizontalAdvance(QChar(0x2026)) + 6)
+            out << name + QStringLiteral(": cut by the edge without its title's mark");
+    }
+    return out;
+}
+
 // At every place a sideways scroll rests, from the left end to the right by single steps (a
 // scroll bar's arrow), every column is wholly in view or drawn without its texts (it lies past
 // the view's right edge in part: flexgrid::sliced); none lies in part under the view's left
-// edge or the frozen columns. The scroll is left at its left end.
+// edge or the frozen columns; and what is drawn is as inkfaults asks. The scroll is left at its
+// left end.
 inline QStringList restfaults(flexgrid& g) {
     QStringList out;
     QScrollBar* h = g.horizontalScrollBar();
     h->setValue(0);
     for (int step = 0; step <= g.cols() + 1; ++step) {
         QCoreApplication::processEvents();
+        out << inkfaults(g);
         const int right = g.viewport()->width();
         for (int c = 0; c < g.cols(); ++c) {
             // The frozen columns are drawn whole over the view's left edge.

@@ -9,6 +9,18 @@
 
 namespace gildfern {
 
+namespace {
+
+// Whether a column shows its texts depends on where it lies in the view (flexgrid::slicedat), so
+// what was drawn where the columns lay before is no good after they moved or the frozen columns'
+// edge did: the view and its titles are painted again whole.
+void repaintsideways(flexgrid* g) {
+    g->viewport()->update();
+    g->horizontalHeader()->viewport()->update();
+}
+
+} // namespace
+
 flexfrozen::flexfrozen(flexgrid* grid) : QTableView(grid), g(grid) {
     setObjectName(QStringLiteral("frozen"));
     setStyle(grid->style);
@@ -133,10 +145,11 @@ void flexgrid::syncfrozen() {
 // leaves room right of them; otherwise the grid shows them itself.
 void flexgrid::placefrozen() {
     if (!frozen) return;
-    const int w = frozenspan();
+    const int w = frozenspan(), was = frozenwidth();
     const bool show = w > 0 && horizontalScrollBar()->maximum() > 0 && w < viewport()->width();
     if (!show) {
         frozen->hide();
+        if (was != 0) repaintsideways(this);
         return;
     }
     const QHeaderView* h = horizontalHeader();
@@ -146,6 +159,7 @@ void flexgrid::placefrozen() {
     frozen->verticalScrollBar()->setValue(verticalScrollBar()->value());
     frozen->show();
     frozen->raise();
+    if (frozenwidth() != was) repaintsideways(this);
 }
 
 // ---- sideways by whole columns ------------------------------------------------------------
@@ -192,7 +206,12 @@ void flexgrid::onsidewaysaction(int action) {
 
 // The program's own moves (a cell brought into view, a range that ends short) go on to the
 // stop in the direction they took.
+//
+// A sideways scroll moves the pixels drawn and paints only the strip it uncovers: a column drawn
+// without its texts at the edge that lies whole in view now would keep its blank part, and one
+// sliced now would keep the texts it showed whole. The whole view is painted again.
 void flexgrid::onsideways(int value) {
+    repaintsideways(this);
     if (holdsideways) {
         sidewaysat = value;
         return;

@@ -319,6 +319,8 @@ bool flexgrid::cut(int col) const {
     return col >= 0 && col < int(contentw.size()) && !isColumnHidden(col) && columnWidth(col) < contentw[col];
 }
 
+// Cells and titles ask this with their column's whole width (a cell's rectangle leaves out its
+// grid line): one measure for both, so that no column shows its texts under a blank title.
 bool flexgrid::slicedat(int x, int w, int col) const {
     const int left = col >= nfrozen ? frozenwidth() : 0, right = viewport()->width();
     if (x >= right || x + w <= left) return false; // out of view

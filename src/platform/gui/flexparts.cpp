@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QBrush>
+#include <QFontMetrics>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyleOption>
@@ -156,6 +158,8 @@ bool plaincell(const QStyleOptionViewItem& o) {
 
 // A cell the grid shows sliced at the view's edge (the frozen columns covering its start, or the
 // view ending before its end) shows no text: the part of a figure would read as another figure.
+// Whether it is sliced is its column's (or its span's) to say, as for the column's title: the
+// cell's own rectangle is a grid line narrower than the title's section.
 //
 // A plain cell is drawn here as the style draws an item (its panel, its text within the style's
 // margins in the item's colours, cut with "…" where it is wider, its focus frame), but with its
@@ -164,8 +168,12 @@ bool plaincell(const QStyleOptionViewItem& o) {
 void flexdelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& i) const {
     QStyleOptionViewItem o = option;
     initStyleOption(&o, i);
-    if (option.widget == g && g->slicedat(option.rect.left(), option.rect.width(), i.column()))
-        o.text.clear();
+    if (option.widget == g) {
+        int w = 0;
+        for (int c = i.column(); c < i.column() + std::max(g->columnSpan(i.row(), i.column()), 1); ++c)
+            if (!g->isColumnHidden(c)) w += g->columnWidth(c);
+        if (g->slicedat(g->columnViewportPosition(i.column()), w, i.column())) o.text.clear();
+    }
     const QWidget* w = option.widget;
     const QStyle* st = w ? w->style() : QApplication::style();
     if (!plaincell(o)) {
@@ -204,6 +212,10 @@ void flexdelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->restore();
 }
 
+// A section the view's right edge cuts shows its panel whole and its title from the section's
+// start, cut with "…" before the edge even where the title would fit there: the user sees which
+// column a scroll brings, and that it goes on past the edge. One under the frozen columns shows
+// its panel only.
 void flexheader::paintSection(QPainter* painter, const QRect& rect, int section) const {
     if (!g || !g->slicedat(rect.left(), rect.width(), section)) {
         QHeaderView::paintSection(painter, rect, section);
@@ -213,8 +225,28 @@ void flexheader::paintSection(QPainter* painter, const QRect& rect, int section)
     initStyleOption(&o);
     initStyleOptionForIndex(&o, section);
     o.rect = rect;
+    const QString title = o.text;
     o.text.clear();
-    style()->drawControl(QStyle::CE_Header, &o, painter, this);
+    style()->drawControl(QStyle::CE_HeaderSection, &o, painter, this);
+    const int left = section >= g->frozencols() ? g->frozenwidth() : 0;
+    if (rect.left() < left || title.isEmpty()) return; // under the frozen columns
+    o.rect = QRect(rect.left(), rect.top(), std::max(0, g->viewport()->width() - rect.left()), rect.height());
+    o.rect = style()->subElementRect(QStyle::SE_HeaderLabel, &o, this);
+    const QFontMetrics& fm = o.fontMetrics;
+    const QString ellipsis(QChar(0x2026));
+    const int room = o.rect.width();
+    QString shown = fm.elidedText(title, Qt::ElideRight, room);
+    if (shown == title)
+        shown = fm.horizontalAdvance(title + ellipsis) <= room
+                    ? title + ellipsis
+                    : fm.elidedText(title, Qt::ElideRight, fm.horizontalAdvance(title) - 1);
+    o.text = shown;
+    o.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    o.icon = QIcon();
+    painter->save();
+    painter->setClipRect(rect.intersected(QRect(0, rect.top(), g->viewport()->width(), rect.height())));
+    style()->drawControl(QStyle::CE_HeaderLabel, &o, painter, this);
+    painter->restore();
 }
 
 QWidget* flexdelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

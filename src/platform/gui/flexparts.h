@@ -93,8 +93,9 @@ class flexdelegate : public QStyledItemDelegate {
 // colours for both), that repaint draws what is already there and is left out.
 bool activationchangesnothing(const QEvent* e, const QWidget* viewport);
 
-// Header row whose height the program may fix. The grid's own header draws no title in a
-// section that its grid shows sliced at the view's edge.
+// Header row whose height the program may fix. The grid's own header draws a section that its
+// grid shows sliced (flexgrid::slicedat) with its title cut with "…" at the view's right edge,
+// and without a title under the frozen columns.
 class flexheader : public QHeaderView {
   public:
     explicit flexheader(QWidget* parent, const flexgrid* grid = nullptr)
