@@ -21,7 +21,7 @@ printdoc printdocument(const std::vector<row>& rows, const QString& moneyformat)
     std::vector<printdoc::tablecolumn> columns;
     for (std::size_t i = 0; i < printstops.size(); ++i)
         columns.push_back({printstops[i], i >= 3 && i <= 5});
-    doc.table(std::move(columns)).row(titles).rule(printrulelength);
+    doc.table(std::move(columns)).row(titles).rule(printrulelength).heading();
     int num = 0;
     for (const row& r : rows) {
         const QStringList cells = celltexts(r, ++num, moneyformat);

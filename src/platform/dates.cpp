@@ -216,6 +216,45 @@ typingshown showntyping(const QString& typed, std::optional<datepart> into, cons
     return {whole.left(from) + number + whole.mid(from + width), from - lead, from + number.size()};
 }
 
+std::optional<textparts> partsoftext(const QString& text) {
+    textparts p;
+    int runs = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text[i].isDigit()) continue;
+        if (i > 0 && text[i - 1].isDigit()) continue;
+        if (runs == 3) return std::nullopt;
+        qsizetype end = i;
+        while (end < text.size() && text[end].isDigit())
+            ++end;
+        p.from[runs] = i;
+        p.to[runs] = end;
+        ++runs;
+    }
+    if (runs != 3) return std::nullopt;
+    return p;
+}
+
+datepart partatcursor(const textparts& parts, qsizetype pos) {
+    int run = 0;
+    for (int k = 1; k < 3; ++k)
+        if (parts.from[k] <= pos) run = k;
+    static constexpr datepart order[] = {datepart::year, datepart::month, datepart::day};
+    return order[run];
+}
+
+typingshown showntyping(const QString& typed, datepart into, const QString& whole) {
+    const typingshown astyped{typed, 0, typed.size()};
+    const auto parts = partsoftext(whole);
+    if (!parts) return astyped;
+    const int k = into == datepart::year ? 0 : into == datepart::month ? 1 : 2;
+    const qsizetype from = parts->from[k], to = parts->to[k];
+    if (typed.isEmpty()) return {whole, to, to};
+    const QString number = typed.trimmed();
+    if (number.size() > (into == datepart::year ? 4 : 2) || !alldigits(number)) return astyped;
+    const qsizetype lead = typed.indexOf(number);
+    return {whole.left(from) + number + whole.mid(to), from - lead, from + number.size()};
+}
+
 QDate withpart(const QDate& was, datepart part, const QString& text) {
     const auto p = readpart(was, part, text.trimmed());
     return p ? QDate(p->y, p->m, p->d) : QDate(); // invalid for a day the month lacks

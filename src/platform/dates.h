@@ -79,6 +79,24 @@ struct typingshown {
 };
 typingshown showntyping(const QString& typed, std::optional<datepart> into, const QDate& was);
 
+// The parts of a date as a text shows them, three runs of digits parted by other characters
+// ("2026-02-31", "2026-4-31"): where each begins and ends (behind its last digit), in the order
+// year, month, day. None when the text is not three runs of digits.
+struct textparts {
+    qsizetype from[3] = {}, to[3] = {};
+};
+std::optional<textparts> partsoftext(const QString& text);
+// The part of such a text at a cursor position: the run it touches, a separator counting with the
+// run before it (before the first run: the first).
+datepart partatcursor(const textparts& parts, qsizetype pos);
+
+// What a date box shows while a number is typed into a part of a text that gives no date (a part
+// pointed at after the text was told): the number in place of the part's run of `whole`, the
+// rest of the text around it ("28" typed into the day of "2026-02-31" shows "2026-02-28"); the
+// text as it is while nothing is typed; any other text as it was typed. As showntyping, the text
+// shown is the typing read as a whole date. `whole` must show parts (partsoftext).
+typingshown showntyping(const QString& typed, datepart into, const QString& whole);
+
 // Day `day` (>= 1) of the month, or the month's last day when the month is shorter. The month may
 // run past 12 or below 1 and carries into the year: clampday(2024, 13, 31) is 2025-01-31.
 // Invalid for a day below 1.

@@ -62,6 +62,12 @@ printdoc& printdoc::endtable() {
     return *this;
 }
 
+printdoc& printdoc::heading() {
+    for (auto it = all.rbegin(); it != all.rend() && it->table == current && current >= 0; ++it)
+        it->heading = true;
+    return *this;
+}
+
 std::vector<std::vector<printdoc::piece>> layoutline(const std::vector<printdoc::piece>& pieces,
                                                      const std::function<double(const QString&)>& width) {
     // Metrics of a scaled font are not exact multiples of a column: a text that ends exactly

@@ -37,6 +37,7 @@ class printdoc {
         QImage picture; // not null: this item is a picture
         int table = -1; // the table (index into tables()) this row or rule belongs to; -1: none
         bool rule = false;
+        bool heading = false; // a row or rule of its table's heading (see heading())
     };
 
     // Shown in the print queue and as the PDF's title; not printed on the page.
@@ -48,6 +49,11 @@ class printdoc {
     // fit the page width even with the tables' columns no wider than their texts and their
     // names cut.
     qreal fontsize = 9;
+    // The print is meant to hold on one page (the yearly): its type is the largest, up to
+    // fontsize, with which the lines fit the page's height as well as its width, but for the
+    // height no smaller than leastsize; what runs past the page then breaks as any print.
+    bool onepage = false;
+    static constexpr qreal leastsize = 8;
 
     // A line of texts at their columns, in the order given.
     printdoc& line(std::vector<piece> pieces);
@@ -70,6 +76,9 @@ class printdoc {
     // an empty line.
     printdoc& row(const std::vector<QString>& texts);
     printdoc& endtable();
+    // The rows and rules of the current table so far are its heading: a page the table goes on
+    // to starts with them again, so that every page reads on its own.
+    printdoc& heading();
 
     const std::vector<item>& items() const { return all; }
     const std::vector<std::vector<tablecolumn>>& tables() const { return tablecolumns; }

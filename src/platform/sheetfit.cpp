@@ -1,5 +1,7 @@
 #include "platform/sheetfit.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,6 +34,45 @@ double figurewidth(const QString& shown, double fontsize) {
     // (separators are narrower than digits and are counted as digits), and one unit the cell's
     // inner margins.
     return double(shown.size()) * fontsize / 11.0 * 1.1 + 1;
+}
+
+namespace {
+
+double charunits(char32_t c) {
+    const bool wide =
+        (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+        (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+        (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) || (c >= 0x20000 && c <= 0x3FFFD);
+    if (wide) return 2;
+    if (c == U'M' || c == U'W' || c == U'm' || c == U'w' || c == U'@' || c == U'%') return 1.5;
+    return 1;
+}
+
+} // namespace
+
+double textwidth(const QString& text, double fontsize) {
+    double units = 0;
+    for (const char32_t c : text.toUcs4())
+        units += charunits(c);
+    return units * fontsize / 11.0 * 1.1 + 1;
+}
+
+QString fittedtitle(const QString& title, double width, double fontsize) {
+    if (textwidth(title, fontsize) <= width) return title;
+    static const QString cut = QStringLiteral("\u2026");
+    // Counted in characters, not in UTF-16 units: a character is never split.
+    const QList<uint> chars = title.toUcs4();
+    const auto text = [&](qsizetype k) {
+        QString kept = QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), k);
+        while (kept.endsWith(u' '))
+            kept.chop(1);
+        return kept + cut;
+    };
+    constexpr qsizetype keep = 12;
+    qsizetype n = chars.size() - 1;
+    while (n > keep && textwidth(text(n), fontsize) > width)
+        --n;
+    return text(n);
 }
 
 double linesheight(int lines, double fontsize) {

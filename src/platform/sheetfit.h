@@ -17,6 +17,16 @@ QString shownnumber(double v, const QString& format);
 // of the given size.
 double figurewidth(const QString& shown, double fontsize);
 
+// How wide a text is, in the spreadsheet's character units, in a font of the given size: a
+// character as wide as a digit, a wide one (Hangul, CJK, full-width forms) as two and the widest
+// Latin letters as one and a half, a tenth more as figurewidth reckons, and the cell's margins.
+double textwidth(const QString& text, double fontsize);
+
+// A title as a cell (or merged cells) `width` character units wide shows it: whole when it fits,
+// else cut at its end with "…" to what fits, but never to fewer than its first twelve characters.
+// A title wider than its cells runs past them onto pages that hold nothing else.
+QString fittedtitle(const QString& title, double width, double fontsize);
+
 // The height of a row whose height was never set, in points: one line of the workbook's
 // 11-point default font.
 constexpr double defaultrowheight = 15;

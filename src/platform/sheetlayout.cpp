@@ -1,6 +1,7 @@
 #include "platform/sheetlayout.h"
 
 #include "platform/cellnames.h"
+#include "platform/sheetfit.h"
 #include "platform/sheetsave.h"
 
 namespace gildfern::sheet {
@@ -11,10 +12,14 @@ void titledlist(worksheet& ws, const QString& title, std::initializer_list<doubl
     const int ncols = int(widths.size());
     ws.allcells().setfontsize(9);
     int c = 1;
-    for (double w : widths)
+    double across = 0;
+    for (double w : widths) {
         ws.cell(1, c++).setcolumnwidth(w);
+        across += w;
+    }
 
-    ws.settext(1, 1, title);
+    // Cut to the merged cells, as on paper: a longer title would print on pages of its own.
+    ws.settext(1, 1, fittedtitle(title, across, 16));
     ws.cells(cellrange(1, 1, ncols, 1)).sethalign(halign::center).merge();
     ws.cell(1, 1).setfontsize(16);
 }

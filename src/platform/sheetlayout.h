@@ -13,7 +13,7 @@ namespace gildfern::sheet {
 extern const QString excelsaved; // "Please save your Excel file first, then press OK!"
 
 // Every cell at 9 points, the columns from A on as wide as given (in characters), and the title
-// in A1 merged and centred over those columns at 16 points.
+// in A1 merged and centred over those columns at 16 points, cut to their width (fittedtitle).
 void titledlist(worksheet& ws, const QString& title, std::initializer_list<double> widths);
 
 // Hairlines around every cell of columns 1..ncols from row 2 to lastrow (no diagonals), and the

@@ -38,6 +38,8 @@ printlayout yearlyprint() {
     l.rule = 149;
     l.shortrule = 136;
     l.orientation = QPageLayout::Landscape;
+    // A year is read at a glance on one sheet: the type gives way to hold it there.
+    l.onepage = true;
     return l;
 }
 
@@ -45,6 +47,7 @@ printdoc reportdoc(const printlayout& l, const QString& title, const std::vector
     printdoc d;
     d.title = title;
     d.orientation = l.orientation;
+    d.onepage = l.onepage;
     d.empty(2);
     d.text(l.stops.front(), title);
     d.empty();
@@ -53,7 +56,7 @@ printdoc reportdoc(const printlayout& l, const QString& title, const std::vector
     for (std::size_t i = 0; i < l.stops.size(); ++i)
         columns.push_back({l.stops[i], i >= 2});
     d.table(std::move(columns)).row(std::vector<QString>(l.headers.begin(), l.headers.end()));
-    d.rule(l.rule);
+    d.rule(l.rule).heading();
     const int ncols = int(l.stops.size()); // grid columns 1..ncols
     for (std::size_t r = 1; r < gridrows.size(); ++r) {
         const QStringList& row = gridrows[r];

@@ -15,6 +15,7 @@ struct printlayout {
     int rule = 108;                                      // rule under the header and at the end
     int shortrule = 97;                                  // rule after a "Sub-total" row, at the second stop
     std::optional<QPageLayout::Orientation> orientation; // preset of the print dialog
+    bool onepage = false; // the print is meant to hold on one page (see printdoc::onepage)
 };
 
 // The monthly and customized prints are preset to landscape as well: A4 portrait cannot hold
@@ -26,7 +27,8 @@ printlayout yearlyprint(); // the yearly budget and yearly reports
 // "There is no data to print!"
 extern const QString nodatatoprint;
 
-// One copy of the printout; gridrows holds the grid's rows from row 0 (the header).
+// One copy of the printout; gridrows holds the grid's rows from row 0 (the header). The header
+// words and the rule under them head every page the rows run to.
 printdoc reportdoc(const printlayout& l, const QString& title, const std::vector<QStringList>& gridrows);
 
 } // namespace gildfern::reports

@@ -1,6 +1,7 @@
 #include "reports/reportsheet.h"
 
 #include "platform/cellnames.h"
+#include "platform/sheetfit.h"
 #include "platform/sheetlayout.h"
 
 #include <algorithm>
@@ -92,9 +93,14 @@ void fillreportsheet(sheet::workbook& wb, const sheetlayout& l, const QString& t
     worksheet& ws = wb.activesheet();
     const int last = l.lastcol;
     ws.allcells().setfontsize(l.fontsize);
-    for (std::size_t i = 0; i < l.widths.size(); ++i)
+    double across = 0; // the width of the title's merged cells
+    for (std::size_t i = 0; i < l.widths.size(); ++i) {
         ws.cell(1, int(i) + 1).setcolumnwidth(l.widths[i]);
-    ws.setvalue(1, 1, title);
+        if (int(i) < last) across += l.widths[i];
+    }
+    // A title wider than its merged cells runs past them onto pages without a figure: it is cut,
+    // as on paper, keeping its first twelve characters at least.
+    ws.setvalue(1, 1, fittedtitle(title, across, l.titlesize));
     ws.cells(cellrange(1, 1, last, 1)).sethalign(halign::center).merge();
     ws.cell(1, 1).setfontsize(l.titlesize);
     ws.cell(1, 1).setrowheight(25);

@@ -17,7 +17,7 @@ QPointF middleof(const pieslice& s) {
 } // namespace
 
 std::vector<pielabel> pielabels(const QPointF& centre, double radius, const std::vector<pieslice>& slices,
-                                const QRectF& room, double arm, double gap) {
+                                const QRectF& room, double arm, double gap, const QRectF& legend) {
     std::vector<pielabel> out(slices.size());
     const double halo = radius + arm; // no label comes nearer the centre than this
     for (const bool right : {true, false}) {
@@ -68,7 +68,13 @@ std::vector<pielabel> pielabels(const QPointF& centre, double radius, const std:
                                   : std::min(std::abs(t - centre.y()), std::abs(t + h - centre.y()));
             const double reach = std::max(dy < halo ? std::sqrt(halo * halo - dy * dy) : 0.0, gap / 2);
             const double inner = right ? centre.x() + reach : centre.x() - reach;
-            const double across = right ? room.right() - inner : inner - room.left();
+            // To the room's side, or to the legend where it lies at this height on this side.
+            double far = right ? room.right() : room.left();
+            if (!legend.isEmpty() && legend.top() < t + h + gap && legend.bottom() > t - gap) {
+                if (right && legend.left() >= inner) far = std::min(far, legend.left() - gap);
+                if (!right && legend.right() <= inner) far = std::max(far, legend.right() + gap);
+            }
+            const double across = right ? far - inner : inner - far;
             const double w = std::min(s.label.width(), across);
             const double least = s.least > 0 ? s.least : s.label.width();
             l.shown = across > 0 && w >= least && w > 0;
@@ -92,9 +98,8 @@ std::vector<pielabel> pielabels(const QPointF& centre, double radius, const std:
     return out;
 }
 
-QRectF pieroom(const QRectF& plot, double chartwidth, std::optional<double> legendleft) {
-    const double right = std::max(0.0, legendleft ? std::min(*legendleft, chartwidth) : chartwidth);
-    return QRectF(QPointF(0, plot.top()), QPointF(right, plot.bottom()));
+QRectF pieroom(const QRectF& plot, double chartwidth) {
+    return QRectF(QPointF(0, plot.top()), QPointF(std::max(0.0, chartwidth), plot.bottom()));
 }
 
 } // namespace gildfern::search

@@ -7,7 +7,6 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
-#include <optional>
 #include <vector>
 
 namespace gildfern::search {
@@ -33,15 +32,17 @@ struct pielabel {
 // The labels of the slices of a pie at `centre` with `radius`, at least `arm` pixels out from its
 // edge, each kept `gap` pixels clear of the others and wholly inside `room`. On each side the
 // larger slices' labels are placed first; the labels keep the order of their slices down the
-// side, so that no two arms cross.
+// side, so that no two arms cross. A label reaches across the room beside its slice up to the
+// side it faces or, where `legend` (a legend beside the pie; empty: none) lies at the label's
+// height, up to the legend: a legend a few lines high takes none of the room below it.
 std::vector<pielabel> pielabels(const QPointF& centre, double radius, const std::vector<pieslice>& slices,
-                                const QRectF& room, double arm, double gap);
+                                const QRectF& room, double arm, double gap, const QRectF& legend = {});
 
 // The room a pie's labels may take in a chart `chartwidth` pixels wide: across the whole chart,
-// from its left edge to its right edge or, where the legend stands beside the pie, to
-// `legendleft`; and as high as the plot, below the title and above a legend below it. The pie
-// takes only a square of the plot, and the plot not all of the chart: the room beside them is
-// the labels' too.
-QRectF pieroom(const QRectF& plot, double chartwidth, std::optional<double> legendleft);
+// from its left edge to its right edge, and as high as the plot, below the title and above a
+// legend below it. The pie takes only a square of the plot, and the plot not all of the chart:
+// the room beside them is the labels' too (a legend beside the pie bounds them in pielabels,
+// only at its own height).
+QRectF pieroom(const QRectF& plot, double chartwidth);
 
 } // namespace gildfern::search

@@ -31,7 +31,7 @@ printdoc printdocument(const QString& heading, const std::vector<QStringList>& r
     std::vector<printdoc::tablecolumn> columns;
     for (std::size_t i = 0; i < printstops.size(); ++i)
         columns.push_back({printstops[i], i == 3 || i == 4});
-    doc.table(std::move(columns)).row(titles()).rule(printrulelength);
+    doc.table(std::move(columns)).row(titles()).rule(printrulelength).heading();
     for (const QStringList& r : rows)
         doc.row(std::vector<QString>(r.begin(), r.end()));
     doc.rule(printrulelength);

@@ -609,6 +609,172 @@ class dateboxtest : public QObject {
         }
     }
 
+    // After a text that gives no date was told, a part of it is pointed at as a part of a date
+    // is: a click or a double-click at every pixel column over the part and the "-" after it,
+    // the cursor moved there with Home and Right or End and Left, a text dropped at any of those
+    // columns. What is typed or pasted next goes into that part of the text, the rest of it kept:
+    // a date it gives is taken when the box is left, one it does not give is told then and kept.
+    // The text told came whole, as a month typed into a date, or as a day.
+    void pointedafternodate_data() {
+        QTest::addColumn<QString>("start"); // how the text that gives no date came
+        QTest::addColumn<QDateTimeEdit::Section>("part");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("pasted"); // with Ctrl+V (or dropped), else typed
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shows"); // while typed, and kept when told
+        QTest::addColumn<QDate>("want");    // taken; invalid: told
+        QTest::addColumn<QString>("told");
+        const auto year = QDateTimeEdit::YearSection;
+        const auto month = QDateTimeEdit::MonthSection;
+        const auto day = QDateTimeEdit::DaySection;
+        struct typing {
+            const char* start;
+            QDateTimeEdit::Section part;
+            const char* name;
+            QString text, shows;
+            QDate want;
+            QString told;
+        };
+        const typing typings[] = {
+            {"whole", year, "year", "2028", "2028-02-29", QDate(2028, 2, 29), {}},
+            {"whole", month, "month", "03", "2027-03-29", QDate(2027, 3, 29), {}},
+            {"whole", day, "day", "28", "2027-02-28", QDate(2027, 2, 28), {}},
+            {"month", year, "year", "2024", "2024-02-31", QDate(),
+             "2024-02-31 is not a date: 2024-02 has 29 days."},
+            {"month", month, "month", "3", "2026-3-31", QDate(2026, 3, 31), {}},
+            {"month", day, "day", "28", "2026-02-28", QDate(2026, 2, 28), {}},
+            {"day", year, "year", "2025", "2025-04-31", QDate(),
+             "2025-04-31 is not a date: 2025-04 has 30 days."},
+            {"day", month, "month", "05", "2026-05-31", QDate(2026, 5, 31), {}},
+            {"day", day, "day", "30", "2026-04-30", QDate(2026, 4, 30), {}},
+        };
+        for (const typing& t : typings)
+            for (const char* way : {"click", "double-click", "keys", "drop"})
+                for (const bool pasted : {false, true})
+                    if (pasted || QLatin1String(way) != QLatin1String("drop"))
+                        QTest::newRow(
+                            qPrintable(QString("%1 told, %2, %3, %4 %5")
+                                           .arg(t.start, t.name, way, pasted ? "pasted" : "typed", t.text)))
+                            << QString(t.start) << t.part << QString(way) << pasted << t.text << t.shows
+                            << t.want << t.told;
+    }
+    void pointedafternodate() {
+        QFETCH(QString, start);
+        QFETCH(QDateTimeEdit::Section, part);
+        QFETCH(QString, way);
+        QFETCH(bool, pasted);
+        QFETCH(QString, text);
+        QFETCH(QString, shows);
+        QFETCH(QDate, want);
+        QFETCH(QString, told);
+        window t;
+        testkit::scriptedresponder boxes;
+        QLineEdit* line = t.picker->findChild<QLineEdit*>();
+        // The box told that its text gives no date, the text standing selected.
+        const QDate was = start == "day" ? QDate(2026, 4, 30) : QDate(2026, 12, 31);
+        const auto nodate = [&] {
+            t.picker->setDate(was);
+            t.picker->setFocus();
+            if (start == "whole") {
+                QTest::keyClicks(t.picker, "2027-02-29");
+                boxes.expect("2027-02-29 is not a date: 2027-02 has 28 days.");
+            } else if (start == "month") {
+                t.picker->setCurrentSection(QDateTimeEdit::MonthSection);
+                QTest::keyClicks(t.picker, "2");
+                boxes.expect("2026-02-31 is not a date: 2026-02 has 28 days.");
+            } else {
+                t.picker->setCurrentSection(QDateTimeEdit::DaySection);
+                QTest::keyClicks(t.picker, "31");
+                boxes.expect("31 is not a date: 2026-04 has 30 days.");
+            }
+            QTest::keyClick(t.picker, Qt::Key_Return);
+            QCOMPARE(boxes.count(), 1);
+            QCOMPARE(line->selectedText(), line->text());
+            boxes.clear();
+        };
+        nodate();
+        if (QTest::currentTestFailed()) return;
+        struct pointing {
+            QString where;
+            std::function<void()> point;
+            int dropat = -1;
+        };
+        std::vector<pointing> points;
+        if (way == "keys") {
+            const auto inpart = [part](int pos) {
+                return part == QDateTimeEdit::YearSection    ? pos <= 4
+                       : part == QDateTimeEdit::MonthSection ? pos >= 5 && pos <= 7
+                                                             : pos >= 8;
+            };
+            for (const bool left : {false, true})
+                for (int n = 0; n <= 10; ++n)
+                    if (inpart(left ? 10 - n : n))
+                        points.push_back({QString("%1 and %2 %3")
+                                              .arg(left ? "End" : "Home")
+                                              .arg(n)
+                                              .arg(left ? "Left" : "Right"),
+                                          [&t, n, left] {
+                                              QTest::keyClick(t.picker, left ? Qt::Key_End : Qt::Key_Home);
+                                              for (int i = 0; i < n; ++i)
+                                                  QTest::keyClick(t.picker,
+                                                                  left ? Qt::Key_Left : Qt::Key_Right);
+                                          }});
+        } else {
+            for (const testkit::datecolumns& c : testkit::datecolumnsof(line))
+                for (int x = c.from; c.part == part && x <= c.to; ++x) {
+                    const QPoint at(x, line->height() / 2);
+                    const QString where = QString("at x %1").arg(x);
+                    if (way == "drop")
+                        points.push_back({where, [] {}, x});
+                    else if (way == "click")
+                        points.push_back(
+                            {where, [line, at] { QTest::mouseClick(line, Qt::LeftButton, {}, at); }});
+                    else
+                        points.push_back({where, [line, at] { testkit::doubleclick(line, at); }});
+                }
+            if (QTest::currentTestFailed()) return;
+        }
+        QVERIFY(!points.empty());
+        bool first = true;
+        for (const auto& [where, point, dropat] : points) {
+            if (!first) nodate();
+            first = false;
+            if (QTest::currentTestFailed()) return;
+            point();
+            if (dropat >= 0) {
+                QMimeData mime;
+                mime.setText(text);
+                const QPoint at = line->mapTo(t.picker, QPoint(dropat, line->height() / 2));
+                QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(t.picker, &enter);
+                QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(t.picker, &drop);
+                QVERIFY(drop.isAccepted());
+            } else if (pasted) {
+                paste(t.picker, pasteway::ctrlv, text);
+            } else {
+                QTest::keyClicks(t.picker, text);
+            }
+            QVERIFY2(t.shown() == shows, qPrintable(where + ": shows " + t.shown()));
+            QCOMPARE(boxes.count(), 0);
+            if (!told.isEmpty()) boxes.expect(told);
+            QTest::mouseClick(t.next, Qt::LeftButton); // the user leaves the box
+            if (want.isValid()) {
+                QVERIFY2(boxes.count() == 0, qPrintable(where + ": told " + boxes.lasttext()));
+                QVERIFY2(t.picker->date() == want,
+                         qPrintable(where + ": the date is " + t.picker->date().toString(Qt::ISODate)));
+                QVERIFY2(t.shown() == want.toString(QStringLiteral("yyyy-MM-dd")), qPrintable(where));
+                continue;
+            }
+            QVERIFY2(boxes.count() == 1, qPrintable(where));
+            QCOMPARE(boxes.lasttext(), told);
+            QVERIFY2(t.picker->date() == was, qPrintable(where));
+            QVERIFY2(t.shown() == shows, qPrintable(where + ": keeps " + t.shown()));
+            QTest::keyClick(t.picker, Qt::Key_Escape);
+            boxes.clear();
+        }
+    }
+
     // With the whole date selected, by a triple-click anywhere over the text or by Ctrl+A, what
     // is typed or pasted replaces the whole date: it is read as a whole date, never as the part
     // the cursor happens to stand in.

@@ -19,6 +19,7 @@ using namespace gildfern;
 
 using maker = std::function<printdoc(const QString&)>; // a print, given the text of one name
 Q_DECLARE_METATYPE(maker)
+Q_DECLARE_METATYPE(gildfern::printdoc)
 
 namespace {
 
@@ -113,11 +114,55 @@ printdoc budgetdoc(const QString& sub) {
              QString())});
 }
 
+// A report of `groups` groups of `subs` sub lists each (a code row per sub list, then the
+// group's sub-total), then the totals; every figure `sum`.
+printdoc longreport(const reports::printlayout& l, int groups, int subs, const QString& sum, bool onepage) {
+    const int figures = int(l.stops.size()) - 2;
+    const auto row = [&](const QString& group, const QString& name) {
+        QStringList cells{QString(), group, name};
+        for (int k = 0; k < figures; ++k)
+            cells << sum;
+        return cells;
+    };
+    QStringList header{QString()};
+    header << l.headers;
+    std::vector<QStringList> rows{header};
+    for (int g = 0; g < groups; ++g) {
+        const QString group = QStringLiteral("Group %1").arg(g);
+        for (int k = 0; k < subs; ++k)
+            rows.push_back(row(group, QStringLiteral("Sub list %1-%2").arg(g).arg(k)));
+        rows.push_back(row(group, QStringLiteral("Sub-total")));
+    }
+    for (const char* total : {"Total income", "Total expense", "Balance"})
+        rows.push_back(row(QString(), QString::fromLatin1(total)));
+    reports::printlayout one = l;
+    one.onepage = onepage;
+    return reports::reportdoc(one, QStringLiteral("Report   (Name:Sample)"), rows);
+}
+
+// The ledger's print of `count` rows of small sums.
+printdoc longledger(int count) {
+    std::vector<ledger::row> rows(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].day = QStringLiteral("2003-06-%1").arg(i % 28 + 1, 2, 10, QChar(u'0'));
+        rows[i].item = QStringLiteral("Groceries %1").arg(i);
+        rows[i].jichul = money::fromwhole(12);
+        rows[i].balance = money::fromwhole(1000);
+        rows[i].codename = QStringLiteral("Food");
+    }
+    return ledger::printdocument(rows, QStringLiteral("###,###,###,##0.00"));
+}
+
 struct printed {
     bool landscape = false;
     std::vector<double> sizes; // the type sizes of the texts
     QString text;              // pdftotext -layout
     std::vector<testkit::pdfword> words;
+    QStringList pages() const { // the text of each page
+        QStringList p = text.split(u'\f');
+        if (!p.isEmpty() && p.back().trimmed().isEmpty()) p.removeLast();
+        return p;
+    }
 };
 
 printed print(const printdoc& doc, const QString& file) {
@@ -245,6 +290,70 @@ class printreadable_test : public QObject {
                              qPrintable(QStringLiteral("%1 < %2").arg(w.right).arg(right)));
                 }
             QVERIFY(rules >= 2);
+        }
+    }
+
+    // The yearly print with small sums holds on one page: a year that would run one line past the
+    // page at 9 pt takes the largest type that holds it there, no smaller than 8 pt.
+    void yearlyononepage() {
+        const reports::printlayout l = reports::yearlyprint();
+        const QString sum = QStringLiteral("1,234");
+        const printed at9 = print(longreport(l, 5, 7, sum, false), dir.filePath("at9.pdf"));
+        QVERIFY2(at9.pages().size() == 2, "the fixture no longer runs past one page at 9 pt");
+        const printed one = print(longreport(l, 5, 7, sum, true), dir.filePath("one.pdf"));
+        QCOMPARE(one.pages().size(), 1);
+        QVERIFY(one.pages()[0].contains(QStringLiteral("Balance")));
+        QVERIFY(!one.sizes.empty());
+        qInfo("the yearly of 56 lines prints at %.2f pt", one.sizes.front());
+        QVERIFY2(one.sizes.front() >= 8, qPrintable(QString::number(one.sizes.front())));
+    }
+
+    // A print that runs past a page repeats its headings on every page, each page holding rows of
+    // figures: the ledger, the search, the monthly, customized and yearly reports (a year too long
+    // for one page at 8 pt).
+    void everypagereadsonitsown_data() {
+        QTest::addColumn<printdoc>("doc");
+        QTest::addColumn<QStringList>("headings");
+        QTest::addColumn<QString>("figure");
+        QTest::addColumn<double>("least");
+        const QStringList ledger{"Num", "Date", "Item", "Income", "Expense", "Balance", "Sub List"};
+        QTest::newRow("ledger") << longledger(150) << ledger << QStringLiteral("12.00") << 9.0;
+        std::vector<QStringList> found;
+        for (int i = 1; i <= 150; ++i)
+            found.push_back({QString::number(i), "2024-03-01", QStringLiteral("Groceries %1").arg(i), "",
+                             "12.00", "Food"});
+        const printdoc searched = search::printdocument(QStringLiteral("Search result  (found :150)"), found);
+        QStringList searchheadings;
+        for (const auto& it : searched.items())
+            if (it.heading && !it.rule)
+                for (const auto& p : it.pieces)
+                    if (!p.text.isEmpty()) searchheadings << p.text;
+        QTest::newRow("search") << searched << searchheadings << QStringLiteral("12.00") << 8.0;
+        QTest::newRow("monthly") << longreport(reports::monthlyprint(), 12, 8, "1,234", false)
+                                 << reports::monthlyprint().headers << QStringLiteral("1,234") << 9.0;
+        QTest::newRow("customized") << longreport(reports::customprint(2024), 12, 8, "1,234", false)
+                                    << reports::customprint(2024).headers << QStringLiteral("1,234") << 9.0;
+        QTest::newRow("yearly") << longreport(reports::yearlyprint(), 12, 8, "1,234", true)
+                                << reports::yearlyprint().headers << QStringLiteral("1,234") << 8.0;
+    }
+    void everypagereadsonitsown() {
+        QFETCH(printdoc, doc);
+        QFETCH(QStringList, headings);
+        QFETCH(QString, figure);
+        QFETCH(double, least);
+        const printed p = print(doc, dir.filePath("pages.pdf"));
+        QVERIFY(!p.sizes.empty());
+        QVERIFY2(p.sizes.front() >= least, qPrintable(QString::number(p.sizes.front())));
+        const QStringList pages = p.pages();
+        QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
+        for (int k = 0; k < pages.size(); ++k) {
+            for (const QString& h : headings)
+                QVERIFY2(pages[k].contains(h),
+                         qPrintable(QStringLiteral("page %1 lacks %2").arg(k + 1).arg(h)));
+            // Rows of figures below the headings.
+            const QString below = pages[k].mid(pages[k].indexOf(headings.back()));
+            QVERIFY2(below.count(figure) >= 2,
+                     qPrintable(QStringLiteral("page %1: %2").arg(k + 1).arg(below)));
         }
     }
 

@@ -327,3 +327,44 @@ TEST(dates, showntyping_is_the_date_a_step_takes) {
     // A date the box cannot write shows the typing as it is.
     EXPECT_EQ(dates::showntyping(QStringLiteral("5"), dp::day, QDate()).text, QStringLiteral("5"));
 }
+
+// A number typed into a part of a text that gives no date stands in that part's run of digits,
+// the rest of the text kept, whatever the runs' lengths; a text without three runs shows no parts.
+TEST(dates, showntyping_into_a_part_of_a_text) {
+    using dp = dates::datepart;
+    const struct {
+        const char* whole;
+        dp into;
+        const char* typed;
+        const char* shown; // empty: the text shows no parts
+        int at, cursor;
+    } cases[] = {
+        {"2026-02-31", dp::day, "28", "2026-02-28", 8, 10},
+        {"2026-02-31", dp::day, "", "2026-02-31", 10, 10},
+        {"2026-02-31", dp::month, "3", "2026-3-31", 5, 6},
+        {"2026-4-31", dp::day, "3", "2026-4-3", 7, 8},
+        {"2026-4-31", dp::year, "2025", "2025-4-31", 0, 4},
+        {"25-12-31", dp::year, "", "25-12-31", 2, 2},
+        {"2026-02-31", dp::day, "2026-03-01", "2026-03-01", 0, 10},
+        {"2026/2/31", dp::month, "03", "2026/03/31", 5, 7},
+        {"2026-13", dp::day, "5", "", 0, 0},
+        {"20260231", dp::day, "5", "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const QString whole = QString::fromUtf8(c.whole);
+        EXPECT_EQ(dates::partsoftext(whole).has_value(), *c.shown != 0) << c.whole;
+        if (!*c.shown) continue;
+        const dates::typingshown s = dates::showntyping(QString::fromUtf8(c.typed), c.into, whole);
+        EXPECT_EQ(s.text, QString::fromUtf8(c.shown)) << c.whole << " " << c.typed;
+        EXPECT_EQ(s.at, c.at) << c.whole << " " << c.typed;
+        EXPECT_EQ(s.cursor, c.cursor) << c.whole << " " << c.typed;
+    }
+    // Every cursor position of "2026-02-31": a separator counts with the part before it.
+    const auto parts = dates::partsoftext(QStringLiteral("2026-02-31"));
+    ASSERT_TRUE(parts);
+    for (int pos = 0; pos <= 10; ++pos)
+        EXPECT_EQ(dates::partatcursor(*parts, pos), pos <= 4   ? dp::year
+                                                    : pos <= 7 ? dp::month
+                                                               : dp::day)
+            << pos;
+}

@@ -112,21 +112,42 @@ TEST(pielabels, crowded_labels_move_apart_and_all_show) {
     }
 }
 
-// The labels' room reaches the chart's edge, or the legend beside the pie, over the plot's
-// height: a plot narrower than the chart does not narrow it.
+// The labels' room reaches the chart's edge over the plot's height: a plot narrower than the
+// chart does not narrow it, nor does a legend beside the pie (see the next test).
 TEST(pielabels, the_room_reaches_the_charts_edge) {
     const QRectF plot(150, 60, 500, 400);
+    EXPECT_EQ(search::pieroom(plot, 900), QRectF(0, 60, 900, 400));
+    EXPECT_EQ(search::pieroom(plot, -5), QRectF(0, 60, 0, 400));
+}
+
+// A legend beside the pie bounds a label only where it lies at the label's height: below a
+// legend of a few lines a label reaches the chart's edge; one level with the legend stops short
+// of it, a gap clear; a legend on the right leaves the left side's labels alone.
+TEST(pielabels, a_legend_bounds_the_labels_at_its_height_only) {
+    const QPointF middle(400, 260);
+    const QRectF chart(0, 60, 1000, 400);
+    const QRectF legend(700, 60, 300, 40); // two lines at the top right
+    const QRectF tall(700, 60, 300, 400);  // a column down the whole side
     const struct {
         const char* what;
-        std::optional<double> legend;
-        QRectF room;
+        double start, span;
+        QRectF legend;
+        double far; // the edge of the label away from the pie; whole it would be 600 wide
     } cases[] = {
-        {"legend below", std::nullopt, QRectF(0, 60, 900, 400)},
-        {"legend beside", 700.0, QRectF(0, 60, 700, 400)},
-        {"legend past the edge", 950.0, QRectF(0, 60, 900, 400)},
+        {"right, below a short legend", 80, 20, legend, 1000},
+        {"right, beside a tall legend", 80, 20, tall, 698},
+        {"right, no legend", 80, 20, QRectF(), 1000},
+        {"right top, level with a short legend", 0, 20, legend, 698},
+        {"left, a legend on the right", 260, 20, tall, 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(search::pieroom(plot, 900, c.legend), c.room) << c.what;
+    for (const auto& c : cases) {
+        const auto l = search::pielabels(middle, 150, {{c.start, c.span, QSizeF(600, 16), 100}}, chart, 10, 2,
+                                         c.legend)[0];
+        ASSERT_TRUE(l.shown) << c.what;
+        EXPECT_FALSE(l.box.intersects(c.legend)) << c.what;
+        EXPECT_TRUE(chart.contains(l.box)) << c.what;
+        EXPECT_NEAR(c.start < 180 ? l.box.right() : l.box.left(), c.far, 1e-9) << c.what;
+    }
 }
 
 // A label may be as wide as the room from the pie's side to the side of the room it faces: cut

@@ -17,7 +17,9 @@
 #include "search/searchout.h"
 #include "support/readback.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QtGlobal>
 #include <algorithm>
 #include <cmath>
@@ -235,4 +237,74 @@ TEST(workbooks, rowsholdtheirlinesonafourpaperfittedonlyatfiftypercentormore) {
             EXPECT_FALSE(s["titlecols"].toString().isEmpty()) << fit << " %";
         }
     }
+}
+
+// A title of a book with a 300-character name is cut as on paper: its first characters and "…",
+// no wider than the merged cells it stands in, so that nothing runs past the sheet's columns onto
+// pages of their own; a short title stays whole. The report workbooks and a titled list.
+TEST(workbooks, alongtitleiscuttoitscells) {
+    const QString book = QStringLiteral("Household ") + QString(290, u'b');
+    const QString caption = QStringLiteral("2024 report");
+    struct titlecase {
+        const char* name;
+        std::function<void(sheet::workbook&, const QString&)> fill;
+    };
+    const auto report = [](const reports::sheetlayout& l) {
+        return [l](sheet::workbook& wb, const QString& title) {
+            const reportfixture f = reportgrid(l, billion);
+            reports::fillreportsheet(wb, l, title, f.rows, f.groups);
+        };
+    };
+    const titlecase cases[] = {
+        {"monthly", report(reports::monthlysheet())},
+        {"customized", report(reports::customsheet(2024))},
+        {"daily", report(reports::dailysheet(31))},
+        {"yearly", report(reports::yearlybudgetsheet())},
+        {"bank register",
+         [](sheet::workbook& wb, const QString& title) { assets::fillregisterexcel(wb, title, grid(7, 6)); }},
+    };
+    for (const titlecase& c : cases)
+        for (const bool longname : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (longname ? ", long" : ", short"));
+            const QString title = reports::titlewithbook(caption, longname ? book : QStringLiteral("Sample"));
+            testkit::recordingopener opener;
+            sheet::workbook wb(QString::fromLatin1(c.name));
+            c.fill(wb, title);
+            QString error;
+            ASSERT_TRUE(sheet::show(wb, &error)) << error.toStdString();
+            const testkit::xlsxsheet s = testkit::readxlsx(sheet::lastpath());
+            ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();
+            const QString shown = s.cell("A1")["value"].toString();
+            if (!longname) {
+                EXPECT_EQ(shown.toStdString(), title.toStdString());
+                continue;
+            }
+            ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(title.startsWith(shown.chopped(1))) << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("2024 report   (Name:Household bb")));
+            // Its merged cells, A1 to the last column of the first row, as wide as the file says.
+            QString merged;
+            for (const QJsonValue v : s["merged"].toArray())
+                if (v.toString().startsWith(QStringLiteral("A1:"))) merged = v.toString();
+            ASSERT_FALSE(merged.isEmpty());
+            const QString last = merged.mid(3).remove(QRegularExpression(QStringLiteral("[0-9]")));
+            int lastcol = 0;
+            for (const QChar ch : last)
+                lastcol = lastcol * 26 + (ch.unicode() - 'A' + 1);
+            double across = 0;
+            const QJsonObject widths = s["widths"].toObject();
+            for (int k = 1; k <= lastcol; ++k) {
+                QString col;
+                for (int n = k; n > 0; n = (n - 1) / 26)
+                    col.prepend(QChar(u'A' + (n - 1) % 26));
+                across += widths.contains(col) ? widths[col].toDouble() : 8.43;
+            }
+            // A digit of the title's type is size/11 of a character unit; the text is no wider
+            // than its cells, and fills much of them (figures may widen the columns past what the title was
+            // cut to).
+            const double size = s.cell("A1")["size"].toDouble();
+            const double needs = shown.size() * size / 11;
+            EXPECT_LE(needs, across) << shown.size() << " characters in " << across;
+            EXPECT_GE(needs, across * 0.5) << shown.size() << " characters in " << across;
+        }
 }

@@ -30,6 +30,25 @@ constexpr int longest = 10;
 constexpr QDateTimeEdit::Section parts[] = {QDateTimeEdit::YearSection, QDateTimeEdit::MonthSection,
                                             QDateTimeEdit::DaySection};
 
+QDateTimeEdit::Section sectionof(dates::datepart p) {
+    return p == dates::datepart::year    ? QDateTimeEdit::YearSection
+           : p == dates::datepart::month ? QDateTimeEdit::MonthSection
+                                         : QDateTimeEdit::DaySection;
+}
+
+bool movekey(const QKeyEvent* e) {
+    if (e->modifiers() & ~Qt::KeypadModifier) return false;
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::optional<dates::datepart> partof(QDateTimeEdit::Section s) {
     switch (s) {
     case QDateTimeEdit::YearSection:
@@ -116,10 +135,23 @@ void datebox::showtext(const QString& t, qsizetype cursor) {
     lineEdit()->setCursorPosition(int(cursor < 0 ? t.size() : cursor));
 }
 
+dates::typingshown datebox::shown() const {
+    const auto part = partof(typedinto);
+    if (!partbase.isEmpty() && part) return dates::showntyping(typed, *part, partbase);
+    return dates::showntyping(typed, part, taken());
+}
+
+dates::typedend datebox::ending() const {
+    // Into a part of a text that gives no date: what it shows is read as a whole date.
+    if (!partbase.isEmpty())
+        return dates::endtyping(shown().text, std::nullopt, taken(), minimumDate(), maximumDate());
+    return dates::endtyping(typed, partof(typedinto), taken(), minimumDate(), maximumDate());
+}
+
 void datebox::showtyping() {
     // A number typed into a part stands in it, the rest of the date around it: the box shows the
     // whole date a step reading it would take. The cursor stays behind the typed text.
-    const dates::typingshown s = dates::showntyping(typed, partof(typedinto), taken());
+    const dates::typingshown s = shown();
     typedat = s.at;
     showtext(s.text, s.cursor);
 }
@@ -136,10 +168,10 @@ void datebox::fixup(QString& input) const {
 bool datebox::settle() {
     if (!intyping) return true;
     const auto part = partof(typedinto);
-    const dates::typedend end = dates::endtyping(typed, part, taken(), minimumDate(), maximumDate());
+    const dates::typedend end = ending();
     if (!end.date.isValid()) {
         wrong = end.words;
-        if (end.kept != typed) {
+        if (partbase.isEmpty() && end.kept != typed) {
             // A month or year that gives a day the month lacks stays as the whole date it gives.
             typed = end.kept;
             showtyping();
@@ -152,6 +184,7 @@ bool datebox::settle() {
     intyping = false;
     told = false;
     typed.clear();
+    partbase.clear();
     typedat = 0;
     wrong.clear();
     setDate(end.date);
@@ -162,6 +195,7 @@ bool datebox::settle() {
 
 void datebox::revert() {
     typed.clear();
+    partbase.clear();
     settle();
 }
 
@@ -179,28 +213,17 @@ void datebox::tellwrong() {
 }
 
 QDateTimeEdit::Section datebox::partat(qreal x) const {
-    if (intyping) return NoSection;
     QLineEdit* l = lineEdit();
     const QString t = l->text();
-    if (t.isEmpty()) return NoSection;
+    // The parts of the date shown, or of a text that gives no date but shows three parts.
+    const auto p = dates::partsoftext(t);
+    if (!p) return NoSection;
     // The character under x: the text's nearest cursor position tells which two it lies between.
     int c = l->cursorPositionAt(QPoint(int(std::floor(x)), l->height() / 2));
     if (c > 0 && (c >= t.size() || x < cursorx(c))) --c;
     // A separator belongs to the run of digits before it, what stands before the first digit to
     // the first.
-    int run = -1;
-    int runs = 0;
-    bool indigits = false;
-    for (int i = 0; i < t.size(); ++i) {
-        const bool digit = t[i].isDigit();
-        if (digit && !indigits) {
-            ++runs;
-            if (i <= c) ++run;
-        }
-        indigits = digit;
-    }
-    if (runs != int(std::size(parts))) return NoSection;
-    return parts[std::max(run, 0)];
+    return sectionof(dates::partatcursor(*p, c));
 }
 
 qreal datebox::cursorx(int pos) const {
@@ -228,6 +251,28 @@ void datebox::pointinto(Section part) {
             return;
         }
     }
+}
+
+bool datebox::pointtext(Section part) {
+    const QString t = lineEdit()->text();
+    if (part == NoSection || !dates::partsoftext(t)) return false;
+    partbase = t;
+    typed.clear();
+    typedinto = part;
+    typedat = shown().at;
+    return true;
+}
+
+bool datebox::pointbykey(QKeyEvent* e) {
+    const auto p = dates::partsoftext(lineEdit()->text());
+    if (!p) return false;
+    {
+        // Moved as in a text box; the spin box, which would read the text a part at a time,
+        // does not hear of it.
+        const QSignalBlocker quiet(lineEdit());
+        QCoreApplication::sendEvent(lineEdit(), e);
+    }
+    return pointtext(sectionof(dates::partatcursor(*p, lineEdit()->cursorPosition())));
 }
 
 void datebox::typein(const QString& t, bool pasted) {
@@ -319,6 +364,11 @@ void datebox::keyPressEvent(QKeyEvent* e) {
             e->accept();
             return;
         }
+        // In a text that gives no date the cursor keys point at its parts, as a click does.
+        if (movekey(e) && !ending().date.isValid() && pointbykey(e)) {
+            e->accept();
+            return;
+        }
         // End (or Right) puts the cursor behind the selection, where typing goes on.
         if ((e->key() == Qt::Key_End || e->key() == Qt::Key_Right) && mods == Qt::NoModifier &&
             !(e->modifiers() & Qt::ShiftModifier) && lineEdit()->hasSelectedText()) {
@@ -328,6 +378,13 @@ void datebox::keyPressEvent(QKeyEvent* e) {
         }
         switch (e->key()) {
         case Qt::Key_Backspace:
+            if (!partbase.isEmpty() && typed.isEmpty()) {
+                // Nothing typed into the part pointed at: the text is edited as it was typed.
+                typed = lineEdit()->text();
+                partbase.clear();
+                typedinto = NoSection;
+                typedat = 0;
+            }
             if (!dropselection()) typed.chop(1);
             told = false;
             showtyping();
@@ -401,16 +458,34 @@ bool datebox::eventFilter(QObject* watched, QEvent* e) {
     switch (e->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
-        // Before the text takes the click, so that the click then puts the cursor in the part
-        // hit. A text that gives no date keeps the click out: it stays as typed, to be mended
-        // with the keys.
-        if (!settle()) return true;
+        if (pointing) break; // the click handed on to the text below
         const auto* m = static_cast<QMouseEvent*>(e);
         const bool dbl = e->type() == QEvent::MouseButtonDblClick;
         const bool points = dbl ? m->button() == Qt::LeftButton
                                 : (m->button() == Qt::LeftButton || m->button() == Qt::MiddleButton) &&
                                       !(m->modifiers() & Qt::ShiftModifier);
-        if (pointing || !points) break;
+        // Before the text takes the click, so that the click then puts the cursor in the part
+        // hit.
+        if (!settle()) {
+            // A text that gives no date stays as typed: a click on a part of it points at that
+            // part, as on a date; any other click is kept out.
+            const Section part = points ? partat(m->position().x()) : NoSection;
+            if (part == NoSection) return true;
+            // The spin box, which would read the text a part at a time, hears of none of it.
+            const QSignalBlocker quiet(lineEdit());
+            pointing = true;
+            QCoreApplication::sendEvent(lineEdit(), e);
+            pointing = false;
+            pointtext(part);
+            const auto p = dates::partsoftext(lineEdit()->text());
+            const int k = part == YearSection ? 0 : part == MonthSection ? 1 : 2;
+            if (dbl && p)
+                lineEdit()->setSelection(int(p->from[k]), int(p->to[k] - p->from[k]));
+            else if (!lineEdit()->hasSelectedText())
+                lineEdit()->setCursorPosition(int(typedat));
+            return true;
+        }
+        if (!points) break;
         // The text places its cursor (or selects a word) as it does; then the part pointed at is
         // made the one typed into, read before the text moved anything.
         const Section part = partat(m->position().x());
@@ -473,8 +548,12 @@ void datebox::dropEvent(QDropEvent* e) {
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    // Dropped onto a part, the text goes into that part.
-    if (!intyping) pointinto(partat(lineEdit()->mapFrom(this, e->position()).x()));
+    // Dropped onto a part, the text goes into that part, also of a text that gives no date.
+    const Section part = partat(lineEdit()->mapFrom(this, e->position()).x());
+    if (!intyping)
+        pointinto(part);
+    else if (!ending().date.isValid())
+        pointtext(part);
     typein(pastable(e->mimeData()->text()), true);
     e->acceptProposedAction();
 }

@@ -15,6 +15,12 @@
 // selects it whole. The text's own choice (the part after a cursor standing right of a "-", the
 // "-" alone as the word under a double-click) would send the typing to another part unseen.
 // Typed over the whole date selected (a triple-click, Ctrl+A), a text is read as a whole date.
+// A text that gives no date is pointed at the same ways, once it shows three runs of digits: a
+// click, a double-click, a drop, Left, Right, Home or End goes to the part of it there, and what is
+// typed or pasted next goes into that part of the text ("28" into the day of 2026-02-31 gives
+// 2026-02-28), the rest of the text kept.
+#include "platform/dates.h"
+
 #include <QDateEdit>
 
 #include <optional>
@@ -57,6 +63,8 @@ class datebox : public QDateEdit {
     bool eventFilter(QObject* watched, QEvent* e) override; // a click into the text ends typing
 
   private:
+    dates::typingshown shown() const;                       // what the typing shows (see dates::showntyping)
+    dates::typedend ending() const;                         // what the typing would end with now
     void showtext(const QString& t, qsizetype cursor = -1); // cursor -1: behind the text
     void showtyping(); // the typing as the box shows it (see dates::showntyping)
     // Types t (a key or a text pasted): a typing begins in the part under the cursor, or the text
@@ -76,6 +84,12 @@ class datebox : public QDateEdit {
     qreal cursorx(int pos) const; // where the text draws its cursor at pos
     // The cursor put into part, behind its last digit, so that typing goes into it.
     void pointinto(Section part);
+    // A text that gives no date, pointed at its part: what is typed next goes into that part of
+    // the text as it shows now. False when the text shows no parts.
+    bool pointtext(Section part);
+    // A cursor key in a text that gives no date: the cursor moves as in a text box and points at
+    // the part it comes to. False when the text shows no parts.
+    bool pointbykey(QKeyEvent* e);
 
     QString typed;
     qsizetype typedat = 0; // where the typed text begins in the text shown
@@ -85,6 +99,9 @@ class datebox : public QDateEdit {
     bool told = false;             // the typing as it stands was told to give no date
     bool pointing = false;         // a click is handed to the text, to be followed by its part
     Section typedinto = NoSection; // the part under the cursor when the typing began
+    // A text that gives no date with a part of it pointed at (typedinto): the number typed goes
+    // into that part of it instead of into the date taken. Empty: none.
+    QString partbase;
 };
 
 } // namespace gildfern

@@ -1,6 +1,7 @@
 #include "platform/gui/printout.h"
 
 #include "platform/msgbox.h"
+#include "platform/printpages.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -47,10 +48,22 @@ struct fitting {
     printplan where;
 };
 
+// The size a picture is printed in: its own size at the printer's resolution, reduced to the
+// page when larger, keeping its aspect ratio.
+QSizeF picturesize(const QImage& image, QPrinter& printer, const QSizeF& page) {
+    const auto dpi = [](int dotspermetre) { return dotspermetre > 0 ? dotspermetre * 0.0254 : 96.0; };
+    QSizeF size(image.width() * printer.logicalDpiX() / dpi(image.dotsPerMeterX()),
+                image.height() * printer.logicalDpiY() / dpi(image.dotsPerMeterY()));
+    if (size.width() > page.width() || size.height() > page.height()) size.scale(page, Qt::KeepAspectRatio);
+    return size;
+}
+
 // The document's font size, with the tables' names cut to the page width first (see plan); only
 // when the lines are still wider than the page (figures, names at their least, a wide line
-// outside a table) is the type made smaller, just as far as they need.
-fitting fitted(QPrinter& printer, const printdoc& doc, qreal pagewidth) {
+// outside a table) is the type made smaller, just as far as they need. A print meant for one
+// page is made smaller for the page's height too, down to the least size.
+fitting fitted(QPrinter& printer, const printdoc& doc, const QSizeF& page) {
+    const qreal pagewidth = page.width();
     qreal size = doc.fontsize;
     fitting f{measure(printer, size), {}};
     // A hair less than the page: a cut text's measure may pass its room by a rounding error.
@@ -63,17 +76,18 @@ fitting fitted(QPrinter& printer, const printdoc& doc, qreal pagewidth) {
         f.m = measure(printer, size);
         layout();
     }
+    if (!doc.onepage) return f;
+    const auto pictureheight = [&](const QImage& image) {
+        return picturesize(image, printer, page).height();
+    };
+    const auto height = [&] { return printheight(doc, f.where, f.m.linespacing, pictureheight); };
+    const qreal least = std::min(size, printdoc::leastsize);
+    for (int step = 0; step < 6 && height() > page.height() && size > least; ++step) {
+        size = std::max(least, size * page.height() / height() * 0.995);
+        f.m = measure(printer, size);
+        layout();
+    }
     return f;
-}
-
-// The size a picture is printed in: its own size at the printer's resolution, reduced to the
-// page when larger, keeping its aspect ratio.
-QSizeF picturesize(const QImage& image, QPrinter& printer, const QSizeF& page) {
-    const auto dpi = [](int dotspermetre) { return dotspermetre > 0 ? dotspermetre * 0.0254 : 96.0; };
-    QSizeF size(image.width() * printer.logicalDpiX() / dpi(image.dotsPerMeterX()),
-                image.height() * printer.logicalDpiY() / dpi(image.dotsPerMeterY()));
-    if (size.width() > page.width() || size.height() > page.height()) size.scale(page, Qt::KeepAspectRatio);
-    return size;
 }
 
 void drawcopy(QPainter& painter, QPrinter& printer, const printdoc& doc, const fitting& f,
@@ -81,26 +95,22 @@ void drawcopy(QPainter& painter, QPrinter& printer, const printdoc& doc, const f
     const metrics& m = f.m;
     painter.setFont(m.font);
     painter.setPen(Qt::black);
-    qreal y = 0;
-    const auto roomfor = [&](qreal height) {
-        if (y > 0 && y + height > page.height()) {
-            printer.newPage();
-            y = 0;
-        }
+    const auto pictureheight = [&](const QImage& image) {
+        return picturesize(image, printer, page).height();
     };
-    const auto& items = doc.items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const auto& it = items[i];
-        if (!it.picture.isNull()) {
-            const QSizeF size = picturesize(it.picture, printer, page);
-            roomfor(size.height());
-            painter.drawImage(QRectF(QPointF(0, y), size), it.picture);
-            y += size.height();
-            continue;
-        }
-        for (const printedline& printed : f.where.lines[i]) {
-            roomfor(m.linespacing);
-            for (const placed& p : printed)
+    const std::vector<printpage> pages = paginate(doc, f.where, page.height(), m.linespacing, pictureheight);
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+        if (k > 0) printer.newPage();
+        qreal y = 0;
+        for (const pageline& l : pages[k]) {
+            const auto& it = doc.items()[l.item];
+            if (l.line < 0) {
+                const QSizeF size = picturesize(it.picture, printer, page);
+                painter.drawImage(QRectF(QPointF(0, y), size), it.picture);
+                y += size.height();
+                continue;
+            }
+            for (const placed& p : f.where.lines[l.item][std::size_t(l.line)])
                 painter.drawText(QPointF(p.at * m.column, y + m.ascent), p.text);
             y += m.linespacing;
         }
@@ -127,7 +137,7 @@ int render(QPrinter& printer, const printdoc& doc) {
     printer.setCopyCount(1);
     if (!doc.title.isEmpty()) printer.setDocName(doc.title);
     const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();
-    const fitting m = fitted(printer, doc, page.width());
+    const fitting m = fitted(printer, doc, page);
 
     QPainter painter;
     if (printer.outputFormat() == QPrinter::PdfFormat) {

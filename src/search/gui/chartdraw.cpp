@@ -367,8 +367,9 @@ void chartpainter::placeslices() {
     const QPointF centre(plot.left() + plot.width() * pie->horizontalPosition(),
                          plot.top() + plot.height() * pie->verticalPosition());
     const double radius = pie->pieSize() * std::min(plot.width(), plot.height()) / 2;
-    // The labels may take the chart's room beside the pie, up to its edge or to the legend.
-    const QRectF room = pieroom(plot, chart->size().width(), legendleft);
+    // The labels may take the chart's room beside the pie, up to its edge or, at the legend's
+    // height, to the legend.
+    const QRectF room = pieroom(plot, chart->size().width());
     const double arm = 10;
     std::vector<pieslice> at;
     for (slicelabel& l : slices) {
@@ -382,7 +383,7 @@ void chartpainter::placeslices() {
                       QSizeF(advance(l.text->text()), l.text->boundingRect().height()),
                       advance(fitname(l.name, l.figure, 0, advance, 0))});
     }
-    const std::vector<pielabel> placed = pielabels(centre, radius, at, room, arm, 2);
+    const std::vector<pielabel> placed = pielabels(centre, radius, at, room, arm, 2, legendbox);
     for (std::size_t i = 0; i < slices.size(); ++i) {
         const QFontMetricsF fm(slices[i].text->font());
         slices[i].text->setText(fitname(
@@ -441,7 +442,12 @@ void chartpainter::placelegend() {
     const QPointF origin = p.beside ? QPointF(size.width() - want.right(), plot.top())
                                     : QPointF(margins.left(), size.height() - want.bottom());
     // Known before the chart is laid out again: the slices' labels placed then keep clear of it.
-    legendleft = p.beside ? std::optional<double>(origin.x() - pad) : std::nullopt;
+    legendbox = QRectF();
+    if (p.beside)
+        for (const legendspot& at : p.at)
+            if (at.shown)
+                legendbox |=
+                    QRectF(origin.x() + at.x - pad, origin.y() + at.y - pad / 2, at.width + 2 * pad, line);
     if (now != want) chart->setMargins(want); // lays the chart out again, and this with it
     for (std::size_t i = 0; i < entries.size(); ++i) {
         legendentry& e = entries[i];

@@ -13,6 +13,7 @@
 #include <QMargins>
 #include <QObject>
 #include <QPointF>
+#include <QRectF>
 #include <QStringList>
 #include <optional>
 #include <vector>
@@ -89,8 +90,8 @@ class chartpainter : public QObject {
     QFont legendface; // the one face of the legend's and the slices' names
     QPieSeries* pie = nullptr;
     std::vector<slicelabel> slices;
-    QMargins margins;                 // the chart's own, before the legend's room is added below
-    std::optional<double> legendleft; // where a legend beside the pie begins, less a pad
+    QMargins margins; // the chart's own, before the legend's room is added below
+    QRectF legendbox; // a legend beside the pie, a pad around it; empty when none stands there
 };
 
 } // namespace gildfern::search
