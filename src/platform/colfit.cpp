@@ -1,6 +1,7 @@
 #include "platform/colfit.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 
 namespace gildfern::colfit {
@@ -173,6 +174,69 @@ bool holdsamount(const QString& text) {
     return amount.match(text).hasMatch();
 }
 
+// A word that leads to an extension: "ext", "ext.", "x2201", "내선 2201", "extension".
+bool extensionword(const QString& w) {
+    static const QStringList words{QStringLiteral("ext"), QStringLiteral("x"), QStringLiteral("extension"),
+                                   QStringLiteral("내선")};
+    return words.contains(w, Qt::CaseInsensitive);
+}
+
+// Whether the words of a text only name the numbers in it: each part of it (parts stand apart
+// by ", ", "; " or " / ") holds a number, and every number has at most one word before it (its
+// label: "Mobile", "Tel."), words in brackets aside ("(work)") and an extension's word ("ext.")
+// after it; no word ends a part. "Doctor visit, Dr Kim 02-555-0134 ext 12" is prose: a part
+// without a number, and two words before the number of the other.
+bool onlylabels(const QString& text) {
+    const qsizetype n = text.size();
+    int depth = 0, bare = 0;
+    bool number = false;
+    const auto partends = [&] {
+        const bool labelled = number && bare == 0;
+        number = false;
+        bare = 0;
+        return labelled;
+    };
+    bool empty = true; // nothing but blanks and marks in the part so far
+    for (qsizetype i = 0; i < n;) {
+        const QChar ch = text[i];
+        const bool blankafter = i + 1 >= n || text[i + 1].isSpace();
+        if ((ch == u',' || ch == u';') && blankafter) {
+            if (!empty && !partends()) return false;
+            empty = true;
+            ++i;
+            continue;
+        }
+        if (ch == u'/' && i > 0 && text[i - 1].isSpace() && blankafter) {
+            if (!empty && !partends()) return false;
+            empty = true;
+            ++i;
+            continue;
+        }
+        if (ch.isDigit()) {
+            if (depth == 0 && bare > 1) return false;
+            bare = 0;
+            number = true;
+            empty = false;
+            while (i < n && text[i].isDigit())
+                ++i;
+            continue;
+        }
+        if (ch.isLetter()) {
+            qsizetype end = i;
+            while (end < n && text[end].isLetter())
+                ++end;
+            if (depth == 0 && !extensionword(text.mid(i, end - i))) ++bare;
+            empty = false;
+            i = end;
+            continue;
+        }
+        if (ch == u'(') ++depth;
+        if (ch == u')') depth = std::max(0, depth - 1);
+        ++i;
+    }
+    return empty || partends();
+}
+
 } // namespace
 
 bool isnumber(const QString& text) {
@@ -193,8 +257,8 @@ bool isnumber(const QString& text) {
     }
     if (digits < minnumberdigits) return false;
     if (letters == 0) return true;
-    // Words with a date or an amount in them are prose.
-    if (holdsdate(text) || holdsamount(text)) return false;
+    // Words with a date or an amount in them are prose, and so are words around a number.
+    if (holdsdate(text) || holdsamount(text) || !onlylabels(text)) return false;
     return letters <= digits + (longest >= longdigits ? labelletters : 0);
 }
 

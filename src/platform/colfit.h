@@ -49,9 +49,11 @@ bool isdate(const QString& text);
 // `minnumberdigits` digits, no character but letters, digits, blanks and + - ( ) . / # , ; :,
 // and words only about the number: no more letters than digits, or beside a number of at least
 // `longdigits` digits in a row (a phone, an account) no more than its digits and
-// `labelletters`. A letter of a wide script (Hangul, Han, kana) counts as two. Prose that holds a
-// number is not one: an address ("123 Main Street"), a date inside a text ("Dentist
-// 2026-12-05"), a sentence with an amount ("Gift for mom, 150,000").
+// `labelletters`, each number with at most one word before it (a label such as "Mobile"), words
+// in brackets and an extension's word aside. A letter of a wide script (Hangul, Han, kana) counts
+// as two. Prose that holds a number is not one: an address ("123 Main Street"), a date inside a
+// text ("Dentist 2026-12-05"), a sentence with an amount ("Gift for mom, 150,000") or a phone
+// ("Doctor visit, Dr Kim 02-555-0134 ext 12").
 constexpr int minnumberdigits = 3;
 constexpr int longdigits = 7;
 constexpr int labelletters = 12;

@@ -1,5 +1,7 @@
 #include "platform/printdoc.h"
 
+#include "platform/textcut.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -89,14 +91,16 @@ std::vector<std::vector<printdoc::piece>> layoutline(const std::vector<printdoc:
 
 namespace {
 
-// A name is not cut shorter than this many columns: its first twelve characters and the mark.
-constexpr double leastname = 13;
+// A text outside a table is not cut shorter than this many columns: its first twelve characters
+// and the mark.
+constexpr double leastname = textcut::keepchars + 1;
 const QString cutend = QStringLiteral("\u2026");
 
 // Where the columns of one table went: each column's left edge and width, in columns from the
 // left edge of the printable area (the stops are the columns' places before).
 struct tablelayout {
     std::vector<double> left, width;
+    std::vector<QHash<QString, textcut::apart>> aparts; // per column of names, what its texts keep
     std::vector<int> stops;
     // How far the column holding position p (0-based) moved; left when a column before it was
     // narrowed below its room.
@@ -127,6 +131,20 @@ tablelayout laytable(const std::vector<printdoc::tablecolumn>& columns,
             if (!r->pieces[i].text.isEmpty()) need[i] = std::max(need[i], width(r->pieces[i].text));
     for (std::size_t i = 0; i < n; ++i)
         t.width[i] = std::max(need[i], own[i]);
+    // The least of a column of names: every name whole or its first twelve characters and what
+    // tells it apart from the others, so that no two read the same once cut.
+    t.aparts.resize(n);
+    std::vector<double> least(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (columns[i].figure) continue;
+        std::vector<QString> texts;
+        for (const auto* r : rows)
+            if (i < r->pieces.size()) texts.push_back(r->pieces[i].text);
+        t.aparts[i] = textcut::aparts(texts);
+        for (const QString& text : texts)
+            if (!text.isEmpty())
+                least[i] = std::max(least[i], width(textcut::least(text, t.aparts[i].value(text))));
+    }
 
     const auto rightend = [&] {
         double x = n ? t.stops[0] - 1 : 0;
@@ -148,8 +166,8 @@ tablelayout laytable(const std::vector<printdoc::tablecolumn>& columns,
     };
     const std::vector<round> rounds{
         {[&](std::size_t i) { return need[i]; }, true, false},
-        {[&](std::size_t i) { return std::max(own[i], leastname); }, false, true},
-        {[&](std::size_t) { return leastname; }, false, true},
+        {[&](std::size_t i) { return std::max(own[i], least[i]); }, false, true},
+        {[&](std::size_t i) { return least[i]; }, false, true},
     };
     // Whole columns of room: a rule reaching the table's end has a whole number of characters.
     double over = rightend() - std::floor(room + 0.01);
@@ -280,7 +298,8 @@ printplan plan(const printdoc& doc, const std::function<double(const QString&)>&
                     if (columns[c].figure) {
                         line.push_back({t.left[c] + t.width[c] - width(text), text});
                     } else {
-                        line.push_back({t.left[c], cutto(text, t.width[c], width)});
+                        line.push_back(
+                            {t.left[c], textcut::cut(text, t.aparts[c].value(text), t.width[c], width)});
                     }
                 }
             }

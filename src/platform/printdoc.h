@@ -115,10 +115,11 @@ using printedline = std::vector<placed>;
 // columns give way: first every column, of names or figures, gives up the room its texts leave
 // free (the columns after it move left of their stops), so that a column is no wider than its
 // widest text; then the names longer than the room to the next stop are cut to that room, and
-// then every name down to its first twelve characters (the widest first; a cut text ends in
-// "…"), so that a name is cut before the type shrinks. The figures are never cut. A rule of a
-// table starts where the column holding its start went and reaches the table's right end; one
-// that reached past the table's end still does, by no more than its length.
+// then every name down to its first twelve characters and what tells it apart from the other
+// names of its column (the widest first; a cut text ends in "…", and two different names never
+// read the same: textcut), so that a name is cut before the type shrinks. The figures are never cut. A rule
+// of a table starts where the column holding its start went and reaches the table's right end; one that
+// reached past the table's end still does, by no more than its length.
 struct printplan {
     std::vector<std::vector<printedline>> lines; // per item of the document; none for a picture
     double widest = 0;                           // right end of the widest printed line, in columns

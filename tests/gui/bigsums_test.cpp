@@ -198,6 +198,54 @@ class bigsums_test : public QObject {
         QCOMPARE(boxes.texts(), QStringList());
     }
 
+    // The list maximised with two months of items (a vertical scroll bar), a billion sum and an
+    // item holding a phone number among words: Num, Date, Item, Income, Expense, Balance and Sub
+    // List all in view, every figure whole, no sideways scroll (run at 1024x768 as well).
+    void maximisedlistkeepseverycolumninview() {
+        book().exec("INSERT INTO codesub (code, CodeName) VALUES ('1c', 'Household goods and groceries')");
+        for (int d = 0; d < 61; ++d)
+            book().exec("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES (?, ?, ?, ?, '1c')",
+                        QDate(2024, 3, 1).addDays(d),
+                        d == 3 ? QStringLiteral("Doctor visit, Dr Kim 02-555-0134 ext 12")
+                               : QStringLiteral("Groceries at the market %1").arg(d),
+                        d == 0 ? std::optional<money>(money::fromwhole(1'987'654'321))
+                               : std::optional<money>(),
+                        d == 0 ? std::optional<money>() : std::optional<money>(money::fromwhole(12'345)));
+        testkit::scriptedresponder boxes;
+        main& m = forms::get<gildfern::main>();
+        forms::showmodeless(m);
+        m.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.finishpending();
+        QCoreApplication::processEvents();
+        flexgrid* g = m.flex;
+        g->settlewidths();
+        QCoreApplication::processEvents();
+        QCOMPARE(g->rows(), 62);
+        QVERIFY(g->verticalScrollBar()->isVisible());
+        const int margin =
+            2 *
+            (static_cast<const QWidget*>(g)->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) +
+             1);
+        const QFontMetrics fm(g->font());
+        for (int c = 1; c < g->cols(); ++c) {
+            QVERIFY(!g->isColumnHidden(c));
+            const int x = g->columnViewportPosition(c), w = g->columnWidth(c);
+            QVERIFY2(x >= 0 && x + w <= g->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 at %2..%3 in a %4 px view")
+                                    .arg(g->text(0, c))
+                                    .arg(x)
+                                    .arg(x + w)
+                                    .arg(g->viewport()->width())));
+            if (g->givesway(c)) continue;
+            for (int r = 1; r < g->rows(); ++r)
+                QVERIFY2(fm.horizontalAdvance(g->text(r, c)) + margin <= w,
+                         qPrintable(QStringLiteral("\"%1\" in %2 px").arg(g->text(r, c)).arg(w)));
+        }
+        QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(boxes.texts(), QStringList());
+    }
+
     void startupduelistshowspostedinbookformat() {
         ledger::storemainorder(md().masterconn, {true, true}, clock::today()); // two decimals
         addrule("Monthly rent", "49.5");

@@ -1,3 +1,4 @@
+#include "platform/cellsource.h"
 #include "platform/gui/flexgrid.h"
 #include "support/richtext.h"
 
@@ -43,6 +44,8 @@ class flexgridtest : public QObject {
     void slicedcolumnsshownotext_data();
     void slicedcolumnsshownotext();
     void cuttextstipaswritten();
+    void cuttextsreadapart_data();
+    void cuttextsreadapart();
     void escapecancelsedit();
     void hiddencodecolumn();
     void batchfillresetsonce();
@@ -496,7 +499,7 @@ const std::vector<givecase>& givecases() {
                                   "Cumulative income", "Cumulative expense", "Total income", "Total expense"})
                 k.rows.push_back({QString::fromLatin1(t), "98,765,432.10", "98,765,432.10", "98,765,432.10"});
             k.naming = 1;
-            k.keep = flexgrid::keepapart;
+            k.keep = flexgrid::keepchars;
             k.give = [](const flexgrid&, const std::vector<int>& w) { return sum(w) - 200; };
             k.whole = {2, 3, 4};
             k.cut = {1};
@@ -554,16 +557,110 @@ void flexgridtest::givingorder() {
             (static_cast<QWidget&>(g).style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
         QStringList shown;
         for (int r = 1; r < g.rows(); ++r)
-            shown << QFontMetrics(g.font()).elidedText(g.text(r, k.naming), Qt::ElideRight,
-                                                       g.columnWidth(k.naming) - margin);
-        if (k.keep == flexgrid::keepapart) {
-            QStringList distinct = shown;
-            distinct.removeDuplicates();
-            QVERIFY2(distinct.size() == shown.size(), qPrintable(shown.join(" / ")));
-        }
+            shown << g.shown(r - 1, k.naming, g.text(r, k.naming), QFontMetrics(g.font()),
+                             g.columnWidth(k.naming) - margin);
+        QStringList distinct = shown;
+        distinct.removeDuplicates();
+        QVERIFY2(distinct.size() == shown.size(), qPrintable(shown.join(" / ")));
         for (int r = 1; k.keep > 0 && r < g.rows(); ++r)
             QVERIFY2(shown[r - 1].startsWith(g.text(r, k.naming).left(k.keep)), qPrintable(shown[r - 1]));
     }
+}
+
+// Homepages, e-mails and names that share their first twelve characters or more, kept in the
+// grid or given by a cell source, in a view from narrow to wide: at every width the texts of a
+// column as the cells draw them are all different, each within its cell, and the one cut shows
+// whole as its tool tip; wide, all show whole.
+void flexgridtest::cuttextsreadapart_data() {
+    QTest::addColumn<bool>("sourced");
+    QTest::newRow("texts in the grid") << false;
+    QTest::newRow("texts from a source") << true;
+}
+
+namespace {
+
+struct listed : gildfern::cellsource {
+    std::vector<QStringList> rows;
+    QString text(int row, int col) const override {
+        const QStringList& r = rows[size_t(row - 1)];
+        return col < r.size() ? r[col] : QString();
+    }
+};
+
+} // namespace
+
+void flexgridtest::cuttextsreadapart() {
+    QFETCH(bool, sourced);
+    const QStringList homepages = {"https://www.gildfern.org",
+                                   "https://www.example.com/family",
+                                   "https://www.kimfamily.net",
+                                   "https://www.example.com/school",
+                                   "https://www.household.example.org/members/1/index.html",
+                                   "https://www.household.example.org/members/2/index.html"};
+    const QStringList emails = {"household.accounts@gmail.com",
+                                "household.accounts@naver.com",
+                                "jiyoung.kim@example.com",
+                                "jiyoung.kim@example.org",
+                                "minsoo@daum.net",
+                                "minsoo.park@daum.net"};
+    const QStringList names = {"Household goods - kitchen",
+                               "Household goods - bathroom",
+                               "Property tax and municipal charges 2025",
+                               "Property tax and municipal charges 2026",
+                               "Insurance premiums for the car",
+                               "Insurance premiums for the house"};
+    flexgrid g;
+    g.setformat("|<Name|<E-mail|<Homepage|>Amount");
+    g.setcolwidth(0, 0);
+    g.setnamecol(1, flexgrid::keepchars);
+    listed src;
+    for (int r = 0; r < int(names.size()); ++r)
+        src.rows.push_back({QString::number(r), names[r], emails[r], homepages[r], "1,234,567.00"});
+    g.setredraw(false);
+    if (sourced) g.settextsource(&src);
+    g.setrows(int(names.size()) + 1);
+    for (int r = 1; !sourced && r < g.rows(); ++r)
+        for (int c = 1; c < g.cols(); ++c)
+            g.settext(r, c, src.text(r, c));
+    g.setredraw(true);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    const int margin =
+        2 * (static_cast<QWidget&>(g).style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
+    const QFontMetrics fm(g.font());
+    int cutat = 0;
+    for (int room = 200; room <= 1920; room += 40) {
+        setroom(g, room);
+        g.settlewidths();
+        QCoreApplication::processEvents();
+        bool cut = false;
+        for (int c = 1; c <= 3; ++c) {
+            const int inside = g.columnWidth(c) - margin;
+            QStringList shown;
+            for (int r = 1; r < g.rows(); ++r) {
+                const QString t = g.text(r, c), s = g.shown(r - 1, c, t, fm, inside);
+                QVERIFY2(fm.horizontalAdvance(s) <= inside,
+                         qPrintable(QStringLiteral("\"%1\" in %2 px at %3").arg(s).arg(inside).arg(room)));
+                if (s != t) {
+                    cut = true;
+                    QCOMPARE(gildfern::testkit::asqtshows(
+                                 g.model()->data(g.model()->index(r - 1, c), Qt::ToolTipRole).toString())
+                                 .shown,
+                             t);
+                }
+                shown << s;
+            }
+            QStringList distinct = shown;
+            distinct.removeDuplicates();
+            QVERIFY2(distinct.size() == shown.size(),
+                     qPrintable(QStringLiteral("at %1: %2").arg(room).arg(shown.join(" / "))));
+            // No homepage reads as its scheme alone.
+            for (const QString& s : shown)
+                QVERIFY2(!s.startsWith("https://www.\u2026"), qPrintable(s));
+        }
+        if (cut) cutat = room;
+    }
+    QVERIFY(cutat > 0 && cutat < 1920); // cut in the narrow views, whole in the wide ones
 }
 
 // A register of figures wider than its view, with and without frozen columns naming its rows,

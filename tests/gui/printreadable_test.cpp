@@ -1,7 +1,7 @@
 // The ledger, search and report prints read back from PDF on A4: with billion sums and names of
 // 22 characters the type stays readable in the orientation the print presets, one long text is
 // cut without changing the type of the other rows, every rule reaches the table's right end and a
-// line break inside a text prints as a blank.
+// line break inside a text prints as a blank; names that share their start read apart once cut.
 #include "ledger/ledgerprint.h"
 #include "platform/gui/printout.h"
 #include "reports/reportprint.h"
@@ -355,6 +355,53 @@ class printreadable_test : public QObject {
             QVERIFY2(below.count(figure) >= 2,
                      qPrintable(QStringLiteral("page %1: %2").arg(k + 1).arg(below)));
         }
+    }
+
+    // The yearly print of groups and sub lists whose names share their first twelve characters
+    // or more: once cut to the page, no two read the same. A name keeps its characters up to
+    // where it differs from another, or its first twelve and the word where it differs.
+    void cutnamesreadapart() {
+        const reports::printlayout l = reports::yearlyprint();
+        QStringList header{QString()};
+        header << l.headers;
+        std::vector<QStringList> rows{header};
+        const char* const names[][2] = {
+            {"Household expenses", "Household goods - kitchen"},
+            {"Household expenses", "Household goods - bathroom"},
+            {"Household extras", "Insurance premiums for the car"},
+            {"Household extras", "Insurance premiums for the house"},
+            {"Taxes and duties", "Property tax and municipal charges 2025"},
+            {"Taxes and duties", "Property tax and municipal charges 2026"},
+        };
+        for (const auto& n : names) {
+            QStringList cells{QString(), QString::fromLatin1(n[0]), QString::fromLatin1(n[1])};
+            for (int m = 0; m <= 12; ++m)
+                cells << QStringLiteral("1,234,567");
+            rows.push_back(cells);
+        }
+        const printed p =
+            print(reports::reportdoc(l, QStringLiteral("2024  Yearly report   (Name:Sample)"), rows),
+                  dir.filePath("apart.pdf"));
+        QVERIFY(!p.sizes.empty());
+        // Each name whole or as it reads cut; never cut where the others share its start.
+        const struct {
+            const char* whole;
+            const char* cut;
+        } shown[] = {
+            {"Household expenses", "Household exp"},
+            {"Household extras", "Household ext"},
+            {"Household goods - kitchen", "Household goods - k"},
+            {"Household goods - bathroom", "Household goods - b"},
+            {"Insurance premiums for the car", "Insurance pr…car"},
+            {"Insurance premiums for the house", "Insurance pr…house"},
+            {"Property tax and municipal charges 2025", "Property tax…2025"},
+            {"Property tax and municipal charges 2026", "Property tax…2026"},
+        };
+        for (const auto& k : shown)
+            QVERIFY2(p.text.contains(QString::fromUtf8(k.whole)) || p.text.contains(QString::fromUtf8(k.cut)),
+                     k.whole);
+        for (const char* same : {"Household goo…", "Household ex…", "Insurance premi…", "municipal ch…"})
+            QVERIFY2(!p.text.contains(QString::fromUtf8(same)), same);
     }
 
     // A title longer than the page (a book of a long name) is cut at the page's edge; the type

@@ -302,6 +302,11 @@ TEST(colfit, isnumber) {
         {"내선 2201", true},
         {"02-1234-5678 내선 123", true},
         {"Mobile 010-1234-5678", true},
+        {"Acct. 110-234-567890", true},
+        {"Tel. +1 (555) 123-4567 ext. 89", true},
+        {"Home 02-123-4567 Mobile 010-1234-5678", true},
+        {"Fax 02-123-4567 / Mobile 010-1234-5678 ext 3", true},
+        {"02-123-4567 (home), 010-1234-5678 (mobile)", true},
         // not numbers: prose with a number in it
         {"123 Main Street", false},
         {"1600 Riverside Avenue, Apt 4", false},
@@ -313,6 +318,14 @@ TEST(colfit, isnumber) {
         {"Paid 26-12-05", false},
         {"Gift for mom, 150,000", false},
         {"Taxi 12,500", false},
+        // prose with a phone or an account number in it
+        {"Doctor visit, Dr Kim 02-555-0134 ext 12", false},
+        {"Dr Kim 02-555-0134", false},
+        {"Call Kim 010-1234-5678", false},
+        {"010-1234-5678 after six", false},
+        {"Mobile 010-1234-5678, call after six", false},
+        {"Paid 1500000 to plumber", false},
+        {"Deposit to 110-234-567890 savings", false},
         // not numbers
         {"", false},
         {"-", false},

@@ -23,6 +23,8 @@
 #include <QVariant>
 #include <memory>
 
+#include "platform/textcut.h"
+
 namespace gildfern {
 
 namespace colfit {
@@ -103,28 +105,32 @@ class flexgrid : public QTableView {
     // Fitting (on unless switched off): the grid fits its view as a register does. Figures, dates
     // and numbers written as text show whole; the prose columns (left aligned) share what the
     // view leaves them, giving way as colfit says down to their least before the grid scrolls
-    // sideways, and take the width to spare; their cut texts end in an ellipsis and show whole
-    // as a tool tip.
+    // sideways, and take the width to spare; their cut texts end in an ellipsis, keep what tells
+    // them apart from the other texts of their column (textcut) and show whole as a tool tip.
     void setfitwidth(bool on);
     bool fitswidth() const { return fitwidth; }
-    // What the column that names the rows keeps in view: so many characters of each text, all
-    // of it, or enough to tell its texts apart.
-    static constexpr int keepwhole = -1, keepapart = -2;
+    // What the column that names the rows keeps in view: so many characters of each text (and
+    // what tells it apart), or all of it.
+    static constexpr int keepwhole = -1;
     // What any prose column keeps in view at the least, in characters.
     static constexpr int keepchars = 12;
     // The column that names the rows (a name, an item, a date, a report's caption): of the prose
-    // columns it gives way last, and never below `keep` (keepwhole, keepapart or a number of
-    // characters). A grid declares it once, before or after its format; a report declares its
-    // group and sub list captions both.
+    // columns it gives way last, and never below `keep` (keepwhole or a number of characters). A grid
+    // declares it once, before or after its format; a report declares its group and sub list captions both.
     void setnamecol(int col, int keep);
     // A left-aligned column: one that may show narrower than its texts.
     bool givesway(int col) const;
     // The least width a shown column takes: its content's, or for a prose column its title, the
     // first `keepchars` characters of its texts with "…" (the naming column's own keep instead)
-    // and its numbers written as text whole. A column of dates or of numbers keeps its content's.
+    // and what tells each apart from the others, and its numbers written as text whole. A column
+    // of dates or of numbers keeps its content's.
     int leastwidth(int col) const;
     // The column shows narrower than its texts (a prose column that gave way).
     bool cut(int col) const;
+    // A cell's text as drawn `room` pixels wide in the font of `fm`: whole where it fits, else
+    // cut with "…" keeping what tells it apart from the other texts of its column (all those kept
+    // in the grid; of a cell source's, those in view). `row` is the model's row.
+    QString shown(int row, int col, const QString& text, const QFontMetrics& fm, int room) const;
     // The column lies in part out of the view now, under the frozen columns or past the view's
     // right edge: it is drawn without its texts, as the part of a figure reads as another figure.
     bool sliced(int col) const;
@@ -284,7 +290,12 @@ class flexgrid : public QTableView {
     int textwidth(const QString& t, bool bold, const QFontMetrics& fm) const;
     // The naming column's keep, or nullptr for any other column.
     const int* keepof(int col) const;
-    int distinctwidth(int col) const;
+    // A prose column whose cut texts keep what tells them apart (not one kept whole).
+    bool cutsapart(int col) const;
+    // What each text of a prose column keeps apart, and the width its widest least takes.
+    int measureaparts(int col);
+    // A cell source's text as shown among the texts in view.
+    QString viewcut(int row, int col, const QString& text, const QFontMetrics& fm, int room) const;
     int ownleast(int col) const; // what the column itself keeps, whatever the view
     // Whether a cell or header section of the column at x, w pixels wide in the viewport, is
     // drawn without its text: in part under the frozen columns or past the right edge. One
@@ -334,10 +345,18 @@ class flexgrid : public QTableView {
         int col, keep;
     };
     std::vector<naming> namers; // the columns that name the rows, by number
-    std::vector<int> distinct;  // per naming column kept apart, the width that keeps its texts apart
-    std::vector<int> keptw;     // per column, the width of the characters it keeps when cut
-    std::vector<char> dated;    // per column, whether it holds dates
-    std::vector<char> numbers;  // per column, whether it holds numbers written as text
+    std::vector<int> distinct;  // per prose column, the width that keeps its texts apart
+    std::vector<QHash<QString, textcut::apart>> aparts; // per prose column, what its texts keep
+    struct inview {                                     // a source's texts in view and how they show
+        int first = -1, last = -1, room = -1;
+        quint64 measure = 0;
+        QHash<QString, QString> shown;
+    };
+    mutable std::vector<inview> viewaparts;
+    quint64 measures = 0;      // counts the measures of the texts
+    std::vector<int> keptw;    // per column, the width of the characters it keeps when cut
+    std::vector<char> dated;   // per column, whether it holds dates
+    std::vector<char> numbers; // per column, whether it holds numbers written as text
     bool remeasurequeued = false;
     bool usermoved = false; // the current cell last moved by a key or a click, not the program
     flexfrozen* frozen = nullptr;

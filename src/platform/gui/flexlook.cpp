@@ -259,45 +259,12 @@ bool flexgrid::givesway(int col) const {
     return col >= 0 && col < cols() && (columns[col].align & Qt::AlignHorizontal_Mask) == Qt::AlignLeft;
 }
 
-// The width at which no two different texts of the column read the same once cut: each text
-// keeps at least the first character in which it differs from its neighbours in sort order.
-// Measured on the texts kept in the grid (a report's captions are few); a source's column is
-// never kept apart.
-int flexgrid::distinctwidth(int col) const {
-    if (m->source || m->nrows == 0) return 0;
-    std::vector<QString> texts;
-    for (int r = 0; r < m->nrows; ++r)
-        if (QString t = m->celltext(r, col); !t.isEmpty()) texts.push_back(std::move(t));
-    std::sort(texts.begin(), texts.end());
-    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-    QFont boldfont = font();
-    boldfont.setBold(true); // the wider of the two faces a caption may show in
-    const QFontMetrics fm(boldfont);
-    const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
-    const QString ellipsis(QChar(0x2026));
-    int need = 0;
-    const auto keep = [&](const QString& t, qsizetype same) {
-        need = std::max(need, same + 1 >= t.size() ? fm.horizontalAdvance(t)
-                                                   : fm.horizontalAdvance(t.left(same + 1) + ellipsis));
-    };
-    for (size_t i = 1; i < texts.size(); ++i) {
-        const QString &a = texts[i - 1], &b = texts[i];
-        qsizetype same = 0;
-        while (same < a.size() && same < b.size() && a[same] == b[same])
-            ++same;
-        keep(a, same);
-        keep(b, same);
-    }
-    return need > 0 ? need + margin : 0;
-}
-
 int flexgrid::ownleast(int col) const {
     if (col < 0 || col >= int(contentw.size()) || colwidth(col) == 0) return 0;
     const int* keep = keepof(col);
     if (!givesway(col) || dated[col] || numbers[col] || (keep && *keep == keepwhole)) return contentw[col];
     const int title = static_cast<const flexheader*>(horizontalHeader())->titlewidth(col);
-    const int least = std::max({title, keptw[col] > 0 ? keptw[col] : formatwidth(keepchars),
-                                keep && *keep == keepapart ? distinct[col] : 0});
+    const int least = std::max({title, keptw[col] > 0 ? keptw[col] : formatwidth(keepchars), distinct[col]});
     return std::min(contentw[col], least);
 }
 
@@ -360,6 +327,8 @@ void flexgrid::applywidths(bool measure) {
         contentw.assign(n, 0);
         filled.assign(n, 0);
         distinct.assign(n, 0);
+        aparts.assign(n, {});
+        ++measures;
         keptw.assign(n, 0);
         dated.assign(n, 0);
         numbers.assign(n, 0);
@@ -371,8 +340,7 @@ void flexgrid::applywidths(bool measure) {
             keptw[c] = got.kept;
             dated[c] = got.dated;
             numbers[c] = got.numbers;
-            if (const int* keep = keepof(c); keep && *keep == keepapart && givesway(c))
-                distinct[c] = distinctwidth(c);
+            distinct[c] = measureaparts(c);
         }
     }
     const std::vector<int> shown = colfit::widths(fitcolumns(), viewport()->width(), fitwidth);

@@ -193,7 +193,8 @@ void flexdelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         const QRect r = o.rect.adjusted(margin, 0, -margin, 0);
         const QFontMetrics& fm = o.fontMetrics;
         const int whole = fm.horizontalAdvance(o.text);
-        const QString shown = whole <= r.width() ? o.text : fm.elidedText(o.text, o.textElideMode, r.width());
+        const QString shown =
+            whole <= r.width() ? o.text : g->shown(i.row(), i.column(), o.text, fm, r.width());
         const QSize size(whole <= r.width() ? whole : fm.horizontalAdvance(shown), fm.height());
         const QRect at = QStyle::alignedRect(o.direction, o.displayAlignment, size, r);
         painter->drawText(QPoint(at.left(), at.top() + fm.ascent()), shown);

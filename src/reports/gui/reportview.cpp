@@ -68,9 +68,9 @@ void show(flexgrid* flex, const reports::reportgrid& g) {
     flex->setfixedcols(0);
     flex->setcolwidth(0, 0);
     flex->setfixedalignment(Qt::AlignCenter);
-    // The text columns of a report name its rows: a cut caption must still tell them apart.
+    // The text columns of a report name its rows: they give way after any other.
     for (int c = 0; c < g.cols; ++c)
-        if (flex->givesway(c)) flex->setnamecol(c, flexgrid::keepapart);
+        if (flex->givesway(c)) flex->setnamecol(c, flexgrid::keepchars);
     // The captions lead the columns and stay in view while the figures scroll sideways.
     int captions = 0;
     while (captions < g.cols && flex->givesway(captions))
