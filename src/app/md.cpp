@@ -328,6 +328,10 @@ void queuetidy() {
 
 } // namespace
 
+// At the open the upkeep also counts the kept totals against the items (at once on a short book,
+// beside the window on a long one; the start counts beside the password check) and fills them
+// again when they do not agree; a book it cannot write whose totals are summed for it is told with
+// the open's message (upkeepnews).
 void appstate::tidybook() {
     db::connection& b = jangbuconn;
     if (!b.isopen() || exiting || programending()) return;

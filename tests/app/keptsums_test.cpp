@@ -812,3 +812,24 @@ TEST_F(keptbywhatitdoes, akeptcountofftheitemsisrepaired) {
         EXPECT_TRUE(again.verdict()->agree);
     }
 }
+
+// On a book whose keys span many numbers the open does not count on the window's thread: the count
+// is read beside it, and the upkeep that follows (the window's timer, here called in turn) takes it
+// and fills the totals again.
+TEST_F(keptbywhatitdoes, alongbookiscountedbesidethewindow) {
+    additems();
+    book().exec(
+        "INSERT INTO nayegtable (idx, iday, Item, suip, code) VALUES (900000, '2000-01-15', 'far', 1, '0a')");
+    byanother(
+        QStringLiteral("UPDATE nayegbooksum SET n = n + 4; UPDATE nayegdaysum SET n = n + 4 WHERE iday = "
+                       "'2000-01-15';"));
+    ASSERT_TRUE(md().reopenjangbu());
+    QElapsedTimer waited;
+    waited.start();
+    while (testkit::keptsumsmismatch(book()) != "" && waited.elapsed() < 60000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        md().tidybook();
+    }
+    EXPECT_EQ(testkit::keptsumsmismatch(book()), "");
+    expectlisted("counted beside");
+}
