@@ -1,4 +1,5 @@
 #include "app/keptsums.h"
+#include "app/keptwriters.h"
 
 #include "daywritessql.h" // made by the build from schema/daywrites.sql
 #include "keptsumssql.h"  // made by the build from schema/keptsums.sql
@@ -9,6 +10,7 @@
 
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <mutex>
@@ -59,29 +61,55 @@ const texts& madetexts() {
     return made;
 }
 
-// What of its parts a book holds as the program makes them: their tables and indexes by name, their
-// triggers by text.
+// What of its parts a book holds as the program makes them: their tables and indexes by name and
+// kind, their triggers by text, and no other trigger writing their tables.
 struct parts {
     bool sumsalone = false; // the totals' two tables and their three triggers
     bool nonote = false;    // none of the triggers of the note (a book from before it)
     bool sums = false;      // sumsalone, the note and the triggers that take a replaced item out
     bool rewrites = false;  // the count's table and triggers, and the note
     bool daywrites = false; // the days' and keys' tables, indexes and triggers, and the note
+    QStringList foreign;    // triggers not the program's that write the tables of the parts
+    QStringList misfits;    // "view nayegdaysum": what holds a name of the parts as another kind
 };
 
 parts readparts(db::connection& book) {
     texts triggers;
-    QSet<QString> named; // tables and indexes
+    std::map<QString, QString> kinds; // every table, index and view of the parts' names (lower case)
+    std::vector<schemarow> schema;
     {
-        db::statement s = book.query(QStringLiteral(
-            "SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'index', 'trigger')"));
-        while (s.next())
-            if (s.text(0) == QLatin1String("trigger"))
-                triggers[s.text(1)] = s.text(2);
-            else
-                named.insert(s.text(1));
+        db::statement s =
+            book.query(QStringLiteral("SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master"));
+        while (s.next()) {
+            schema.push_back({s.text(0), s.text(1), s.text(2), s.text(3)});
+            const schemarow& r = schema.back();
+            if (r.type == QLatin1String("trigger"))
+                triggers[r.name] = r.sql;
+            else if (keptnamed(r.name))
+                kinds[r.name.toLower()] = r.type;
+        }
     }
     const texts& made = madetexts();
+    parts p;
+    for (const auto& [name, kind] : kinds)
+        if (kind != QLatin1String(keptnamed(name)->kind)) p.misfits << kind + QLatin1Char(' ') + quoted(name);
+    // Another program's trigger under a name of its own that writes what the program keeps: what
+    // it writes is not what the items hold. A trigger of the program's name whose text differs
+    // fails the part it belongs to below.
+    std::vector<const schemarow*> others;
+    for (const schemarow& r : schema)
+        if (r.type == QLatin1String("trigger") && made.count(r.name) == 0 && !namedin(r.sql).isEmpty())
+            others.push_back(&r);
+    bool sumsok = true, rewritesok = true, daysok = true;
+    if (!others.empty())
+        for (const auto& [trigger, tables] : keptwriters(schema, others))
+            for (const QString& table : tables) {
+                const keptobject* k = keptnamed(table);
+                if (!p.foreign.contains(trigger)) p.foreign << trigger;
+                sumsok = sumsok && !k->sums;
+                rewritesok = rewritesok && !k->rewrites;
+                daysok = daysok && !k->daywrites;
+            }
     const auto asmade = [&](std::initializer_list<const char*> names) {
         for (const char* n : names) {
             const QString name = QLatin1String(n);
@@ -92,22 +120,23 @@ parts readparts(db::connection& book) {
         return true;
     };
     const auto there = [&](std::initializer_list<const char*> names) {
-        for (const char* n : names)
-            if (!named.contains(QLatin1String(n))) return false;
+        for (const char* n : names) {
+            const auto k = kinds.find(QLatin1String(n));
+            if (k == kinds.end() || k->second != QLatin1String(keptnamed(k->first)->kind)) return false;
+        }
         return true;
     };
-    parts p;
-    p.sumsalone =
-        there({"nayegdaysum", "nayegbooksum"}) && asmade({sumtriggers[0], sumtriggers[1], sumtriggers[2]});
+    p.sumsalone = sumsok && there({"nayegdaysum", "nayegbooksum"}) &&
+                  asmade({sumtriggers[0], sumtriggers[1], sumtriggers[2]});
     const bool note = there({"nayegreplaced"}) && asmade({notetriggers[0], notetriggers[1], notetriggers[2]});
     p.nonote = true;
     for (const char* n :
          {notetriggers[0], notetriggers[1], notetriggers[2], sumrepltriggers[0], sumrepltriggers[1]})
         p.nonote = p.nonote && triggers.count(QLatin1String(n)) == 0;
     p.sums = p.sumsalone && note && asmade({sumrepltriggers[0], sumrepltriggers[1]});
-    p.rewrites = note && there({"nayegrewrites"}) &&
+    p.rewrites = rewritesok && note && there({"nayegrewrites"}) &&
                  asmade({rewritetriggers[0], rewritetriggers[1], rewritetriggers[2]});
-    p.daywrites = note &&
+    p.daywrites = daysok && note &&
                   there({"nayegdaywrites", "nayegkeywrites", "nayegkeyfloor", "nayegdaywrites_at",
                          "nayegkeywrites_at"}) &&
                   asmade({daytriggers[0], daytriggers[1], daytriggers[2], daytriggers[3], daytriggers[4]});
@@ -152,6 +181,31 @@ parts partsof(db::connection& book) {
 void forgetparts(db::connection& book) {
     const std::lock_guard<std::mutex> g(partslock);
     std::erase_if(partsread, [&](const readat& r) { return r.openid == book.openid(); });
+}
+
+// The opens whose kept totals were counted and found not to agree with the items, each at the
+// schema version of that count: not trusted while the version stays (the upkeep makes them again,
+// which moves it). A rolled-back upkeep leaves the version, and the distrust, as they were.
+struct distrusted {
+    std::uint64_t openid = 0;
+    std::int64_t version = -1;
+};
+std::vector<distrusted> distrust; // under partslock
+// The opens whose count was read ahead (checkahead) and not yet asked for by countedahead.
+std::vector<std::uint64_t> countsahead; // under partslock
+
+bool trusted(db::connection& book) {
+    const std::uint64_t id = book.openid();
+    {
+        const std::lock_guard<std::mutex> g(partslock);
+        if (std::none_of(distrust.begin(), distrust.end(),
+                         [&](const distrusted& d) { return d.openid == id; }))
+            return true;
+    }
+    const std::int64_t version = schemaversion(book);
+    const std::lock_guard<std::mutex> g(partslock);
+    return std::none_of(distrust.begin(), distrust.end(),
+                        [&](const distrusted& d) { return d.openid == id && d.version == version; });
 }
 
 bool onerow(db::connection& book, const char* table) {
@@ -215,7 +269,15 @@ bool keptright(db::connection& book) {
 } // namespace
 
 void checkahead(db::connection& book) {
-    if (haskeptsums(book) || !oldtotals(book)) return;
+    if (haskeptsums(book)) {
+        // Beside the password check the count costs the user nothing; the open's upkeep takes it.
+        if (const std::optional<countverdict> c = countkept(book)) takecount(book, *c);
+        const std::lock_guard<std::mutex> g(partslock);
+        std::erase(countsahead, book.openid());
+        countsahead.push_back(book.openid());
+        return;
+    }
+    if (!oldtotals(book)) return;
     verdict v = moment(book);
     v.right = countright(book);
     const std::lock_guard<std::mutex> g(verdictlock);
@@ -227,7 +289,70 @@ QString keptsumsschema() {
 }
 
 bool haskeptsums(db::connection& book) {
-    return partsof(book).sums && onerow(book, "nayegbooksum");
+    return partsof(book).sums && onerow(book, "nayegbooksum") && trusted(book);
+}
+
+namespace {
+
+// Runs reads in one read of the book: the caller's transaction, or one of its own.
+template <class F> auto inoneread(db::connection& book, F&& reads) {
+    if (book.intransaction()) return reads();
+    book.exec("BEGIN");
+    try {
+        auto r = reads();
+        book.exec("COMMIT");
+        return r;
+    } catch (...) {
+        try {
+            book.exec("ROLLBACK");
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+// Whether the kept totals agree with what the book holds, as far as counting tells: the book's
+// row counts as many items as the book holds, and holds the sums of its day rows.
+bool agrees(db::connection& book) {
+    return book.scalar(QStringLiteral(
+               "SELECT b.n = (SELECT count(*) FROM nayegtable) AND b.n = d.n AND b.suiphi = d.suiphi AND "
+               "b.suiplo = d.suiplo AND b.jichulhi = d.jichulhi AND b.jichullo = d.jichullo "
+               "FROM nayegbooksum b, (SELECT coalesce(sum(n), 0) AS n, coalesce(sum(suiphi), 0) AS suiphi, "
+               "coalesce(sum(suiplo), 0) AS suiplo, coalesce(sum(jichulhi), 0) AS jichulhi, "
+               "coalesce(sum(jichullo), 0) AS jichullo FROM nayegdaysum) d")) == 1;
+}
+
+} // namespace
+
+std::optional<countverdict> countkept(db::connection& book) {
+    return inoneread(book, [&]() -> std::optional<countverdict> {
+        if (!partsof(book).sums || !onerow(book, "nayegbooksum")) return std::nullopt;
+        countverdict v;
+        v.version = schemaversion(book);
+        v.agree = agrees(book);
+        return v;
+    });
+}
+
+void takecount(db::connection& book, const countverdict& v) {
+    if (v.agree || schemaversion(book) != v.version) return; // made again since: counted anew
+    const std::lock_guard<std::mutex> g(partslock);
+    std::erase_if(distrust, [&](const distrusted& d) { return d.openid == book.openid(); });
+    distrust.push_back({book.openid(), v.version});
+}
+
+bool countifcheap(db::connection& book, std::int64_t cheap) {
+    // The keys bound the items' count from above, read in two steps of the key's index.
+    const std::int64_t span =
+        book.scalar(QStringLiteral("SELECT coalesce(max(idx) - min(idx) + 1, 0) FROM nayegtable"));
+    if (span > cheap) return false;
+    if (const std::optional<countverdict> v = countkept(book)) takecount(book, *v);
+    return true;
+}
+
+bool countedahead(db::connection& book) {
+    const std::lock_guard<std::mutex> g(partslock);
+    return std::erase(countsahead, book.openid()) > 0;
 }
 
 namespace {
@@ -315,11 +440,22 @@ upkeep tidy(db::connection& book, bool clearkeys) {
         };
         if (haskeptsums(book) && hasrewrites(book) && hasdaywrites(book) && !noted()) return upkeep::done;
         db::transaction t(book);
-        // As the book is now that no other program can write it. The totals first: the days
-        // written and the count of rewrites read the note they bring.
-        if (!haskeptsums(book)) remakesums(book);
-        if (!hasrewrites(book)) book.script(QString::fromUtf8(rewritessql));
-        if (!hasdaywrites(book)) book.script(QString::fromUtf8(daywritessql));
+        // As the book is now that no other program can write it, read before anything is dropped.
+        const bool sums = haskeptsums(book), rewrote = hasrewrites(book), days = hasdaywrites(book);
+        // What stands in the way of the parts goes first: another program's triggers that write
+        // their tables (what they wrote is filled again below), and a view, table or index under
+        // one of their names that is not of the kind the program makes.
+        const parts found = partsof(book);
+        QString clear;
+        for (const QString& trigger : found.foreign)
+            clear += QStringLiteral("DROP TRIGGER IF EXISTS %1;\n").arg(quoted(trigger));
+        for (const QString& misfit : found.misfits)
+            clear += QStringLiteral("DROP %1;\n").arg(misfit);
+        if (!clear.isEmpty()) book.script(clear);
+        // The totals first: the days written and the count of rewrites read the note they bring.
+        if (!sums) remakesums(book);
+        if (!rewrote) book.script(QString::fromUtf8(rewritessql));
+        if (!days) book.script(QString::fromUtf8(daywritessql));
         if (noted())
             book.script(QStringLiteral("DELETE FROM nayegkeywrites;\n"
                                        "UPDATE nayegkeyfloor SET at = (SELECT coalesce(max(at), 0) FROM "

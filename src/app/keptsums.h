@@ -23,12 +23,37 @@ namespace gildfern::booktotals {
 // when they gain them (tidy).
 QString keptsumsschema();
 
-// True when the book file keeps its sums as the program makes them: the tables and the book row
-// there, and every trigger they rely on as the program's schema writes it, compared by its text
-// (another program may have put one of the same name in its place that does something else, or
-// nothing). Read again only when the book's schema changed (PRAGMA schema_version). False: the
-// totals are summed from the items.
+// True when the book file keeps its sums as the program makes them: the tables (tables, not views
+// of their names) and the book row there, every trigger they rely on as the program's schema writes
+// it, compared by its text (another program may have put one of the same name in its place that
+// does something else, or nothing), no trigger of another name that writes their tables (found by
+// what the engine compiles it to), and no count of this open that found them not to agree with the
+// items (countkept). Read again only when the book's schema changed (PRAGMA schema_version). False:
+// the totals are summed from the items.
 bool haskeptsums(db::connection& book);
+
+// What a count of the kept totals found (countkept): whether they agree with the items, at the
+// book's schema version then.
+struct countverdict {
+    bool agree = true;
+    std::int64_t version = -1;
+};
+// Counts, in one read, whether the kept totals agree with what the book holds: the book's kept
+// count against the items' count, and the book's row against the sum of its day rows. What no
+// trigger's text shows (another program's direct write of the kept tables, a trigger that wrote
+// them and was dropped again) shows here. It reads every item's key: on a long book it is read
+// beside the window (app/keptcount), on a connection of its own. Nothing when the book keeps no
+// totals as the program makes them.
+std::optional<countverdict> countkept(db::connection& book);
+// Takes a count read on this connection or on another of the same file: totals that do not agree
+// are not trusted on this open (summed from the items; tidy fills them again) while the book's
+// schema is as the count found it.
+void takecount(db::connection& book, const countverdict& v);
+// Counts at once, and takes the count, when that is cheap: the book's keys span at most `cheap`
+// numbers. False: counting would cost, and is read beside the window.
+bool countifcheap(db::connection& book, std::int64_t cheap);
+// Whether this open's count was read ahead (checkahead); true once, for the open that asks first.
+bool countedahead(db::connection& book);
 
 // What the upkeep of a book came to.
 enum class upkeep {
@@ -39,10 +64,12 @@ enum class upkeep {
 };
 
 // The book's upkeep, made without waiting for another program's lock, in one transaction: a book
-// without the kept sums (an older file), or whose triggers differ from what the program makes,
-// gains them again, its totals filled again from the items (a trigger that did nothing may have
-// left them wrong); one that lacks the count of rewrites or the days written, or holds them
-// otherwise, gains them again. clearkeys: the keys noted are cleared too (each open does it, so
+// without the kept sums (an older file), or whose triggers differ from what the program makes, or
+// whose count found them not to agree with the items, gains them again, its totals filled again
+// from the items (a trigger that did nothing may have left them wrong); another program's trigger
+// that writes their tables is dropped, and so is a view, table or index that holds one of their
+// names as another kind than the program makes; one that lacks the count of rewrites or the days written, or
+// holds them otherwise, gains them again. clearkeys: the keys noted are cleared too (each open does it, so
 // that they do not grow with every key ever written). A book whose totals were kept before they
 // held under any writer's settings gains what makes them hold, and its totals are filled again
 // only when a REPLACE made with recursive triggers off left them wrong. Cheap when nothing is to
@@ -53,10 +80,10 @@ upkeep tidy(db::connection& book, bool clearkeys);
 // from the items (the file could not take them now, or cannot at all).
 bool ensurekeptsums(db::connection& book);
 
-// Reads, where nothing may be written (beside the password check), whether the totals of a book
-// kept before they held under any writer's settings are right, so that tidy on the same open,
-// with the book unchanged since, adds what makes them hold without counting the items again.
-// Nothing is read for any other book.
+// Reads, where nothing may be written (beside the password check), whether the kept totals agree
+// with the items (countkept, taken for this open), and whether the totals of a book kept before
+// they held under any writer's settings are right, so that tidy on the same open, with the book
+// unchanged since, adds what makes them hold without counting the items again.
 void checkahead(db::connection& book);
 
 // The count of the writes that changed or removed an item (an UPDATE or a DELETE of nayegtable,

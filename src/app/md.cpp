@@ -3,8 +3,10 @@
 #include "app/config.h"
 #include "app/datafiles.h"
 #include "app/dataopen.h"
+#include "app/keptcount.h"
 #include "app/keptsums.h"
 #include "app/links.h"
+#include "platform/dbwait.h"
 #include "platform/filekeys.h"
 #include "platform/msgbox.h"
 #include "platform/regularfile.h"
@@ -70,6 +72,9 @@ db::filewords masterwords() {
 db::filewords settingswords() {
     return startfile("The settings file (KVS.mdb)");
 }
+
+appstate::appstate() = default;
+appstate::~appstate() = default;
 
 appstate& md() {
     static appstate state;
@@ -152,9 +157,16 @@ void appstate::keep(db::connection& c) {
     keptbooks_.push_back(std::move(kept));
 }
 
+QString appstate::upkeepnews() {
+    const QString t = upkeepnews_.join(QStringLiteral("\n\n"));
+    upkeepnews_.clear();
+    return t;
+}
+
 QString appstate::gonenews() {
-    const QString t = gonenews_.join(QStringLiteral("\n\n"));
+    const QString t = (gonenews_ + upkeepnews_).join(QStringLiteral("\n\n"));
     gonenews_.clear();
+    upkeepnews_.clear();
     return t;
 }
 
@@ -255,7 +267,50 @@ void appstate::ensurekepttotals() {
     tidykeys_ = true;
     tidylater_ = false;
     tidycannot_ = false;
+    counting_.reset();
+    // Counted already when the start read it beside the password check.
+    tidycounts_ = booktotals::countedahead(jangbuconn) ? 0 : 3;
     tidybook();
+}
+
+namespace {
+
+// A count over at most this many keys is made at once: a few milliseconds.
+constexpr std::int64_t countatonce = 100000;
+
+} // namespace
+
+void appstate::tidycount() {
+    db::connection& b = jangbuconn;
+    if (tidycounts_ <= 0) return;
+    if (counting_) {
+        if (!counting_->done()) return;
+        const std::optional<booktotals::countverdict> v = counting_->verdict();
+        counting_.reset();
+        if (v) {
+            booktotals::takecount(b, *v);
+            tidycounts_ = 0;
+        } else {
+            --tidycounts_; // busy or stopped: tried again, a few times
+        }
+        return;
+    }
+    try {
+        const db::waitguard atonce(b, db::lockwait::none());
+        if (booktotals::countifcheap(b, countatonce)) {
+            tidycounts_ = 0;
+            return;
+        }
+    } catch (const db::error&) {
+        --tidycounts_;
+        return;
+    }
+    // The count's news comes back to the window, where the upkeep takes it.
+    counting_ = std::make_unique<booktotals::countbeside>(db::opening{b.path(), databasekey()}, [] {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [] { md().tidybook(); }, Qt::QueuedConnection);
+    });
 }
 
 namespace {
@@ -273,6 +328,10 @@ void queuetidy() {
 
 } // namespace
 
+// At the open the upkeep also counts the kept totals against the items (at once on a short book,
+// beside the window on a long one; the start counts beside the password check) and fills them
+// again when they do not agree; a book it cannot write whose totals are summed for it is told with
+// the open's message (upkeepnews).
 void appstate::tidybook() {
     db::connection& b = jangbuconn;
     if (!b.isopen() || exiting || programending()) return;
@@ -283,8 +342,11 @@ void appstate::tidybook() {
         tidyopen_ = b.openid();
         tidykeys_ = false;
         tidycannot_ = false;
+        tidycounts_ = 0;
+        counting_.reset();
     }
     if (tidycannot_) return;
+    tidycount();
     switch (booktotals::tidy(b, tidykeys_)) {
     case booktotals::upkeep::done:
         tidykeys_ = false;
@@ -296,8 +358,30 @@ void appstate::tidybook() {
     case booktotals::upkeep::cannot:
         tidylater_ = false;
         tidycannot_ = true;
+        tellcannot();
         break;
     }
+}
+
+void appstate::tellcannot() {
+    // Only totals that are summed from the items for it are worth a word (a book read only whose
+    // totals are kept right is not), and only once in the run for each book.
+    db::connection& b = jangbuconn;
+    try {
+        if (booktotals::haskeptsums(b)) return;
+    } catch (const db::error&) {
+    }
+    if (toldcannot_.contains(b.path())) return;
+    toldcannot_ << b.path();
+    QString name;
+    for (std::size_t k = 0; k < jangbufiles.size() && k < jangbunames.size() && name.isEmpty(); ++k)
+        if (datafiles::bookfile(programfolder, jangbufiles[k]) == b.path()) name = jangbunames[k];
+    upkeepnews_ << QStringLiteral("Gildfern could not repair the totals it keeps in the account book [") +
+                       name + QStringLiteral("]: its file could not be written: ") + b.path() +
+                       QStringLiteral("\n\nIts totals are summed from its items each time instead: they are "
+                                      "right, but a long account book lists more slowly. To have them "
+                                      "repaired, make sure the file can be written (not read-only, the disk "
+                                      "not full), then choose the account book again.");
 }
 
 bool appstate::openfirstjangbu(const QString& lockedfirst,

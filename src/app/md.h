@@ -17,6 +17,10 @@
 
 namespace gildfern {
 
+namespace booktotals {
+class countbeside;
+}
+
 // Thrown by the test hook of endprogram(): the program would end here.
 struct programended {
     int code;
@@ -32,6 +36,11 @@ db::filewords settingswords();
 
 class appstate {
   public:
+    appstate();
+    ~appstate(); // the count beside the window stopped and joined
+    appstate(const appstate&) = delete;
+    appstate& operator=(const appstate&) = delete;
+
     // --- hand-over values, options and signals (declaration order of the original module)
     int daypagemode = 0;
     int exitcancel = 0;
@@ -136,6 +145,9 @@ class appstate {
     // box: until it is done the totals are summed from the items where the kept ones cannot be
     // trusted.
     void tidybook();
+    // What the user has yet to be told of books whose kept totals the upkeep could not make again
+    // (once a run for each; the open that meets it tells it itself); empty when nothing.
+    QString upkeepnews();
     // The open book's upkeep found it busy and is still to be made.
     bool tidyowed() const { return tidylater_; }
     // Set while the password is checked: nothing is written before its result, and the upkeep of
@@ -161,11 +173,21 @@ class appstate {
     bool tidykeys_ = false;      // its key notes are still to be cleared
     bool tidylater_ = false;     // the last try found the book busy
     bool tidycannot_ = false;    // it cannot be written: tried again at its next open
+    int tidycounts_ = 0;         // counts of its kept totals still to be tried (countbeside)
+    std::unique_ptr<booktotals::countbeside> counting_; // the count read beside the window
+    QStringList toldcannot_; // the books told that their totals could not be made again
+    QStringList upkeepnews_; // what the user has yet to be told of them
+    // The open book's kept totals counted against its items: at once on a short book, else beside
+    // the window, the count taken once it is in.
+    void tidycount();
+    // Notes for the next message that the open book's totals could not be made again (once a run).
+    void tellcannot();
     // Closes a book connection, unless the file under its name is no longer the one it opened:
     // then the run's copy is kept (keptbooks_), and the user is told at the next message.
     void letgo(db::connection& c);
     void keep(db::connection& c);
-    // What to tell the user of the books kept since it was last asked; empty when nothing.
+    // What to tell the user of the books kept since it was last asked, and of the books whose
+    // totals could not be made again; empty when nothing.
     QString gonenews();
     // The message of a failed open (with the caller's sentence) and of what was kept meanwhile.
     QString failurewords(const QString& why, const QString& then);

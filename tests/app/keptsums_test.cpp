@@ -1,18 +1,24 @@
+#include "app/keptcount.h"
 #include "app/keptsums.h"
 #include "ledger/ledgergrid.h"
+#include "ledger/listing.h"
 #include "ledger/mainoptions.h"
 #include "support/datafolder.h"
 #include "support/keptcheck.h"
 #include "support/otherprocess.h"
+#include "support/scripted.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <sqlite3.h>
 #include <string>
+#include <thread>
 
 using namespace gildfern;
 
@@ -602,4 +608,228 @@ TEST_F(keptfixture, theopenwaitsfornolock) {
     expectright("free");
     EXPECT_EQ(book().scalar(QStringLiteral("SELECT count(*) FROM nayegtable WHERE Item = 'held'")), 1);
     EXPECT_EQ(notes(), 0);
+}
+
+namespace {
+
+struct keptbywhatitdoes : keptfixture {
+    testkit::scriptedresponder boxes;
+    QStringList triggers() {
+        QStringList l;
+        db::statement s = book().query(QStringLiteral(
+            "SELECT name || ': ' || sql FROM sqlite_master WHERE type = 'trigger' ORDER BY name"));
+        while (s.next())
+            l << s.text(0);
+        return l;
+    }
+    // Another program, with the engine's defaults.
+    void byanother(const QString& sql) {
+        db::connection other;
+        other.open(book().path(), data.key());
+        other.exec("PRAGMA recursive_triggers = 0");
+        other.script(sql);
+    }
+    // The main list from 2000 on holds a row for each item from then on, the balance as summed.
+    void expectlisted(const std::string& after) {
+        SCOPED_TRACE(after);
+        const QDate from(2000, 1, 1);
+        ledger::listing l;
+        l.fill(book(), from, ledger::readtotals(book(), from).balance(), true);
+        EXPECT_EQ(std::int64_t(l.size()), book().scalar(QStringLiteral(
+                                              "SELECT count(*) FROM nayegtable WHERE iday >= '2000-01-01'")));
+        expectsame(ledger::readtotals(book(), from), summed(from));
+    }
+    static QString writes() {
+        return QStringLiteral(
+            "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-01-15', 'added', 40, '0a');"
+            "INSERT INTO codesub (code, CodeName) VALUES ('9z', 'other');"
+            "UPDATE nayegtable SET jichul = jichul + 3, iday = '2000-02-01' WHERE Item = 'b';"
+            "DELETE FROM nayegtable WHERE Item = 'd';"
+            "REPLACE INTO nayegtable (idx, iday, Item, suip, code) SELECT idx, '2000-03-31', 'r', 9, '0a' "
+            "FROM nayegtable WHERE Item = 'a';");
+    }
+};
+
+} // namespace
+
+// Another program's trigger under a name of its own that writes the kept tables, on the items or
+// on another table, however it spells them: the totals are summed from the items while it stands,
+// the list holds a row for each item, and the next open drops it and fills the totals again. A
+// trigger that only reads them is left alone, and the totals stay kept.
+TEST_F(keptbywhatitdoes, anothertriggerthatwritesthetotals) {
+    const QStringList made = triggers();
+    const struct {
+        const char* name;
+        const char* trigger;
+        bool writes;
+    } cases[] = {
+        {"counts each insert once more",
+         "CREATE TRIGGER other_count AFTER INSERT ON nayegtable BEGIN UPDATE nayegbooksum SET n = n + 1; "
+         "END;",
+         true},
+        {"adds to the day and the book",
+         "CREATE TRIGGER other_days AFTER INSERT ON nayegtable BEGIN UPDATE nayegdaysum SET n = n + 1, "
+         "suiplo = suiplo + 5 WHERE iday = NEW.iday; UPDATE nayegbooksum SET n = n + 1, suiplo = suiplo + 5; "
+         "END;",
+         true},
+        {"on another table",
+         "CREATE TRIGGER other_codes AFTER INSERT ON codesub BEGIN INSERT INTO nayegdaysum (iday, n) "
+         "VALUES ('2000-01-16', 2); UPDATE nayegbooksum SET n = n + 2; END;",
+         true},
+        {"quoted, in capitals, on a delete",
+         "CREATE TRIGGER \"Other Sums\" AFTER DELETE ON nayegtable BEGIN UPDATE \"NAYEGBOOKSUM\" SET "
+         "n = n + 1; END;",
+         true},
+        {"clears the note of a replace",
+         "CREATE TRIGGER other_note AFTER INSERT ON nayegtable BEGIN DELETE FROM nayegreplaced; END;", true},
+        {"only reads them",
+         "CREATE TRIGGER other_reads BEFORE INSERT ON nayegtable WHEN (SELECT n FROM nayegbooksum) < 0 "
+         "BEGIN SELECT RAISE(ABORT, 'no'); END;",
+         false},
+    };
+    additems();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        byanother(QString::fromLatin1(c.trigger) + writes());
+        EXPECT_EQ(booktotals::haskeptsums(book()), !c.writes);
+        expectright("while the book is open", !c.writes);
+        expectlisted("while the book is open");
+        ASSERT_TRUE(md().reopenjangbu());
+        EXPECT_EQ(triggers().size(), made.size() + (c.writes ? 0 : 1));
+        if (c.writes) {
+            EXPECT_EQ(triggers(), made);
+        }
+        expectright("reopened");
+        expectlisted("reopened");
+        book().script(
+            QStringLiteral("DROP TRIGGER IF EXISTS other_reads; DELETE FROM codesub WHERE code = '9z';") +
+            items());
+    }
+}
+
+// A view, or a table, under a name of the kept parts that the program makes as another kind: the
+// totals are summed from the items meanwhile, and the next open drops it and makes the part again,
+// in one transaction and with no word. A book that cannot be written is told once in the run, in
+// the user's words, and summed from the items at every open; once it can be written, it is repaired.
+TEST_F(keptbywhatitdoes, anotherkindunderakeptname) {
+    const QStringList fresh = parts();
+    const struct {
+        const char* name;
+        const char* change;
+    } cases[] = {
+        {"a view in place of the day sums", "DROP TABLE nayegdaysum; CREATE VIEW nayegdaysum AS SELECT "
+                                            "coalesce(iday, '') AS iday, count(*) AS n, "
+                                            "0 AS suiphi, msum(suip) AS suiplo, 0 AS jichulhi, msum(jichul) "
+                                            "AS jichullo FROM nayegtable GROUP BY 1;"},
+        {"a view in place of the book's row", "DROP TABLE nayegbooksum; CREATE VIEW nayegbooksum AS SELECT "
+                                              "count(*) AS n, 0 AS suiphi, 0 AS suiplo, "
+                                              "0 AS jichulhi, 0 AS jichullo FROM nayegtable;"},
+        {"a table in place of an index", "DROP INDEX nayegdaywrites_at; CREATE TABLE nayegdaywrites_at (x);"},
+    };
+    additems();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        book().script(QString::fromLatin1(c.change));
+        expectright("while the book is open", false);
+        ASSERT_TRUE(md().reopenjangbu()); // no box
+        EXPECT_EQ(parts(), fresh);
+        EXPECT_EQ(book().scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'view'")), 0);
+        EXPECT_EQ(booktotals::keyfloor(book()).has_value(), true);
+        expectright("reopened");
+        expectlisted("reopened");
+    }
+
+    book().script(QString::fromLatin1(cases[0].change));
+    book().exec("PRAGMA query_only = 1");
+    boxes.expect(QStringLiteral("Gildfern could not repair the totals it keeps in the account book ["));
+    ASSERT_TRUE(md().reopenjangbu());
+    EXPECT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().value(0).contains(book().path()));
+    expectright("read only", false);
+    expectlisted("read only");
+    ASSERT_TRUE(md().reopenjangbu()); // told once
+    EXPECT_EQ(boxes.texts().size(), 1);
+    book().exec("PRAGMA query_only = 0");
+    ASSERT_TRUE(md().reopenjangbu());
+    EXPECT_EQ(parts(), fresh);
+    expectright("writable again");
+}
+
+// Kept totals that do not agree with the items, whatever left them so with no trace in the
+// book's triggers (another program's direct write of them, a trigger it made and dropped again):
+// the count at the open finds them and they are filled again; the count read ahead beside the
+// password check is taken by the open instead; and the count read beside the window on a
+// connection of its own finds them too.
+TEST_F(keptbywhatitdoes, akeptcountofftheitemsisrepaired) {
+    const char* const changes[] = {
+        "UPDATE nayegbooksum SET n = n + 4;",
+        "UPDATE nayegbooksum SET n = n + 4; UPDATE nayegdaysum SET n = n + 4 WHERE iday = '2000-01-15';",
+        "UPDATE nayegdaysum SET suiplo = suiplo + 1 WHERE iday = '2000-01-15';",
+        "CREATE TRIGGER other_once AFTER INSERT ON nayegtable BEGIN UPDATE nayegbooksum SET n = n + 1; "
+        "UPDATE nayegdaysum SET n = n + 1 WHERE iday = NEW.iday; END;"
+        "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-01-15', 'once', 1, '0a');"
+        "DROP TRIGGER other_once;",
+    };
+    additems();
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        byanother(QString::fromLatin1(change));
+        EXPECT_NE(testkit::keptsumsmismatch(book()), "");
+        ASSERT_TRUE(md().reopenjangbu());
+        EXPECT_EQ(testkit::keptsumsmismatch(book()), "");
+        expectlisted("reopened");
+
+        // Beside the password check: not trusted from then on, and not counted again by the open.
+        byanother(QString::fromLatin1(change));
+        booktotals::checkahead(book());
+        EXPECT_FALSE(booktotals::haskeptsums(book()));
+        expectright("counted ahead", false);
+        EXPECT_TRUE(booktotals::countedahead(book()));
+        EXPECT_FALSE(booktotals::countedahead(book())); // once
+        ASSERT_EQ(booktotals::tidy(book(), false), booktotals::upkeep::done);
+        EXPECT_EQ(testkit::keptsumsmismatch(book()), "");
+
+        // Beside the window.
+        byanother(QString::fromLatin1(change));
+        std::atomic<bool> ended{false};
+        {
+            booktotals::countbeside beside({book().path(), data.key()}, [&] { ended = true; });
+            while (!beside.done())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            EXPECT_TRUE(ended.load());
+            const std::optional<booktotals::countverdict> v = beside.verdict();
+            ASSERT_TRUE(v);
+            EXPECT_FALSE(v->agree);
+            booktotals::takecount(book(), *v);
+        }
+        EXPECT_FALSE(booktotals::haskeptsums(book()));
+        ASSERT_EQ(booktotals::tidy(book(), false), booktotals::upkeep::done);
+        EXPECT_EQ(testkit::keptsumsmismatch(book()), "");
+        booktotals::countbeside again({book().path(), data.key()}, {});
+        while (!again.done())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(again.verdict());
+        EXPECT_TRUE(again.verdict()->agree);
+    }
+}
+
+// On a book whose keys span many numbers the open does not count on the window's thread: the count
+// is read beside it, and the upkeep that follows (the window's timer, here called in turn) takes it
+// and fills the totals again.
+TEST_F(keptbywhatitdoes, alongbookiscountedbesidethewindow) {
+    additems();
+    book().exec(
+        "INSERT INTO nayegtable (idx, iday, Item, suip, code) VALUES (900000, '2000-01-15', 'far', 1, '0a')");
+    byanother(
+        QStringLiteral("UPDATE nayegbooksum SET n = n + 4; UPDATE nayegdaysum SET n = n + 4 WHERE iday = "
+                       "'2000-01-15';"));
+    ASSERT_TRUE(md().reopenjangbu());
+    QElapsedTimer waited;
+    waited.start();
+    while (testkit::keptsumsmismatch(book()) != "" && waited.elapsed() < 60000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        md().tidybook();
+    }
+    EXPECT_EQ(testkit::keptsumsmismatch(book()), "");
+    expectlisted("counted beside");
 }

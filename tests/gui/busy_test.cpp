@@ -412,14 +412,37 @@ class busy_test : public QObject {
         QVERIFY(!w.txtPassword->isUndoAvailable());
     }
 
+    // The control of a start that met a lock: the same start again, after the windows of the one
+    // before are gone, with the first book free (the rest of a start takes seconds on a loaded
+    // machine). Its time.
+    qint64 freelogin(const char* typed) {
+        boxes->clear();
+        forms::unload<gildfern::main>();
+        forms::unload<frmLogin>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        md().reset();
+        frmLogin& w = forms::get<frmLogin>();
+        forms::showmodeless(w);
+        w.waitkeys();
+        QTest::keyClicks(w.txtPassword, typed);
+        QElapsedTimer took;
+        took.start();
+        w.cmdOK_Click();
+        const qint64 ms = took.elapsed();
+        [&] {
+            QVERIFY(boxes->texts().isEmpty());
+            QCOMPARE(forms::get<gildfern::main>().combojangbu->currentText(), QString("Sample"));
+        }();
+        return ms;
+    }
+
     // The right password while another program holds the first book locked through the whole
     // start: the book is named as in use and the second opens instead. The lock is waited for
-    // once (the start's read beside the check), not once more by the load.
+    // once (the start's read beside the check), not once more by the load: the start takes the
+    // wait and less than half as long again as the control, a start with the book free.
     void loginwithlockedbook() {
         twobooks(*data);
         md().reset(); // the login's load opens the files itself
-        // Two waits take twice as long, whatever the pace of the build; the wait is long beside the
-        // rest of the start, which took up to 6 s on a machine loaded four times over.
         const int wait = 8000;
         const testkit::shortbusy patient(wait);
         frmLogin& w = forms::get<frmLogin>();
@@ -429,7 +452,9 @@ class busy_test : public QObject {
         boxes->expect("The account book [Sample] could not be opened.");
         const qint64 ms = okwithfirstbooklocked(w);
         secondopenedinstead();
-        QVERIFY2(ms >= wait && ms < 2 * wait, qPrintable(QString::number(ms) + " ms"));
+        const qint64 control = freelogin("6045");
+        QVERIFY2(ms >= wait && ms < wait + wait / 2 + 3 * control,
+                 qPrintable(QString::number(ms) + " ms, the control " + QString::number(control) + " ms"));
     }
 
     // A wrong password while another program holds the first book locked: told as soon as the
@@ -449,13 +474,24 @@ class busy_test : public QObject {
         QByteArrayList before;
         for (const QString& f : files)
             before << content(f);
+        // The control: the same wrong password with the book free.
+        QTest::keyClicks(w.txtPassword, "Pw8");
+        boxes->expect("Wrong password. Please try again");
+        QElapsedTimer freetook;
+        freetook.start();
+        w.cmdOK_Click();
+        const qint64 free = freetook.elapsed();
+        boxes->clear();
+        QVERIFY(!md().jangbuconn.isopen());
+        w.txtPassword->selectAll();
         QTest::keyClicks(w.txtPassword, "Pw8");
         boxes->expect("Wrong password. Please try again");
         const qint64 ms = okwithfirstbooklocked(w);
         QCOMPARE(boxes->texts(), QStringList{"Wrong password. Please try again"});
-        // Well before the lock's wait would end (the check's own key derivation has taken up to
-        // 3 s on a machine running other tests beside it).
-        QVERIFY2(ms < wait * 3 / 4, qPrintable(QString::number(ms) + " ms"));
+        // Before the lock's wait would end, as the check with the book free is (its own key
+        // derivation has taken up to 3 s on a machine running other tests beside it).
+        QVERIFY2(ms < wait / 2 + 2 * free,
+                 qPrintable(QString::number(ms) + " ms, the control " + QString::number(free) + " ms"));
         QVERIFY(!forms::loaded<gildfern::main>());
         QVERIFY(!md().jangbuconn.isopen());
         for (int i = 0; i < files.size(); ++i)
@@ -467,7 +503,9 @@ class busy_test : public QObject {
         boxes->expect("The account book [Sample] could not be opened.");
         const qint64 right = okwithfirstbooklocked(w);
         secondopenedinstead();
-        QVERIFY2(right >= wait && right < 2 * wait, qPrintable(QString::number(right) + " ms"));
+        const qint64 control = freelogin("Pw7");
+        QVERIFY2(right >= wait && right < wait + wait / 2 + 3 * control,
+                 qPrintable(QString::number(right) + " ms, the control " + QString::number(control) + " ms"));
     }
 
     // The main window's load with the first book's writes locked: the naming of the income group

@@ -264,7 +264,8 @@ TEST_F(widthworker, akeyunderwayisawaitednotderivedagain) {
             QElapsedTimer t;
             t.start();
             w.stop();
-            EXPECT_LT(t.elapsed(), 250);
+            // Unheard, the stop would wait for the key as long as the claim stands: past this block.
+            EXPECT_LT(t.elapsed(), 5000);
             EXPECT_EQ(r.count(), 0);
         }
         results r;
@@ -421,24 +422,21 @@ struct longbook : widthworker {
 
 // A stop is heard at any moment of a pass: right after the start (before the read began), early,
 // midway and late in the read, and while the pass waits for a lock another program holds on the
-// book. Each time the thread has ended within a few tens of milliseconds of the stop, where the
-// pass itself takes many times that; `done` is not called.
+// book. Each time the thread has ended, and `done` was not called, while a pass of the same list
+// started at the same moment beside it, the control, still runs: a stop that waited for the pass
+// to end would come after the control's end, however loaded the machine.
 TEST_F(longbook, astopisheardatanymoment) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the limits are for a plain build; a sanitized pass runs several times slower";
+    GTEST_SKIP() << "a sanitized pass runs several times slower; the plain builds cover the stops";
 #endif
     for (const int parts : {1, 3}) {
         const ledger::listing l = pending(parts);
-        // The fastest of two passes: the first may read a cold file, and "midway" must be midway
-        // through a pass as fast as the book's pages allow.
+        // The moments of the stops only: the fastest of two passes, as the first may read a cold
+        // file, so that "midway" is midway through a pass as fast as the book's pages allow.
         const std::int64_t first = wholepass(l);
         const std::int64_t whole = std::min(first, wholepass(l));
-        // ms from the stop until the threads are joined: tens of them, more on a machine so busy
-        // that the pass itself is slow (its connections still close), never the pass's rest.
-        const std::int64_t heard = std::max<std::int64_t>(60, whole / 8);
         SCOPED_TRACE("a whole pass in " + std::to_string(parts) + " parts takes " + std::to_string(whole) +
                      " ms");
-        ASSERT_GT(whole, 3 * heard) << "the book is too short to tell a stop heard from a pass ended";
         const struct {
             const char* when;
             int afterms; // after the start; -1: at once
@@ -456,7 +454,9 @@ TEST_F(longbook, astopisheardatanymoment) {
             // A pass that ended before the stop came (the machine's load dropped meanwhile) tells
             // nothing of the stop: that moment is tried again, earlier.
             for (int afterms = st.afterms;; afterms /= 2) {
-                results r;
+                results r, control;
+                ledger::widthworker beside;
+                beside.start(l.job(), how(), control.done());
                 ledger::widthworker w;
                 w.start(l.job(), how(), r.done());
                 if (afterms >= 0) std::this_thread::sleep_for(std::chrono::milliseconds(afterms));
@@ -464,11 +464,13 @@ TEST_F(longbook, astopisheardatanymoment) {
                 t.start();
                 w.stop();
                 const std::int64_t took = t.elapsed();
+                const int stopped = r.count(), controlled = control.count();
+                beside.stop();
                 EXPECT_EQ(ledger::widthworker::unjoined(), 0);
-                // Ended on its own just before the stop: quick, yet `done` was called.
-                if (r.count() > 0 && took < heard && afterms > 2) continue;
-                EXPECT_LT(took, heard);
-                EXPECT_EQ(r.count(), 0);
+                // Ended on its own just before the stop: `done` was called.
+                if (stopped > 0 && afterms > 2) continue;
+                EXPECT_EQ(stopped, 0);
+                EXPECT_EQ(controlled, 0) << "the stop took " << took << " ms, as long as a whole pass";
                 break;
             }
         }

@@ -259,8 +259,10 @@ void frmLogin::cmdOK_Click() {
                                       : forms::get<gildfern::main>());
         }
         // The upkeep of the book opened beside the check, once the window shows it: without
-        // waiting for another program's lock, and left for later when it finds one.
+        // waiting for another program's lock, and left for later when it finds one. Totals it could
+        // not make again are told once, as an open tells them.
         md().tidybook();
+        if (const QString news = md().upkeepnews(); !news.isEmpty()) msgbox::ok(news);
         return;
     }
     msgbox::ok(QStringLiteral("Wrong password. Please try again"), QStringLiteral("Log in"));
