@@ -4,12 +4,11 @@
 #include "ledger/listing.h"
 #include "ledger/rawrows.h"
 #include "platform/dates.h"
+#include "platform/runner.h"
 
 #include <algorithm>
-#include <atomic>
 #include <malloc.h>
 #include <sqlite3.h>
-#include <thread>
 
 namespace gildfern::ledger {
 
@@ -46,21 +45,14 @@ class smallcache {
 };
 
 // The trim walks the whole heap's free blocks (about 12 ms after a bulk write at 1,000,000
-// entries): it runs on a thread of its own, not the window's. A trim asked for while one runs is
-// made after it.
-std::atomic<bool> trimasked{false}, trimming{false};
-
+// entries): it runs beside the window, not on its thread. A trim asked for while one runs starts
+// anew (the one under way ends at its stop's next look).
 void trimaside() {
-    trimasked = true;
-    if (trimming.exchange(true)) return;
-    std::thread([] {
-        for (;;) {
-            while (trimasked.exchange(false))
-                malloc_trim(0);
-            trimming = false;
-            if (!trimasked.load() || trimming.exchange(true)) return;
-        }
-    }).detach();
+    static runner trims;
+    trims.start([](const std::atomic<bool>& stop) -> std::function<void()> {
+        if (!stop) malloc_trim(0);
+        return {};
+    });
 }
 
 } // namespace
@@ -84,6 +76,13 @@ static std::pair<std::int64_t, std::int64_t> keyrange(db::connection& c) {
         QStringLiteral("SELECT (SELECT min(idx) FROM nayegtable), (SELECT max(idx) FROM nayegtable)"));
     if (!s.next() || s.isnull(0)) return {0, 0};
     return {s.integer(0), s.integer(1)};
+}
+
+// The file a connection reads, as it was opened (0 and 0: not known).
+static std::pair<std::uint64_t, std::uint64_t> fileof(const db::connection& c) {
+    const std::vector<db::connection::watched> files = c.files();
+    if (files.empty()) return {0, 0};
+    return {files.front().device, files.front().inode};
 }
 
 void listing::notewrites(db::connection& c) {
@@ -138,6 +137,7 @@ std::optional<listing::followbasis> listing::basis(db::connection& c, bool& curr
     b.keyed = index.keyed();
     b.bykeysfrom = bykeysfrom;
     b.rereadmost = rereadmost;
+    std::tie(b.device, b.inode) = fileof(c);
     return b;
 }
 
@@ -333,7 +333,13 @@ std::optional<listing::followread> listing::readfollow(db::connection& c, const 
     out.last = *last;
     out.rewrites = rewrites;
     std::tie(out.lowkey, out.topkey) = keyrange(c);
+    std::tie(out.device, out.inode) = fileof(c);
     return out;
+}
+
+bool listing::samefile(const db::connection& c, const followread& r) {
+    const auto [device, inode] = fileof(c);
+    return inode != 0 && device == r.device && inode == r.inode;
 }
 
 bool listing::sameasread(db::connection& c, const followread& r) const {
