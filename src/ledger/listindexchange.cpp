@@ -413,6 +413,10 @@ bool listindex::refit(changeplan& p, const textat& text) {
         std::optional<QString> text; // none: read when it is among the firsts
     };
     std::vector<candidate> found; // of a column, by length and row (one block for all)
+    std::size_t most = p.kept.size();
+    for (const changeplan::step& s : p.steps)
+        most += std::size_t(s.wrote);
+    found.reserve(most);
     for (std::size_t k = 0; k < owntexts.size(); ++k) {
         fitcolumn& f = fits_[owntexts[k]];
         found.clear();

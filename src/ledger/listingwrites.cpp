@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <malloc.h>
+#include <memory>
 #include <sqlite3.h>
 
 namespace gildfern::ledger {
@@ -44,12 +45,16 @@ class smallcache {
     bool known = false;
 };
 
-// The trim walks the whole heap's free blocks (about 12 ms after a bulk write at 1,000,000
-// entries): it runs beside the window, not on its thread. A trim asked for while one runs starts
-// anew (the one under way ends at its stop's next look).
-void trimaside() {
+// What a large change held once taken (thousands of written days, their rows and texts) is let go
+// beside the window, and the heap trimmed after it: the trim walks the whole heap's free blocks
+// (about 12 ms after a bulk write at 1,000,000 entries), and the letting go of the days took a
+// tenth of the window's time of a bulk change. A trim asked for while one runs starts anew (the one
+// under way ends at its stop's next look).
+void letgoaside(listing::followread&& done) {
     static runner trims;
-    trims.start([](const std::atomic<bool>& stop) -> std::function<void()> {
+    auto held = std::make_shared<listing::followread>(std::move(done));
+    trims.start([held = std::move(held)](const std::atomic<bool>& stop) mutable -> std::function<void()> {
+        held.reset();
         if (!stop) malloc_trim(0);
         return {};
     });
@@ -385,10 +390,7 @@ bool listing::takefollow(db::connection& c, followread&& r, moneysum balance) {
     // A write of many days leaves the blocks of the marks it replaced free among those kept: given
     // back, with what the change itself held, so that the program's memory after a bulk write is
     // what it was before.
-    if (many > 256) {
-        r = {};
-        trimaside();
-    }
+    if (many > 256) letgoaside(std::move(r));
     return true;
 }
 

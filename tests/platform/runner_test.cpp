@@ -36,8 +36,8 @@ struct counted {
 TEST(runner, stoppedjobsendandarejoined) {
     enum class way { none, cancel, newjob, stop, destructor, endofrun, throws };
     const std::pair<way, const char*> ways[] = {
-        {way::none, "left to end"}, {way::cancel, "cancel"},
-        {way::newjob, "a new job"}, {way::stop, "stop"},
+        {way::none, "left to end"},          {way::cancel, "cancel"},
+        {way::newjob, "a new job"},          {way::stop, "stop"},
         {way::destructor, "the destructor"}, {way::endofrun, "the end of the run"},
         {way::throws, "its work throws"}};
     for (const auto& [how, name] : ways)
