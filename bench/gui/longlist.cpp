@@ -17,7 +17,8 @@
 //   bench_gui_longlist [--items N | --million] --follow R [--kinds DIGITS]
 //     instead: the interface thread's own processor time per followed write, each kind made R times
 //     and followed before the next (an item on the newest day, an item at an earlier date, a save
-//     typed into the window, 10,000 items added at spread dates, 10,000 old items changed), median
+//     typed into the window, 10,000 items added at spread dates, 10,000 old items changed, a row
+//     chosen in the window and deleted there), median
 //     and most, with the peak resident memory of each kind and a whole repaint of the grid for
 //     scale; then the list is compared with a fresh fill. --kinds 12 makes only the first two kinds
 //     (for a profile of one kind).
@@ -28,6 +29,7 @@
 #include "ledger/listing.h"
 #include "ledger/listkeeper.h"
 #include "platform/clock.h"
+#include "platform/dbwait.h"
 #include "platform/gui/datebox.h"
 #include "platform/gui/flexgrid.h"
 #include "platform/gui/printout.h"
@@ -112,9 +114,16 @@ double threadseconds() {
 }
 
 // The entries the book lists from the first date (the book's first): its kept count, so that the
-// bench's own look costs a row, not a count of the whole book.
+// bench's own look costs a row, not a count of the whole book. The look waits for no lock, as the
+// window's own looks: one that meets the other program's write is not known now (-1), asked again
+// at the next look.
 std::int64_t bookcount(db::connection& c) {
-    return c.scalar(QStringLiteral("SELECT n FROM nayegbooksum"));
+    try {
+        const db::nowait atonce(c);
+        return c.scalar(QStringLiteral("SELECT n FROM nayegbooksum"));
+    } catch (const db::error&) {
+        return -1;
+    }
 }
 
 // The window's list against a fresh fill of the book from `from`: every row's cells and every
@@ -228,6 +237,7 @@ bool followed(QApplication& app, gildfern::main& w, const bench::generatedbook& 
          QStringLiteral("UPDATE nayegtable SET Item = 'bulk edited %1 ' || idx, suip = NULL, jichul = 10 + "
                         "(idx + %1) % 997 WHERE idx IN (SELECT idx FROM nayegtable WHERE idx % 100 = (%1 * "
                         "37) % 100 ORDER BY idx LIMIT 10000);")},
+        {"a delete in the window (Delete, OK) of a row chosen", QStringLiteral("delete")},
     };
     bool ok = true;
     std::printf("the interface thread's processor time per followed write (%d rounds each), rows listed %d\n",
@@ -242,7 +252,27 @@ bool followed(QApplication& app, gildfern::main& w, const bench::generatedbook& 
         for (int r = 1; r <= rounds; ++r) {
             const std::uint64_t fill = w.listed().fillnumber();
             double took = -1;
-            if (k.script.isEmpty()) {
+            if (k.script == QStringLiteral("delete")) {
+                // A row spread over the list, the question answered OK.
+                w.flex->setrow(1 + int((std::int64_t(r) * 7919) % std::max(1, w.flex->rows() - 1)));
+                struct okay : msgbox::responder {
+                    msgbox::responder* before = msgbox::currentresponder();
+                    okay() { msgbox::setresponder(this); }
+                    ~okay() override { msgbox::setresponder(before); }
+                    okay(const okay&) = delete;
+                    okay& operator=(const okay&) = delete;
+                    msgbox::reply respond(const msgbox::request&) override {
+                        return {msgbox::answer::ok, {}};
+                    }
+                } answer;
+                const int rowsbefore = w.flex->rows();
+                const double before = threadseconds();
+                w.flex_delete();
+                const double deleting = (threadseconds() - before) * 1000;
+                const double f = followms(app, w);
+                took = f < 0 ? -1 : deleting + f;
+                if (w.flex->rows() != rowsbefore - 1) took = -1; // not deleted
+            } else if (k.script.isEmpty()) {
                 w.Text1->setText(QStringLiteral("typed %1").arg(r));
                 w.Text3->setText(QStringLiteral("%1").arg(1000 + r));
                 w.Text4->setText(bench::subcode(8 + r % 5));
@@ -358,7 +388,12 @@ int main(int argc, char** argv) {
     // not counted as the program's; the resident memory is sampled at each look.
     const auto same = [&] {
         db::connection& c = md().jangbuconn;
-        return w.flex->rows() - 1 == int(bookcount(c)) && w.listed().asof(ledger::stampof(c));
+        try {
+            const db::nowait atonce(c);
+            return w.flex->rows() - 1 == int(bookcount(c)) && w.listed().asof(ledger::stampof(c));
+        } catch (const db::error&) {
+            return false; // not known while the other program writes: asked again at the next look
+        }
     };
     const auto watch = [&](int ms, writeresult& r) {
         QElapsedTimer t;

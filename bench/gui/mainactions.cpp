@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <malloc.h>
 #include <thread>
 
@@ -62,23 +63,33 @@ void line(const char* what, double ms) {
 // thread's time to take them and fit the columns. Each run starts with the widths of the last
 // one in, as when the user acts again after a moment.
 struct actiontimes {
-    double ui = 0, wait = 0, fit = 0;
+    double ui = 0, cpu = 0, wait = 0, fit = 0;
 };
+// The processor time of the calling thread, in ms: what the interface thread itself spent, which
+// other processes on a loaded machine do not add to.
+double threadms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 template <class F> actiontimes timedaction(QApplication& app, gildfern::main& w, F&& act, int runs) {
-    std::vector<double> ui, wait, fit;
+    std::vector<double> ui, cpu, wait, fit;
     for (int i = 0; i < runs; ++i) {
+        const double before = threadms();
         ui.push_back(bench::timedms([&] {
             act();
             app.processEvents();
         }));
+        cpu.push_back(threadms() - before);
         wait.push_back(bench::timedms([&] { w.waitwidths(); }));
         fit.push_back(bench::timedms([&] { app.processEvents(); }));
     }
-    return {bench::median(ui), bench::median(wait), bench::median(fit)};
+    return {bench::median(ui), bench::median(cpu), bench::median(wait), bench::median(fit)};
 }
 
 void lines(const char* what, const actiontimes& t) {
     line(what, t.ui);
+    line("  of it the interface thread's own processor time", t.cpu);
     line("  then the wait for the widths (on another thread)", t.wait);
     line("  then the widths taken and the columns fitted", t.fit);
 }
@@ -114,16 +125,19 @@ int main(int argc, char** argv) {
     };
     // The first move of the start date to the book's first date after the start, as the user
     // makes it (the picker's change), then the wait for its widths found on their thread.
+    const double fillcpu = threadms();
     const double fill = bench::timedms([&] {
         w.DTPicker2->setDate(first);
         app.processEvents();
     });
+    const double filledcpu = threadms() - fillcpu;
     const double firstwidths = bench::timedms([&] { w.waitwidths(); });
     w.finishpending();
     std::printf(
         "resident memory: window listing one month %ld kB, filled from the first date (%d rows) %ld kB\n",
         month, w.flex->rows() - 1, residentkb());
     line("first start-date move to the first date", fill);
+    line("  of it the interface thread's own processor time", filledcpu);
     line("  then the wait for its widths (on another thread)", firstwidths);
 
     const auto endofrun = [&] {

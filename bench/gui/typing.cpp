@@ -9,9 +9,11 @@
 // (and one F5) took on that thread, and, to tell the program's work from the machine's load, the
 // thread's own processor time in the longest stall and the longest stall in which it ran over half
 // the time, and how often the list was read anew instead of following a write or a save; at the
-// end, the peak resident memory of the run after the book was generated. A key that did not
-// arrive, or a list that is not the book within a second after the writer stops, ends the program
-// with an error.
+// end, the peak resident memory of the run after the book was generated. Each run starts with
+// empty boxes and types items of its own; after it every key typed is counted against what the
+// book and the boxes hold (an item saved once, whole, or still in its boxes), and what went missing
+// is printed under the run that lost it. A key that did not arrive, or a list that is not the book
+// within a second after the writer stops, ends the program with an error.
 #include "app/colours.h"
 #include "app/links.h"
 #include "app/login.h"
@@ -75,7 +77,9 @@ struct stalls {
     double longestcpu = 0;   // the interface thread's own processor time in the longest stall
     double longestbusy = 0;  // the longest stall in which that thread ran more than half the time
     int over100 = 0, keys = 0, writes = 0, boxes = 0;
-    int fills = 0; // the list read anew instead of following a write or a save
+    int kept = 0;       // the keys typed that the book or the boxes hold
+    int fills = 0;      // the list read anew instead of following a write or a save
+    QStringList faults; // what went wrong in this run
 };
 
 // The processor time of the calling thread, in ms.
@@ -97,15 +101,21 @@ void press(QWidget* box, Qt::Key k, char c = 0) {
 // Types `entries` entries into the window, a key every keyms, and measures the interface thread
 // meanwhile; with `writer`, another process adds an item every writems while it types. False
 // when a key went missing or the list did not follow the book.
-bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& book, bool writer, stalls& out) {
+bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& book, bool writer, int run,
+           stalls& out) {
     struct step {
         QLineEdit* box;
         char c; // 0: F5
         int entry;
     };
+    // The items of this run, told from every other run's.
+    const auto itemof = [run](int e) { return QStringLiteral("typed %1 %2").arg(run).arg(e); };
+    // The run starts with empty boxes: nothing of the last is carried into it.
+    for (QLineEdit* box : {w.Text1, w.Text2, w.Text3, w.Text4})
+        box->clear();
     std::vector<step> script;
     for (int e = 0; e < entries; ++e) {
-        const QString item = QStringLiteral("typed %1").arg(e);
+        const QString item = itemof(e);
         const QString amount = QStringLiteral("%1").arg(1000 + e);
         const QString code = bench::subcode(8 + e % 5);
         for (const auto& [box, text] : {std::pair{w.Text1, item}, {w.Text3, amount}, {w.Text4, code}})
@@ -192,13 +202,20 @@ bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& boo
         if (s.c == 0) {
             // Every key of the entry is in its box before the save.
             const int e = s.entry;
-            whole = whole && w.Text1->text() == QStringLiteral("typed %1").arg(e) &&
-                    QString(w.Text3->text()).remove(u',') == QStringLiteral("%1").arg(1000 + e) &&
-                    w.Text4->text() == bench::subcode(8 + e % 5);
+            const bool all = w.Text1->text() == itemof(e) &&
+                             QString(w.Text3->text()).remove(u',') == QStringLiteral("%1").arg(1000 + e) &&
+                             w.Text4->text() == bench::subcode(8 + e % 5);
+            if (!all)
+                out.faults << QStringLiteral("entry %1 was not whole at F5: \"%2\", \"%3\", \"%4\"")
+                                  .arg(e)
+                                  .arg(w.Text1->text(), w.Text3->text(), w.Text4->text());
+            whole = whole && all;
             const double ms = bench::timedms([&] { press(s.box, Qt::Key_F5); });
             out.longestf5 = std::max(out.longestf5, ms);
             inkeys += ms;
-            whole = whole && w.Text1->text().isEmpty();
+            if (!w.Text1->text().isEmpty())
+                out.faults
+                    << QStringLiteral("entry %1 stayed in its boxes after F5 (its save waited)").arg(e);
         } else {
             const double ms = bench::timedms([&] { press(s.box, Qt::Key_unknown, s.c); });
             out.longestkey = std::max(out.longestkey, ms);
@@ -213,31 +230,60 @@ bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& boo
     ticker.stop();
     if (other) out.writes = other->stop();
 
-    // Within a second after the writer stops, the list is the book. The bench counts the book on
-    // a connection of its own with a small page cache: on the window's connection (whose cache may
-    // grow to the book's size) its read of the whole date index would stay in the program's memory
-    // and count in its peak.
-    const std::int64_t items = [&] {
+    // A save still waiting for the other program's lock is made (or told) first. Within a second
+    // after the writer stops, the list is the book. The bench counts the book on a connection of
+    // its own with a small page cache: on the window's connection (whose cache may grow to the
+    // book's size) its read of the whole date index would stay in the program's memory and count
+    // in its peak.
+    {
+        QElapsedTimer settle;
+        settle.start();
+        while (!w.Text1->text().isEmpty() && settle.elapsed() < 5000)
+            app.processEvents(QEventLoop::AllEvents, 20);
+    }
+    std::int64_t items = -1;
+    std::vector<std::int64_t> saved(entries, 0); // each entry of the run as the book holds it
+    {
         sqlite3* h = bench::bare::open(book.bookfile(), book.key());
         bench::bare::exec(h, "PRAGMA cache_size=-256");
-        std::int64_t n = -1;
         {
             bench::bare::stmt count(h, "SELECT count(*) FROM nayegtable WHERE iday >= ?");
-            if (count.bind(1, dates::ymd(w.DTPicker2->taken()).toUtf8()).step()) n = count.integer(0);
+            if (count.bind(1, dates::ymd(w.DTPicker2->taken()).toUtf8()).step()) items = count.integer(0);
+        }
+        for (int e = 0; e < entries; ++e) {
+            bench::bare::stmt one(h, "SELECT count(*) FROM nayegtable WHERE Item = ?");
+            if (one.bind(1, itemof(e).toUtf8()).step()) saved[std::size_t(e)] = one.integer(0);
         }
         bench::bare::close(h);
-        return n;
-    }();
+    }
+    // Every key typed, counted against what the book and the boxes hold: an entry saved once and
+    // whole keeps all its keys; the boxes keep what they show.
+    for (int e = 0; e < entries; ++e) {
+        const int keys = int(itemof(e).size() + QStringLiteral("%1").arg(1000 + e).size() +
+                             bench::subcode(8 + e % 5).size());
+        if (saved[std::size_t(e)] == 1)
+            out.kept += keys;
+        else
+            out.faults << QStringLiteral("entry %1 (\"%2\") is in the book %3 times")
+                              .arg(e)
+                              .arg(itemof(e))
+                              .arg(saved[std::size_t(e)]);
+    }
+    for (QLineEdit* box : {w.Text1, w.Text3, w.Text4})
+        out.kept += int(QString(box->text()).remove(u',').size());
+    if (out.kept != out.keys)
+        out.faults
+            << QStringLiteral("%1 of %2 keys typed went missing").arg(out.keys - out.kept).arg(out.keys);
     QElapsedTimer settle;
     settle.start();
     while (w.flex->rows() - 1 != items && settle.elapsed() < 1000)
         app.processEvents(QEventLoop::AllEvents, 20);
-    if (!whole) std::printf("  a key went missing\n");
     if (w.flex->rows() - 1 != items)
-        std::printf("  the list holds %d rows, the book %lld\n", w.flex->rows() - 1,
-                    static_cast<long long>(items));
-    if (out.writes == -1) std::printf("  the other program's commit failed\n");
-    whole = whole && w.flex->rows() - 1 == items && out.writes != -1 && boxes.seen == 0;
+        out.faults
+            << QStringLiteral("the list holds %1 rows, the book %2").arg(w.flex->rows() - 1).arg(items);
+    if (out.writes == -1) out.faults << QStringLiteral("the other program's commit failed");
+    if (boxes.seen > 0) out.faults << QStringLiteral("%1 message boxes").arg(boxes.seen);
+    whole = whole && out.faults.isEmpty();
     out.boxes = boxes.seen;
 
     std::sort(lateness.begin(), lateness.end());
@@ -262,9 +308,12 @@ void lines(const char* what, const stalls& s) {
     std::printf("  %-58s %10.2f ms\n", "longest key on the interface thread", s.longestkey);
     std::printf("  %-58s %10.2f ms\n", "longest F5 (save) on the interface thread", s.longestf5);
     std::printf("  %-58s %10d\n", "keys typed", s.keys);
+    std::printf("  %-58s %10d\n", "keys the book or the boxes hold of them", s.kept);
     std::printf("  %-58s %10d\n", "the list read anew instead of following", s.fills);
     if (s.boxes > 0) std::printf("  %-58s %10d\n", "message boxes (none expected)", s.boxes);
     if (s.writes > 0) std::printf("  %-58s %10d\n", "items the other program added", s.writes);
+    for (const QString& f : s.faults)
+        std::printf("  in this run: %s\n", qPrintable(f));
     std::fflush(stdout);
 }
 
@@ -298,6 +347,7 @@ int main(int argc, char** argv) {
     md().autocodeview = 0; // the code box opens no picker as it takes the focus
 
     bool ok = true;
+    int run = 0;
     for (const bool fromfirst : {false, true}) {
         if (fromfirst) {
             w.DTPicker2->setDate(first);
@@ -309,16 +359,13 @@ int main(int argc, char** argv) {
                     qPrintable(w.DTPicker2->taken().toString(Qt::ISODate)));
         for (const bool writer : {false, true}) {
             stalls s;
-            const bool whole = typed(app, w, book, writer, s);
+            const bool whole = typed(app, w, book, writer, run++, s);
             const QByteArray what = QByteArray(fromfirst ? "list from the first date" : "list of the month") +
                                     (!writer      ? ", the book left alone"
                                      : bulkwriter ? ", another program changing 10,000 old items every 2 s"
                                                   : ", another program adding an item every 200 ms");
             lines(what.constData(), s);
-            if (!whole) {
-                std::printf("  a key went missing or the list did not follow the book\n");
-                ok = false;
-            }
+            ok = ok && whole;
         }
     }
     // The kernel's high-water mark of the resident memory since the book was generated.

@@ -5,21 +5,21 @@
 // book (plain values), never the list or a connection; what it read goes to `done` on that thread,
 // which may only hand it on (queue it to the window), never wait for the thread that cancels.
 //
-// One read at a time: a new one, cancel(), stop() and the destructor set the current read's stop,
-// which the engine hears within milliseconds as it reads or waits for a lock; `done` is not called
-// once cancel() or stop() has returned. stop() and the destructor join every thread, as the end of
-// the run (runend) does, so no thread of the worker outlives it.
+// The read is of the file the list's connection has open, or of none: the path opened anew must
+// still name that file (the basis's device and inode) before and after the open, else the list is
+// filled anew. A book written again while it was read is read again at once, a few times, so that
+// under a steady writer what comes back is the book as it is now, or nearly.
+//
+// One read at a time, through a runner (platform/runner): a new one, cancel(), stop() and the
+// destructor set the current read's stop, which the engine hears within milliseconds as it reads
+// or waits for a lock; `done` is not called once cancel() or stop() has returned, and no thread of
+// the worker outlives it or the end of the run.
 #include "ledger/listing.h"
 #include "platform/ownconnection.h"
+#include "platform/runner.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
-#include <vector>
 
 namespace gildfern::ledger {
 
@@ -27,39 +27,25 @@ class followworker {
   public:
     enum class outcome {
         read,   // the rows written, to be taken by the list once its connection finds the book so
-        refill, // the list cannot follow this write by a read: it is filled anew
+        refill, // the list cannot follow this write by a read (another file, say): it is filled anew
         locked, // another program held the book locked past the read's wait
-        failed, // cut (a write of this process, a stop) or unreadable: the list follows on its thread
+        failed, // cut (a write of this process, a stop) or unreadable: read again
     };
     using finished = std::function<void(outcome, std::optional<listing::followread>)>;
 
-    followworker();
-    followworker(const followworker&) = delete;
-    followworker& operator=(const followworker&) = delete;
-    ~followworker();
+    // Reads again, at once, a book written while it was read: at most this many reads in all.
+    static constexpr int chases = 4;
 
     // Starts nothing once the run is ending.
     void start(listing::followbasis basis, db::opening how, finished done);
-    void cancel();
-    void stop(); // cancels the read and joins every thread
+    void cancel() { reads.cancel(); }
+    void stop() { reads.stop(); } // cancels the read and joins every thread
     // Waits for the read started last to end (its `done` has then been called, unless it was
     // cancelled).
-    void wait();
+    void wait() { reads.wait(); }
 
   private:
-    struct running {
-        std::atomic<bool> stop{false};
-        std::mutex lock;
-        std::condition_variable idle;
-        bool calling = false; // `done` runs
-        std::atomic<bool> ended{false};
-        std::thread thread;
-        void run(const listing::followbasis& basis, const db::opening& how, const finished& done);
-    };
-    static void cancel(running& r);
-    void reap(); // joins the threads of the reads that ended; under jobslock
-    std::mutex jobslock;
-    std::vector<std::unique_ptr<running>> jobs; // the last one is the current read
+    runner reads;
 };
 
 } // namespace gildfern::ledger

@@ -206,6 +206,14 @@ QString listindex::check(const textat& text) const {
             for (std::size_t j = 1; j < keys_[d].size(); ++j)
                 if (!(keys_[d][j - 1] > keys_[d][j])) return fault("keys not newest first", d);
         }
+        // An entry is listed once: no key in two days.
+        std::vector<std::uint32_t> all;
+        all.reserve(std::size_t(count_));
+        for (const std::vector<std::uint32_t>& k : keys_)
+            all.insert(all.end(), k.begin(), k.end());
+        std::sort(all.begin(), all.end());
+        if (std::adjacent_find(all.begin(), all.end()) != all.end())
+            return QStringLiteral("a key in two days");
     } else if (!keys_.empty()) {
         return QStringLiteral("keys kept in an index not keyed");
     }

@@ -408,18 +408,27 @@ bool listindex::refit(changeplan& p, const textat& text) {
         return gridrow(days_[day].first + offset);
     };
 
+    // A candidate is small, so that the sort of thousands of them moves little: the texts held of
+    // the first ones kept lie beside them.
     struct candidate {
         int len = 0, row = 0;
-        std::optional<QString> text; // none: read when it is among the firsts
+        int text = -1; // in held; -1: read when it is among the firsts
     };
+    std::vector<std::optional<QString>> held;
     std::vector<candidate> found; // of a column, by length and row (one block for all)
+    std::size_t most = p.kept.size();
+    for (const changeplan::step& s : p.steps)
+        most += std::size_t(s.wrote);
+    found.reserve(most);
     for (std::size_t k = 0; k < owntexts.size(); ++k) {
         fitcolumn& f = fits_[owntexts[k]];
         found.clear();
+        held.clear();
         for (const changeplan::held& h : p.kept)
-            if (h.k == k)
-                found.push_back(
-                    {h.len, rowof(p.dayafter(h.day), h.offset), std::move(f.firsts[h.len][h.at].text)});
+            if (h.k == k) {
+                found.push_back({h.len, rowof(p.dayafter(h.day), h.offset), int(held.size())});
+                held.emplace_back(std::move(f.firsts[h.len][h.at].text));
+            }
         for (std::size_t len = 0; len < p.gone[k].size(); ++len)
             counted(f, int(len), -p.gone[k][len]);
         for (const changeplan::step& s : p.steps)
@@ -427,7 +436,7 @@ bool listindex::refit(changeplan& p, const textat& text) {
                 const std::int64_t at = p.placeof(s, std::size_t(j));
                 const int len = marks_[s.day][std::size_t(at)].len[k];
                 counted(f, len, 1);
-                if (len > 0) found.push_back({len, rowof(s.day, at), std::nullopt});
+                if (len > 0) found.push_back({len, rowof(s.day, at), -1});
             }
         std::sort(found.begin(), found.end(), [](const candidate& a, const candidate& b) {
             return a.len != b.len ? a.len < b.len : a.row < b.row;
@@ -459,8 +468,10 @@ bool listindex::refit(changeplan& p, const textat& text) {
                 out.push_back({row, std::move(*t)});
                 return true;
             };
-            for (auto c = from; c != to && out.size() < wanted; ++c)
-                if (!take(c->row, c->text)) return false;
+            for (auto c = from; c != to && out.size() < wanted; ++c) {
+                std::optional<QString> unread;
+                if (!take(c->row, c->text >= 0 ? held[std::size_t(c->text)] : unread)) return false;
+            }
             for (int g = scan.value_or(INT32_MAX); out.size() < wanted && g <= count_; ++g) {
                 const std::int64_t pos = position(g);
                 const std::size_t d = dayat(pos);

@@ -218,6 +218,11 @@ void listing::pagesfromdays() {
     }
 }
 
+QString listing::check() const {
+    if (!paged) return {};
+    return index.check([this](int g, gridcol col) -> std::optional<QString> { return text(g, int(col)); });
+}
+
 bool listing::changeindex(listindex::change&& c) {
     // The pages read before are set aside: a text the change asks for is read by the days as
     // changed, into pages of their own.

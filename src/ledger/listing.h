@@ -129,6 +129,9 @@ class listing : public cellsource {
         const std::vector<listday>* own = nullptr;
         bool keyed = false;
         std::int64_t bykeysfrom = bykeyslimit, rereadmost = rereadlimit;
+        // The file the list's connection reads (device and inode, as it was opened): a read on
+        // another connection is of that file or is not made.
+        std::uint64_t device = 0, inode = 0;
         std::optional<std::int64_t> listedn(const QString& day) const;
     };
     struct followread {
@@ -140,6 +143,8 @@ class listing : public cellsource {
         // The book's notes at the read (notewrites).
         std::int64_t last = 0, lowkey = 0, topkey = 0;
         std::optional<std::int64_t> rewrites;
+        // The file read (device and inode, as its connection opened it).
+        std::uint64_t device = 0, inode = 0;
     };
     // Nothing when the list cannot follow the book by a read (fill it again), or has nothing to
     // follow (`current`). Reads a few rows on `book`, the list's connection. aside: for a read on
@@ -149,6 +154,10 @@ class listing : public cellsource {
     // Nothing: the book is not one the list can follow (fill it again). Throws as reads do; stop
     // ends it as a background read's (db::error).
     static std::optional<followread> readfollow(db::connection& c, const followbasis& b);
+    // Whether the read is of the file `c` (the list's connection) reads: another file (the book's
+    // replaced by a copy under its name) is never taken, however like it, and the list is filled
+    // anew.
+    static bool samefile(const db::connection& c, const followread& r);
     // Whether `c` (the list's connection) finds the book as the read did, for what the list shows.
     bool sameasread(db::connection& c, const followread& r) const;
     // Applies the read to the index (false: fill the list again), `balance` the book's.
@@ -164,6 +173,9 @@ class listing : public cellsource {
     // index keeps its entries' keys: its cost follows what was written, whatever the limit above.
     static constexpr std::int64_t bykeyslimit = 4096;
     std::int64_t bykeysfrom = bykeyslimit;
+    // What breaks the index's invariants (listindex::check, the texts kept read as cells are), or
+    // an empty text; a list read whole has none. Visits every entry: for tests.
+    QString check() const;
     // What the index keeps of every entry (listindex::marking).
     listindex::marking marking() const { return index.state(); }
     bool movefrom(db::connection& book, const QDate& newfrom, moneysum balance);

@@ -4,12 +4,12 @@
 #include "ledger/listing.h"
 #include "ledger/rawrows.h"
 #include "platform/dates.h"
+#include "platform/runner.h"
 
 #include <algorithm>
-#include <atomic>
 #include <malloc.h>
+#include <memory>
 #include <sqlite3.h>
-#include <thread>
 
 namespace gildfern::ledger {
 
@@ -45,22 +45,19 @@ class smallcache {
     bool known = false;
 };
 
-// The trim walks the whole heap's free blocks (about 12 ms after a bulk write at 1,000,000
-// entries): it runs on a thread of its own, not the window's. A trim asked for while one runs is
-// made after it.
-std::atomic<bool> trimasked{false}, trimming{false};
-
-void trimaside() {
-    trimasked = true;
-    if (trimming.exchange(true)) return;
-    std::thread([] {
-        for (;;) {
-            while (trimasked.exchange(false))
-                malloc_trim(0);
-            trimming = false;
-            if (!trimasked.load() || trimming.exchange(true)) return;
-        }
-    }).detach();
+// What a large change held once taken (thousands of written days, their rows and texts) is let go
+// beside the window, and the heap trimmed after it: the trim walks the whole heap's free blocks
+// (about 12 ms after a bulk write at 1,000,000 entries), and the letting go of the days took a
+// tenth of the window's time of a bulk change. A trim asked for while one runs starts anew (the one
+// under way ends at its stop's next look).
+void letgoaside(listing::followread&& done) {
+    static runner trims;
+    auto held = std::make_shared<listing::followread>(std::move(done));
+    trims.start([held = std::move(held)](const std::atomic<bool>& stop) mutable -> std::function<void()> {
+        held.reset();
+        if (!stop) malloc_trim(0);
+        return {};
+    });
 }
 
 } // namespace
@@ -84,6 +81,13 @@ static std::pair<std::int64_t, std::int64_t> keyrange(db::connection& c) {
         QStringLiteral("SELECT (SELECT min(idx) FROM nayegtable), (SELECT max(idx) FROM nayegtable)"));
     if (!s.next() || s.isnull(0)) return {0, 0};
     return {s.integer(0), s.integer(1)};
+}
+
+// The file a connection reads, as it was opened (0 and 0: not known).
+static std::pair<std::uint64_t, std::uint64_t> fileof(const db::connection& c) {
+    const std::vector<db::connection::watched> files = c.files();
+    if (files.empty()) return {0, 0};
+    return {files.front().device, files.front().inode};
 }
 
 void listing::notewrites(db::connection& c) {
@@ -138,6 +142,7 @@ std::optional<listing::followbasis> listing::basis(db::connection& c, bool& curr
     b.keyed = index.keyed();
     b.bykeysfrom = bykeysfrom;
     b.rereadmost = rereadmost;
+    std::tie(b.device, b.inode) = fileof(c);
     return b;
 }
 
@@ -333,7 +338,13 @@ std::optional<listing::followread> listing::readfollow(db::connection& c, const 
     out.last = *last;
     out.rewrites = rewrites;
     std::tie(out.lowkey, out.topkey) = keyrange(c);
+    std::tie(out.device, out.inode) = fileof(c);
     return out;
+}
+
+bool listing::samefile(const db::connection& c, const followread& r) {
+    const auto [device, inode] = fileof(c);
+    return inode != 0 && device == r.device && inode == r.inode;
 }
 
 bool listing::sameasread(db::connection& c, const followread& r) const {
@@ -379,10 +390,7 @@ bool listing::takefollow(db::connection& c, followread&& r, moneysum balance) {
     // A write of many days leaves the blocks of the marks it replaced free among those kept: given
     // back, with what the change itself held, so that the program's memory after a bulk write is
     // what it was before.
-    if (many > 256) {
-        r = {};
-        trimaside();
-    }
+    if (many > 256) letgoaside(std::move(r));
     return true;
 }
 

@@ -102,8 +102,13 @@ bool listkeeper::refresh(db::connection& book, const view& v, const std::functio
                 // A schema changed since the fill: the list is filled anew, which reads the kept
                 // totals only where the book still keeps them as the program makes them.
                 if (schemaof(book) == schemaat) followwrite(book, others, appended, started);
-            }))
+            })) {
+            // Another program's lock met while following (a steady writer commits often): the
+            // list stays as it was and follows the write once the book is free, in place, not
+            // filled anew.
+            if (locked) owed = false;
             return false;
+        }
         if (appended || started) {
             locked = false;
             return true;
@@ -152,15 +157,16 @@ bool listkeeper::adopt(db::connection& book, listing&& ahead, const view& v) {
 void listkeeper::followwrite(db::connection& book, const std::function<moneysum()>& others, bool& appended,
                              bool& started) {
     if (std::optional<listing::followread> in = std::exchange(readin, std::nullopt)) {
+        // A read of another file (the book's replaced under its name) is never taken: the list is
+        // filled anew, from the file this connection reads.
+        if (!listing::samefile(book, *in)) return;
         // The rows read beside the window are taken when this connection finds the book as the
-        // read did; a book written again since is read again there, and after three such reads in
-        // a row here.
+        // read did; a book written again since is read again there, however often it moves on.
         if (rows.sameasread(book, *in)) {
-            missed = 0;
+            cutreads = 0;
             appended = rows.takefollow(book, std::move(*in), others ? others() : moneysum());
             return;
         }
-        herenext = ++missed >= 3;
     }
     bool current = false;
     std::optional<listing::followbasis> b = rows.basis(book, current, false);
@@ -179,7 +185,6 @@ void listkeeper::followwrite(db::connection& book, const std::function<moneysum(
         return;
     }
     herenext = false;
-    missed = 0;
     std::optional<listing::followread> r = listing::readfollow(book, *b);
     appended = r && rows.takefollow(book, std::move(*r), others ? others() : moneysum());
 }
@@ -198,6 +203,7 @@ void listkeeper::startread(listing::followbasis basis) {
                          reading = false;
                          switch (found) {
                          case followworker::outcome::read:
+                             cutreads = 0;
                              readin = std::move(read);
                              break;
                          case followworker::outcome::refill:
@@ -209,7 +215,12 @@ void listkeeper::startread(listing::followbasis basis) {
                              locked = true;
                              break;
                          case followworker::outcome::failed:
-                             herenext = true;
+                             // Cut (by this program's own write, most often): read again beside
+                             // the window; a book that fails every read is filled anew.
+                             if (++cutreads >= readtries) {
+                                 cutreads = 0;
+                                 owed = true;
+                             }
                              break;
                          }
                          if (notice) notice();
@@ -279,6 +290,15 @@ listkeeper::news listkeeper::poll(db::connection& book, const view& v, bool widt
         std::chrono::steady_clock::now() - passstart < widthswait)
         return news::none;
     return news::refill;
+}
+
+bool listkeeper::current(db::connection& book) const {
+    try {
+        const db::nowait atonce(book);
+        return asof(stampof(book));
+    } catch (...) {
+        return false;
+    }
 }
 
 bool listkeeper::asof(const bookstamp& stamp) const {

@@ -67,9 +67,13 @@ class listkeeper {
     // here): refresh then starts that read and returns true with the list as it was (following),
     // and the list takes the rows once they are in and its connection finds the book as the read
     // did (notice, then the next refresh). post runs a step on the window's thread (queued). A
-    // smaller write, one the read came back cut from, and one that kept moving on under three
-    // reads in a row are followed here as before. Without this, every write is followed here.
+    // read the book moved on from, or that came back cut, is read again beside the window,
+    // however often: a large write is never read here (a book whose reads fail readtries times in
+    // a row is filled anew; a copy the user asks for follows here at once). A read of another
+    // file than this connection's is never taken: the list is filled anew. A smaller write is
+    // followed here as before. Without this, every write is followed here.
     static constexpr std::int64_t asidewrites = 512;
+    static constexpr int readtries = 3;
     std::int64_t asidefrom = asidewrites;
     void readaside(std::function<db::opening()> how, std::function<void(std::function<void()>)> post);
     bool following() const { return reading; }
@@ -87,6 +91,8 @@ class listkeeper {
     // the list's widths runs is told once the widths are in (notice), or after widthswait, unless
     // the caller cannot wait for them (`widthsfirst` false: a copy of the list the user asked for).
     news poll(db::connection& book, const view& v, bool widthsfirst = true);
+    // The list is the book as it is now (waits for no lock: false when it cannot be asked now).
+    bool current(db::connection& book) const;
     // The last poll or refresh found the book locked by another program.
     bool busy() const { return locked; }
 
@@ -172,8 +178,8 @@ class listkeeper {
     bool reading = false;
     std::optional<listing::followread> readin;
     std::uint64_t readgen = 0; // counts the list's changes: a read of an earlier list is dropped
-    int missed = 0;            // reads in a row that the book moved on from before they were taken
-    bool herenext = false;     // the next write is followed on this thread
+    int cutreads = 0;          // reads in a row that came back cut or failed
+    bool herenext = false;     // the next write is followed on this thread (a copy's poll)
     followworker reader;
 };
 

@@ -176,6 +176,26 @@ class otherprocesstest : public QObject {
         QCOMPARE(s.boxes.count(), 0);
     }
 
+    // The day's sums beside the input date are those of the list shown: a date chosen after
+    // another program's write, before the list followed it, shows none of the write; the list then
+    // follows it and the sums read with it show it.
+    void daysumsareofthelistshown() {
+        session s(3000);
+        gildfern::main& m = s.open();
+        m.DTPicker1->setDate(QDate(2000, 5, 9));
+        QVERIFY(!m.SBarpanel1->text().contains(QStringLiteral("70,000")));
+        QVERIFY(s.writeoutside("INSERT INTO nayegtable (iday, Item, suip, code) "
+                               "VALUES ('2000-05-10', 'outside', 700000000, '0a');"));
+        m.DTPicker1->setDate(QDate(2000, 5, 10)); // no timer has run: the list is as before
+        QVERIFY(!shown(m).join(u'\n').contains(QStringLiteral("|outside|")));
+        QVERIFY(!m.SBarpanel1->text().contains(QStringLiteral("70,000")));
+        QTRY_VERIFY_WITH_TIMEOUT(m.SBarpanel1->text().contains(QStringLiteral("Income : 70,000")), 2000);
+        m.finishpending();
+        QVERIFY(shown(m).join(u'\n').contains(QStringLiteral("|outside|")));
+        QCOMPARE(shown(m), fresh(m));
+        QCOMPARE(s.boxes.count(), 0);
+    }
+
     // Whatever another program writes, with the engine's default settings (recursive triggers off)
     // or the program's own (on): every form of REPLACE, a bulk of thousands of rows at spread days
     // in one transaction, a DELETE of thousands in one statement. Within two seconds the list is

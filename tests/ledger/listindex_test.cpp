@@ -79,7 +79,9 @@ struct book {
         };
     }
     // The index as a fill and its pass make it: every column fitted over the rows in grid order.
-    listindex fresh(bool keyed) const {
+    // keysas: changes the keys before the index takes them.
+    listindex fresh(bool keyed,
+                    const std::function<void(std::vector<std::vector<std::uint32_t>>&)>& keysas = {}) const {
         const std::vector<ledger::row> v = ordered();
         listindex ix(days(), newest, format);
         ledger::columnfits fits;
@@ -103,6 +105,7 @@ struct book {
                 keys.back().push_back(std::uint32_t(r.idx));
             }
         }
+        if (keysas) keysas(keys);
         ix.take(std::move(fits), std::move(marks), keyed ? std::move(keys) : decltype(keys){});
         return ix;
     }
@@ -432,6 +435,17 @@ TEST(listindex, achangethatcannotbemadeleavesittobemadeanew) {
              return c;
          },
          now.texts()},
+        {"a day whose entries that stay are not as the index keeps them",
+         [&] {
+             book more = was;
+             const std::int64_t k = topkey(more);
+             more.rows[k + 1] = entry(k + 1, dayof(18), QStringLiteral("new"), 5, 0);
+             listindex::change c = changeof(was, more, {k + 1}, told::bykeys);
+             for (listindex::writtenday& d : c.days)
+                 if (d.stays > 0) ++d.stays;
+             return c;
+         },
+         now.texts()},
     };
     for (const failing& f : cases) {
         SCOPED_TRACE(f.name);
@@ -452,4 +466,16 @@ TEST(listindex, checkfindsabrokenindex) {
     ledger::row& newest = other.rows.at(topkey(other));
     newest.item = QString(newest.item.size(), QLatin1Char('Z'));
     EXPECT_NE(ix.check(other.texts()), QString());
+    // One entry's key in two days: each day's keys still newest first, the newest key of a day in
+    // place of the oldest of the day above it.
+    const listindex twice = b.fresh(true, [](std::vector<std::vector<std::uint32_t>>& keys) {
+        for (std::size_t d = 0; d + 1 < keys.size(); ++d)
+            if (keys[d].size() > 1 && keys[d].back() > keys[d + 1].front()) {
+                keys[d].back() = keys[d + 1].front();
+                return;
+            }
+        FAIL() << "no day to put a key of the next into";
+    });
+    ASSERT_TRUE(twice.keyed());
+    EXPECT_EQ(twice.check(b.texts()), QStringLiteral("a key in two days"));
 }

@@ -7,8 +7,10 @@
 #include "support/otherprocess.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -51,6 +53,17 @@ struct listkeeperfixture : ::testing::Test {
             for (int c = 0; c < ledger::gridcols; ++c)
                 out << k.list().text(r, c);
         return out;
+    }
+    // Every row the keeper lists is that of a fresh fill, as the grid shows it.
+    void expectfreshrows(const ledger::listkeeper& k) {
+        ledger::listkeeper fresh;
+        fill(fresh);
+        const std::vector<ledger::row> rows = k.list().all(), freshrows = fresh.list().all();
+        ASSERT_EQ(rows.size(), freshrows.size());
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            ASSERT_EQ(ledger::celltexts(rows[r], int(r) + 1, shown.moneyformat),
+                      ledger::celltexts(freshrows[r], int(r) + 1, shown.moneyformat))
+                << "row " << r + 1;
     }
     QStringList freshscreen() {
         ledger::listkeeper k;
@@ -336,6 +349,7 @@ TEST_F(listkeeperfixture, savedbeforethenewestday) {
         }
         EXPECT_EQ(k.list().job().fill, filled); // in place
         EXPECT_EQ(k.poll(book(), shown), news::none);
+        ASSERT_EQ(k.list().check(), QString());
         EXPECT_EQ(screen(k), freshscreen());
         ledger::listkeeper fresh;
         fill(fresh);
@@ -512,6 +526,7 @@ TEST_F(listkeeperfixture, anotherprogramswrites) {
             ASSERT_TRUE(refreshed(k, v, *steps));
             EXPECT_EQ(k.list().job().fill == fill, w.inplace);
             EXPECT_EQ(k.poll(book(), v), news::none);
+            ASSERT_EQ(k.list().check(), QString());
             ledger::listkeeper fresh;
             fresh.setbandcolour(0x102030);
             fresh.fill(book(), v, ledger::readtotals(book(), v.from).balance(), false);
@@ -580,6 +595,7 @@ TEST_F(listkeeperfixture, overlongentry) {
         ASSERT_TRUE(k.refresh(book(), shown, balance, false));
         EXPECT_EQ(k.list().marking(), w.after);
         EXPECT_EQ(k.list().job().fill == before, w.inplace);
+        ASSERT_EQ(k.list().check(), QString());
         EXPECT_EQ(k.poll(book(), shown), news::none);
         ledger::listkeeper fresh;
         fill(fresh);
@@ -595,15 +611,16 @@ TEST_F(listkeeperfixture, overlongentry) {
     }
 }
 
-// A read beside the list that the book moved on from before it was taken is read again, and after
-// three such reads in a row the write is followed on the list's own thread; the list is then that
-// of a fresh fill. A copy the user asks for does not wait for a read under way.
+// A read beside the list that the book moved on from before it was taken is read again beside the
+// list, however often the book moves on: the list's own thread never reads the write. Once the
+// book stays the list takes it and is that of a fresh fill. A copy the user asks for does not wait
+// for a read under way.
 TEST_F(listkeeperfixture, writtenagainbeforethereadwastaken) {
     ledger::listkeeper k;
     const std::shared_ptr<posted> steps = readaside(k);
     fill(k);
     const auto others = [&] { return ledger::readtotals(book(), shown.from).balance(); };
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(writeoutside(qPrintable(
             QStringLiteral("UPDATE nayegtable SET Item = 'again %1', jichul = %2 WHERE idx % 7 = %3;")
@@ -611,12 +628,13 @@ TEST_F(listkeeperfixture, writtenagainbeforethereadwastaken) {
                 .arg(100 + i)
                 .arg(i))));
         ASSERT_TRUE(k.refresh(book(), shown, others, false));
-        EXPECT_EQ(k.following(), i < 3);
-        if (k.following()) {
-            ASSERT_TRUE(steps->run());
-        }
+        EXPECT_TRUE(k.following()); // read beside the list again, not here
+        ASSERT_TRUE(steps->run());
+        EXPECT_EQ(k.poll(book(), shown), news::refill);
     }
+    ASSERT_TRUE(refreshed(k, shown, *steps));
     EXPECT_EQ(k.poll(book(), shown), news::none);
+    ASSERT_EQ(k.list().check(), QString());
     EXPECT_EQ(screen(k), freshscreen());
 
     // The next read beside the list goes again; a copy's poll drops it and follows here.
@@ -629,10 +647,153 @@ TEST_F(listkeeperfixture, writtenagainbeforethereadwastaken) {
     EXPECT_FALSE(k.following());
     EXPECT_EQ(k.poll(book(), shown, false), news::none);
     EXPECT_TRUE(k.shownrows(book()).has_value());
+    ASSERT_EQ(k.list().check(), QString());
     EXPECT_EQ(screen(k), freshscreen());
     // The dropped read's step, had it come, takes nothing.
     steps->run(200);
     EXPECT_EQ(k.poll(book(), shown), news::none);
+}
+
+// Bulk changes of another program while a second one writes an entry every few milliseconds, as a
+// sync does: every bulk is read beside the list, never on its own thread, and once the writers
+// stop the list takes the book and is that of a fresh fill.
+TEST_F(listkeeperfixture, abulkfollowedunderasteadywriter) {
+    ledger::listkeeper k;
+    const std::shared_ptr<posted> steps = readaside(k);
+    fill(k);
+    const auto others = [&] { return ledger::readtotals(book(), shown.from).balance(); };
+    const std::uint64_t filled = k.list().job().fill;
+    {
+        testkit::steadywriter single(book().path(), data.key(),
+                                     "INSERT INTO nayegtable (iday, Item, suip, code) "
+                                     "VALUES ('2000-03-30', 'single %1', 5, '0a');",
+                                     20);
+        for (int bulk = 0; bulk < 4; ++bulk) {
+            SCOPED_TRACE(bulk);
+            ASSERT_TRUE(writeoutside(
+                qPrintable(QStringLiteral("UPDATE nayegtable SET jichul = jichul + %1 WHERE idx % 9 = %1;")
+                               .arg(bulk + 1))));
+            for (int round = 0; round < 3; ++round) {
+                // The single writer's lock met: the list stays as it was, to follow once it goes.
+                if (!k.refresh(book(), shown, others, false)) {
+                    EXPECT_TRUE(k.busy());
+                    continue;
+                }
+                if (!k.following()) continue; // taken: the book stayed between the read and the take
+                ASSERT_TRUE(steps->run());
+            }
+        }
+        ASSERT_GT(single.stop(), 0);
+    }
+    ASSERT_TRUE(refreshed(k, shown, *steps));
+    EXPECT_EQ(k.poll(book(), shown), news::none);
+    EXPECT_EQ(k.list().job().fill, filled); // never filled anew
+    ASSERT_EQ(k.list().check(), QString());
+    expectfreshrows(k);
+}
+
+// The window's own delete is followed in place, as any write of a day (the same fill, its widths
+// kept), and the list is then that of a fresh fill.
+TEST_F(listkeeperfixture, adeletefollowedinplace) {
+    ledger::listkeeper k;
+    fill(k);
+    const auto others = [&] { return ledger::readtotals(book(), shown.from).balance(); };
+    const std::uint64_t filled = k.list().job().fill;
+    for (const int at : {1, 1200, 2400}) {
+        SCOPED_TRACE(at);
+        const ledger::row seen = k.chosen(at);
+        ASSERT_NE(seen.idx, 0);
+        ASSERT_EQ(ledger::deleteasseen(book(), seen), ledger::asseen::same);
+        EXPECT_EQ(k.poll(book(), shown), news::refill);
+        ASSERT_TRUE(k.refresh(book(), shown, others));
+        EXPECT_EQ(k.list().job().fill, filled);
+        EXPECT_FALSE(k.widthspending());
+        ASSERT_EQ(k.list().check(), QString());
+        EXPECT_EQ(k.poll(book(), shown), news::none);
+        EXPECT_EQ(screen(k), freshscreen());
+    }
+}
+
+// As a restore by another program: the book's file replaced under its name by a copy that took as
+// many writes, other ones. The window's connection reads the file it opened; a read beside the
+// list opens the name anew and finds the other file: nothing of it is taken, and the list is
+// filled anew from the window's file.
+TEST_F(listkeeperfixture, thebooksfilereplacedbyacopy) {
+    ledger::listkeeper k;
+    const std::shared_ptr<posted> steps = readaside(k);
+    fill(k);
+    const QString path = book().path(), copy = path + QStringLiteral(".copy");
+    ASSERT_TRUE(QFile::copy(path, copy));
+    ASSERT_TRUE(writeoutside("UPDATE nayegtable SET jichul = jichul + 1 WHERE idx % 3 = 0;"));
+    ASSERT_TRUE(testkit::writeinotherprocess(
+        copy, data.key(), "UPDATE nayegtable SET jichul = jichul + 5000 WHERE idx % 3 = 0;"));
+    ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()), 0);
+    ASSERT_TRUE(refreshed(k, shown, *steps));
+    EXPECT_EQ(k.poll(book(), shown), news::none);
+    ASSERT_EQ(k.list().check(), QString());
+    EXPECT_EQ(screen(k), freshscreen());
+    EXPECT_EQ(k.list()[0].balance, ledger::readtotals(book(), shown.from).balance());
+}
+
+// A read is taken only when the list's connection finds the book as the read did, and of the
+// same file; a change made by keys only when each written day holds what the book counts. Each
+// check refuses the read it is there for, the list as it was.
+TEST_F(listkeeperfixture, areadnotasthebookisnottaken) {
+    const QString copy = book().path() + QStringLiteral(".other");
+    ASSERT_TRUE(QFile::copy(book().path(), copy));
+    const struct {
+        const char* name;
+        std::function<void(ledger::listing::followread&)> alter;
+        bool onthecopy; // read on a connection to a copy of the file, as it is
+        bool samefile, sameasread, taken;
+    } cases[] = {
+        {"as read", nullptr, false, true, true, true},
+        {"an earlier latest write", [](auto& r) { r.last -= 1; }, false, true, false, false},
+        {"another count of changes", [](auto& r) { *r.rewrites += 1; }, false, true, false, false},
+        {"of another file", nullptr, true, false, true, true},
+        {"a day counted one more by the book", [](auto& r) { r.counts.front() += 1; }, false, true, true,
+         false},
+        {"a day's count missing", [](auto& r) { r.counts.pop_back(); }, false, true, true, false},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ledger::listing l;
+        l.pagedfrom = 0;
+        l.bykeysfrom = 0; // every change made by keys
+        l.moneyformat = shown.moneyformat;
+        l.fill(book(), shown.from, ledger::readtotals(book(), shown.from).balance(), true);
+        ASSERT_EQ(l.marking(), ledger::listindex::marking::marked);
+        const QString write =
+            QStringLiteral("UPDATE nayegtable SET jichul = jichul + 1 WHERE idx % 11 = %1;").arg(++round);
+        ASSERT_TRUE(writeoutside(qPrintable(write)));
+        ASSERT_TRUE(testkit::writeinotherprocess(copy, data.key(), write));
+        bool current = false;
+        const std::optional<ledger::listing::followbasis> b = l.basis(book(), current, true);
+        ASSERT_TRUE(b);
+        std::optional<ledger::listing::followread> r;
+        if (c.onthecopy) {
+            db::connection other;
+            other.open(copy, data.key());
+            r = ledger::listing::readfollow(other, *b);
+        } else {
+            r = ledger::listing::readfollow(book(), *b);
+        }
+        ASSERT_TRUE(r);
+        ASSERT_TRUE(r->bykeys);
+        if (c.alter) c.alter(*r);
+        EXPECT_EQ(ledger::listing::samefile(book(), *r), c.samefile);
+        EXPECT_EQ(l.sameasread(book(), *r), c.sameasread);
+        if (!c.samefile || !c.sameasread) continue;
+        EXPECT_EQ(l.takefollow(book(), std::move(*r), ledger::readtotals(book(), shown.from).balance()),
+                  c.taken);
+        if (c.taken) {
+            EXPECT_EQ(l.check(), QString());
+        } else {
+            EXPECT_FALSE(l.asof(ledger::stampof(book())));
+        }
+    }
+    QFile::remove(copy);
 }
 
 // Another program's write costs what it wrote, wherever it falls: the refresh that takes it in
@@ -688,6 +849,7 @@ TEST_F(listkeeperfixture, writecostswhatitwrote) {
         sqlite3_progress_handler(book().handle(), 0, nullptr, nullptr);
         ASSERT_TRUE(read);
         EXPECT_EQ(k.list().job().fill, fill); // taken in place
+        ASSERT_EQ(k.list().check(), QString());
         EXPECT_LT(steps, moredays / 3 + 60 * std::max(w.added, 0)) << "steps of the engine";
         ledger::listkeeper fresh;
         fresh.fill(book(), v, balance(), false);
@@ -806,16 +968,84 @@ TEST_F(listkeeperfixture, atriggerchangedwhilelisted) {
             EXPECT_EQ(k.poll(book(), shown), news::refill);
             ASSERT_TRUE(k.refresh(book(), shown, others, false));
             EXPECT_EQ(k.poll(book(), shown), news::none);
+            ASSERT_EQ(k.list().check(), QString());
             EXPECT_EQ(
                 std::int64_t(k.list().size()),
                 book().scalar(QStringLiteral("SELECT count(*) FROM nayegtable WHERE iday >= '2000-01-01'")));
-            ledger::listkeeper fresh;
-            fill(fresh);
-            const std::vector<ledger::row> rows = k.list().all(), freshrows = fresh.list().all();
-            ASSERT_EQ(rows.size(), freshrows.size());
-            for (std::size_t r = 0; r < rows.size(); ++r)
-                ASSERT_EQ(ledger::celltexts(rows[r], int(r) + 1, shown.moneyformat),
-                          ledger::celltexts(freshrows[r], int(r) + 1, shown.moneyformat))
-                    << "row " << r + 1;
+            expectfreshrows(k);
         }
+}
+
+// The read of a large write on the followworker's thread: what it read, of the file the list's
+// connection reads, or a refill when the name now leads to another file; once stopped it hands
+// nothing on, and it leaves no thread behind.
+TEST_F(listkeeperfixture, followworkerreadsthefilethelistreads) {
+    enum class then { read, replaced, stopped };
+    const struct {
+        const char* name;
+        then what;
+    } cases[] = {{"a write read", then::read},
+                 {"the book's name now another file", then::replaced},
+                 {"stopped at once", then::stopped}};
+    int round = 0;
+    const QString path = book().path();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!book().isopen()) book().open(path, data.key());
+        ledger::listing l;
+        l.pagedfrom = 0;
+        l.moneyformat = shown.moneyformat;
+        l.fill(book(), shown.from, ledger::readtotals(book(), shown.from).balance(), true);
+        ASSERT_TRUE(writeoutside(qPrintable(
+            QStringLiteral("UPDATE nayegtable SET jichul = jichul + 1 WHERE idx % 13 = %1;").arg(++round))));
+        if (c.what == then::replaced) {
+            const QString copy = path + QStringLiteral(".copy");
+            ASSERT_TRUE(QFile::copy(path, copy));
+            ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()),
+                      0);
+        }
+        bool current = false;
+        std::optional<ledger::listing::followbasis> b = l.basis(book(), current, true);
+        ASSERT_TRUE(b);
+        std::atomic<int> calls{0};
+        std::atomic<ledger::followworker::outcome> found{ledger::followworker::outcome::failed};
+        std::optional<ledger::listing::followread> read;
+        int seen = 0;
+        {
+            ledger::followworker w;
+            w.start(std::move(*b), db::opening{path, data.key()},
+                    [&](ledger::followworker::outcome o, std::optional<ledger::listing::followread> r) {
+                        found = o;
+                        read = std::move(r);
+                        ++calls;
+                    });
+            if (c.what == then::stopped) {
+                w.stop();
+                seen = calls;
+                EXPECT_EQ(ledger::widthworker::unjoined(), 0);
+                QThread::msleep(50);
+            } else {
+                w.wait();
+            }
+        }
+        EXPECT_EQ(ledger::widthworker::unjoined(), 0);
+        switch (c.what) {
+        case then::read:
+            ASSERT_EQ(calls, 1);
+            EXPECT_EQ(found, ledger::followworker::outcome::read);
+            ASSERT_TRUE(read);
+            EXPECT_TRUE(ledger::listing::samefile(book(), *read));
+            EXPECT_TRUE(l.sameasread(book(), *read));
+            break;
+        case then::replaced:
+            ASSERT_EQ(calls, 1);
+            EXPECT_EQ(found, ledger::followworker::outcome::refill);
+            EXPECT_FALSE(read);
+            book().close(); // the next case lists the file the name leads to
+            break;
+        case then::stopped:
+            EXPECT_EQ(calls, seen);
+            break;
+        }
+    }
 }

@@ -329,6 +329,8 @@ class main : public QMainWindow, public form {
     // Asks the keeper whether the list is still the book (the file timer, the paint, a write
     // notice) and follows without a box: refilled, or the status bar says the book is busy.
     void bookwritten();
+    // The list follows what the window wrote (refresh), else it is filled anew unless the book is busy.
+    void refreshorfill();
     // Refills without waiting for a lock; false: the list stays as it was (status bar told).
     bool refresh();
     bool copying = false; // print or export reads the list's rows (a progress dialog runs)

@@ -257,6 +257,16 @@ bool main::refresh() {
     return true;
 }
 
+void main::refreshorfill() {
+    bool followed = false;
+    try {
+        followed = refresh();
+    } catch (const db::error& e) {
+        if (e.kind() != db::faultkind::busy) throw;
+    }
+    if (!followed && !keeper.busy()) displaygrid();
+}
+
 void main::tellbusy() {
     busyshown = true;
     SBarpanel1->setText(keeper.busy()
@@ -276,12 +286,26 @@ void main::finishpending() {
 }
 
 void main::sbarchang() {
-    if (!md().jangbuconn.isopen()) {
+    db::connection& book = md().jangbuconn;
+    if (!book.isopen()) {
         SBarpanel1->clear();
         return;
     }
     const QDate d = DTPicker1->taken();
-    SBarpanel1->setText(ledger::sbartext(d, ledger::readdaysums(md().jangbuconn, d), md().moneyformat));
+    // The day's sums shown are those of the list shown: read only while the list is the book as it
+    // is now. A list that has not followed a write yet, or holds one back while its rows are read
+    // beside the window, shows none until it takes it; the refresh that takes it reads them with it.
+    std::optional<ledger::daysums> sums;
+    {
+        const ledger::readsnapshot read(book);
+        if (!keeper.ready() || keeper.current(book)) sums = ledger::readdaysums(book, d);
+    }
+    if (!sums) {
+        SBarpanel1->clear();
+        notewrite();
+        return;
+    }
+    SBarpanel1->setText(ledger::sbartext(d, *sums, md().moneyformat));
 }
 
 void main::DTPicker1_change() {
@@ -325,7 +349,10 @@ void main::flex_delete() {
     if (!found) return;
     if (*found != ledger::asseen::same)
         msgbox::ok(books::notasseen(seen.item, seen.day, *found, QStringLiteral("Nothing was deleted.")));
-    guardedalone([&] { displaygrid(); }, QStringLiteral("The account book could not be listed."));
+    // The list follows the delete in place, as it follows any write of a few days (its widths
+    // kept); failing that it is read again. A book locked again by then leaves the list as it was,
+    // the status bar saying so, and the list follows once the book is free.
+    guardedalone([&] { refreshorfill(); }, QStringLiteral("The account book could not be listed."));
 }
 
 bool main::stillasseen(const ledger::row& seen) {
