@@ -51,10 +51,7 @@ bool runner::start(work w) {
     if (!runend::starting()) return false;
     job* j = jobs.emplace_back(std::make_unique<job>()).get();
     ++threads;
-    j->thread = std::thread([j, w = std::move(w)] {
-        j->run(w);
-        --threads;
-    });
+    j->thread = std::thread([j, w = std::move(w)] { j->run(w); });
     return true;
 }
 
@@ -65,7 +62,9 @@ void runner::cancel(job& j) {
 }
 
 void runner::join(job& j) {
-    if (j.thread.joinable()) j.thread.join();
+    if (!j.thread.joinable()) return;
+    j.thread.join();
+    --threads;
 }
 
 void runner::cancel() {

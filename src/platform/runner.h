@@ -43,7 +43,7 @@ class runner {
     // A job started and not yet ended.
     bool running();
 
-    // The threads of every runner started and not yet ended (stop() and the end of the run join
+    // The threads of every runner started and not yet joined (stop() and the end of the run join
     // every one of theirs).
     static int unjoined();
 

@@ -5,6 +5,7 @@
 #include "support/scripted.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
 #include <grp.h>
@@ -59,6 +60,44 @@ TEST(onecopy, secondclaimistakenandthelockgoeswiththeprocess) {
     EXPECT_TRUE(onecopy::startordecline(dir.path())); // this process holds it from now on
     EXPECT_EQ(boxes.count(), 0);
     EXPECT_EQ(onecopy::take(data), onecopy::claim::taken);
+}
+
+// The end of the run removes the lock file while it still holds the lock: none stays behind, and
+// the next start makes its own.
+TEST(onecopy, theendremovesthelockfile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("data"));
+    const QString data = datafiles::datafolder(dir.path());
+    const QString lock = data + "/" + onecopy::lockname();
+    int ready[2], go[2]; // child to parent, parent to child
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char c = onecopy::take(data) == onecopy::claim::mine ? 'y' : 'n';
+        (void)!write(ready[1], &c, 1);
+        (void)!read(go[0], &c, 1);
+        onecopy::release();
+        (void)!write(ready[1], &c, 1);
+        pause();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y');
+    EXPECT_TRUE(QFile::exists(lock));
+    EXPECT_EQ(onecopy::take(data), onecopy::claim::taken);
+    (void)!write(go[1], &c, 1);
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_FALSE(QFile::exists(lock));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    for (const int fd : {ready[0], ready[1], go[0], go[1]})
+        close(fd);
+    EXPECT_EQ(onecopy::take(data), onecopy::claim::mine);
+    EXPECT_TRUE(QFile::exists(lock));
 }
 
 TEST(onecopy, nodatafoldernolock) {

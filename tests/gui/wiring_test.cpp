@@ -106,7 +106,8 @@ const std::vector<maincall>& maincalls() {
                  money::fromwhole(4321));
              QVERIFY(!m.SBarpanel1->text().contains("4,321"));
              up().sbarchang();
-             QVERIFY2(m.SBarpanel1->text().contains("Income : 4,321"), qPrintable(m.SBarpanel1->text()));
+             // The sums are those of the list shown: they come with the list as it follows the write.
+             QTRY_VERIFY2(m.SBarpanel1->text().contains("Income : 4,321"), qPrintable(m.SBarpanel1->text()));
          }},
         {"alldisplaycode: the code list's groups",
          [](gildfern::main& m) {
