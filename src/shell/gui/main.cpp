@@ -523,11 +523,7 @@ void main::displaygone() {
     nobodythere = true;
     while (saves.waiting())
         for (const ledger::pendingsave::ended& e : saves.tryagain(md().jangbuconn, db::interfacewaitms))
-            if (e.what != ledger::pendingsave::ended::how::saved)
-                unattended::say(
-                    QStringLiteral("the item %1 was not saved: %2")
-                        .arg(ledger::handedwords(e.item),
-                             e.what == ledger::pendingsave::ended::how::refused ? e.t.check.message : e.why));
+            if (e.what != ledger::pendingsave::ended::how::saved) landed(e); // said, not asked
     unattended::keeplastcopy();
 }
 
