@@ -168,7 +168,7 @@ struct writeresult {
 // The interface thread's own processor time (ms) from the window's next look at the book (its
 // file timer, brought forward to now: what else the window's timers do while a quarter of a second
 // passes is not the follow's) until the list is the book again and drawn, or `within` ms have
-// passed (-1 then). Waiting in the event loop costs the thread nothing.
+// passed (-1 then). Waiting in the event loop costs the thread nothing but the wakes to look.
 double followms(QApplication& app, gildfern::main& w, int within = 5000) {
     QTimer* look = nullptr;
     for (QTimer* t : w.findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
@@ -187,13 +187,20 @@ double followms(QApplication& app, gildfern::main& w, int within = 5000) {
         own += threadseconds() - at;
         return is;
     };
+    // The wait blocks until an event comes (the window's own, or this 5 ms wake to look again).
+    // processEvents with a time limit would not wait: it returns at once when nothing is pending,
+    // and a loop around it spins, its own spinning counted as the window's work (about 55 ms of a
+    // followed bulk at 1,000,000 items).
+    QTimer wake;
+    wake.start(5);
     const double before = threadseconds();
     QElapsedTimer t;
     t.start();
     while (!current()) {
         if (t.elapsed() > within) return -1;
-        app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
+    wake.stop();
     app.processEvents(); // the repaint of what changed
     return (threadseconds() - before - own) * 1000;
 }
