@@ -1,7 +1,8 @@
 // The list's index changed in place, without a book: an index of 100,000 and 1,000,000 entries
 // (about 91 a day, keyed) built in memory, and the median time of one change of each kind on the
 // calling thread: an entry added on the newest day, an entry edited in a day in the middle, a day
-// added in the middle, and 10,000 entries edited in as many days (made by their keys). The texts a
+// added in the middle, and 10,000 entries edited in as many days (made by their keys; the change's
+// apply alone). The texts a
 // fit asks for are made, not read, so the lines show the index's own cost.
 #include "ledger/listindex.h"
 #include "common/timing.h"
@@ -154,9 +155,11 @@ void run(std::int64_t items) {
     std::snprintf(line, sizeof line, "%lld items: a day added in the middle", (long long)items);
     bench::report(line, insert, 0);
 
-    // 10,000 entries edited, one in each of as many days, made by their keys.
-    const double bulk = bench::medianms(
-        [&] {
+    // 10,000 entries edited, one in each of as many days, made by their keys. Only the change's
+    // apply is timed: making 10,000 written days here costs about as much again.
+    std::vector<double> bulktimes;
+    for (int round = 0; round < 7; ++round) {
+        {
             ++salt;
             listindex::change c;
             std::vector<std::int64_t> written;
@@ -178,9 +181,12 @@ void run(std::int64_t items) {
             }
             c.balance = balance;
             c.written = listindex::keyset(std::move(written));
-            if (!ix.apply(std::move(c), text)) std::printf("bulk failed\n");
-        },
-        7);
+            bulktimes.push_back(bench::timedms([&] {
+                if (!ix.apply(std::move(c), text)) std::printf("bulk failed\n");
+            }));
+        }
+    }
+    const double bulk = bench::median(bulktimes);
     std::snprintf(line, sizeof line, "%lld items: 10,000 entries edited in 10,000 days", (long long)items);
     bench::report(line, bulk, 0);
 }

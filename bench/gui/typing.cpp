@@ -3,12 +3,15 @@
 // --items N), first the month of "today" (as after the load), then from the book's first date. For
 // each list, the user types entries (an item, an expense and a code, a key every 50 ms, F5 after
 // each) once with the book left alone and once while another process adds an item every 200 ms
-// (with --bulk: changes 10,000 old items at keys spread over the book in one statement every 2 s).
+// (with --bulk: changes 10,000 old items at keys spread over the book in one statement every 2 s;
+// with --mixed: both at once, an item added every 200 ms and 10,000 old items changed every 5 s,
+// from two processes, while three times as many entries are typed).
 // Printed: the longest stall of the user interface thread (how late a 10 ms timer ran), how many
 // stalls passed 100 ms, the 99th percentile of the timer's lateness, and the longest time one key
 // (and one F5) took on that thread, and, to tell the program's work from the machine's load, the
 // thread's own processor time in the longest stall and the longest stall in which it ran over half
-// the time, and how often the list was read anew instead of following a write or a save; at the
+// the time, the most of its own processor time in any 250 ms, and how often the list was read anew
+// instead of following a write or a save; at the
 // end, the peak resident memory of the run after the book was generated. Each run starts with
 // empty boxes and types items of its own; after it every key typed is counted against what the
 // book and the boxes hold (an item saved once, whole, or still in its boxes), and what went missing
@@ -66,17 +69,21 @@ double statusmb(const char* key) {
 constexpr int tickms = 10;   // the timer whose lateness is the stall
 constexpr int keyms = 50;    // a key every 50 ms: a quick typist
 constexpr int writems = 200; // the other program's commit interval
-constexpr int entries = 8;   // entries typed per run
-// With --bulk the other program changes 10,000 old items in one statement every bulkms instead.
+int entries = 8;             // entries typed per run (24 with --mixed: a few bulks in each run)
+// With --bulk the other program changes 10,000 old items in one statement every bulkms instead;
+// with --mixed a second program does so every mixedbulkms beside the one adding items.
 constexpr int bulkms = 2000;
-bool bulkwriter = false;
+constexpr int mixedbulkms = 5000;
+bool bulkwriter = false, mixedwriters = false;
+constexpr double windowms = 250; // the span of the thread's busiest time
 
 struct stalls {
     double longest = 0, p99 = 0, longestkey = 0, longestf5 = 0;
     double longestaside = 0; // the longest stall less the keys handled in it: polls, refills, paints
     double longestcpu = 0;   // the interface thread's own processor time in the longest stall
     double longestbusy = 0;  // the longest stall in which that thread ran more than half the time
-    int over100 = 0, keys = 0, writes = 0, boxes = 0;
+    double busiest = 0;      // the most of its own processor time in any windowms (ticks apart)
+    int over100 = 0, keys = 0, writes = 0, bulks = 0, boxes = 0;
     int kept = 0;       // the keys typed that the book or the boxes hold
     int fills = 0;      // the list read anew instead of following a write or a save
     QStringList faults; // what went wrong in this run
@@ -125,6 +132,8 @@ bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& boo
     }
 
     std::vector<double> lateness;
+    // At each tick: when (ms) and the thread's own processor time so far, for the busiest window.
+    std::vector<std::pair<double, double>> ticks;
     QElapsedTimer clock;
     clock.start();
     qint64 lasttick = clock.nsecsElapsed();
@@ -140,6 +149,7 @@ bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& boo
             fill = f;
         }
         const double cpu = threadms();
+        ticks.emplace_back(now / 1e6, cpu);
         const double late = std::max(0.0, (now - lasttick) / 1e6 - tickms);
         lateness.push_back(late);
         out.longestaside = std::max(out.longestaside, late - inkeys);
@@ -155,16 +165,18 @@ bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& boo
         lastcpu = cpu;
     });
 
-    std::unique_ptr<testkit::steadywriter> other;
+    // The bulk change of 10,000 old items at keys spread over the book (every hundredth).
+    const QString bulkchange =
+        QStringLiteral("UPDATE nayegtable SET Item = 'bulk edited %1 ' || idx, suip = NULL, jichul = 10 + "
+                       "(idx + %1) % 997 WHERE idx IN (SELECT idx FROM nayegtable WHERE idx % 100 = (%1 * "
+                       "37) % 100 ORDER BY idx LIMIT 10000);");
+    std::unique_ptr<testkit::steadywriter> other, bulkother;
+    if (writer && mixedwriters)
+        bulkother =
+            std::make_unique<testkit::steadywriter>(book.bookfile(), book.key(), bulkchange, mixedbulkms);
     if (writer && bulkwriter)
         // 10,000 old items at keys spread over the book (every hundredth) changed in one statement.
-        other = std::make_unique<testkit::steadywriter>(
-            book.bookfile(), book.key(),
-            QStringLiteral(
-                "UPDATE nayegtable SET Item = 'bulk edited %1 ' || idx, suip = NULL, jichul = 10 + "
-                "(idx + %1) % 997 WHERE idx IN (SELECT idx FROM nayegtable WHERE idx % 100 = (%1 * "
-                "37) % 100 ORDER BY idx LIMIT 10000);"),
-            bulkms);
+        other = std::make_unique<testkit::steadywriter>(book.bookfile(), book.key(), bulkchange, bulkms);
     else if (writer)
         other = std::make_unique<testkit::steadywriter>(
             book.bookfile(), book.key(),
@@ -229,6 +241,14 @@ bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& boo
     typist.stop();
     ticker.stop();
     if (other) out.writes = other->stop();
+    if (bulkother) out.bulks = bulkother->stop();
+    // The busiest windowms of the thread: from each tick back to the earliest within windowms of
+    // it (a stall longer than that is one window of its own).
+    for (std::size_t i = 1, j = 0; i < ticks.size(); ++i) {
+        while (j + 1 < i && ticks[i].first - ticks[j].first > windowms)
+            ++j;
+        out.busiest = std::max(out.busiest, ticks[i].second - ticks[j].second);
+    }
 
     // A save still waiting for the other program's lock is made (or told) first. Within a second
     // after the writer stops, the list is the book. The bench counts the book on a connection of
@@ -281,7 +301,8 @@ bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& boo
     if (w.flex->rows() - 1 != items)
         out.faults
             << QStringLiteral("the list holds %1 rows, the book %2").arg(w.flex->rows() - 1).arg(items);
-    if (out.writes == -1) out.faults << QStringLiteral("the other program's commit failed");
+    if (out.writes == -1 || out.bulks == -1)
+        out.faults << QStringLiteral("the other program's commit failed");
     if (boxes.seen > 0) out.faults << QStringLiteral("%1 message boxes").arg(boxes.seen);
     whole = whole && out.faults.isEmpty();
     out.boxes = boxes.seen;
@@ -303,6 +324,7 @@ void lines(const char* what, const stalls& s) {
     std::printf("  %-58s %10.2f ms\n", "  of it the interface thread's own processor time", s.longestcpu);
     std::printf("  %-58s %10.2f ms\n", "longest stall in which the thread ran over half the time",
                 s.longestbusy);
+    std::printf("  %-58s %10.2f ms\n", "most of its own processor time in any 250 ms", s.busiest);
     std::printf("  %-58s %10.2f ms\n", "99th percentile of the timer's lateness", s.p99);
     std::printf("  %-58s %10d\n", "stalls over 100 ms", s.over100);
     std::printf("  %-58s %10.2f ms\n", "longest key on the interface thread", s.longestkey);
@@ -311,7 +333,8 @@ void lines(const char* what, const stalls& s) {
     std::printf("  %-58s %10d\n", "keys the book or the boxes hold of them", s.kept);
     std::printf("  %-58s %10d\n", "the list read anew instead of following", s.fills);
     if (s.boxes > 0) std::printf("  %-58s %10d\n", "message boxes (none expected)", s.boxes);
-    if (s.writes > 0) std::printf("  %-58s %10d\n", "items the other program added", s.writes);
+    if (s.writes > 0) std::printf("  %-58s %10d\n", "the other program's commits", s.writes);
+    if (s.bulks > 0) std::printf("  %-58s %10d\n", "the bulk changes of the second program", s.bulks);
     for (const QString& f : s.faults)
         std::printf("  in this run: %s\n", qPrintable(f));
     std::fflush(stdout);
@@ -326,6 +349,10 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--million") == 0) shape.items = 1000000;
         if (std::strcmp(argv[i], "--items") == 0 && i + 1 < argc) shape.items = std::atoi(argv[++i]);
         if (std::strcmp(argv[i], "--bulk") == 0) bulkwriter = true;
+        if (std::strcmp(argv[i], "--mixed") == 0) {
+            mixedwriters = true;
+            entries = 24;
+        }
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -360,10 +387,13 @@ int main(int argc, char** argv) {
         for (const bool writer : {false, true}) {
             stalls s;
             const bool whole = typed(app, w, book, writer, run++, s);
-            const QByteArray what = QByteArray(fromfirst ? "list from the first date" : "list of the month") +
-                                    (!writer      ? ", the book left alone"
-                                     : bulkwriter ? ", another program changing 10,000 old items every 2 s"
-                                                  : ", another program adding an item every 200 ms");
+            const QByteArray what =
+                QByteArray(fromfirst ? "list from the first date" : "list of the month") +
+                (!writer        ? ", the book left alone"
+                 : bulkwriter   ? ", another program changing 10,000 old items every 2 s"
+                 : mixedwriters ? ", one program adding an item every 200 ms, another changing 10,000 old "
+                                  "items every 5 s"
+                                : ", another program adding an item every 200 ms");
             lines(what.constData(), s);
             ok = ok && whole;
         }
