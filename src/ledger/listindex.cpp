@@ -57,6 +57,16 @@ std::size_t listindex::dayat(std::int64_t pos) const {
     return std::size_t(at - days_.begin()) - 1;
 }
 
+std::size_t listindex::notabove(const QString& day, std::size_t from) const {
+    constexpr std::size_t walk = 8;
+    const std::size_t upto = std::min(days_.size(), from + walk);
+    for (std::size_t i = from; i < upto; ++i)
+        if (!(days_[i].text > day)) return i;
+    return std::size_t(std::lower_bound(days_.begin() + std::ptrdiff_t(upto), days_.end(), day,
+                                        [](const listday& d, const QString& x) { return d.text > x; }) -
+                       days_.begin());
+}
+
 std::optional<std::uint32_t> listindex::keyat(std::int64_t pos) const {
     if (!keyed_ || pos < 0 || pos >= count_) return std::nullopt;
     const std::size_t d = dayat(pos);

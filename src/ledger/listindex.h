@@ -120,6 +120,9 @@ class listindex {
     int gridrow(std::int64_t pos) const { return int(newest_ ? pos + 1 : count_ - pos); }
     std::int64_t position(int grow) const { return newest_ ? grow - 1 : count_ - grow; }
     std::size_t dayat(std::int64_t pos) const;
+    // The first listed day from `from` on whose text is not above `day` (days newest first; the
+    // number of days when none is): a walk of a few days, then a search.
+    std::size_t notabove(const QString& day, std::size_t from = 0) const;
 
   private:
     struct changeplan; // what a change goes through apply by (listindexchange)

@@ -113,11 +113,19 @@ struct listindex::changeplan {
         // when a first text lies in it; and where its written marks begin among the plan's.
         std::vector<std::int64_t> movedto;
         std::size_t wrotefrom = 0;
+        // A day whose entries stay: the places of its listed entries the change wrote (among the
+        // plan's, gonecount from gonefrom, in the day's order), and whether each entry written is
+        // one of those, in its place (an entry edited in its day): its mark is then set where it
+        // is, and the day's other entries are not moved.
+        std::size_t gonefrom = 0, gonecount = 0;
+        bool inplace = false;
         bool merges() const { return w->stays > 0; }
         bool adds() const { return w->below > 0; }
     };
     // The place in the spliced day of each written mark of the days whose entries stay, in turn.
     std::vector<std::int64_t> wroteat;
+    // The places in its listed day of the entries written over, of each day whose entries stay.
+    std::vector<std::uint32_t> gonepos;
     // The place in the spliced day of a step's jth written mark.
     std::int64_t placeof(const step& s, std::size_t j) const {
         return s.merges() ? wroteat[s.wrotefrom + j] : std::int64_t(j);
@@ -164,10 +172,17 @@ bool listindex::planof(change& c, changeplan& p) const {
     p.steps.resize(c.days.size());
     for (std::size_t i = 0; i < c.days.size(); ++i)
         p.steps[i].w = &c.days[i];
-    std::sort(p.steps.begin(), p.steps.end(),
-              [](const changeplan::step& a, const changeplan::step& b) { return a.w->text > b.w->text; });
+    // Newest first, as the days: a read gives them so, and then they are not sorted again.
+    const auto newer = [](const changeplan::step& a, const changeplan::step& b) {
+        return a.w->text > b.w->text;
+    };
+    if (!std::is_sorted(p.steps.begin(), p.steps.end(), newer))
+        std::sort(p.steps.begin(), p.steps.end(), newer);
     p.keyed = keyed_;
     std::int64_t grows = 0;
+    // The written days are found in the listed ones in turn, each from where the one before it
+    // lay: a bulk change of a day in every few costs a step or two a day, not a search each.
+    std::size_t from = 0;
     for (std::size_t i = 0; i < p.steps.size(); ++i) {
         changeplan::step& s = p.steps[i];
         writtenday& w = *s.w;
@@ -183,13 +198,12 @@ bool listindex::planof(change& c, changeplan& p) const {
             ownkeys =
                 w.keys[j] >= 0 && w.keys[j] <= widthjob::keylimit && (j == 0 || w.keys[j - 1] > w.keys[j]);
         p.keyed = p.keyed && ownkeys;
-        const std::optional<std::size_t> old = find(w.text);
+        from = notabove(w.text, from);
+        const std::optional<std::size_t> old =
+            from < days_.size() && days_[from].text == w.text ? std::optional(from) : std::nullopt;
         if (!old) {
             if (w.below > 0 || w.stays > 0) return false;
-            s.before =
-                std::size_t(std::lower_bound(days_.begin(), days_.end(), w.text,
-                                             [](const listday& d, const QString& x) { return d.text > x; }) -
-                            days_.begin());
+            s.before = from;
             if (w.size() > 0) {
                 p.inserted.push_back(s.before);
                 p.insertstep.push_back(i);
@@ -211,10 +225,16 @@ bool listindex::planof(change& c, changeplan& p) const {
             if (!keyed_ || !ownkeys) return false;
             for (const std::int64_t k : w.keys)
                 if (!c.written.has(k)) return false;
-            std::int64_t stay = 0;
-            for (const std::uint32_t k : keys_[*old])
-                stay += c.written.has(k) ? 0 : 1;
-            if (stay != w.stays) return false;
+            // The one look at each of the day's keys: which of them the change wrote.
+            const std::vector<std::uint32_t>& keys = keys_[*old];
+            s.gonefrom = p.gonepos.size();
+            for (std::size_t x = 0; x < keys.size(); ++x)
+                if (c.written.has(keys[x])) p.gonepos.push_back(std::uint32_t(x));
+            s.gonecount = p.gonepos.size() - s.gonefrom;
+            if (s.had - std::int64_t(s.gonecount) != w.stays) return false;
+            s.inplace = s.gonecount == w.keys.size();
+            for (std::size_t j = 0; s.inplace && j < w.keys.size(); ++j)
+                s.inplace = std::int64_t(keys[p.gonepos[s.gonefrom + j]]) == w.keys[j];
         }
     }
     for (const changeplan::step& s : p.steps)
@@ -226,15 +246,20 @@ bool listindex::planof(change& c, changeplan& p) const {
     for (const std::size_t i : p.bylisted) {
         const changeplan::step& s = p.steps[i];
         if (s.adds()) continue;
-        for (std::size_t j = 0; j < marks_[*s.listed].size(); ++j) {
-            if (s.merges() && !c.written.has(keys_[*s.listed][j])) continue; // it stays
+        const auto gone = [&](std::size_t j) {
             for (std::size_t k = 0; k < owntexts.size(); ++k) {
                 std::vector<int>& g = p.gone[k];
                 const std::size_t len = marks_[*s.listed][j].len[k];
                 if (len >= g.size()) g.resize(len + 1, 0);
                 ++g[len];
             }
-        }
+        };
+        if (s.merges())
+            for (std::size_t x = 0; x < s.gonecount; ++x)
+                gone(p.gonepos[s.gonefrom + x]); // the others stay
+        else
+            for (std::size_t j = 0; j < marks_[*s.listed].size(); ++j)
+                gone(j);
     }
 
     // Where each first text stays, and of a length whose firsts were full and lost one, where
@@ -248,6 +273,12 @@ bool listindex::planof(change& c, changeplan& p) const {
         if (!s) return std::pair(d, off);
         if (s->adds()) return std::pair(d, off + s->wrote);
         if (!s->merges()) return std::nullopt;
+        if (s->inplace) {
+            const auto g = p.gonepos.begin() + std::ptrdiff_t(s->gonefrom);
+            if (std::binary_search(g, g + std::ptrdiff_t(s->gonecount), std::uint32_t(off)))
+                return std::nullopt;
+            return std::pair(d, off);
+        }
         if (s->movedto.empty()) {
             s->movedto.assign(std::size_t(s->had), -1);
             mergeof(
@@ -300,7 +331,15 @@ void listindex::splice(change& c, changeplan& p) {
         if (s.size == 0) continue;
         const std::size_t d = *s.listed;
         std::vector<rowmark>& m = marks_[d];
-        if (s.merges()) {
+        if (s.inplace) {
+            // Each entry written is where it was: its mark set in its place, the rest untouched.
+            s.wrotefrom = p.wroteat.size();
+            for (std::size_t j = 0; j < w.marks.size(); ++j) {
+                const std::uint32_t at = p.gonepos[s.gonefrom + j];
+                m[at] = w.marks[j];
+                p.wroteat.push_back(at);
+            }
+        } else if (s.merges()) {
             marks.clear();
             keys.clear();
             s.wrotefrom = p.wroteat.size();

@@ -228,6 +228,9 @@ bool listing::changeindex(listindex::change&& c) {
     // changed, into pages of their own.
     std::vector<oldpage> old = takepages();
     const QHash<QString, dayrows> brought = rowsof(c, old);
+    // The keys written, for the days whose rows go among those kept (the change is taken whole).
+    const bool among = std::any_of(brought.begin(), brought.end(), [](const dayrows& d) { return d.among; });
+    const listindex::keyset wrote = among ? c.written : listindex::keyset();
     bool repaged = false; // the pages of the days as changed, made at the first text asked
     // A text of an entry's own (its item, amounts, sub list) is read by the entry's key, one row,
     // rather than with the page about it: a bulk change asks for a few hundred spread over the
@@ -276,7 +279,7 @@ bool listing::changeindex(listindex::change&& c) {
         pages.clear();
         return false;
     }
-    movepages(std::move(old), brought);
+    movepages(std::move(old), brought, wrote);
     return true;
 }
 

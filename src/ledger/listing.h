@@ -243,20 +243,24 @@ class listing : public cellsource {
         std::vector<listday> days;
     };
     // What a written day brought of its rows: whole, every row it lists now but the `below` it
-    // kept from before (a write that only added rows), newest first.
+    // kept from before (a write that only added rows), newest first; or, with `among`, the rows of
+    // the entries written that it lists now, which go among the entries it listed that the change
+    // did not write (a bulk change of a few entries a day).
     struct dayrows {
         std::vector<row> rows;
         std::int64_t below = 0;
-        bool whole = false;
+        bool whole = false, among = false;
     };
     std::vector<oldpage> takepages();
     // The rows the change brings of the written days that lie among the pages' days.
     static QHash<QString, dayrows> rowsof(const listindex::change& c, const std::vector<oldpage>& old);
     // Each page read before the change, moved to where its days lie now: a day the change did not
-    // write keeps its rows, a written day takes the rows it brought (and those it kept below them),
-    // and every row's balance follows its day's. A page with a day of neither kind is dropped, to be
-    // read when drawn. Costs the rows of the pages (a few thousand at most), not the list.
-    void movepages(std::vector<oldpage>&& old, const QHash<QString, dayrows>& brought);
+    // write keeps its rows, a written day takes the rows it brought (and those it kept below them,
+    // or among which they go, its rows of the keys `wrote` left out), and every row's balance
+    // follows its day's. A page with a day of neither kind is dropped, to be read when drawn. Costs
+    // the rows of the pages (a few thousand at most), not the list.
+    void movepages(std::vector<oldpage>&& old, const QHash<QString, dayrows>& brought,
+                   const listindex::keyset& wrote);
     const std::vector<listday>& days() const { return index.days(); }
     std::int64_t count() const { return paged ? index.count() : std::int64_t(held.size()); }
 

@@ -32,9 +32,11 @@ QHash<QString, listing::dayrows> listing::rowsof(const listindex::change& c,
         if (!among) continue;
         dayrows& d = out[w.text];
         d.below = w.below;
-        // Rows of the first entries only, or entries kept among the day's by key: not whole.
-        d.whole = w.stays == 0 && w.rows.size() == w.marks.size() && w.keys.size() == w.marks.size();
-        if (!d.whole) continue;
+        // Rows of the first entries only: neither whole nor to go among the day's.
+        const bool all = w.rows.size() == w.marks.size() && w.keys.size() == w.marks.size();
+        d.whole = w.stays == 0 && all;
+        d.among = w.stays > 0 && all;
+        if (!d.whole && !d.among) continue;
         d.rows = w.rows;
         for (std::size_t i = 0; i < d.rows.size(); ++i) {
             d.rows[i].idx = w.keys[i];
@@ -44,7 +46,8 @@ QHash<QString, listing::dayrows> listing::rowsof(const listindex::change& c,
     return out;
 }
 
-void listing::movepages(std::vector<oldpage>&& old, const QHash<QString, dayrows>& brought) {
+void listing::movepages(std::vector<oldpage>&& old, const QHash<QString, dayrows>& brought,
+                        const listindex::keyset& wrote) {
     for (oldpage& o : old) {
         const std::optional<std::size_t> a = index.find(o.days.front().text),
                                          b = index.find(o.days.back().text);
@@ -69,7 +72,22 @@ void listing::movepages(std::vector<oldpage>&& old, const QHash<QString, dayrows
                 ++od; // a day the change removed
             const bool had = od < o.days.size() && o.days[od].text == now.text;
             const std::size_t from = p.rows.size();
-            if (const auto w = brought.find(now.text); w != brought.end()) {
+            if (const auto w = brought.find(now.text); w != brought.end() && w->among) {
+                // The rows it listed that the change did not write, and those it brought among
+                // them, newest first by key (as the index's marks).
+                whole = had;
+                if (!whole) break;
+                const listday& was = o.days[od];
+                const auto listed = o.p.rows.begin() + std::ptrdiff_t(was.first - o.p.first);
+                std::size_t j = 0;
+                for (auto r = listed; r != listed + std::ptrdiff_t(was.n); ++r) {
+                    if (wrote.has(r->idx)) continue;
+                    while (j < w->rows.size() && w->rows[j].idx > r->idx)
+                        p.rows.push_back(w->rows[j++]);
+                    p.rows.push_back(std::move(*r));
+                }
+                p.rows.insert(p.rows.end(), w->rows.begin() + std::ptrdiff_t(j), w->rows.end());
+            } else if (w != brought.end()) {
                 whole = w->whole && (w->below == 0 || (had && o.days[od].n == w->below));
                 if (!whole) break;
                 p.rows.insert(p.rows.end(), w->rows.begin(), w->rows.end());

@@ -363,15 +363,17 @@ bool listing::takefollow(db::connection& c, followread&& r, moneysum balance) {
         if (!index.keyed() || r.counts.size() != change.days.size()) return false;
         for (std::size_t p = 0; p < change.days.size(); ++p) {
             // The day's listed entries whose keys were not written stay; the items written that
-            // are of the day now go among them. A day not as the book counts it (a write the
-            // notes missed) leaves the list to a fill.
+            // are of the day now go among them. As many stay as the book counts beside those
+            // written: the index's change finds them by their keys, and a day where it finds
+            // another number (a write the notes missed) leaves the list to a fill. A day none of
+            // whose listed entries stays is checked here.
             listindex::writtenday& w = change.days[p];
-            std::int64_t stays = 0;
-            if (const std::optional<std::size_t> had = index.find(w.text))
-                for (const std::uint32_t k : index.keysof(*had))
-                    stays += change.written.has(k) ? 0 : 1;
-            w.stays = stays;
-            if (w.size() != r.counts[p]) return false;
+            w.stays = r.counts[p] - std::int64_t(w.marks.size());
+            if (w.stays < 0) return false;
+            if (w.stays == 0)
+                if (const std::optional<std::size_t> had = index.find(w.text))
+                    for (const std::uint32_t k : index.keysof(*had))
+                        if (!change.written.has(k)) return false;
         }
     }
 

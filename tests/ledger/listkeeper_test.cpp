@@ -1011,6 +1011,9 @@ TEST_F(listkeeperfixture, followworkerreadsthefilethelistreads) {
         std::atomic<ledger::followworker::outcome> found{ledger::followworker::outcome::failed};
         std::optional<ledger::listing::followread> read;
         int seen = 0;
+        // Threads of other runners not joined yet (a heap trim an earlier test started) are not
+        // this worker's.
+        const int others = ledger::widthworker::unjoined();
         {
             ledger::followworker w;
             w.start(std::move(*b), db::opening{path, data.key()},
@@ -1022,13 +1025,13 @@ TEST_F(listkeeperfixture, followworkerreadsthefilethelistreads) {
             if (c.what == then::stopped) {
                 w.stop();
                 seen = calls;
-                EXPECT_EQ(ledger::widthworker::unjoined(), 0);
+                EXPECT_EQ(ledger::widthworker::unjoined(), others);
                 QThread::msleep(50);
             } else {
                 w.wait();
             }
         }
-        EXPECT_EQ(ledger::widthworker::unjoined(), 0);
+        EXPECT_EQ(ledger::widthworker::unjoined(), others);
         switch (c.what) {
         case then::read:
             ASSERT_EQ(calls, 1);
