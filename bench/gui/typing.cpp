@@ -16,7 +16,9 @@
 // empty boxes and types items of its own; after it every key typed is counted against what the
 // book and the boxes hold (an item saved once, whole, or still in its boxes), and what went missing
 // is printed under the run that lost it. A key that did not arrive, or a list that is not the book
-// within a second after the writer stops, ends the program with an error.
+// within a second after the writer stops, ends the program with an error. With --trace, each run
+// also prints what the thread handled in its busiest 250 ms: every event that took half a
+// millisecond of its own processor time or more (nested ones indented), when, and how long.
 #include "app/colours.h"
 #include "app/links.h"
 #include "app/login.h"
@@ -42,6 +44,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QMetaEnum>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -77,6 +80,18 @@ constexpr int mixedbulkms = 5000;
 bool bulkwriter = false, mixedwriters = false;
 constexpr double windowms = 250; // the span of the thread's busiest time
 
+// The bench's one clock: the ticks and the events traced are placed by it.
+QElapsedTimer since;
+
+// With --trace, the events the interface thread handled, as they ended.
+bool tracing = false;
+struct traced {
+    double at = 0, cpu = 0; // when it began (ms by `since`), its own processor time
+    int depth = 0;          // events handled within another's handling
+    QByteArray what;
+};
+std::vector<traced> trail;
+
 struct stalls {
     double longest = 0, p99 = 0, longestkey = 0, longestf5 = 0;
     double longestaside = 0; // the longest stall less the keys handled in it: polls, refills, paints
@@ -87,6 +102,7 @@ struct stalls {
     int kept = 0;       // the keys typed that the book or the boxes hold
     int fills = 0;      // the list read anew instead of following a write or a save
     QStringList faults; // what went wrong in this run
+    QStringList trace;  // with --trace, what filled the busiest windowms
 };
 
 // The processor time of the calling thread, in ms.
@@ -96,6 +112,31 @@ double threadms() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
+
+// The application that notes, with --trace, each event the thread took time over.
+class tracingapp : public QApplication {
+  public:
+    using QApplication::QApplication;
+    bool notify(QObject* o, QEvent* e) override {
+        if (!tracing) return QApplication::notify(o, e);
+        // Named before it is handled: the handling may delete it.
+        const QByteArray who = QByteArray(o->metaObject()->className()) + ' ' + o->objectName().toUtf8();
+        const double at = since.nsecsElapsed() / 1e6, cpu = threadms();
+        const int type = e->type();
+        ++depth;
+        const bool r = QApplication::notify(o, e);
+        --depth;
+        if (const double took = threadms() - cpu; took >= 0.5) {
+            const char* name = QMetaEnum::fromType<QEvent::Type>().valueToKey(type);
+            trail.push_back(
+                {at, took, depth, who + ' ' + (name ? QByteArray(name) : QByteArray::number(type))});
+        }
+        return r;
+    }
+
+  private:
+    int depth = 0;
+};
 
 // One key on the box, through QTest as a person's key arrives (shortcuts included).
 void press(QWidget* box, Qt::Key k, char c = 0) {
@@ -149,7 +190,7 @@ bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& boo
             fill = f;
         }
         const double cpu = threadms();
-        ticks.emplace_back(now / 1e6, cpu);
+        ticks.emplace_back(since.nsecsElapsed() / 1e6, cpu);
         const double late = std::max(0.0, (now - lasttick) / 1e6 - tickms);
         lateness.push_back(late);
         out.longestaside = std::max(out.longestaside, late - inkeys);
@@ -244,11 +285,25 @@ bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& boo
     if (bulkother) out.bulks = bulkother->stop();
     // The busiest windowms of the thread: from each tick back to the earliest within windowms of
     // it (a stall longer than that is one window of its own).
+    std::pair<double, double> busiest{0, 0}; // its span by `since`
     for (std::size_t i = 1, j = 0; i < ticks.size(); ++i) {
         while (j + 1 < i && ticks[i].first - ticks[j].first > windowms)
             ++j;
-        out.busiest = std::max(out.busiest, ticks[i].second - ticks[j].second);
+        if (ticks[i].second - ticks[j].second > out.busiest) {
+            out.busiest = ticks[i].second - ticks[j].second;
+            busiest = {ticks[j].first, ticks[i].first};
+        }
     }
+    // What filled it, in the order the events began.
+    std::sort(trail.begin(), trail.end(), [](const traced& a, const traced& b) { return a.at < b.at; });
+    for (const traced& t : trail)
+        if (t.at >= busiest.first && t.at < busiest.second)
+            out.trace << QStringLiteral("%1+%2 ms: %3 (%4 ms)")
+                             .arg(QString(2 * t.depth, u' '))
+                             .arg(t.at - busiest.first, 0, 'f', 1)
+                             .arg(QString::fromUtf8(t.what))
+                             .arg(t.cpu, 0, 'f', 2);
+    trail.clear();
 
     // A save still waiting for the other program's lock is made (or told) first. Within a second
     // after the writer stops, the list is the book. The bench counts the book on a connection of
@@ -337,6 +392,9 @@ void lines(const char* what, const stalls& s) {
     if (s.bulks > 0) std::printf("  %-58s %10d\n", "the bulk changes of the second program", s.bulks);
     for (const QString& f : s.faults)
         std::printf("  in this run: %s\n", qPrintable(f));
+    if (!s.trace.isEmpty()) std::printf("  in its busiest 250 ms (events of 0.5 ms or more):\n");
+    for (const QString& t : s.trace)
+        std::printf("    %s\n", qPrintable(t));
     std::fflush(stdout);
 }
 
@@ -349,13 +407,15 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--million") == 0) shape.items = 1000000;
         if (std::strcmp(argv[i], "--items") == 0 && i + 1 < argc) shape.items = std::atoi(argv[++i]);
         if (std::strcmp(argv[i], "--bulk") == 0) bulkwriter = true;
+        if (std::strcmp(argv[i], "--trace") == 0) tracing = true;
         if (std::strcmp(argv[i], "--mixed") == 0) {
             mixedwriters = true;
             entries = 24;
         }
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    since.start();
+    tracingapp app(argc, argv);
     QElapsedTimer g;
     g.start();
     bench::generatedbook book(shape);
