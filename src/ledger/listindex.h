@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace gildfern::ledger {
@@ -126,6 +127,17 @@ class listindex {
 
   private:
     struct changeplan; // what a change goes through apply by (listindexchange)
+    // The plan of the last change, kept for the next: its blocks are not laid out anew each time.
+    // Not copied with the index.
+    struct planroom {
+        std::unique_ptr<changeplan> plan;
+        planroom();
+        ~planroom();
+        planroom(const planroom&);
+        planroom& operator=(const planroom&);
+        planroom(planroom&&) noexcept;
+        planroom& operator=(planroom&&) noexcept;
+    };
     bool planof(change& c, changeplan& p) const;
     void splice(change& c, changeplan& p);
     bool refit(changeplan& p, const textat& text);
@@ -156,6 +168,7 @@ class listindex {
     QString format_;
     marking state_ = marking::pending;
     columnfits fits_;
+    planroom room_;
 };
 
 } // namespace gildfern::ledger

@@ -154,6 +154,40 @@ struct listindex::changeplan {
     };
     std::vector<bound> bounds;
     std::array<std::vector<int>, 4> gone; // of each own-text column, the entries written over by length
+    // The refit's candidates for a column's first texts: small, so that the sort of thousands of
+    // them moves little; the texts held of the first ones kept lie beside them.
+    struct candidate {
+        int len = 0, row = 0;
+        int text = -1; // in heldtexts; -1: read when it is among the firsts
+    };
+    std::vector<std::optional<QString>> heldtexts;
+    std::vector<candidate> found; // of a column, by length and row (one block for all)
+
+    // Made ready for the next change: emptied, its blocks kept. A block is laid out by the heap
+    // where it is first touched, page by page; a plan made in new blocks paid that at every
+    // change (a tenth of a bulk change's time). Past a bulk of many days they are given back.
+    void clear() {
+        constexpr std::size_t keptsteps = 16384;
+        if (steps.capacity() > keptsteps) {
+            *this = changeplan();
+            return;
+        }
+        steps.clear();
+        bylisted.clear();
+        removed.clear();
+        inserted.clear();
+        insertstep.clear();
+        wroteat.clear();
+        gonepos.clear();
+        kept.clear();
+        bounds.clear();
+        for (std::vector<int>& g : gone)
+            g.clear();
+        heldtexts.clear();
+        found.clear();
+        keyed = false;
+        count = 0;
+    }
 
     step* oflisted(std::size_t day) {
         const auto at = std::lower_bound(bylisted.begin(), bylisted.end(), day,
@@ -447,14 +481,9 @@ bool listindex::refit(changeplan& p, const textat& text) {
         return gridrow(days_[day].first + offset);
     };
 
-    // A candidate is small, so that the sort of thousands of them moves little: the texts held of
-    // the first ones kept lie beside them.
-    struct candidate {
-        int len = 0, row = 0;
-        int text = -1; // in held; -1: read when it is among the firsts
-    };
-    std::vector<std::optional<QString>> held;
-    std::vector<candidate> found; // of a column, by length and row (one block for all)
+    using candidate = changeplan::candidate;
+    std::vector<std::optional<QString>>& held = p.heldtexts;
+    std::vector<candidate>& found = p.found;
     std::size_t most = p.kept.size();
     for (const changeplan::step& s : p.steps)
         most += std::size_t(s.wrote);
@@ -525,19 +554,28 @@ bool listindex::refit(changeplan& p, const textat& text) {
     return true;
 }
 
+listindex::planroom::planroom() = default;
+listindex::planroom::~planroom() = default;
+listindex::planroom::planroom(const planroom&) {}
+listindex::planroom& listindex::planroom::operator=(const planroom&) {
+    return *this;
+}
+listindex::planroom::planroom(planroom&&) noexcept = default;
+listindex::planroom& listindex::planroom::operator=(planroom&&) noexcept = default;
+
 bool listindex::apply(change&& c, const textat& text) {
     if (state_ != marking::marked) return false;
-    changeplan p;
-    if (!planof(c, p)) {
-        state_ = marking::stale;
-        return false;
+    if (!room_.plan) room_.plan = std::make_unique<changeplan>();
+    changeplan& p = *room_.plan;
+    p.clear();
+    bool made = planof(c, p);
+    if (made) {
+        splice(c, p);
+        made = refit(p, text);
     }
-    splice(c, p);
-    if (!refit(p, text)) {
-        state_ = marking::stale;
-        return false;
-    }
-    return true;
+    p.clear(); // nothing of the change (its days, its texts) is held past it
+    if (!made) state_ = marking::stale;
+    return made;
 }
 
 } // namespace gildfern::ledger
