@@ -43,6 +43,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMetaEnum>
 #include <QTimer>
@@ -311,9 +312,12 @@ bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& boo
     // book's size) its read of the whole date index would stay in the program's memory and count
     // in its peak.
     {
+        // An item F5 handed over while another program held the book empties the boxes at once
+        // and waits for the book in the window (its note in the status bar) until it is saved.
+        const QLabel* note = w.findChild<QLabel*>(QStringLiteral("savingnote"));
         QElapsedTimer settle;
         settle.start();
-        while (!w.Text1->text().isEmpty() && settle.elapsed() < 5000)
+        while ((!w.Text1->text().isEmpty() || (note && !note->isHidden())) && settle.elapsed() < 10000)
             app.processEvents(QEventLoop::AllEvents, 20);
     }
     std::int64_t items = -1;

@@ -342,9 +342,12 @@ void takecount(db::connection& book, const countverdict& v) {
 }
 
 bool countifcheap(db::connection& book, std::int64_t cheap) {
-    // The keys bound the items' count from above, read in two steps of the key's index.
-    const std::int64_t span =
-        book.scalar(QStringLiteral("SELECT coalesce(max(idx) - min(idx) + 1, 0) FROM nayegtable"));
+    // The keys bound the items' count from above, read in two steps of the key's index: each end
+    // asked on its own, as the engine takes a lone min() or max() from the index's end but reads
+    // every row for both in one expression (about 90 ms at 1,000,000 items, at every open).
+    const std::int64_t span = book.scalar(QStringLiteral(
+        "SELECT coalesce((SELECT max(idx) FROM nayegtable) - (SELECT min(idx) FROM nayegtable) + "
+        "1, 0)"));
     if (span > cheap) return false;
     if (const std::optional<countverdict> v = countkept(book)) takecount(book, *v);
     return true;
