@@ -130,7 +130,7 @@ class listindex {
     // The plan of the last change, kept for the next: its blocks are not laid out anew each time.
     // Not copied with the index.
     struct planroom {
-        std::unique_ptr<changeplan> plan;
+        std::unique_ptr<changeplan> made;
         planroom();
         ~planroom();
         planroom(const planroom&);

@@ -565,8 +565,8 @@ listindex::planroom& listindex::planroom::operator=(planroom&&) noexcept = defau
 
 bool listindex::apply(change&& c, const textat& text) {
     if (state_ != marking::marked) return false;
-    if (!room_.plan) room_.plan = std::make_unique<changeplan>();
-    changeplan& p = *room_.plan;
+    if (!room_.made) room_.made = std::make_unique<changeplan>();
+    changeplan& p = *room_.made;
     p.clear();
     bool made = planof(c, p);
     if (made) {
