@@ -207,11 +207,14 @@ bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& boo
         lastcpu = cpu;
     });
 
-    // The bulk change of 10,000 old items at keys spread over the book (every hundredth).
+    // The bulk change of 10,000 old items at keys spread over the book (every hundredth), of the
+    // generated book's keys only: on a book of fewer than a million items it reached the items
+    // typed in the run too, and renamed one now and then, which the count took for a lost key.
     const QString bulkchange =
         QStringLiteral("UPDATE nayegtable SET Item = 'bulk edited %1 ' || idx, suip = NULL, jichul = 10 + "
                        "(idx + %1) % 997 WHERE idx IN (SELECT idx FROM nayegtable WHERE idx % 100 = (%1 * "
-                       "37) % 100 ORDER BY idx LIMIT 10000);");
+                       "37) % 100 AND idx <= %2 ORDER BY idx LIMIT 10000);")
+            .replace(QStringLiteral("%2"), QString::number(book.shape().items));
     std::unique_ptr<testkit::steadywriter> other, bulkother;
     if (writer && mixedwriters)
         bulkother =
