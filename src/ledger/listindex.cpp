@@ -75,11 +75,10 @@ std::optional<std::uint32_t> listindex::keyat(std::int64_t pos) const {
     return keys_[d][std::size_t(at)];
 }
 
-std::optional<std::size_t> listindex::find(const QString& t) const {
-    const auto at = std::lower_bound(days_.begin(), days_.end(), t,
-                                     [](const listday& d, const QString& x) { return d.text > x; });
-    if (at == days_.end() || at->text != t) return std::nullopt;
-    return std::size_t(at - days_.begin());
+std::optional<std::size_t> listindex::find(const QString& t, std::size_t from) const {
+    const std::size_t at = notabove(t, from);
+    if (at == days_.size() || days_[at].text != t) return std::nullopt;
+    return at;
 }
 
 void listindex::take(columnfits fits, std::vector<std::vector<rowmark>> marks,

@@ -89,8 +89,8 @@ class listindex {
     // Until the pass hands its fits over: the columns fitted to the first `rows` grid rows (rowof:
     // the row at a grid row, null when it cannot be read), the number column to every listed row.
     void fitfirst(int rows, const std::function<const row*(int grow)>& rowof);
-    // The listed day of a text (as stored), if it is listed.
-    std::optional<std::size_t> find(const QString& day) const;
+    // The listed day of a text (as stored), if it is listed (looked for from the listed day `from` on).
+    std::optional<std::size_t> find(const QString& day, std::size_t from = 0) const;
     // The marks of one listed day (empty unless marked).
     const std::vector<rowmark>& marksof(std::size_t day) const { return marks_[day]; }
     // Whether every marked entry's key is kept, and those of a day (newest first, as its marks).

@@ -233,8 +233,7 @@ bool listindex::planof(change& c, changeplan& p) const {
                 w.keys[j] >= 0 && w.keys[j] <= widthjob::keylimit && (j == 0 || w.keys[j - 1] > w.keys[j]);
         p.keyed = p.keyed && ownkeys;
         from = notabove(w.text, from);
-        const std::optional<std::size_t> old =
-            from < days_.size() && days_[from].text == w.text ? std::optional(from) : std::nullopt;
+        const std::optional<std::size_t> old = find(w.text, from);
         if (!old) {
             if (w.below > 0 || w.stays > 0) return false;
             s.before = from;
