@@ -17,6 +17,57 @@
 
 using namespace gildfern;
 
+namespace {
+
+// Another process that takes the data folder and holds it until it is killed, as a crash would
+// end it; told to let go, it releases the folder first, as the end of its run does.
+class holder {
+  public:
+    explicit holder(const QString& data) {
+        if (pipe(ready) != 0 || pipe(go) != 0) return;
+        child = fork();
+        if (child == 0) {
+            char c = onecopy::take(data) == onecopy::claim::mine ? 'y' : 'n';
+            (void)!write(ready[1], &c, 1);
+            if (read(go[0], &c, 1) == 1) {
+                onecopy::release();
+                (void)!write(ready[1], &c, 1);
+            }
+            pause();
+            _exit(0);
+        }
+        if (child < 0 || read(ready[0], &reply, 1) != 1) reply = 0;
+    }
+    ~holder() {
+        kill();
+        for (const int fd : {ready[0], ready[1], go[0], go[1]})
+            if (fd >= 0) close(fd);
+    }
+    holder(const holder&) = delete;
+    holder& operator=(const holder&) = delete;
+
+    // Whether the folder was the process's own.
+    bool took() const { return reply == 'y'; }
+    // Tells it to release the folder: true once it did.
+    bool letgo() {
+        char c = 'g';
+        return child > 0 && write(go[1], &c, 1) == 1 && read(ready[0], &c, 1) == 1;
+    }
+    void kill() {
+        if (child <= 0) return;
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        child = -1;
+    }
+
+  private:
+    int ready[2]{-1, -1}, go[2]{-1, -1}; // child to parent, parent to child
+    pid_t child = -1;
+    char reply = 0;
+};
+
+} // namespace
+
 TEST(onecopy, secondclaimistakenandthelockgoeswiththeprocess) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -24,19 +75,8 @@ TEST(onecopy, secondclaimistakenandthelockgoeswiththeprocess) {
     const QString data = datafiles::datafolder(dir.path());
 
     // A process that holds the folder and is then killed, as a crash would end it.
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const char c = onecopy::take(data) == onecopy::claim::mine ? 'y' : 'n';
-        (void)!write(ready[1], &c, 1);
-        pause();
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    EXPECT_EQ(c, 'y');
+    holder other(data);
+    ASSERT_TRUE(other.took());
     const QFileInfo lock(data + "/" + onecopy::lockname());
     const auto written = lock.lastModified();
     EXPECT_EQ(onecopy::take(data), onecopy::claim::taken);
@@ -52,10 +92,7 @@ TEST(onecopy, secondclaimistakenandthelockgoeswiththeprocess) {
     EXPECT_EQ(QFileInfo(lock.filePath()).size(), 0);
     EXPECT_EQ(QFileInfo(lock.filePath()).lastModified(), written);
 
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
+    other.kill();
     testkit::scriptedresponder boxes;
     EXPECT_TRUE(onecopy::startordecline(dir.path())); // this process holds it from now on
     EXPECT_EQ(boxes.count(), 0);
@@ -70,32 +107,13 @@ TEST(onecopy, theendremovesthelockfile) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("data"));
     const QString data = datafiles::datafolder(dir.path());
     const QString lock = data + "/" + onecopy::lockname();
-    int ready[2], go[2]; // child to parent, parent to child
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(go), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        char c = onecopy::take(data) == onecopy::claim::mine ? 'y' : 'n';
-        (void)!write(ready[1], &c, 1);
-        (void)!read(go[0], &c, 1);
-        onecopy::release();
-        (void)!write(ready[1], &c, 1);
-        pause();
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    EXPECT_EQ(c, 'y');
+    holder other(data);
+    ASSERT_TRUE(other.took());
     EXPECT_TRUE(QFile::exists(lock));
     EXPECT_EQ(onecopy::take(data), onecopy::claim::taken);
-    (void)!write(go[1], &c, 1);
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_TRUE(other.letgo());
     EXPECT_FALSE(QFile::exists(lock));
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    for (const int fd : {ready[0], ready[1], go[0], go[1]})
-        close(fd);
+    other.kill();
     EXPECT_EQ(onecopy::take(data), onecopy::claim::mine);
     EXPECT_TRUE(QFile::exists(lock));
 }
