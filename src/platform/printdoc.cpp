@@ -70,6 +70,11 @@ printdoc& printdoc::heading() {
     return *this;
 }
 
+printdoc& printdoc::total() {
+    if (!all.empty() && all.back().table >= 0 && !all.back().rule) all.back().total = true;
+    return *this;
+}
+
 std::vector<std::vector<printdoc::piece>> layoutline(const std::vector<printdoc::piece>& pieces,
                                                      const std::function<double(const QString&)>& width) {
     // Metrics of a scaled font are not exact multiples of a column: a text that ends exactly
@@ -91,8 +96,8 @@ std::vector<std::vector<printdoc::piece>> layoutline(const std::vector<printdoc:
 
 namespace {
 
-// A text outside a table is not cut shorter than this many columns: its first twelve characters
-// and the mark.
+// A text outside a table is not cut shorter than this many columns: its first twelve columns and
+// the mark.
 constexpr double leastname = textcut::keepchars + 1;
 const QString cutend = QStringLiteral("\u2026");
 
@@ -115,7 +120,7 @@ struct tablelayout {
 
 tablelayout laytable(const std::vector<printdoc::tablecolumn>& columns,
                      const std::vector<const printdoc::item*>& rows,
-                     const std::function<double(const QString&)>& width, double room) {
+                     const std::function<double(const QString&)>& width, double room, bool tight) {
     const std::size_t n = columns.size();
     tablelayout t;
     t.left.assign(n, 0);
@@ -129,9 +134,11 @@ tablelayout laytable(const std::vector<printdoc::tablecolumn>& columns,
     for (const auto* r : rows)
         for (std::size_t i = 0; i < n && i < r->pieces.size(); ++i)
             if (!r->pieces[i].text.isEmpty()) need[i] = std::max(need[i], width(r->pieces[i].text));
+    // A print read at a glance on one page sets its figures no wider than they are: its stops are
+    // where the columns would stand with the widest sums.
     for (std::size_t i = 0; i < n; ++i)
-        t.width[i] = std::max(need[i], own[i]);
-    // The least of a column of names: every name whole or its first twelve characters and what
+        t.width[i] = tight && columns[i].figure ? need[i] : std::max(need[i], own[i]);
+    // The least of a column of names: every name whole or its first twelve columns and what
     // tells it apart from the others, so that no two read the same once cut.
     t.aparts.resize(n);
     std::vector<double> least(n, 0);
@@ -157,7 +164,7 @@ tablelayout laytable(const std::vector<printdoc::tablecolumn>& columns,
     // texts leave free, the most first, so that the columns after it move left of their stops:
     // nothing is lost but the stops. Then the names longer than their room to the next stop are
     // cut, the widest first, to that room; then every name, the widest first, down to its first
-    // twelve characters. A cut name is easier read than a smaller type; the figures are never
+    // twelve columns. A cut name is easier read than a smaller type; the figures are never
     // cut: what they need the type gives.
     struct round {
         std::function<double(std::size_t)> least; // how narrow a column may get in this round
@@ -268,7 +275,7 @@ printplan plan(const printdoc& doc, const std::function<double(const QString&)>&
         std::vector<const printdoc::item*> rows;
         for (const auto& it : items)
             if (it.table == int(k) && !it.rule) rows.push_back(&it);
-        tables.push_back(laytable(doc.tables()[k], rows, width, room));
+        tables.push_back(laytable(doc.tables()[k], rows, width, room, doc.onepage));
     }
 
     printplan p;

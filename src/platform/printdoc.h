@@ -38,6 +38,7 @@ class printdoc {
         int table = -1; // the table (index into tables()) this row or rule belongs to; -1: none
         bool rule = false;
         bool heading = false; // a row or rule of its table's heading (see heading())
+        bool total = false;   // a row that sums the rows above it (see total())
     };
 
     // Shown in the print queue and as the PDF's title; not printed on the page.
@@ -45,13 +46,15 @@ class printdoc {
     // Preset of the orientation: the print dialog opens with it, and a print without dialog
     // uses it. Unset: the printer's own (portrait for a new one).
     std::optional<QPageLayout::Orientation> orientation;
-    // Point size of the fixed-pitch font; printout shrinks it when the widest line would not
-    // fit the page width even with the tables' columns no wider than their texts and their
-    // names cut.
+    // Point size of the fixed-pitch font; printout shrinks it, down to leastsize, when the widest
+    // line would not fit the page width even with the tables' columns no wider than their texts
+    // and their names cut; a table still too wide at leastsize prints its columns in parts
+    // (printfit).
     qreal fontsize = 9;
     // The print is meant to hold on one page (the yearly): its type is the largest, up to
-    // fontsize, with which the lines fit the page's height as well as its width, but for the
-    // height no smaller than leastsize; what runs past the page then breaks as any print.
+    // fontsize, with which the lines fit the page's height as well as its width, never smaller
+    // than leastsize; what runs past the page then breaks as any print (printfit). Its tables'
+    // figure columns are as wide as their widest texts, not as the room to the next stop.
     bool onepage = false;
     static constexpr qreal leastsize = 8;
 
@@ -79,6 +82,10 @@ class printdoc {
     // The rows and rules of the current table so far are its heading: a page the table goes on
     // to starts with them again, so that every page reads on its own.
     printdoc& heading();
+    // The last row sums the rows above it (a sub-total, a total, a balance): a page never starts
+    // with it, it goes on with the row above it, so that no page holds totals whose rows and
+    // names stay behind on the page before.
+    printdoc& total();
 
     const std::vector<item>& items() const { return all; }
     const std::vector<std::vector<tablecolumn>>& tables() const { return tablecolumns; }
@@ -108,17 +115,17 @@ using printedline = std::vector<placed>;
 // Where every text of a document is printed. A text that holds a line break (CR LF, CR, LF or
 // another line or paragraph separator) is printed with a blank in its place. A line outside a
 // table breaks as layoutline says; a text of it that runs past `room` is cut there (ending in "…")
-// when that keeps twelve characters of it. A table keeps each row on one line: a column is as wide as the
+// when that keeps twelve columns of it. A table keeps each row on one line: a column is as wide as the
 // room to the next stop (one blank kept before it) or as its widest text, when that is wider, and
 // the columns after it move on; so every text stands a blank apart from the one before it, and a
 // figure ends at its column's right edge. When the widest row would pass `room` columns, the
 // columns give way: first every column, of names or figures, gives up the room its texts leave
 // free (the columns after it move left of their stops), so that a column is no wider than its
 // widest text; then the names longer than the room to the next stop are cut to that room, and
-// then every name down to its first twelve characters and what tells it apart from the other
-// names of its column (the widest first; a cut text ends in "…", and two different names never
-// read the same: textcut), so that a name is cut before the type shrinks. The figures are never cut. A rule
-// of a table starts where the column holding its start went and reaches the table's right end; one that
+// then every name down to its first twelve columns (a Hangul syllable takes two: textcut) and what tells it
+// apart from the other names of its column (the widest first; a cut text ends in "…", and two different names
+// never read the same: textcut), so that a name is cut before the type shrinks. The figures are never cut. A
+// rule of a table starts where the column holding its start went and reaches the table's right end; one that
 // reached past the table's end still does, by no more than its length.
 struct printplan {
     std::vector<std::vector<printedline>> lines; // per item of the document; none for a picture

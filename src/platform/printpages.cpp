@@ -47,46 +47,79 @@ std::vector<printpage> paginate(const printdoc& doc, const printplan& plan, doub
             headings[std::size_t(it.table)].push_back(l);
     }
 
+    const auto inbody = [&](const pageline& p, int table) {
+        const auto& x = items[p.item];
+        return p.line >= 0 && x.table == table && !x.heading;
+    };
+    const auto isrow = [&](const pageline& p) { return !items[p.item].rule; };
+    const auto isfree = [&](const pageline& p) { return isrow(p) && !items[p.item].total; };
+    // The rows of its table from each line to the table's end, itself included.
+    std::vector<int> rowsfrom(lines.size(), 0);
+    for (std::size_t k = lines.size(); k-- > 0;) {
+        const auto& it = items[lines[k].item];
+        if (lines[k].line < 0 || it.table < 0 || it.heading) continue;
+        const bool same = k + 1 < lines.size() && inbody(lines[k + 1], it.table);
+        rowsfrom[k] = (same ? rowsfrom[k + 1] : 0) + (it.rule ? 0 : 1);
+    }
+
     std::vector<printpage> pages(1);
     double y = 0;
-    for (const pageline& l : lines) {
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const pageline& l = lines[at];
         const double h = heightof(l);
         const auto& it = items[l.item];
         if (!pages.back().empty() && y + h > height) {
             printpage next;
             const bool body = it.table >= 0 && !it.heading && std::size_t(it.table) < headings.size();
-            // A rule would open the table's part on this page: the rules before it on the page
-            // and the row above them come along, so that the page holds a row, when the page
-            // before keeps a row of its own.
+            // The table's part on the next page starts with a row of its own, not with a rule or a
+            // total, and holds two rows or more: the lines above that it needs come along (a
+            // total takes the rows up to one that is not, the last row the one above it), when
+            // the page before keeps a row of its own.
             std::vector<pageline> carried;
-            if (body && it.rule) {
+            if (body) {
                 printpage& before = pages.back();
-                const auto inbody = [&](const pageline& p) {
-                    const auto& x = items[p.item];
-                    return p.line >= 0 && x.table == it.table && !x.heading;
-                };
+                const int need = rowsfrom[at] < 2 ? 2 - rowsfrom[at] : 0;
                 std::size_t from = before.size();
-                while (from > 0 && inbody(before[from - 1]) && items[before[from - 1].item].rule)
-                    --from;
-                const bool rowabove = from > 0 && inbody(before[from - 1]);
-                const bool keepsrow =
-                    rowabove &&
-                    std::any_of(before.begin(), before.begin() + std::ptrdiff_t(from - 1),
-                                [&](const pageline& p) { return inbody(p) && !items[p.item].rule; });
-                if (keepsrow) {
-                    carried.assign(before.begin() + std::ptrdiff_t(from - 1), before.end());
-                    before.resize(from - 1);
+                int rows = 0;
+                const auto first = [&]() -> const pageline& {
+                    return from < before.size() ? before[from] : l;
+                };
+                const auto keepsrow = [&] {
+                    return std::any_of(before.begin(), before.begin() + std::ptrdiff_t(from),
+                                       [&](const pageline& p) { return inbody(p, it.table) && isrow(p); });
+                };
+                const auto back = [&](const std::function<bool()>& more) {
+                    while (more() && from > 0 && inbody(before[from - 1], it.table)) {
+                        --from;
+                        if (isrow(before[from])) ++rows;
+                    }
+                };
+                // First what a rule or total needs; then the row that keeps the last one company,
+                // where the page before still keeps a row.
+                back([&] { return !isfree(first()); });
+                if (isfree(first()) && keepsrow()) {
+                    std::size_t least = from;
+                    back([&] { return !isfree(first()) || rows < need; });
+                    if (!isfree(first()) || !keepsrow()) from = least;
+                    carried.assign(before.begin() + std::ptrdiff_t(from), before.end());
                 }
             }
             double carriedh = 0;
             for (const pageline& c : carried)
                 carriedh += heightof(c);
+            double headh = 0;
+            if (body)
+                for (const pageline& hl : headings[std::size_t(it.table)])
+                    headh += heightof(hl);
+            // What is carried must hold on the next page, with the heading where that fits.
+            if (carriedh + h > height) {
+                carried.clear();
+                carriedh = 0;
+            }
+            if (!carried.empty()) pages.back().resize(pages.back().size() - carried.size());
             y = 0;
             if (body) {
                 const auto& head = headings[std::size_t(it.table)];
-                double headh = 0;
-                for (const pageline& hl : head)
-                    headh += heightof(hl);
                 if (!head.empty() && headh + carriedh + h <= height) {
                     next = head;
                     y = headh;

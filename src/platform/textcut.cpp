@@ -1,8 +1,58 @@
 #include "platform/textcut.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace gildfern::textcut {
+
+int columnsof(char32_t c) {
+    if (c < 0x1100) return QChar::isMark(c) ? 0 : 1;
+    // The wide ranges of East Asian scripts: Hangul jamo, CJK radicals to Yi, Hangul jamo
+    // extended, Hangul syllables, compatibility ideographs, vertical and fullwidth forms, and
+    // the ideographs of the supplementary planes.
+    static constexpr std::pair<char32_t, char32_t> wide[] = {
+        {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF}, {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},
+        {0xA000, 0xA4CF},   {0xA960, 0xA97F},   {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},   {0xFE10, 0xFE19},
+        {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF},
+        {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+    };
+    for (const auto& [from, to] : wide)
+        if (c >= from && c <= to) return 2;
+    return QChar::isMark(c) ? 0 : 1;
+}
+
+namespace {
+
+// The character at i (a surrogate pair as one) and how many units it takes.
+std::pair<char32_t, int> at(const QString& t, qsizetype i) {
+    if (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate())
+        return {QChar::surrogateToUcs4(t[i], t[i + 1]), 2};
+    return {t[i].unicode(), 1};
+}
+
+} // namespace
+
+int columns(const QString& text) {
+    int n = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const auto [c, units] = at(text, i);
+        n += columnsof(c);
+        i += units;
+    }
+    return n;
+}
+
+int charsin(const QString& text, int keep) {
+    int n = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const auto [c, units] = at(text, i);
+        n += columnsof(c);
+        if (n > keep) break;
+        i += units;
+    }
+    return int(i);
+}
 
 namespace {
 
@@ -77,26 +127,29 @@ QString cutat(const QString& s, int k, int need) {
     return s.left(k) + mark;
 }
 
+// The characters a cut of `s` keeps at least: its first `keep` columns, and up to where it
+// differs from another.
 int needof(const QString& s, int same, int keep) {
-    return whole(s, int(std::min<qsizetype>(s.size(), std::max(same + 1, keep))));
+    return whole(s, int(std::min<qsizetype>(s.size(), std::max(same + 1, charsin(s, keep)))));
 }
 
-// A text's least as the first `keep` characters of `body` (what follows its lead), "…" and the
-// word in which it differs from another at `differs`, itself cut after `keep` characters where
+// A text's least as the first `keep` columns of `body` (what follows its lead), "…" and the
+// word in which it differs from another at `differs`, itself cut after `keep` columns where
 // it is longer and that holds where it differs; empty where the word starts within the first
-// `keep` characters.
+// `keep` columns.
 QString middleof(const QString& body, int differs, int keep) {
-    if (differs < keep || differs >= body.size()) return QString();
+    const int first = charsin(body, keep);
+    if (differs < first || differs >= body.size()) return QString();
     int from = differs;
-    while (from > keep && body[from - 1].isLetterOrNumber())
+    while (from > first && body[from - 1].isLetterOrNumber())
         --from;
     from = whole(body, from);
-    if (from <= keep) return QString();
-    QString head = body.left(whole(body, keep));
+    if (from <= first) return QString();
+    QString head = body.left(whole(body, first));
     while (head.endsWith(u' '))
         head.chop(1);
     if (head.isEmpty()) return QString();
-    const int length = std::max(keep, differs - from + 1);
+    const int length = std::max(charsin(body.mid(from), keep), differs - from + 1);
     const QString tail =
         body.size() - from > length ? body.mid(from, whole(body.mid(from), length)) + mark : body.mid(from);
     return head + mark + tail;
@@ -163,7 +216,7 @@ QHash<QString, apart> aparts(const std::vector<QString>& texts, int keep) {
         const QString m = middleof(lead ? t.mid(a.lead) : t, lead ? a.restsame : a.same, keep);
         if (m.isEmpty()) continue;
         const QString shown = lead ? mark + m : m;
-        if (shown.size() >= plainleast(t, a, keep).size()) continue;
+        if (columns(shown) >= columns(plainleast(t, a, keep))) continue;
         a.middle = shown;
         ++middles[shown];
     }

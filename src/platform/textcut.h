@@ -3,10 +3,12 @@
 // what tells a text apart from the others. A name keeps its characters up to where it differs
 // from every other name; a web address or an e-mail leaves out, as "…", the start it shares with
 // another (its scheme and "www.", an e-mail's name and "@") and shows what follows. Every cut
-// keeps at least its first twelve characters (after the start left out) and ends in "…"; at its
-// least, a text that differs from another only far on keeps its first twelve characters and the
-// word where it differs ("Property tax…2025" beside "Property tax…2026"). The room and the widths
-// are in any unit: pixels on screen, character columns on paper.
+// keeps at least its first twelve columns (after the start left out) and ends in "…"; at its
+// least, a text that differs from another only far on keeps its first twelve columns and the
+// word where it differs ("Property tax…2025" beside "Property tax…2026"). A column is the width of
+// a Latin letter: a Hangul syllable or a Chinese character takes two, so a Korean name gives way
+// as a Latin one of the same width, not of as many characters. The room and the widths are in
+// any unit: pixels on screen, character columns on paper.
 #include <QHash>
 #include <QString>
 #include <functional>
@@ -14,8 +16,18 @@
 
 namespace gildfern::textcut {
 
-constexpr int keepchars = 12;
+constexpr int keepchars = 12; // columns a cut keeps at least: twelve Latin letters, six Hangul syllables
 using widthof = std::function<double(const QString&)>;
+
+// The columns a character takes on paper or screen: two for the wide characters of East Asian
+// scripts (Hangul, Chinese and Japanese characters, fullwidth forms), none for a combining mark,
+// one for the rest.
+int columnsof(char32_t c);
+// The columns a text takes.
+int columns(const QString& text);
+// How many characters (UTF-16 units) of the text its first `keep` columns hold: never a character
+// split, never one that would pass `keep`.
+int charsin(const QString& text, int keep);
 
 // What a text keeps when cut, among the other texts of its column.
 struct apart {
@@ -26,7 +38,7 @@ struct apart {
 };
 
 // What each of the different texts of a column keeps, over all of them (any order; repeats and
-// empty texts allowed), cut to no fewer than `keep` characters.
+// empty texts allowed), cut to no fewer than `keep` columns.
 QHash<QString, apart> aparts(const std::vector<QString>& texts, int keep = keepchars);
 
 // The text as shown in `room`: whole where it fits, else cut with "…" at its end (an address
@@ -34,7 +46,7 @@ QHash<QString, apart> aparts(const std::vector<QString>& texts, int keep = keepc
 // narrower than that.
 QString cut(const QString& text, const apart& a, double room, const widthof& width, int keep = keepchars);
 
-// The narrowest a text shows: whole, or cut to its first `keep` characters and what tells it
+// The narrowest a text shows: whole, or cut to its first `keep` columns and what tells it
 // apart (up to where it differs, or the word where it differs after a "…"), a web address or
 // e-mail with its shared start left out. `keep` is the one its apart was made with.
 QString least(const QString& text, const apart& a, int keep = keepchars);

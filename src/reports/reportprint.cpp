@@ -58,17 +58,24 @@ printdoc reportdoc(const printlayout& l, const QString& title, const std::vector
     d.table(std::move(columns)).row(std::vector<QString>(l.headers.begin(), l.headers.end()));
     d.rule(l.rule).heading();
     const int ncols = int(l.stops.size()); // grid columns 1..ncols
+    auto cell = [](const QStringList& cells, int c) { return c < cells.size() ? cells[c] : QString(); };
+    // The summary rows close the grid, after the last row of a group: they go on a page with the
+    // rows they sum, as a group's "Sub-total" does.
+    std::size_t summaries = gridrows.size();
+    while (summaries > 1 && cell(gridrows[summaries - 1], 1).isEmpty())
+        --summaries;
     for (std::size_t r = 1; r < gridrows.size(); ++r) {
         const QStringList& row = gridrows[r];
         const QStringList& above = gridrows[r - 1];
-        auto cell = [](const QStringList& cells, int c) { return c < cells.size() ? cells[c] : QString(); };
         std::vector<QString> texts;
         const QString name = cell(row, 1);
         texts.push_back(name != cell(above, 1) ? name : QString());
         for (int c = 2; c <= ncols; ++c)
             texts.push_back(cell(row, c));
         d.row(texts);
-        if (cell(row, 2) == QLatin1String("Sub-total")) d.rule(l.shortrule, l.stops[1]);
+        const bool subtotal = cell(row, 2) == QLatin1String("Sub-total");
+        if (subtotal || r >= summaries) d.total();
+        if (subtotal) d.rule(l.shortrule, l.stops[1]);
     }
     d.rule(l.rule);
     return d;

@@ -41,7 +41,7 @@ int flexgrid::measureaparts(int col) {
     int need = 0;
     for (int r = 0; r < m->nrows; ++r) {
         const QString& t = texts[size_t(r)];
-        if (t.size() <= keep) continue;
+        if (textcut::columns(t) <= keep) continue;
         const textcut::apart a = aparts[size_t(col)].value(t);
         if (a.same < keep && a.lead == 0) continue;
         if (colfit::isnumber(t)) continue;

@@ -109,19 +109,20 @@ class flexgrid : public QTableView {
     // them apart from the other texts of their column (textcut) and show whole as a tool tip.
     void setfitwidth(bool on);
     bool fitswidth() const { return fitwidth; }
-    // What the column that names the rows keeps in view: so many characters of each text (and
-    // what tells it apart), or all of it.
+    // What the column that names the rows keeps in view: so many columns of each text (a Latin
+    // letter's width each, a Hangul syllable two: textcut::columns) and what tells it apart, or all of it.
     static constexpr int keepwhole = -1;
-    // What any prose column keeps in view at the least, in characters.
-    static constexpr int keepchars = 12;
+    // What any prose column keeps in view at the least, in columns (twelve Latin letters, six
+    // Hangul syllables).
+    static constexpr int keepchars = textcut::keepchars;
     // The column that names the rows (a name, an item, a date, a report's caption): of the prose
-    // columns it gives way last, and never below `keep` (keepwhole or a number of characters). A grid
+    // columns it gives way last, and never below `keep` (keepwhole or a number of columns). A grid
     // declares it once, before or after its format; a report declares its group and sub list captions both.
     void setnamecol(int col, int keep);
     // A left-aligned column: one that may show narrower than its texts.
     bool givesway(int col) const;
     // The least width a shown column takes: its content's, or for a prose column its title, the
-    // first `keepchars` characters of its texts with "…" (the naming column's own keep instead)
+    // first `keepchars` columns of its texts with "…" (the naming column's own keep instead)
     // and what tells each apart from the others, and its numbers written as text whole. A column
     // of dates or of numbers keeps its content's.
     int leastwidth(int col) const;

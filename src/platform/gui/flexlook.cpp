@@ -184,7 +184,8 @@ flexgrid::measured flexgrid::contentwidth(int col) const {
     QFont boldfont = font();
     boldfont.setBold(true);
     const QFontMetrics bold(boldfont);
-    // What any text column keeps when cut: so many characters and the ellipsis after them.
+    // What any text column keeps when cut: so many columns' width of characters (a Hangul
+    // syllable two) and the ellipsis after them.
     const int* named = keepof(col);
     const int keep = named && *named > 0 ? *named : keepchars;
     const QString ellipsis(QChar(0x2026));
@@ -195,8 +196,9 @@ flexgrid::measured flexgrid::contentwidth(int col) const {
         const int whole = textwidth(t, isbold, fm);
         const bool number = colfit::isnumber(t);
         best = std::max(best, whole);
-        kept = std::max(kept,
-                        number || t.size() <= keep ? whole : textwidth(t.left(keep) + ellipsis, isbold, fm));
+        kept = std::max(kept, number || textcut::columns(t) <= keep
+                                  ? whole
+                                  : textwidth(t.left(textcut::charsin(t, keep)) + ellipsis, isbold, fm));
         if (!t.isEmpty()) {
             ++measuredtexts;
             dates += colfit::isdate(t) ? 1 : 0;

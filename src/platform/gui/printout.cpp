@@ -1,6 +1,7 @@
 #include "platform/gui/printout.h"
 
 #include "platform/msgbox.h"
+#include "platform/printfit.h"
 #include "platform/printpages.h"
 
 #include <QFontDatabase>
@@ -45,7 +46,7 @@ std::function<double(const QString&)> widthof(const metrics& m, QPrinter& printe
 
 struct fitting {
     metrics m;
-    printplan where;
+    printfit fit;
 };
 
 // The size a picture is printed in: its own size at the printer's resolution, reduced to the
@@ -58,61 +59,49 @@ QSizeF picturesize(const QImage& image, QPrinter& printer, const QSizeF& page) {
     return size;
 }
 
-// The document's font size, with the tables' names cut to the page width first (see plan); only
-// when the lines are still wider than the page (figures, names at their least, a wide line
-// outside a table) is the type made smaller, just as far as they need. A print meant for one
-// page is made smaller for the page's height too, down to the least size.
+// The document's type and parts as printfit chooses them for the page.
 fitting fitted(QPrinter& printer, const printdoc& doc, const QSizeF& page) {
-    const qreal pagewidth = page.width();
-    qreal size = doc.fontsize;
-    fitting f{measure(printer, size), {}};
-    // A hair less than the page: a cut text's measure may pass its room by a rounding error.
-    const auto layout = [&] { f.where = plan(doc, widthof(f.m, printer), pagewidth / f.m.column - 0.02); };
-    const auto fits = [&] { return f.where.widest * f.m.column <= pagewidth; };
-    layout();
-    // Metrics of a scaled font are not exactly proportional: a few steps settle it.
-    for (int step = 0; step < 4 && !fits(); ++step) {
-        size = size * pagewidth / (f.where.widest * f.m.column) * 0.99;
-        f.m = measure(printer, size);
-        layout();
-    }
-    if (!doc.onepage) return f;
+    const auto measured = [&](qreal size) {
+        const metrics m = measure(printer, size);
+        return printmeasure{m.column, m.linespacing, widthof(m, printer)};
+    };
     const auto pictureheight = [&](const QImage& image) {
         return picturesize(image, printer, page).height();
     };
-    const auto height = [&] { return printheight(doc, f.where, f.m.linespacing, pictureheight); };
-    const qreal least = std::min(size, printdoc::leastsize);
-    for (int step = 0; step < 6 && height() > page.height() && size > least; ++step) {
-        size = std::max(least, size * page.height() / height() * 0.995);
-        f.m = measure(printer, size);
-        layout();
-    }
+    fitting f;
+    f.fit = fitprint(doc, page, measured, pictureheight);
+    f.m = measure(printer, f.fit.size);
     return f;
 }
 
-void drawcopy(QPainter& painter, QPrinter& printer, const printdoc& doc, const fitting& f,
-              const QSizeF& page) {
+void drawcopy(QPainter& painter, QPrinter& printer, const fitting& f, const QSizeF& page) {
     const metrics& m = f.m;
     painter.setFont(m.font);
     painter.setPen(Qt::black);
     const auto pictureheight = [&](const QImage& image) {
         return picturesize(image, printer, page).height();
     };
-    const std::vector<printpage> pages = paginate(doc, f.where, page.height(), m.linespacing, pictureheight);
-    for (std::size_t k = 0; k < pages.size(); ++k) {
-        if (k > 0) printer.newPage();
-        qreal y = 0;
-        for (const pageline& l : pages[k]) {
-            const auto& it = doc.items()[l.item];
-            if (l.line < 0) {
-                const QSizeF size = picturesize(it.picture, printer, page);
-                painter.drawImage(QRectF(QPointF(0, y), size), it.picture);
-                y += size.height();
-                continue;
+    // Each part of the document's columns in turn, on pages of its own.
+    bool first = true;
+    for (std::size_t part = 0; part < f.fit.parts.size(); ++part) {
+        const printdoc& d = f.fit.parts[part];
+        const printplan& where = f.fit.plans[part];
+        for (const printpage& sheet : paginate(d, where, page.height(), m.linespacing, pictureheight)) {
+            if (!first) printer.newPage();
+            first = false;
+            qreal y = 0;
+            for (const pageline& l : sheet) {
+                const auto& it = d.items()[l.item];
+                if (l.line < 0) {
+                    const QSizeF size = picturesize(it.picture, printer, page);
+                    painter.drawImage(QRectF(QPointF(0, y), size), it.picture);
+                    y += size.height();
+                    continue;
+                }
+                for (const placed& p : where.lines[l.item][std::size_t(l.line)])
+                    painter.drawText(QPointF(p.at * m.column, y + m.ascent), p.text);
+                y += m.linespacing;
             }
-            for (const placed& p : f.where.lines[l.item][std::size_t(l.line)])
-                painter.drawText(QPointF(p.at * m.column, y + m.ascent), p.text);
-            y += m.linespacing;
         }
     }
 }
@@ -145,13 +134,13 @@ int render(QPrinter& printer, const printdoc& doc) {
         if (!painter.begin(&printer)) return 0;
         for (int c = 0; c < copies; ++c) {
             if (c > 0) printer.newPage();
-            drawcopy(painter, printer, doc, m, page);
+            drawcopy(painter, printer, m, page);
         }
         return painter.end() ? copies : 0;
     }
     for (int c = 0; c < copies; ++c) {
         if (!painter.begin(&printer)) return c;
-        drawcopy(painter, printer, doc, m, page);
+        drawcopy(painter, printer, m, page);
         if (!painter.end()) return c;
     }
     return copies;
