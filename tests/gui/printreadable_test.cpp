@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 using namespace gildfern;
@@ -153,6 +154,38 @@ printdoc longledger(int count) {
     return ledger::printdocument(rows, QStringLiteral("###,###,###,##0.00"));
 }
 
+// A report of `subs` sub lists, six to a group, each group closed by its sub-total, then the
+// summary rows: names in Hangul (nine to twelve syllables) or in Latin letters, every figure `sum`
+// or, for a budget, `sum` in every third month and "0" in the others.
+printdoc yearreport(const reports::printlayout& l, int subs, bool hangul, const QString& sum, bool budget) {
+    const char* const korean[] = {"국민건강보험공단 납부금", "아파트 관리비와 수도요금",
+                                  "자동차 보험료와 유지비",  "아이들 학원비와 교재비",
+                                  "통신비와 인터넷 사용료",  "경조사비와 각종 선물"};
+    const char* const latin[] = {"Health insurance premium", "Apartment fees and water",
+                                 "Car insurance and upkeep", "Tuition and books for kids",
+                                 "Phone and internet bills", "Gifts and family events"};
+    const int figures = int(l.stops.size()) - 2;
+    const auto row = [&](const QString& group, const QString& name) {
+        QStringList cells{QString(), group, name};
+        for (int k = 0; k < figures; ++k)
+            cells << (!budget || k % 3 == 2 || k == figures - 1 ? sum : QStringLiteral("0"));
+        return cells;
+    };
+    QStringList header{QString()};
+    header << l.headers;
+    std::vector<QStringList> rows{header};
+    for (int k = 0; k < subs; ++k) {
+        const QString group =
+            (hangul ? QStringLiteral("고정 지출과 생활비 %1") : QStringLiteral("Fixed costs and living %1"))
+                .arg(k / 6 + 1);
+        rows.push_back(row(group, QString::fromUtf8(hangul ? korean[k % 6] : latin[k % 6])));
+        if (k % 6 == 5 || k + 1 == subs) rows.push_back(row(group, QStringLiteral("Sub-total")));
+    }
+    for (const char* total : {"Total income", "Total expense", "Balance"})
+        rows.push_back(row(QString(), QString::fromLatin1(total)));
+    return reports::reportdoc(l, QStringLiteral("2024 report   (Name:Sample)"), rows);
+}
+
 struct printed {
     bool landscape = false;
     std::vector<double> sizes; // the type sizes of the texts
@@ -165,10 +198,13 @@ struct printed {
     }
 };
 
-printed print(const printdoc& doc, const QString& file) {
+// The print to a PDF file on A4, in the orientation the print presets or in the one chosen.
+printed print(const printdoc& doc, const QString& file,
+              std::optional<QPageLayout::Orientation> chosen = std::nullopt) {
     printed p;
     QFile::remove(file);
     printout::setdialoghook([&](QPrinter& printer) {
+        if (chosen) printer.setPageOrientation(*chosen);
         p.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
@@ -228,11 +264,11 @@ class printreadable_test : public QObject {
             return reportdoc(reports::yearlyprint(), s, QStringLiteral("Sample"),
                              {QStringLiteral("1,234,567"), QStringLiteral("-1,234,567")});
         }) << item << true << 8.0 << false << QString();
-        // Thirteen columns of billions do not hold at 8 pt even in landscape: the type gets what
-        // the figures leave, the same with a long name.
+        // Thirteen columns of billions do not hold at 8 pt even in landscape: the months print in
+        // two parts, each with the names again, at 8 pt or more, the same with a long name.
         QTest::newRow("yearly") << maker(
                                        [](const QString& s) { return reportdoc(reports::yearlyprint(), s); })
-                                << item << true << 4.5 << false << QString();
+                                << item << true << 8.0 << false << QString();
     }
     void readableonafour() {
         QFETCH(maker, make);
@@ -275,19 +311,21 @@ class printreadable_test : public QObject {
             QRegularExpression(QRegularExpression::escape(longtext.left(12)) + "[a-z ]*\u2026")));
         if (!linebreak.isEmpty()) QVERIFY2(plain.text.contains(linebreak), qPrintable(plain.text));
 
-        // Every rule reaches the table's right end: the right edge of its widest row.
+        // Every rule reaches the table's right end on its page: the right edge of its widest row.
         for (const printed* p : {&plain, &cut}) {
-            double right = 0, ruleleft = 1e9;
+            std::map<int, double> right, ruleleft; // by page
             int rules = 0;
             for (const auto& w : p->words)
-                if (isrule(w.text)) ruleleft = std::min(ruleleft, w.left);
+                if (isrule(w.text))
+                    ruleleft[w.page] = ruleleft.count(w.page) ? std::min(ruleleft[w.page], w.left) : w.left;
             for (const auto& w : p->words)
-                if (!isrule(w.text) && w.left >= ruleleft) right = std::max(right, w.right);
+                if (!isrule(w.text) && ruleleft.count(w.page) && w.left >= ruleleft[w.page])
+                    right[w.page] = std::max(right[w.page], w.right);
             for (const auto& w : p->words)
                 if (isrule(w.text)) {
                     ++rules;
-                    QVERIFY2(w.right >= right - 0.5,
-                             qPrintable(QStringLiteral("%1 < %2").arg(w.right).arg(right)));
+                    QVERIFY2(w.right >= right[w.page] - 0.5,
+                             qPrintable(QStringLiteral("%1 < %2").arg(w.right).arg(right[w.page])));
                 }
             QVERIFY(rules >= 2);
         }
@@ -355,6 +393,76 @@ class printreadable_test : public QObject {
             QVERIFY2(below.count(figure) >= 2,
                      qPrintable(QStringLiteral("page %1: %2").arg(k + 1).arg(below)));
         }
+    }
+
+    // The yearly, the yearly budget and the monthly printed portrait, with Hangul or Latin names,
+    // sums of seven digits or billions, 12 to 48 sub lists: every page at 8 to 9 pt, the headings
+    // and the names on every page, two rows or more below them, never a total first; a year held
+    // on one page where 8 pt holds it (rows run on only at 8 pt).
+    void everypageatleasteightpoints_data() {
+        QTest::addColumn<printdoc>("doc");
+        QTest::addColumn<bool>("portrait");
+        QTest::addColumn<bool>("onepage"); // it is known to hold on one page
+        const QString seven = QStringLiteral("1,234,567"), billions = QStringLiteral("12,345,678,901.00");
+        const struct {
+            const char* what;
+            reports::printlayout layout;
+            bool budget, portrait;
+        } prints[] = {{"yearly", reports::yearlyprint(), false, false},
+                      {"yearly budget", reports::yearlyprint(), true, false},
+                      {"monthly portrait", reports::monthlyprint(), false, true}};
+        for (const auto& p : prints)
+            for (const bool hangul : {true, false})
+                for (const QString& sum : {seven, billions})
+                    for (const int subs : {12, 30, 48}) {
+                        const bool year = p.layout.onepage;
+                        const QString tag =
+                            QStringLiteral("%1, %2 names, %3, %4 sub lists")
+                                .arg(QString::fromLatin1(p.what), hangul ? "Hangul" : "Latin", sum)
+                                .arg(subs);
+                        QTest::newRow(qPrintable(tag)) << yearreport(p.layout, subs, hangul, sum, p.budget)
+                                                       << p.portrait << (year && sum == seven && subs <= 30);
+                    }
+    }
+    void everypageatleasteightpoints() {
+        QFETCH(printdoc, doc);
+        QFETCH(bool, portrait);
+        QFETCH(bool, onepage);
+        const printed p = print(doc, dir.filePath("year.pdf"),
+                                portrait ? std::optional(QPageLayout::Portrait) : std::nullopt);
+        QVERIFY(!p.sizes.empty());
+        const double size = p.sizes.front();
+        for (const double s : p.sizes)
+            QCOMPARE(s, size);
+        QVERIFY2(size >= 8 && size <= 9, qPrintable(QString::number(size)));
+        const QStringList pages = p.pages();
+        int byrows = 0; // the pages holding the first month: as many as the rows run on to
+        for (int k = 0; k < pages.size(); ++k) {
+            const QString where =
+                QStringLiteral("page %1 of %2 at %3 pt").arg(k + 1).arg(pages.size()).arg(size);
+            const QStringList lines = pages[k].split(u'\n');
+            qsizetype head = -1;
+            for (qsizetype i = 0; i < lines.size() && head < 0; ++i)
+                if (lines[i].contains(QStringLiteral("Group list")) &&
+                    lines[i].contains(QStringLiteral("Sub list")))
+                    head = i;
+            QVERIFY2(head >= 0, qPrintable(where + ": no headings"));
+            byrows += lines[head].contains(QStringLiteral(" Jan ")) ||
+                      lines[head].contains(QStringLiteral("Prev Mon"));
+            QStringList rows;
+            for (qsizetype i = head + 2; i < lines.size(); ++i) {
+                const QString t = lines[i].trimmed();
+                if (!t.isEmpty() && !isrule(t)) rows << t;
+            }
+            QVERIFY2(rows.size() >= 2, qPrintable(where + ": " + rows.join(u'|')));
+            for (const char* total : {"Sub-total", "Total income", "Total expense", "Balance"})
+                QVERIFY2(!rows.front().startsWith(QLatin1String(total)),
+                         qPrintable(where + ": " + rows.front()));
+        }
+        qInfo("%s: %d pages at %.2f pt", QTest::currentDataTag(), int(pages.size()), size);
+        if (onepage) QCOMPARE(pages.size(), 1);
+        // A year that runs on by rows does so at the least type only.
+        if (doc.onepage && byrows > 1) QVERIFY2(size < 8.2, qPrintable(QString::number(size)));
     }
 
     // The yearly print of groups and sub lists whose names share their first twelve characters

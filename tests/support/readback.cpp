@@ -27,13 +27,18 @@ QString output(const QString& program, const QStringList& args) {
 std::vector<pdfword> pdfwords(const QString& pdf) {
     std::vector<pdfword> all;
     static const QRegularExpression re(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+    int page = -1;
     for (auto m = re.globalMatch(
              output(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
          m.hasNext();) {
         const auto hit = m.next();
+        if (hit.captured(4).isEmpty() && hit.captured(1).isEmpty()) {
+            ++page;
+            continue;
+        }
         all.push_back({hit.captured(4), hit.captured(1).toDouble(), hit.captured(3).toDouble(),
-                       hit.captured(2).toDouble()});
+                       hit.captured(2).toDouble(), std::max(page, 0)});
     }
     return all;
 }

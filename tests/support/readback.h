@@ -13,10 +13,11 @@ namespace gildfern::testkit {
 // The standard output of a program run to its end; empty when it could not run or failed.
 QString output(const QString& program, const QStringList& args);
 
-// A word of a PDF with its box, in points from the page's top left corner.
+// A word of a PDF with its box, in points from the page's top left corner, and its page (from 0).
 struct pdfword {
     QString text;
     double left = 0, right = 0, top = 0;
+    int page = 0;
 };
 
 // The words of a PDF (pdftotext -bbox), in reading order.
