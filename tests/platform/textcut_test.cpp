@@ -7,9 +7,9 @@ using namespace gildfern;
 
 namespace {
 
-// Widths in characters, as on paper in a fixed-pitch type.
-double chars(const QString& t) {
-    return double(t.size());
+// Widths in columns as on paper in a fixed-pitch type: a Hangul syllable two.
+double columns(const QString& t) {
+    return textcut::columns(t);
 }
 
 std::vector<QString> qs(std::initializer_list<const char*> texts) {
@@ -31,6 +31,37 @@ const std::vector<QString> names =
         "Insurance premiums for the house"});
 
 } // namespace
+
+namespace {
+
+const std::vector<QString> hangul =
+    qs({"국민건강보험공단 납부금", "생활용품 주방용품", "생활용품 욕실용품", "재산세 및 지방세 2025",
+        "재산세 및 지방세 2026", "KB국민은행 정기적금", "KB국민은행 자유적금", "Salary", "월급"});
+
+} // namespace
+
+// The columns a text takes and how many of its characters its first twelve columns hold.
+TEST(textcut, columnsbycase) {
+    const struct {
+        const char* text;
+        int columns, firsttwelve;
+    } cases[] = {
+        {"Household goods - kitchen", 25, 12},
+        {"국민건강보험공단", 16, 6},
+        {"KB국민은행 정기적금", 19, 7},
+        {"ＡＢＣ", 6, 3},
+        {"e\u0301te\u0301", 3, 5},
+        {"\U0001F600 smile", 8, 8},
+        {"", 0, 0},
+    };
+    for (const auto& k : cases) {
+        const QString t = QString::fromUtf8(k.text);
+        EXPECT_EQ(textcut::columns(t), k.columns) << k.text;
+        EXPECT_EQ(textcut::charsin(t, 12), k.firsttwelve) << k.text;
+    }
+    // A pair of surrogates is one character: never split.
+    EXPECT_EQ(textcut::charsin(QString::fromUtf8("\U0001F600"), 1), 0);
+}
 
 // A column's texts cut to a room: what each shows.
 TEST(textcut, cutsbycase) {
@@ -74,9 +105,23 @@ TEST(textcut, cutsbycase) {
         {"a text that is the start of another shows whole",
          qs({"Insurance premiums", "Insurance premiums for the car"}), 13,
          qs({"Insurance premiums", "Insurance premiums …"})},
+        // By width: a Hangul syllable takes two columns, so a Hangul name keeps its first six
+        // syllables where a Latin one keeps twelve letters.
+        {"a Hangul name cut as a Latin one of its width",
+         qs({"국민건강보험공단 납부금", "Household goods - kitchen"}), 14,
+         qs({"국민건강보험…", "Household goo…"})},
+        {"Hangul names keep their syllables up to where they differ",
+         qs({"생활용품 주방용품", "생활용품 욕실용품"}), 12, qs({"생활용품 주…", "생활용품 욕…"})},
+        {"Hangul names that differ far on keep twelve columns and the word where they differ",
+         qs({"재산세 및 지방세 2025", "재산세 및 지방세 2026"}), 14,
+         qs({"재산세 및 지…2025", "재산세 및 지…2026"})},
+        {"mixed names by their width", qs({"KB국민은행 정기적금", "KB국민은행 자유적금"}), 14,
+         qs({"KB국민은행 정…", "KB국민은행 자…"})},
+        {"with room, a Hangul name shows as much as fits", qs({"국민건강보험공단 납부금", "월급"}), 19,
+         qs({"국민건강보험공단…", "월급"})},
     };
     for (const auto& k : cases) {
-        const std::vector<QString> got = textcut::cuts(k.texts, k.room, chars);
+        const std::vector<QString> got = textcut::cuts(k.texts, k.room, columns);
         ASSERT_EQ(got.size(), k.shown.size()) << k.what;
         for (size_t i = 0; i < got.size(); ++i)
             EXPECT_EQ(got[i].toStdString(), k.shown[i].toStdString())
@@ -85,7 +130,7 @@ TEST(textcut, cutsbycase) {
 }
 
 // At every room, two different texts never read the same, a cut keeps its first twelve
-// characters (or what follows an address's start) and ends in the mark, and where the room holds
+// columns (or what follows an address's start) and ends in the mark, and where the room holds
 // a text's least it fits the room.
 TEST(textcut, neverthesameatanyroom) {
     std::vector<QString> all = homepages;
@@ -95,11 +140,12 @@ TEST(textcut, neverthesameatanyroom) {
     const std::vector<QString> odd =
         qs({"Household goods - kitchen", "Household goods - k…", "…example.com/family",
             "https://www.example.com/family", "Household goods", ""});
-    for (const std::vector<QString>* texts :
-         std::initializer_list<const std::vector<QString>*>{&homepages, &emails, &names, &all, &odd}) {
+    // Widths as on paper, a Hangul syllable two columns: a cut keeps the first twelve columns.
+    for (const std::vector<QString>* texts : std::initializer_list<const std::vector<QString>*>{
+             &homepages, &emails, &names, &all, &odd, &hangul}) {
         const QHash<QString, textcut::apart> aparts = textcut::aparts(*texts);
         for (int room = 1; room <= 45; ++room) {
-            const std::vector<QString> got = textcut::cuts(*texts, room, chars);
+            const std::vector<QString> got = textcut::cuts(*texts, room, columns);
             std::map<QString, QString> readas; // shown -> text
             for (size_t i = 0; i < texts->size(); ++i) {
                 const QString& t = (*texts)[i];
@@ -113,10 +159,11 @@ TEST(textcut, neverthesameatanyroom) {
                 // some out, or leaves out an address's start.
                 if (got[i] != t && !got[i].startsWith(QChar(0x2026))) {
                     EXPECT_TRUE(got[i].contains(QChar(0x2026))) << got[i].toStdString();
-                    EXPECT_EQ(got[i].left(12), t.left(12)) << got[i].toStdString();
+                    const int first = textcut::charsin(t, 12);
+                    EXPECT_EQ(got[i].left(first), t.left(first)) << got[i].toStdString();
                 }
-                if (chars(least) <= room)
-                    EXPECT_LE(chars(got[i]), room) << t.toStdString();
+                if (columns(least) <= room)
+                    EXPECT_LE(columns(got[i]), room) << t.toStdString();
                 else
                     EXPECT_EQ(got[i], least) << t.toStdString();
             }
