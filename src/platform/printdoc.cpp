@@ -8,7 +8,9 @@
 namespace gildfern {
 
 printdoc& printdoc::line(std::vector<piece> pieces) {
-    all.push_back(item{std::move(pieces), {}});
+    item it;
+    it.pieces = std::move(pieces);
+    all.push_back(std::move(it));
     return *this;
 }
 
@@ -38,7 +40,9 @@ printdoc& printdoc::empty(int count) {
 }
 
 printdoc& printdoc::picture(const QImage& image) {
-    all.push_back(item{{}, image});
+    item it;
+    it.picture = image;
+    all.push_back(std::move(it));
     return *this;
 }
 
@@ -72,6 +76,14 @@ printdoc& printdoc::heading() {
 
 printdoc& printdoc::total() {
     if (!all.empty() && all.back().table >= 0 && !all.back().rule) all.back().total = true;
+    return *this;
+}
+
+printdoc& printdoc::again(std::size_t column, const QString& text) {
+    if (all.empty() || all.back().table < 0 || all.back().rule) return *this;
+    auto& texts = all.back().again;
+    if (texts.size() <= column) texts.resize(column + 1);
+    texts[column] = text;
     return *this;
 }
 
@@ -253,15 +265,19 @@ QString oneline(const QString& text) {
 const std::vector<printdoc::item>& onelines(const std::vector<printdoc::item>& items,
                                             std::vector<printdoc::item>& copy) {
     const auto broken = [](const printdoc::item& it) {
-        return std::any_of(it.pieces.begin(), it.pieces.end(), [](const printdoc::piece& p) {
-            return std::any_of(p.text.begin(), p.text.end(), breaks);
-        });
+        const auto broke = [](const QString& t) { return std::any_of(t.begin(), t.end(), breaks); };
+        return std::any_of(it.pieces.begin(), it.pieces.end(),
+                           [&](const printdoc::piece& p) { return broke(p.text); }) ||
+               std::any_of(it.again.begin(), it.again.end(), broke);
     };
     if (std::none_of(items.begin(), items.end(), broken)) return items;
     copy = items;
-    for (auto& it : copy)
+    for (auto& it : copy) {
         for (auto& p : it.pieces)
             p.text = oneline(p.text);
+        for (auto& a : it.again)
+            a = oneline(a);
+    }
     return copy;
 }
 
@@ -280,6 +296,7 @@ printplan plan(const printdoc& doc, const std::function<double(const QString&)>&
 
     printplan p;
     p.lines.resize(items.size());
+    p.opening.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const printdoc::item& it = items[i];
         auto& out = p.lines[i];
@@ -299,16 +316,26 @@ printplan plan(const printdoc& doc, const std::function<double(const QString&)>&
                     std::max(right, std::min(end + t.shift(end - 1), std::max(from + (end - start), right)));
                 line.push_back({from, QString(std::max(0, int(std::lround(to - from))), u'-')});
             } else {
-                for (std::size_t c = 0; c < columns.size() && c < it.pieces.size(); ++c) {
-                    const QString& text = it.pieces[c].text;
-                    if (text.isEmpty()) continue;
-                    if (columns[c].figure) {
-                        line.push_back({t.left[c] + t.width[c] - width(text), text});
-                    } else {
-                        line.push_back(
-                            {t.left[c], textcut::cut(text, t.aparts[c].value(text), t.width[c], width)});
+                // The row as printed, with the texts it leaves to the row above or without.
+                const auto texts = [&](bool opening) {
+                    printedline l;
+                    for (std::size_t c = 0; c < columns.size() && c < it.pieces.size(); ++c) {
+                        QString text = it.pieces[c].text;
+                        if (opening && text.isEmpty() && c < it.again.size()) text = it.again[c];
+                        if (text.isEmpty()) continue;
+                        if (columns[c].figure) {
+                            l.push_back({t.left[c] + t.width[c] - width(text), text});
+                        } else {
+                            l.push_back(
+                                {t.left[c], textcut::cut(text, t.aparts[c].value(text), t.width[c], width)});
+                        }
                     }
-                }
+                    return l;
+                };
+                line = texts(false);
+                if (std::any_of(it.again.begin(), it.again.end(),
+                                [](const QString& a) { return !a.isEmpty(); }))
+                    p.opening[i] = texts(true);
             }
             out.push_back(std::move(line));
         } else {
@@ -326,6 +353,8 @@ printplan plan(const printdoc& doc, const std::function<double(const QString&)>&
                 out.push_back(std::move(line));
             }
         }
+        for (const placed& pl : p.opening[i])
+            p.widest = std::max(p.widest, pl.at + width(pl.text));
         for (const printedline& l : out)
             for (const placed& pl : l)
                 p.widest = std::max(p.widest, pl.at + width(pl.text));

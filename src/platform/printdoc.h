@@ -39,6 +39,9 @@ class printdoc {
         bool rule = false;
         bool heading = false; // a row or rule of its table's heading (see heading())
         bool total = false;   // a row that sums the rows above it (see total())
+        // Per column, the text a row leaves empty because it reads as the row above's (a
+        // group's name): shown when the row opens a page (see again()). Empty: none.
+        std::vector<QString> again;
     };
 
     // Shown in the print queue and as the PDF's title; not printed on the page.
@@ -86,6 +89,10 @@ class printdoc {
     // with it, it goes on with the row above it, so that no page holds totals whose rows and
     // names stay behind on the page before.
     printdoc& total();
+    // The last row leaves column `column` empty because its text is the row above's: where the row
+    // opens a page, below the heading repeated, it shows `text` there, so that the page names the
+    // rows it continues.
+    printdoc& again(std::size_t column, const QString& text);
 
     const std::vector<item>& items() const { return all; }
     const std::vector<std::vector<tablecolumn>>& tables() const { return tablecolumns; }
@@ -129,7 +136,10 @@ using printedline = std::vector<placed>;
 // reached past the table's end still does, by no more than its length.
 struct printplan {
     std::vector<std::vector<printedline>> lines; // per item of the document; none for a picture
-    double widest = 0;                           // right end of the widest printed line, in columns
+    // Per item, a table row as printed when it opens a page, with the texts it leaves to the row
+    // above (printdoc::again); empty where it prints the same.
+    std::vector<printedline> opening;
+    double widest = 0; // right end of the widest printed line, in columns
 };
 printplan plan(const printdoc& doc, const std::function<double(const QString&)>& width,
                double room = std::numeric_limits<double>::infinity());

@@ -141,6 +141,9 @@ std::vector<printdoc> bycolumns(const printdoc& doc, const widthfn& width, doubl
                        whole ? p.column : rulestart(cols, names, s, p.column));
             } else {
                 d.row(parttexts(it, names, s));
+                // The naming columns keep their places in every part.
+                for (std::size_t c = 0; c < names && c < it.again.size(); ++c)
+                    if (!it.again[c].isEmpty()) d.again(c, it.again[c]);
             }
             if (it.heading) d.heading();
             if (it.total) d.total();

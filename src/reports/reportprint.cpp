@@ -73,6 +73,7 @@ printdoc reportdoc(const printlayout& l, const QString& title, const std::vector
         for (int c = 2; c <= ncols; ++c)
             texts.push_back(cell(row, c));
         d.row(texts);
+        if (texts.front().isEmpty() && !name.isEmpty()) d.again(0, name);
         const bool subtotal = cell(row, 2) == QLatin1String("Sub-total");
         if (subtotal || r >= summaries) d.total();
         if (subtotal) d.rule(l.shortrule, l.stops[1]);

@@ -397,8 +397,8 @@ class printreadable_test : public QObject {
 
     // The yearly, the yearly budget and the monthly printed portrait, with Hangul or Latin names,
     // sums of seven digits or billions, 12 to 48 sub lists: every page at 8 to 9 pt, the headings
-    // and the names on every page, two rows or more below them, never a total first; a year held
-    // on one page where 8 pt holds it (rows run on only at 8 pt).
+    // and the names on every page, two rows or more below them, the first naming its group (never
+    // a total); a year held on one page where 8 pt holds it (rows run on only at 8 pt).
     void everypageatleasteightpoints_data() {
         QTest::addColumn<printdoc>("doc");
         QTest::addColumn<bool>("portrait");
@@ -455,9 +455,11 @@ class printreadable_test : public QObject {
                 if (!t.isEmpty() && !isrule(t)) rows << t;
             }
             QVERIFY2(rows.size() >= 2, qPrintable(where + ": " + rows.join(u'|')));
-            for (const char* total : {"Sub-total", "Total income", "Total expense", "Balance"})
-                QVERIFY2(!rows.front().startsWith(QLatin1String(total)),
-                         qPrintable(where + ": " + rows.front()));
+            // The first row names its group, also where the group began on the page before: never
+            // a total.
+            QVERIFY2(rows.front().startsWith(QStringLiteral("Fixed costs")) ||
+                         rows.front().startsWith(QStringLiteral("고정")),
+                     qPrintable(where + ": " + rows.front()));
         }
         qInfo("%s: %d pages at %.2f pt", QTest::currentDataTag(), int(pages.size()), size);
         if (onepage) QCOMPARE(pages.size(), 1);

@@ -74,6 +74,18 @@ fitting fitted(QPrinter& printer, const printdoc& doc, const QSizeF& page) {
     return f;
 }
 
+// Whether line k of a page is the first row of its table there, below the heading.
+bool opens(const printdoc& d, const printpage& sheet, std::size_t k) {
+    const auto isrow = [&](const pageline& l) {
+        const auto& it = d.items()[l.item];
+        return l.line >= 0 && it.table >= 0 && !it.heading && !it.rule;
+    };
+    if (!isrow(sheet[k])) return false;
+    const int table = d.items()[sheet[k].item].table;
+    return std::none_of(sheet.begin(), sheet.begin() + std::ptrdiff_t(k),
+                        [&](const pageline& l) { return isrow(l) && d.items()[l.item].table == table; });
+}
+
 void drawcopy(QPainter& painter, QPrinter& printer, const fitting& f, const QSizeF& page) {
     const metrics& m = f.m;
     painter.setFont(m.font);
@@ -90,7 +102,8 @@ void drawcopy(QPainter& painter, QPrinter& printer, const fitting& f, const QSiz
             if (!first) printer.newPage();
             first = false;
             qreal y = 0;
-            for (const pageline& l : sheet) {
+            for (std::size_t k = 0; k < sheet.size(); ++k) {
+                const pageline& l = sheet[k];
                 const auto& it = d.items()[l.item];
                 if (l.line < 0) {
                     const QSizeF size = picturesize(it.picture, printer, page);
@@ -98,7 +111,10 @@ void drawcopy(QPainter& painter, QPrinter& printer, const fitting& f, const QSiz
                     y += size.height();
                     continue;
                 }
-                for (const placed& p : where.lines[l.item][std::size_t(l.line)])
+                const printedline& line = opens(d, sheet, k) && !where.opening[l.item].empty()
+                                              ? where.opening[l.item]
+                                              : where.lines[l.item][std::size_t(l.line)];
+                for (const placed& p : line)
                     painter.drawText(QPointF(p.at * m.column, y + m.ascent), p.text);
                 y += m.linespacing;
             }
