@@ -165,7 +165,7 @@ class yreportfrm_test : public QObject {
 
     // Twelve expense groups with long English and Korean names and sums of billions: the figures
     // show whole on either screen, and the report's captions give way to their first twelve
-    // characters before the grid scrolls sideways for the figures; a narrower window never
+    // columns before the grid scrolls sideways for the figures; a narrower window never
     // shows a caption wider.
     void longcaptionsstaywhole() {
         twelvelonggroups();
@@ -188,13 +188,16 @@ class yreportfrm_test : public QObject {
         for (int r = 1; r < g->rows(); ++r)
             captions << g->text(r, 1);
         QVERIFY(captions.contains(QStringLiteral("Groceries and household supplies")));
-        // What a caption keeps when it gives way: its first twelve characters and "…".
+        // What a caption keeps when it gives way: its first twelve columns (six Hangul syllables)
+        // and "…".
         const auto kept = [&](int r, int c) {
             const QString t = g->text(r, c);
-            if (t.size() <= flexgrid::keepchars) return need(r, c);
+            if (textcut::columns(t) <= flexgrid::keepchars) return need(r, c);
             QFont f = g->font();
             f.setBold(g->cellbold(r, c));
-            return QFontMetrics(f).horizontalAdvance(t.left(flexgrid::keepchars) + QChar(0x2026)) + margin;
+            return QFontMetrics(f).horizontalAdvance(t.left(textcut::charsin(t, flexgrid::keepchars)) +
+                                                     QChar(0x2026)) +
+                   margin;
         };
         for (int c = 1; c < g->cols(); ++c)
             for (int r = 1; r < g->rows(); ++r)
