@@ -28,6 +28,9 @@ struct ending {
     int signal;
     const char* name;
 };
+void PrintTo(const ending& e, std::ostream* os) {
+    *os << e.name;
+}
 
 class sessionend : public ::testing::TestWithParam<ending> {};
 
