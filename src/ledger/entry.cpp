@@ -14,18 +14,9 @@ entrycheck fail(const char* message, entrybox focus) {
     return c;
 }
 
-} // namespace
-
-QString trimblanks(const QString& text) {
-    qsizetype a = 0, b = text.size();
-    while (a < b && text[a] == u' ')
-        ++a;
-    while (b > a && text[b - 1] == u' ')
-        --b;
-    return text.mid(a, b - a);
-}
-
-entrycheck checkentry(db::connection& book, const entryinput& in) {
+// The checks in their order; `subcode` gives the stored spelling of the sub list a code names,
+// none when it names none.
+template <class subcodeof> entrycheck checkwith(const entryinput& in, subcodeof subcode) {
     const QString income = trimblanks(in.income), expense = trimblanks(in.expense);
     if (trimblanks(in.item).isEmpty()) return fail("Please fill in the Item field!", entrybox::item);
     if (income.isEmpty() && expense.isEmpty())
@@ -34,8 +25,7 @@ entrycheck checkentry(db::connection& book, const entryinput& in) {
         return fail("Please fill in one of the following fields : Income, Expense!", entrybox::expense);
     if (in.code.size() != 2) return fail("The entered List Code is wrong!", entrybox::code);
     if (trimblanks(in.code).isEmpty()) return fail("Please fill in the Code List field!", entrybox::code);
-    // The code must name a sub list of the book itself, whatever a list on screen shows.
-    const std::optional<QString> code = listcodes::namedsubcode(book, in.code);
+    const std::optional<QString> code = subcode(in.code);
     if (!code)
         return fail("Please fill in the Code List that is currently being used on the field!",
                     entrybox::code);
@@ -63,6 +53,37 @@ entrycheck checkentry(db::connection& book, const entryinput& in) {
     return c;
 }
 
+} // namespace
+
+QString trimblanks(const QString& text) {
+    qsizetype a = 0, b = text.size();
+    while (a < b && text[a] == u' ')
+        ++a;
+    while (b > a && text[b - 1] == u' ')
+        --b;
+    return text.mid(a, b - a);
+}
+
+entrycheck checkentry(db::connection& book, const entryinput& in) {
+    // The code must name a sub list of the book itself, whatever a list on screen shows.
+    return checkwith(in, [&](const QString& code) { return listcodes::namedsubcode(book, code); });
+}
+
+entrycheck checkalone(const entryinput& in) {
+    // A sub list's code and the code typed for it differ at most in the case of a letter: the
+    // kind its first character tells is the same.
+    return checkwith(in, [](const QString& code) { return std::optional<QString>(code); });
+}
+
+entrycheck checknow(db::connection& book, const entryinput& in) {
+    try {
+        return checkentry(book, in);
+    } catch (const db::error& e) {
+        if (e.kind() != db::faultkind::busy) throw;
+        return checkalone(in);
+    }
+}
+
 std::int64_t addentry(db::connection& book, const QDate& day, const entryinput& in,
                       const entrycheck& checked) {
     book.exec(
@@ -74,7 +95,18 @@ std::int64_t addentry(db::connection& book, const QDate& day, const entryinput& 
 savetry trysave(db::connection& book, const QDate& day, const entryinput& in) {
     savetry t;
     try {
-        t.check = checkentry(book, in);
+        try {
+            t.check = checkentry(book, in);
+        } catch (const db::error& e) {
+            if (e.kind() != db::faultkind::busy) throw;
+            // The book cannot be read now: what needs no book is still refused at once.
+            if (entrycheck alone = checkalone(in); !alone.ok) {
+                t.how = savetry::result::refused;
+                t.check = std::move(alone);
+                return t;
+            }
+            throw;
+        }
         if (!t.check.ok) {
             t.how = savetry::result::refused;
             return t;

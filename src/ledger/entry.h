@@ -37,6 +37,16 @@ QString trimblanks(const QString& text);
 // code's kind, and finally the amount being a number (a lone sign passes while typing only).
 entrycheck checkentry(db::connection& book, const entryinput& in);
 
+// The checks of checkentry that need no book, in the same order, the code taken as naming a sub
+// list: what refuses the entry whatever the book holds. Passed, its code is the one typed.
+entrycheck checkalone(const entryinput& in);
+
+// The checks of an entry about to wait for the book behind others, made as the user hands it
+// over: every check when the book can be read (another program's write lets reads go on),
+// otherwise those of checkalone, the code's sub list then checked when the entry is saved. Passed,
+// it is no check to write by: the save checks again. Another program's lock is never thrown.
+entrycheck checknow(db::connection& book, const entryinput& in);
+
 // Adds the checked entry dated `day`; returns its key.
 std::int64_t addentry(db::connection& book, const QDate& day, const entryinput& in,
                       const entrycheck& checked);
@@ -57,7 +67,8 @@ struct savetry {
 
 // Checks the entry and adds it. Another program's lock met by a check's read or by the write is
 // returned as `locked`, never thrown: the book is then as it was, and the save can be tried again
-// without adding the entry twice. Any other failure throws.
+// without adding the entry twice. A lock met by the check's read still refuses what checkalone
+// refuses. Any other failure throws.
 savetry trysave(db::connection& book, const QDate& day, const entryinput& in);
 
 // Deletes one entry by its key; returns whether a row was deleted.

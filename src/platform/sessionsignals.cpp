@@ -68,8 +68,8 @@ void install(std::function<void()> heard, std::function<void()> gone, std::funct
     sa.sa_handler = &onsignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
+    for (const int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT})
+        sigaction(s, &sa, nullptr);
 }
 
 bool heard() {

@@ -1,15 +1,16 @@
 #pragma once
 // The end of the session as the program hears it. A logout, a shutdown or a closed terminal sends
-// SIGTERM or SIGHUP, which by default end the process at once, and a display that goes away makes
-// the toolkit exit the process; either way nothing the run holds would be kept. Here both become
-// calls on the interface thread, so that every end of the run goes through the program's own
-// ending.
+// SIGTERM or SIGHUP, and Ctrl+C or Ctrl+\ in the terminal that started the program sends SIGINT or
+// SIGQUIT: each by default ends the process at once. A display that goes away makes the toolkit
+// exit the process. Either way nothing the run holds would be kept. Here both become calls on the
+// interface thread, so that every end of the run goes through the program's own ending.
 #include <functional>
 
 namespace gildfern::sessionsignals {
 
-// From here on SIGTERM and SIGHUP do not end the process: each is heard on the interface thread,
-// as the event loop runs, as a call of `heard` (signals that come while it runs are heard once).
+// From here on SIGTERM, SIGHUP, SIGINT and SIGQUIT do not end the process: each is heard on the
+// interface thread, as the event loop runs, as a call of `heard` (signals that come while it runs
+// are heard once).
 // SIGPIPE is ignored, so that a display gone away is told by the toolkit, which then exits the
 // process: `gone` is called first, on the interface thread, with everything of the run still
 // there (the toolkit's word that its display connection broke is heard as it is given). `lastly`

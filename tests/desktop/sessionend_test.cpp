@@ -1,7 +1,8 @@
 // Every end of the session keeps what the run holds: SIGTERM and SIGHUP (a logout, a shutdown, a
-// closed terminal) and the display going away end the program through its own ending, which backs
-// up a book whose file was removed under the run (nobody can answer the exit window's question
-// then) and removes the data folder's lock file. The program runs on Xvfb with openbox.
+// closed terminal), SIGINT and SIGQUIT (Ctrl+C and Ctrl+\ in the terminal that started it) and the
+// display going away end the program through its own ending, which backs up a book whose file was
+// removed under the run (nobody can answer the exit window's question then) and removes the data
+// folder's lock file. The program runs on Xvfb with openbox.
 #include "app/config.h"
 #include "app/datafiles.h"
 #include "platform/db.h"
@@ -22,7 +23,14 @@ namespace {
 
 using namespace desktoptest;
 
-enum class ending { term, hup, display };
+// How the session ends: a signal sent to the program, or (signal 0) its display going away.
+struct ending {
+    int signal;
+    const char* name;
+};
+void PrintTo(const ending& e, std::ostream* os) {
+    *os << e.name;
+}
 
 class sessionend : public ::testing::TestWithParam<ending> {};
 
@@ -83,20 +91,14 @@ TEST_P(sessionend, keepsthelastcopyandremovesthelock) {
     const QString lock = datafiles::datafolder(folder) + QStringLiteral("/gildfern.lock");
     ASSERT_TRUE(QFile::exists(lock));
     ASSERT_TRUE(QFile::remove(book)); // another program removes the open book's file
-    switch (GetParam()) {
-    case ending::term:
-        ::kill(pid_t(pid), SIGTERM);
-        break;
-    case ending::hup:
-        ::kill(pid_t(pid), SIGHUP);
-        break;
-    case ending::display:
+    const bool display = GetParam().signal == 0;
+    if (display)
         d.endserver();
-        break;
-    }
+    else
+        ::kill(pid_t(pid), GetParam().signal);
     ASSERT_TRUE(program.waitForFinished(60000)) << "the program did not end";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by a signal";
-    EXPECT_EQ(program.exitCode(), GetParam() == ending::display ? 1 : 0);
+    EXPECT_EQ(program.exitCode(), display ? 1 : 0);
     EXPECT_FALSE(QFile::exists(lock));
     const QString copy = folder + QStringLiteral("/backup/data/Ktempmaster.mdb");
     ASSERT_TRUE(QFile::exists(copy)) << "no backup of the removed book";
@@ -105,11 +107,10 @@ TEST_P(sessionend, keepsthelastcopyandremovesthelock) {
     EXPECT_EQ(kept.scalar("SELECT count(*) FROM nayegtable WHERE Item = 'kept item'"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(everyend, sessionend, ::testing::Values(ending::term, ending::hup, ending::display),
-                         [](const ::testing::TestParamInfo<ending>& i) {
-                             return std::string(i.param == ending::term  ? "sigterm"
-                                                : i.param == ending::hup ? "sighup"
-                                                                         : "displaygone");
-                         });
+INSTANTIATE_TEST_SUITE_P(everyend, sessionend,
+                         ::testing::Values(ending{SIGTERM, "sigterm"}, ending{SIGHUP, "sighup"},
+                                           ending{SIGINT, "sigint"}, ending{SIGQUIT, "sigquit"},
+                                           ending{0, "displaygone"}),
+                         [](const ::testing::TestParamInfo<ending>& i) { return std::string(i.param.name); });
 
 } // namespace

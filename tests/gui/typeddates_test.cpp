@@ -285,6 +285,89 @@ class typeddates_test : public QObject {
         QCOMPARE(dates::fromtyped(shows.last()), dates::fromymd(saved));
     }
 
+    // A part of the input date blanked (double-clicked, then Backspace, Delete or Ctrl+X) leaves a
+    // text that is no whole date: F5 saves nothing, says so and puts the cursor in the box, whose
+    // text stays for correction; never the date the box held before. Where the box refuses the
+    // edit (the year, the whole text), it shows its date, and F5 saves on that.
+    void blankedpartsavesnothing_data() {
+        QTest::addColumn<QDateTimeEdit::Section>("part"); // NoSection: the whole text selected
+        QTest::addColumn<QString>("first");               // typed before the key
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("shows");
+        const struct {
+            QDateTimeEdit::Section part;
+            const char* name;
+            const char* shows;
+        } parts[] = {{QDateTimeEdit::YearSection, "year", "2026-12-17"},
+                     {QDateTimeEdit::MonthSection, "month", "2026--17"},
+                     {QDateTimeEdit::DaySection, "day", "2026-12-"},
+                     {QDateTimeEdit::NoSection, "whole date", "2026-12-17"}};
+        const struct {
+            Qt::Key key;
+            const char* name;
+        } keys[] = {{Qt::Key_Backspace, "Backspace"}, {Qt::Key_Delete, "Delete"}, {Qt::Key_X, "Ctrl+X"}};
+        for (const auto& p : parts)
+            for (const auto& k : keys)
+                QTest::newRow(qPrintable(QString("%1, %2").arg(p.name, k.name)))
+                    << p.part << QString() << int(k.key) << QString(p.shows);
+        QTest::newRow("whole date, typed over and erased")
+            << QDateTimeEdit::NoSection << "2" << int(Qt::Key_Backspace) << QString();
+    }
+    void blankedpartsavesnothing() {
+        QFETCH(QDateTimeEdit::Section, part);
+        QFETCH(QString, first);
+        QFETCH(int, key);
+        QFETCH(QString, shows);
+        const entrywindow w = openmain();
+        QVERIFY(QTest::qWaitForWindowActive(w.window));
+        QLineEdit* text = w.picker->findChild<QLineEdit*>();
+        testkit::scriptedresponder boxes;
+        w.picker->setDate(QDate(2026, 12, 17));
+        w.fill();
+        w.picker->setFocus();
+        if (part == QDateTimeEdit::NoSection) {
+            QTest::keyClick(w.picker, Qt::Key_A, Qt::ControlModifier);
+        } else {
+            const std::vector<testkit::datecolumns> columns = testkit::datecolumnsof(text);
+            if (QTest::currentTestFailed()) return;
+            for (const testkit::datecolumns& c : columns)
+                if (c.part == part)
+                    testkit::doubleclick(text, QPoint((c.from + c.to) / 2, text->height() / 2));
+        }
+        QTest::keyClicks(w.picker, first);
+        QTest::keyClick(w.picker, Qt::Key(key), key == Qt::Key_X ? Qt::ControlModifier : Qt::NoModifier);
+        QCOMPARE(text->text(), shows);
+        QCOMPARE(boxes.count(), 0);
+        if (dates::fromtyped(shows).isValid()) {
+            QTest::keyClick(w.picker, Qt::Key_F5);
+            QCOMPARE(boxes.count(), 0);
+            QCOMPARE(w.saved(), QStringList{shows});
+            return;
+        }
+
+        const QString told = shows.isEmpty() ? QString("The date is empty. Please type it as YYYY-MM-DD.")
+                                             : shows + " is not a date. Please type it as YYYY-MM-DD.";
+        boxes.expect(told);
+        QTest::keyClick(w.picker, Qt::Key_F5);
+        QCOMPARE(boxes.texts(), QStringList{told});
+        QCOMPARE(w.saved(), QStringList());
+        QVERIFY(w.picker->hasFocus());
+        QCOMPARE(text->text(), shows); // kept for correction, selected: typing replaces it
+        QCOMPARE(text->selectedText(), shows);
+
+        // From the item box, F5 reads the date box the same way.
+        boxes.expect(told);
+        QTest::keyClick(qobject_cast<gildfern::main*>(w.window)->Text1, Qt::Key_F5);
+        QCOMPARE(boxes.count(), 2);
+        QVERIFY(w.picker->hasFocus());
+        QCOMPARE(w.saved(), QStringList());
+
+        QTest::keyClicks(w.picker, "2026-12-05");
+        QTest::keyClick(w.picker, Qt::Key_F5);
+        QCOMPARE(boxes.count(), 2);
+        QCOMPARE(w.saved(), QStringList{"2026-12-05"});
+    }
+
     // The input date and the start date put a part typed into the part the user clicked or
     // double-clicked, at every pixel column over it and the "-" after it: "02" typed into the
     // month of the 31st is told as the date it gives and kept for correction, never taken as

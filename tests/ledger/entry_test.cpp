@@ -30,6 +30,8 @@ struct checkcase {
     entrybox focus;
 };
 
+const char* const nosublist = "Please fill in the Code List that is currently being used on the field!";
+
 const checkcase cases[] = {
     {"", "", "5", "1a", "Please fill in the Item field!", entrybox::item},
     {"   ", "", "5", "1a", "Please fill in the Item field!", entrybox::item},
@@ -39,12 +41,9 @@ const checkcase cases[] = {
     {"Lunch", "", "5", "1", "The entered List Code is wrong!", entrybox::code},
     {"Lunch", "", "5", " 1a", "The entered List Code is wrong!", entrybox::code},
     {"Lunch", "", "5", "  ", "Please fill in the Code List field!", entrybox::code},
-    {"Lunch", "", "5", "1z", "Please fill in the Code List that is currently being used on the field!",
-     entrybox::code},
-    {"Lunch", "", "5", "1b", "Please fill in the Code List that is currently being used on the field!",
-     entrybox::code},
-    {"Lunch", "", "5", "1%", "Please fill in the Code List that is currently being used on the field!",
-     entrybox::code},
+    {"Lunch", "", "5", "1z", nosublist, entrybox::code},
+    {"Lunch", "", "5", "1b", nosublist, entrybox::code},
+    {"Lunch", "", "5", "1%", nosublist, entrybox::code},
     {"Lunch", "", "5", "0a",
      "The entered or selected Code List is an Income. Please enter the Code List on the Income field.",
      entrybox::expense},
@@ -70,6 +69,24 @@ TEST_F(entryfixture, checksruninorder) {
     }
 }
 
+// Without the book every check runs as with it, in the same order, but for the code naming a sub
+// list of the book, which is taken as it is typed.
+TEST_F(entryfixture, checksalonerefusewhattheyrefusewiththebook) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + "|" + c.income + "|" + c.expense + "|" + c.code);
+        const ledger::entryinput in{c.item, c.income, c.expense, c.code};
+        const auto alone = ledger::checkalone(in);
+        const auto full = ledger::checkentry(book(), in);
+        if (full.message == QString(nosublist)) {
+            EXPECT_TRUE(alone.ok);
+            continue;
+        }
+        EXPECT_EQ(alone.ok, full.ok);
+        EXPECT_EQ(alone.message, full.message);
+        EXPECT_EQ(alone.focus, full.focus);
+    }
+}
+
 TEST_F(entryfixture, saveaddsonerowanddeleteremovesit) {
     const ledger::entryinput in{"  Lunch", "", "1,234.5", "1A"};
     const auto checked = ledger::checkentry(book(), in);
@@ -89,34 +106,51 @@ TEST_F(entryfixture, saveaddsonerowanddeleteremovesit) {
 
 // A try of the save: another program's lock, met by the check's read or by the write, leaves the
 // book as it was and is handed back, not thrown; tried again once the book is free, the entry is
-// added once.
+// added once. What needs no book to be refused is refused also when the book cannot be read. The
+// check made as an entry is handed over to wait refuses what the save refuses, in the same words,
+// and never throws a lock.
 TEST_F(entryfixture, asavetriedagainafteralockaddsitonce) {
     using held = testkit::lockholder::kind;
     using result = ledger::savetry::result;
+    const QString numbers = "Please use numbers only!";
     struct trycase {
-        const char* code;
+        const char *item, *expense, *code;
         std::optional<held> lock;
         result how;
+        QString told; // refused: the words
     } const tries[] = {
-        {"1a", held::writers, result::locked},  {"1a", held::all, result::locked},
-        {"1z", held::writers, result::refused}, // the check reads on past a write
-        {"1z", std::nullopt, result::refused},  {"1a", std::nullopt, result::saved},
+        {"Lunch", "5", "1a", held::writers, result::locked, {}},
+        {"Lunch", "5", "1a", held::all, result::locked, {}},
+        // the check reads on past a write
+        {"Lunch", "5", "1z", held::writers, result::refused, nosublist},
+        {"Lunch", "+", "1a", held::writers, result::refused, numbers},
+        // no read at all: the code's sub list waits for the save, the rest is refused at once
+        {"Lunch", "5", "1z", held::all, result::locked, {}},
+        {"Lunch", "+", "1a", held::all, result::refused, numbers},
+        {"", "5", "1a", held::all, result::refused, "Please fill in the Item field!"},
+        {"Lunch", "5", "1z", std::nullopt, result::refused, nosublist},
+        {"Lunch", "5", "1a", std::nullopt, result::saved, {}},
     };
     const db::waitguard quick(book(), db::lockwait::plain(50));
     int saved = 0;
     for (const trycase& t : tries) {
-        SCOPED_TRACE(std::string(t.code) + (t.lock ? (*t.lock == held::all ? " all" : " writers") : " free"));
+        SCOPED_TRACE(std::string(t.item) + "|" + t.expense + "|" + t.code +
+                     (t.lock ? (*t.lock == held::all ? " all" : " writers") : " free"));
         const ledger::bookstamp before = ledger::stampof(book());
         std::optional<testkit::lockholder> other;
         if (t.lock) other.emplace(book().path(), data.key(), *t.lock);
-        const ledger::savetry r = ledger::trysave(book(), QDate(2003, 6, 1), {"Lunch", "", "5", t.code});
+        const ledger::entryinput in{t.item, "", t.expense, t.code};
+        const ledger::entrycheck now = ledger::checknow(book(), in);
+        EXPECT_EQ(now.ok, t.how != result::refused);
+        EXPECT_EQ(now.message, t.told);
+        const ledger::savetry r = ledger::trysave(book(), QDate(2003, 6, 1), in);
         EXPECT_EQ(r.how, t.how);
         EXPECT_EQ(r.lock.has_value(), t.how == result::locked);
         if (r.lock) {
             EXPECT_EQ(r.lock->words(), book().words().busy);
         }
         if (t.how == result::refused) {
-            EXPECT_FALSE(r.check.message.isEmpty());
+            EXPECT_EQ(r.check.message, t.told);
         }
         other.reset();
         if (t.how == result::saved) {

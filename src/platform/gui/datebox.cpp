@@ -125,6 +125,18 @@ datebox::datebox(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
     lineEdit()->installEventFilter(this);
     setAcceptDrops(true); // a text dropped is typed (see dropEvent), never read by the text box
+    // An edit the text box makes itself (Backspace, Delete or a cut over the date taken, an undo,
+    // an input method) leaves a text the box's keys did not type: it becomes the typing, so that a
+    // step reads what the box shows and never the date taken before ("2026-12-" is no date).
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t == (intyping ? shown().text : textFromDateTime(dateTime()))) return;
+        intyping = true;
+        typed = t;
+        typedinto = NoSection;
+        partbase.clear();
+        typedat = 0;
+        told = false;
+    });
 }
 
 void datebox::showtext(const QString& t, qsizetype cursor) {
@@ -328,7 +340,11 @@ void datebox::ownedits(QMenu* menu) {
 }
 
 bool datebox::ready() {
-    if (settle()) return true;
+    // A box emptied shows no date: a step does not take the one it held before.
+    if (intyping && shown().text.trimmed().isEmpty())
+        wrong = QStringLiteral("The date is empty. Please type it as YYYY-MM-DD.");
+    else if (settle())
+        return true;
     tellwrong();
     return false;
 }

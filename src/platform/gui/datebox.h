@@ -9,7 +9,9 @@
 // into April's day) is told when the user leaves the box or a step reads it, and stays in the box, selected,
 // for correction: typing replaces it; the box keeps the focus and its date is not replaced by
 // another. A month or year typed that gives a day the month lacks (2 typed into the month of
-// 2026-12-31) is told so too, and stays as the whole date it gives (2026-02-31).
+// 2026-12-31) is told so too, and stays as the whole date it gives (2026-02-31). A text the text
+// box edits itself (a part blanked with Backspace, Delete or a cut: "2026-12-") is read the same
+// way, as typed; an empty box gives no date to a step.
 // A click, a double-click or a drop goes to the part of the date under the pointer, a "-"
 // counting with the part before it: what is typed next goes into that part, and a double-click
 // selects it whole. The text's own choice (the part after a cursor standing right of a "-", the

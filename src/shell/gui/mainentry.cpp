@@ -48,11 +48,24 @@ void main::inputsave_click() {
                      *day,
                      md().jangbuconn.openid(),
                      QDeadlineTimer(db::busytimeout())};
-    // Items handed over before wait for the book: this one goes in after them. Empty boxes hand
-    // over nothing: the note says what waits.
+    const auto refuse = [this](const ledger::entrycheck& c) {
+        msgbox::ok(c.message);
+        QLineEdit* const boxes[] = {Text1, Text2, Text3, Text4};
+        boxes[static_cast<int>(c.focus)]->setFocus();
+    };
+    // Items handed over before wait for the book: this one goes in after them, checked now as a
+    // save made at once is, so that what refuses it is told while the user is still at it. Empty
+    // boxes hand over nothing: the note says what waits.
     if (saves.waiting()) {
         if (h.in.item.isEmpty() && h.in.income.isEmpty() && h.in.expense.isEmpty() && h.in.code.isEmpty())
             return;
+        const std::optional<ledger::entrycheck> c =
+            guarded([&] { return ledger::checknow(md().jangbuconn, h.in); }); // told: kept in the boxes
+        if (!c) return;
+        if (!c->ok) {
+            refuse(*c);
+            return;
+        }
         holdforbook(std::move(h));
         return;
     }
@@ -65,12 +78,9 @@ void main::inputsave_click() {
     case ledger::savetry::result::locked:
         holdforbook(std::move(h));
         return;
-    case ledger::savetry::result::refused: {
-        msgbox::ok(t->check.message);
-        QLineEdit* const boxes[] = {Text1, Text2, Text3, Text4};
-        boxes[static_cast<int>(t->check.focus)]->setFocus();
+    case ledger::savetry::result::refused:
+        refuse(t->check);
         return;
-    }
     case ledger::savetry::result::saved:
         saved(*t, true);
         return;
