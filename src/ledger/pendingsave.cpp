@@ -183,7 +183,8 @@ bool pendingsave::leave() {
     const ended* next = nullptr;
     for (const ended& e : back_)
         if (!next && e.item.bookpath == open) next = &e;
-    const bool inview = inboxes_ && inboxes_->bookpath == open;
+    // An item back in the boxes holds whatever book is open: leaving would empty them.
+    const bool inview = inboxes_.has_value();
     if (!next && !inview) {
         if (w_.shown) w_.shown(false);
         schedule();
@@ -193,10 +194,9 @@ bool pendingsave::leave() {
     if (next && boxesfree) {
         offerback();
     } else if (inview) {
-        msgbox::ok(QStringLiteral("The item %1 is back in the boxes and was not saved in the account book "
-                                  "[%2]. Press F5 to save it, or empty the boxes to discard it; until then "
-                                  "the account book stays open.")
-                       .arg(handedwords(*inboxes_), inboxes_->bookname));
+        msgbox::ok(QStringLiteral("The item %1 is back in the boxes and was not saved. Press F5 to save it, "
+                                  "or empty the boxes to discard it; until then the account book stays open.")
+                       .arg(handedwords(*inboxes_)));
     } else {
         msgbox::ok(
             QStringLiteral("The item %1 was not saved in the account book [%2]. It comes back into the "
