@@ -310,8 +310,7 @@ void main::load(std::unique_ptr<startread::ahead> ahead) {
         },
         QStringLiteral("The reminders could not be read."));
     connectevents();
-    // The items the last session ended with come back once the window runs: a load made ahead and
-    // dropped takes none.
+    // The items the last session ended with come back once the window shows.
     QTimer::singleShot(0, this, [this] { takekept(); });
 
     // Another process may write the open book while it is listed (the user's own script, a sync,

@@ -12,6 +12,8 @@
 #include "platform/sessionsignals.h"
 #include "shell/gui/main.h"
 
+#include <QTimer>
+
 namespace gildfern {
 
 namespace {
@@ -90,6 +92,12 @@ void main::keepheld(bool loop) {
 }
 
 void main::takekept() {
+    // Only the window the user has before them takes them: one loaded beside the password check is
+    // dropped when the check fails, and nothing is told before the window shows.
+    if (!isVisible() || testAttribute(Qt::WA_DontShowOnScreen)) {
+        QTimer::singleShot(250, this, [this] { takekept(); });
+        return;
+    }
     std::vector<ledger::handed> kept = ledger::keptitems::take(datafiles::datafolder(md().programfolder));
     if (kept.empty()) return;
     saves.takekept(std::move(kept));
