@@ -158,7 +158,7 @@ void pendingsave::offerback() {
     schedule();
 }
 
-bool pendingsave::leave() {
+bool pendingsave::leave(bool ending) {
     if (inwait_) return false; // asked from inside a wait: the one who waits goes on
     inwait_ = true;
     while (!items_.empty() && !endasked_) {
@@ -193,6 +193,26 @@ bool pendingsave::leave() {
     // The book stays open with what it holds: the item itself tells why.
     if (next && boxesfree) {
         offerback();
+    } else if (ending) {
+        const handed& first = inview ? *inboxes_ : next->item;
+        std::size_t more = 0;
+        for (const ended& e : back_)
+            if (&e.item != &first) ++more;
+        const QString others =
+            more == 0 ? QString() : QStringLiteral(" (and %1 more items held after it)").arg(more);
+        msgbox::request r;
+        r.text =
+            QStringLiteral("The item %1%2 was not saved in the account book [%3].\n\nDo you want to keep "
+                           "it for the next start and end Gildfern?\n\nYes: it is kept, and comes back "
+                           "into the boxes when Gildfern starts again.\nNo: go back to Gildfern.")
+                .arg(handedwords(first), others, first.bookname);
+        r.title = msgbox::apptitle();
+        r.kind = msgbox::buttons::yesno;
+        r.symbol = msgbox::icon::question;
+        if (msgbox::show(r) == msgbox::answer::yes) {
+            if (w_.shown) w_.shown(false);
+            return true;
+        }
     } else if (inview) {
         msgbox::ok(QStringLiteral("The item %1 is back in the boxes and was not saved. Press F5 to save it, "
                                   "or empty the boxes to discard it; until then the account book stays open.")

@@ -110,7 +110,11 @@ class pendingsave {
     // (an item back in the boxes when they are empty), and the caller keeps the book open. A leave
     // asked during a wait is refused, and so is every leave once the run's ending has begun; the
     // session's end heard during the wait runs once the wait is over, and the leave is refused.
-    bool leave();
+    // The run's end (Exit, the window's close) asks with `ending`: an item of the book held where
+    // the user sees it (back in the boxes, or waiting behind what they hold) is then offered to be
+    // kept for the next start, Yes/No naming it; only Yes lets the end go on (Esc and the box's
+    // close keep the run going), and the items stay held for the caller to keep (atsessionend).
+    bool leave(bool ending = false);
     // Whether a wait of leave() runs (a call heard meanwhile must not run the ending inside it).
     bool inwait() const { return inwait_; }
     // The session's end was heard during a wait: it runs once the wait is over.

@@ -286,6 +286,7 @@ class busy_test : public QObject {
                 QTest::keyClick(m.Text1, Qt::Key_F5);
                 QCOMPARE(typed(), (QStringList{"milk", "", "3", "1a"}));
                 letgo();
+                since.restart();
                 QTest::keyClick(m.Text1, Qt::Key_F5);
                 QTRY_COMPARE_WITH_TIMEOUT(count("butter"), 1, 10000);
                 QCOMPARE(count("milk"), 1);
@@ -346,6 +347,15 @@ class busy_test : public QObject {
                 QCOMPARE(whenshown, 1);
             } else {
                 QVERIFY(!forms::loaded<endbackup>()); // the end was called off before it asked
+                QCOMPARE(typed(), (QStringList{"milk", "", "3", "1a"}));
+                // Asked to end again with the item back in the boxes, the user may keep it for the
+                // next start; No (as Esc and the box's close) goes back with it where it is.
+                boxes->expect("The item " + milk +
+                                  " was not saved in the account book [Sample].\n\nDo you "
+                                  "want to keep it for the next start and end Gildfern?",
+                              msgbox::answer::no);
+                then == "exit" ? m.exit->trigger() : (void)m.close();
+                QVERIFY(!forms::loaded<endbackup>());
                 QCOMPARE(typed(), (QStringList{"milk", "", "3", "1a"}));
                 letgo();
                 QCOMPARE(count("milk"), 0);

@@ -177,6 +177,12 @@ TEST_F(pendingfixture, aheldbookisnotleftandthesessionsendkeepseverything) {
     EXPECT_EQ(b.givenback, QStringList{"milk"});
     said.expect("The item 2003-06-01, \"milk\", expense 5, list code 1a is back in the boxes");
     EXPECT_FALSE(saves.leave());
+    // The run's end offers to keep it for the next start: every answer but Yes goes back.
+    for (const msgbox::answer a : {msgbox::answer::no, msgbox::answer::cancel, msgbox::answer::yes}) {
+        said.expect("Do you want to keep it for the next start and end Gildfern?", a);
+        EXPECT_EQ(saves.leave(true), a == msgbox::answer::yes);
+        EXPECT_TRUE(saves.inboxes().has_value()); // held either way, for the caller to keep
+    }
     b.now = {};
     EXPECT_TRUE(saves.leave()); // emptied by the user
     EXPECT_FALSE(saves.holding());

@@ -497,8 +497,9 @@ bool main::endrun() {
     // book open. A close of this window while the exit window is up changes nothing.
     if (forms::loaded<endbackup>() && forms::get<endbackup>().isVisible()) return false;
     // An item handed over with F5 lands first; one still held for the book is told (given back when
-    // the boxes are empty), and the run goes on.
-    if (!leavebook()) return false;
+    // the boxes are empty), and the run goes on, unless the user chooses to keep it for the next
+    // start (kept below, once the end is certain).
+    if (!leavebook(true)) return false;
     if (endbackup::showfrom(this) == endbackup::left::closed && md().exitcancel == 0 &&
         backup::heldonlyrun().isEmpty()) {
         // Closed by the window manager with nothing at stake, and Cancel never chosen: the main
@@ -507,7 +508,7 @@ bool main::endrun() {
         endprogram(0);
     }
     if (!programending()) return false;
-    keepheld(false); // an item held for another book comes back at the next start
+    keepheld(false); // what is still held comes back at the next start
     if (md().jangbuconn.isopen()) md().closejangbu();
     endprogram(0);
     return true;

@@ -173,8 +173,8 @@ void main::putback(const ledger::pendingsave::ended& e) {
     msgbox::ok(told + QStringLiteral("\n\nIts values are back in the boxes: press F5 to save it."));
 }
 
-bool main::leavebook() {
-    return saves.leave();
+bool main::leavebook(bool ending) {
+    return saves.leave(ending);
 }
 
 void main::saved(const ledger::savetry& t, bool typed) {
