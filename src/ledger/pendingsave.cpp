@@ -132,14 +132,19 @@ void pendingsave::tick() {
     schedule();
 }
 
+bool pendingsave::comesbackhere(const handed& h) const {
+    const QString open = w_.book && w_.book().isopen() ? w_.book().path() : QString();
+    if (open.isEmpty()) return false;
+    // An item of a book no longer listed has no book of its own to wait for.
+    return h.bookpath == open || (listed_ && !listed_(h.bookpath));
+}
+
 void pendingsave::offerback() {
     if (inwait_ || givingback_ || !w_.boxesempty || !w_.putback || !w_.boxesempty()) return;
     // Boxes emptied hold the item given back there no longer: the user took it out.
     inboxes_.reset();
-    const QString open = w_.book && w_.book().isopen() ? w_.book().path() : QString();
     for (auto i = back_.begin(); i != back_.end(); ++i) {
-        const QString& path = i->item.bookpath;
-        if (path != open && (open.isEmpty() || !listed_ || listed_(path))) continue;
+        if (!comesbackhere(i->item)) continue;
         ended e = std::move(*i);
         back_.erase(i);
         inboxes_ = e.item;

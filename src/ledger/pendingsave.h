@@ -103,6 +103,8 @@ class pendingsave {
     // whose book is no longer listed (listed: whether a book file is one of the listed books).
     void offerback();
     void setlisted(std::function<bool(const QString& path)> listed) { listed_ = std::move(listed); }
+    // Whether the item comes back into the boxes of the book open now (otherwise it waits for its own).
+    bool comesbackhere(const handed& h) const;
 
     // Before the open book is left, opened anew or initialised, or the run ends: waits, the window
     // painting and the wait in view but taking no input, until no item waits for the book. True

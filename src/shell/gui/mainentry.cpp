@@ -112,38 +112,39 @@ void main::attachsaves() {
 
 void main::showsaving(bool before) {
     if (!savingnote) return;
-    const QString open = md().jangbuconn.isopen() ? md().jangbuconn.path() : QString();
-    QString full;
+    QStringList said;
     if (saves.waiting()) {
         const std::size_t n = saves.items().size();
         const QString what = n == 1 ? ledger::handedwords(saves.items().front())
                                     : QStringLiteral("%1 items, the first %2")
                                           .arg(n)
                                           .arg(ledger::handedwords(saves.items().front()));
-        full = (before ? QStringLiteral("Saving %1 before going on: another program is writing the account "
-                                        "book.")
-                       : QStringLiteral("Saving %1 as soon as the account book is free: another program is "
-                                        "writing it. You can type the next item."))
-                   .arg(what);
-    } else if (!saves.back().empty()) {
+        said << (before ? QStringLiteral("Saving %1 before going on: another program is writing the account "
+                                         "book.")
+                        : QStringLiteral("Saving %1 as soon as the account book is free: another program is "
+                                         "writing it. You can type the next item."))
+                    .arg(what);
+    }
+    if (!saves.back().empty()) {
         // Held until the boxes are empty, or until its own book is open.
         const ledger::handed& first = saves.back().front().item;
         const QString what = ledger::handedwords(first);
-        full =
-            first.bookpath == open || open.isEmpty()
-                ? QStringLiteral("The item %1 was not saved: it comes back into the boxes once they are "
-                                 "empty.")
-                      .arg(what)
-                : QStringLiteral("The item %1 waits for the account book [%2]: choose that account book to "
-                                 "have it back in the boxes.")
-                      .arg(what, first.bookname);
+        said << (saves.comesbackhere(first)
+                     ? QStringLiteral("The item %1 was not saved: it comes back into the boxes once they are "
+                                      "empty.")
+                           .arg(what)
+                     : QStringLiteral("The item %1 waits for the account book [%2]: choose that account book "
+                                      "to have it back in the boxes.")
+                           .arg(what, first.bookname));
         if (saves.back().size() > 1)
-            full += QStringLiteral(" %1 more items wait after it.").arg(saves.back().size() - 1);
-    } else {
+            said << QStringLiteral("%1 more items wait after it.").arg(saves.back().size() - 1);
+    }
+    if (said.isEmpty()) {
         savingnote->hide();
         SBarpanel1->show();
         return;
     }
+    const QString full = said.join(QLatin1Char(' '));
     // Cut to the bar's room (a long item would widen the window); the tooltip holds it whole.
     const int room = std::max(120, statusBar()->width() - SBarpanel2->width() - SBarpanel3->width() - 32);
     savingnote->setToolTip(full);
