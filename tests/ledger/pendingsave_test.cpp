@@ -194,8 +194,15 @@ TEST_F(pendingfixture, aheldbookisnotleftandthesessionsendkeepseverything) {
     b.now.item = "kept";
     saves.offerback(); // another book's: it waits for that book
     EXPECT_TRUE(b.givenback == QStringList{"milk"});
-
+    EXPECT_FALSE(saves.comesbackhere(elsewhere));
+    saves.setlisted([](const QString&) { return false; }); // its book no longer listed: any book's boxes
+    EXPECT_TRUE(saves.comesbackhere(elsewhere));
     b.now = {};
+    saves.offerback();
+    EXPECT_EQ(b.givenback, (QStringList{"milk", "bread"}));
+    saves.setlisted([](const QString&) { return true; });
+
+    b.now = {}; // emptied by the user
     saves.takekept({item("eggs")});
     saves.offerback();
     b.now.expense = "7"; // corrected in the boxes
@@ -203,11 +210,10 @@ TEST_F(pendingfixture, aheldbookisnotleftandthesessionsendkeepseverything) {
         const testkit::lockholder other(book().path(), data.key(), held::writers);
         saves.hand(item("cheese", "1a", 0));
         const std::vector<ledger::handed> kept = saves.atsessionend(false);
-        ASSERT_EQ(kept.size(), 3u);
+        ASSERT_EQ(kept.size(), 2u);
         EXPECT_EQ(kept[0].in.item, "eggs");
         EXPECT_EQ(kept[0].in.expense, "7");
-        EXPECT_EQ(kept[1].in.item, "bread");
-        EXPECT_EQ(kept[2].in.item, "cheese");
+        EXPECT_EQ(kept[1].in.item, "cheese");
     }
     EXPECT_FALSE(saves.holding());
     EXPECT_EQ(count("cheese"), 0);
