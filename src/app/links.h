@@ -50,7 +50,7 @@ class links {
     // Asked before the open book is left, opened anew or initialised: the items handed over with F5
     // land first, waited for as a switch waits. False when one of them is still held for the open
     // book (the user told): the book stays open. True while the main window is not loaded.
-    virtual bool leavebook() = 0;
+    [[nodiscard]] virtual bool leavebook() = 0;
 
     // --- The search window: shown modally over a report window on the items of its clicked
     // cell (the mode in md().searchfrmmode).

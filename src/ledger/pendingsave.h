@@ -116,7 +116,7 @@ class pendingsave {
     // the user sees it (back in the boxes, or waiting behind what they hold) is then offered to be
     // kept for the next start, Yes/No naming it; only Yes lets the end go on (Esc and the box's
     // close keep the run going), and the items stay held for the caller to keep (atsessionend).
-    bool leave(bool ending = false);
+    [[nodiscard]] bool leave(bool ending = false);
     // Whether a wait of leave() runs (a call heard meanwhile must not run the ending inside it).
     bool inwait() const { return inwait_; }
     // The session's end was heard during a wait: it runs once the wait is over.

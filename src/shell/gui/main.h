@@ -136,7 +136,7 @@ class main : public QMainWindow, public form {
     // Before the open book is left, opened anew or initialised, or the run ends: the items handed
     // over with F5 land first. False when one of them is still held for the book (told): the book
     // stays open and the run goes on.
-    bool leavebook(bool ending = false); // ending: the run's end (pendingsave::leave)
+    [[nodiscard]] bool leavebook(bool ending = false); // ending: the run's end (pendingsave::leave)
     // The session ends (SIGTERM, SIGHUP): the items waiting for the book are waited for and what is
     // still held is kept for the next start, then the run ends as the exit window ends it, without
     // a question: a last copy is kept by a backup.
