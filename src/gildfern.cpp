@@ -9,6 +9,7 @@
 #include "platform/processsettings.h"
 #include "platform/sheetfolder.h"
 #include "shell/gui/logo.h"
+#include "shell/gui/sessionend.h"
 #include "shell/gui/wiring.h"
 
 #include <QApplication>

@@ -64,6 +64,9 @@ std::optional<bool> unsetlinks::sortrecent() {
 void unsetlinks::showmain() {
     unset("showmain");
 }
+bool unsetlinks::leavebook() {
+    return true;
+}
 void unsetlinks::opensearch(form*) {
     unset("opensearch");
 }

@@ -47,6 +47,10 @@ class links {
     virtual std::optional<bool> sortrecent() = 0;
     // Shows the main window again, with its activation.
     virtual void showmain() = 0;
+    // Asked before the open book is left, opened anew or initialised: the items handed over with F5
+    // land first, waited for as a switch waits. False when one of them is still held for the open
+    // book (the user told): the book stays open. True while the main window is not loaded.
+    [[nodiscard]] virtual bool leavebook() = 0;
 
     // --- The search window: shown modally over a report window on the items of its clicked
     // cell (the mode in md().searchfrmmode).
@@ -74,6 +78,8 @@ class unsetlinks : public links {
     std::optional<maintexts> readtexts() override;
     std::optional<bool> sortrecent() override;
     void showmain() override;
+    // No fault: before the main window is wired no item can have been handed over.
+    bool leavebook() override;
     void opensearch(form* opener) override;
     bool isautodue() override;
     void showautofrmsave() override;

@@ -442,7 +442,14 @@ bool appstate::openfirstjangbu(const QString& lockedfirst,
     return false;
 }
 
+bool appstate::mayleave() {
+    // Once the run's ending has begun no book opens; before, the items handed over with F5 land in
+    // the open book first, or it stays open (told).
+    return !exiting && !programending() && up().leavebook();
+}
+
 bool appstate::reopenjangbu(const QString& then) {
+    if (!mayleave()) return false;
     const QString why = openbookat(jangbuindex);
     if (!why.isEmpty()) {
         msgbox::ok(failurewords(why, then), QStringLiteral("DB ERROR"));
@@ -454,6 +461,7 @@ bool appstate::reopenjangbu(const QString& then) {
 }
 
 bool appstate::switchjangbu(int position, const QString& then) {
+    if (!mayleave()) return false;
     const QString before = jangbuconn.isopen() ? jangbuconn.path() : QString();
     const QString why = openbookat(position);
     if (why.isEmpty()) {

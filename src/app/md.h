@@ -123,6 +123,9 @@ class appstate {
                          const std::function<std::optional<bool>()>& knowndue = {});
     // Opens the book at jangbuindex. When it cannot be opened the message names it and its cause,
     // followed by the caller's sentence then; no book is open and the result is false.
+    // Both this and switchjangbu first ask the owner of the items handed over with F5 (links
+    // leavebook), and open nothing once the run's ending has begun: false then, with the book open
+    // before still open and nothing else said.
     bool reopenjangbu(const QString& then = QString());
     // Switches to the book at position. When it cannot be opened the message names it and its
     // cause, and the result is false; the book open before stays the open one (jangbuindex back at
@@ -166,6 +169,7 @@ class appstate {
     void reset();
 
   private:
+    bool mayleave();
     // Opens the book at a position on jangbuconn; empty when it opened, else what to say.
     QString openbookat(int position, const QString& locked = QString());
     void ensurekepttotals();     // the upkeep of the book just opened (tidybook)

@@ -13,6 +13,7 @@
 #include "platform/gui/flexgrid.h"
 #include "shell/gui/frmLogin.h"
 #include "shell/gui/main.h"
+#include "shell/gui/sessionend.h"
 #include "shell/gui/wiring.h"
 #include "support/datafolder.h"
 #include "support/lockholder.h"
@@ -273,14 +274,23 @@ class busy_test : public QObject {
                 QTRY_VERIFY(!note()->isVisible());
                 QCOMPARE(m.Text1->text(), QString("butter")); // the next item untouched
             } else {
-                // Told once its wait is over; the boxes hold the next item, which is the user's to keep.
-                boxes->expect(told, msgbox::answer::no);
-                QTRY_VERIFY_WITH_TIMEOUT(!boxes->texts().isEmpty(), 10000);
-                QVERIFY(boxes->texts().front().contains("in place of what you typed since (\"butter\")"));
+                // Its wait over while the boxes hold the next item: it is held, in view, nothing asked,
+                // and comes back once F5 has taken what the boxes hold (the book still locked).
+                QTRY_VERIFY_WITH_TIMEOUT(note()->toolTip().contains("comes back into the boxes"), 10000);
+                QVERIFY(note()->toolTip().contains(milk));
+                QVERIFY(boxes->texts().isEmpty());
                 QCOMPARE(typed(), (QStringList{"butter", "", "", ""}));
-                QVERIFY(!note()->isVisible());
+                QTest::keyClicks(m.Text3, "4");
+                QTest::keyClicks(m.Text4, "1a");
+                boxes->expect(told + "\n\nIts values are back in the boxes: press F5 to save it.");
+                QTest::keyClick(m.Text1, Qt::Key_F5);
+                QCOMPARE(typed(), (QStringList{"milk", "", "3", "1a"}));
                 letgo();
-                QCOMPARE(count("milk"), 0);
+                since.restart();
+                QTest::keyClick(m.Text1, Qt::Key_F5);
+                QTRY_COMPARE_WITH_TIMEOUT(count("butter"), 1, 10000);
+                QCOMPARE(count("milk"), 1);
+                QTRY_VERIFY(!note()->isVisible());
             }
         } else if (then == "again") {
             QTest::keyClicks(m.Text3, "4");
@@ -337,6 +347,15 @@ class busy_test : public QObject {
                 QCOMPARE(whenshown, 1);
             } else {
                 QVERIFY(!forms::loaded<endbackup>()); // the end was called off before it asked
+                QCOMPARE(typed(), (QStringList{"milk", "", "3", "1a"}));
+                // Asked to end again with the item back in the boxes, the user may keep it for the
+                // next start; No (as Esc and the box's close) goes back with it where it is.
+                boxes->expect("The item " + milk +
+                                  " was not saved in the account book [Sample].\n\nDo you "
+                                  "want to keep it for the next start and end Gildfern?",
+                              msgbox::answer::no);
+                then == "exit" ? m.exit->trigger() : (void)m.close();
+                QVERIFY(!forms::loaded<endbackup>());
                 QCOMPARE(typed(), (QStringList{"milk", "", "3", "1a"}));
                 letgo();
                 QCOMPARE(count("milk"), 0);

@@ -163,6 +163,11 @@ const std::vector<maincall>& maincalls() {
                  QCOMPARE(up().sortrecent(), std::optional<bool>(ticked));
              }
          }},
+        {"leavebook: nothing handed over is held, the book may be left",
+         [](gildfern::main& m) {
+             QVERIFY(up().leavebook());
+             QCOMPARE(md().jangbuname, m.combojangbu->currentText()); // nothing left or opened
+         }},
         {"showmain: shows the main window again",
          [](gildfern::main& m) {
              m.hide();

@@ -227,6 +227,8 @@ void jangbufrm::jangdel_click() {
         msgbox::lines({QStringLiteral("Are you sure you want to delete [") + names[p] + QStringLiteral("]?"),
                        QStringLiteral("Caution: Deleted account book cannot be restored!")});
     if (msgbox::okcancel(text) != msgbox::answer::ok) return;
+    // The first book opens after the delete: the items handed over with F5 land before.
+    if (!up().leavebook()) return;
     try {
         if (books::deletebook(p, booknums[p], bookfiles[p]) == books::deleteresult::filefailed) {
             msgbox::ok(books::deletefailedmessage());
@@ -266,6 +268,12 @@ void jangbufrm::janginit_click() {
              "Income/Expense, Sub List, Pre-registered Inc/Exp, Pre-registered data will be deleted."),
          QStringLiteral("Caution: Deleted account book cannot be restored!")});
     if (msgbox::okcancel(text) != msgbox::answer::ok) return;
+    // The items handed over with F5 land in the open book before it is left; one still held for it
+    // keeps it open (told once here: the reopen below would ask again).
+    if (!up().leavebook()) {
+        disableedits();
+        return;
+    }
     // The shared book list follows this list's order, so position p opens this book.
     md().jangbunames = names;
     md().jangbufiles = bookfiles;

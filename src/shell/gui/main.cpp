@@ -79,6 +79,7 @@ main::main(controlsonly) {
         },
         [this](std::function<void()> step) { poststep(std::move(step)); });
     setObjectName(QStringLiteral("main"));
+    attachsaves();
     setWindowTitle(ledger::defaultprogramname);
     buildcontrols();
     buildmenus();
@@ -309,6 +310,8 @@ void main::load(std::unique_ptr<startread::ahead> ahead) {
         },
         QStringLiteral("The reminders could not be read."));
     connectevents();
+    // The items the last session ended with come back once the window shows.
+    QTimer::singleShot(0, this, [this] { takekept(); });
 
     // Another process may write the open book while it is listed (the user's own script, a sync,
     // a restore): the keeper asks the file as the grid draws and four times a second, a look at
@@ -493,8 +496,10 @@ bool main::endrun() {
     // of it other than its buttons while a last copy is at stake leave the program running with the
     // book open. A close of this window while the exit window is up changes nothing.
     if (forms::loaded<endbackup>() && forms::get<endbackup>().isVisible()) return false;
-    // An item handed over with F5 lands first, or is told and given back: the run goes on then.
-    if (!settlesaves()) return false;
+    // An item handed over with F5 lands first; one still held for the book is told (given back when
+    // the boxes are empty), and the run goes on, unless the user chooses to keep it for the next
+    // start (kept below, once the end is certain).
+    if (!leavebook(true)) return false;
     if (endbackup::showfrom(this) == endbackup::left::closed && md().exitcancel == 0 &&
         backup::heldonlyrun().isEmpty()) {
         // Closed by the window manager with nothing at stake, and Cancel never chosen: the main
@@ -503,28 +508,10 @@ bool main::endrun() {
         endprogram(0);
     }
     if (!programending()) return false;
+    keepheld(false); // what is still held comes back at the next start
     if (md().jangbuconn.isopen()) md().closejangbu();
     endprogram(0);
     return true;
-}
-
-void main::sessionend() {
-    // Nobody may be there to answer: no box is raised from here on.
-    nobodythere = true;
-    settlesaves();
-    unattended::keeplastcopy();
-    md().exiting = true;
-    if (md().jangbuconn.isopen()) md().closejangbu();
-    endprogram(0);
-}
-
-void main::displaygone() {
-    // No event loop runs: the items waiting for the book are tried here until each one's wait is over.
-    nobodythere = true;
-    while (saves.waiting())
-        for (const ledger::pendingsave::ended& e : saves.tryagain(md().jangbuconn, db::interfacewaitms))
-            if (e.what != ledger::pendingsave::ended::how::saved) landed(e); // said, not asked
-    unattended::keeplastcopy();
 }
 
 void main::exit_click() {

@@ -133,8 +133,13 @@ class main : public QMainWindow, public form {
     void Image35_click(); // also F6
     void printmenu_click();
     void exit_click();
-    // The session ends (SIGTERM, SIGHUP): the items waiting for the book are waited for, then the
-    // run ends as the exit window ends it, without a question: a last copy is kept by a backup.
+    // Before the open book is left, opened anew or initialised, or the run ends: the items handed
+    // over with F5 land first. False when one of them is still held for the book (told): the book
+    // stays open and the run goes on.
+    [[nodiscard]] bool leavebook(bool ending = false); // ending: the run's end (pendingsave::leave)
+    // The session ends (SIGTERM, SIGHUP): the items waiting for the book are waited for and what is
+    // still held is kept for the next start, then the run ends as the exit window ends it, without
+    // a question: a last copy is kept by a backup.
     void sessionend();
     // The display went away and the process is ending: the same, without the event loop.
     void displaygone();
@@ -274,25 +279,21 @@ class main : public QMainWindow, public form {
     bool codelistowed = false;
     bool codelistqueued = false;
     void openpicker();
-    // The items handed over with F5 that met another program's lock wait here for the book, each
-    // tried again every moment and made once as soon as it is free, or told, named, with its values
-    // given back. The boxes take the next item meanwhile; the status bar says what waits the whole
-    // time (savingnote, in place of the day sums). A switch, Exit, a close and the session's end
-    // wait for them first (settlesaves).
+    // The items handed over with F5 that met another program's lock: their one owner, which tries
+    // them again every moment, holds those that could not land until the boxes are empty and gives
+    // them back there one at a time (putback), and is asked before the book is left (leavebook).
+    // The boxes take the next item meanwhile; the status bar says what is held the whole time
+    // (savingnote, in place of the day sums).
     ledger::pendingsave saves;
-    QTimer* saveagain = nullptr;
     QLabel* savingnote = nullptr;
-    bool nobodythere = false; // the session ends: nobody is there to answer a box
+    void attachsaves();
     void holdforbook(ledger::handed h);
-    void trysaves();
-    void landed(const ledger::pendingsave::ended& e);
     void showsaving(bool before = false);
     void saved(const ledger::savetry& t, bool typed);
-    void giveback(const ledger::handed& h, const QString& told, ledger::entrybox focus);
-    // Waits, the window painting and the wait in view but taking no input, until no item waits for
-    // the book. False when one of them could not be saved (told, its values given back): the
-    // caller then keeps the book open and the run going.
-    bool settlesaves();
+    void putback(const ledger::pendingsave::ended& e);
+    // The held items of the session's end kept in the data folder for the next start, and said.
+    void keepheld(bool loop);
+    void takekept();
     bool endrun();                   // the exit window; false when the run goes on
     QVBoxLayout* stripbox = nullptr; // the totals strip's layout inside Label13: its two rows
     QHBoxLayout* monthrow = nullptr; // the month caption, where the figures' row is short of room

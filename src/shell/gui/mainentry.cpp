@@ -1,7 +1,7 @@
 // The entry panel of the main window: the save with its checks, the Enter chain of both input
 // orders, the code list beside the boxes and the openers of the list-code picker and editor.
+#include "app/datafiles.h"
 #include "app/md.h"
-#include "app/unattended.h"
 #include "books/codelist.h"
 #include "books/gui/codeboxes.h"
 #include "books/gui/codefrm.h"
@@ -16,8 +16,8 @@
 #include "platform/msgbox.h"
 #include "platform/tell.h"
 #include "shell/gui/main.h"
+#include "shell/gui/sessionend.h"
 
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,10 +34,6 @@ namespace {
 const QString groupformat = QStringLiteral("^Code   |<Group List                             ");
 const QString subformat = QStringLiteral("^Code   |<Sub List                                ");
 
-// A save that met a lock is tried again this often, each try waiting this long for it, in ms.
-constexpr int retryevery = 50;
-constexpr int retrywait = 20;
-
 } // namespace
 
 void main::inputsave_click() {
@@ -47,7 +43,9 @@ void main::inputsave_click() {
     ledger::handed h{{Text1->text(), Text2->text(), Text3->text(), Text4->text()},
                      *day,
                      md().jangbuconn.openid(),
-                     QDeadlineTimer(db::busytimeout())};
+                     QDeadlineTimer(db::busytimeout()),
+                     md().jangbuconn.path(),
+                     md().jangbuname};
     const auto refuse = [this](const ledger::entrycheck& c) {
         msgbox::ok(c.message);
         QLineEdit* const boxes[] = {Text1, Text2, Text3, Text4};
@@ -82,51 +80,81 @@ void main::inputsave_click() {
         refuse(t->check);
         return;
     case ledger::savetry::result::saved:
+        saves.boxestaken();
         saved(*t, true);
+        saves.offerback(); // the next item that could not land, into the boxes just emptied
         return;
     }
 }
 
 void main::holdforbook(ledger::handed h) {
     saves.hand(std::move(h));
+    saves.boxestaken();
     // The item is the program's now: the boxes are the next item's, as after a save.
     for (QLineEdit* box : {Text1, Text2, Text3, Text4})
         box->clear();
     Text1->setFocus();
     showsaving();
-    if (!saveagain) {
-        saveagain = new QTimer(this);
-        saveagain->setSingleShot(true);
-        connect(saveagain, &QTimer::timeout, this, &main::trysaves);
-    }
-    if (!saveagain->isActive()) saveagain->start(retryevery);
+    saves.offerback();
 }
 
-void main::trysaves() {
-    // Each try waits a moment at most, so that the window paints and takes keys between them.
-    for (const ledger::pendingsave::ended& e : saves.tryagain(md().jangbuconn, retrywait))
-        landed(e);
-    showsaving();
-    if (saves.waiting() && saveagain) saveagain->start(retryevery);
+void main::attachsaves() {
+    ledger::pendingsave::window w;
+    w.book = []() -> db::connection& { return md().jangbuconn; };
+    w.saved = [this](const ledger::savetry& t) { saved(t, false); };
+    w.boxesempty = [this] {
+        return Text1->text().isEmpty() && Text2->text().isEmpty() && Text3->text().isEmpty() &&
+               Text4->text().isEmpty();
+    };
+    w.boxes = [this] {
+        return ledger::entryinput{Text1->text(), Text2->text(), Text3->text(), Text4->text()};
+    };
+    w.putback = [this](const ledger::pendingsave::ended& e) { putback(e); };
+    w.shown = [this](bool before) { showsaving(before); };
+    w.end = [] { sessionended(); };
+    saves.attach(std::move(w));
+    saves.setlisted([](const QString& path) {
+        for (const QString& f : md().jangbufiles)
+            if (datafiles::bookfile(md().programfolder, f) == path) return true;
+        return false;
+    });
 }
 
 void main::showsaving(bool before) {
     if (!savingnote) return;
-    if (!saves.waiting()) {
+    QStringList said;
+    if (saves.waiting()) {
+        const std::size_t n = saves.items().size();
+        const QString what = n == 1 ? ledger::handedwords(saves.items().front())
+                                    : QStringLiteral("%1 items, the first %2")
+                                          .arg(n)
+                                          .arg(ledger::handedwords(saves.items().front()));
+        said << (before ? QStringLiteral("Saving %1 before going on: another program is writing the account "
+                                         "book.")
+                        : QStringLiteral("Saving %1 as soon as the account book is free: another program is "
+                                         "writing it. You can type the next item."))
+                    .arg(what);
+    }
+    if (!saves.back().empty()) {
+        // Held until the boxes are empty, or until its own book is open.
+        const ledger::handed& first = saves.back().front().item;
+        const QString what = ledger::handedwords(first);
+        said << (saves.comesbackhere(first)
+                     ? QStringLiteral("The item %1 was not saved: it comes back into the boxes once they are "
+                                      "empty.")
+                           .arg(what)
+                     : QStringLiteral("The item %1 waits for the account book [%2]: choose that account book "
+                                      "to have it back in the boxes.")
+                           .arg(what, first.bookname));
+        if (saves.back().size() > 1)
+            said << QStringLiteral("%1 more items wait after it.").arg(saves.back().size() - 1);
+    }
+    if (said.isEmpty()) {
         savingnote->hide();
         SBarpanel1->show();
         return;
     }
-    const std::size_t n = saves.items().size();
-    const QString what =
-        n == 1
-            ? ledger::handedwords(saves.items().front())
-            : QStringLiteral("%1 items, the first %2").arg(n).arg(ledger::handedwords(saves.items().front()));
-    const QString full =
-        (before ? QStringLiteral("Saving %1 before going on: another program is writing the account book.")
-                : QStringLiteral("Saving %1 as soon as the account book is free: another program is writing "
-                                 "it. You can type the next item."))
-            .arg(what);
+    const QString full = said.join(QLatin1Char(' '));
     // Cut to the bar's room (a long item would widen the window); the tooltip holds it whole.
     const int room = std::max(120, statusBar()->width() - SBarpanel2->width() - SBarpanel3->width() - 32);
     savingnote->setToolTip(full);
@@ -135,69 +163,29 @@ void main::showsaving(bool before) {
     savingnote->show();
 }
 
-void main::landed(const ledger::pendingsave::ended& e) {
-    using how = ledger::pendingsave::ended::how;
-    if (e.what == how::saved) {
-        saved(e.t, false);
-        return;
-    }
-    const QString words = ledger::handedwords(e.item);
-    if (nobodythere) { // nobody to answer a box: said where the session's end is written
-        unattended::say(QStringLiteral("the item %1 was not saved: %2")
-                            .arg(words, e.what == how::refused ? e.t.check.message : e.why));
-        return;
-    }
-    if (e.what == how::refused)
-        giveback(e.item, QStringLiteral("The item %1 was not saved: %2").arg(words, e.t.check.message),
-                 e.t.check.focus);
-    else
-        giveback(e.item, QStringLiteral("The item %1 was not saved.\n\n%2").arg(words, e.why),
-                 ledger::entrybox::item);
-}
-
-void main::giveback(const ledger::handed& h, const QString& told, ledger::entrybox focus) {
+void main::putback(const ledger::pendingsave::ended& e) {
+    const ledger::handed& h = e.item;
     QLineEdit* const boxes[] = {Text1, Text2, Text3, Text4};
-    const auto put = [&] {
-        // Its own date with it: a second F5 saves it as it was typed.
-        if (DTPicker1->taken() != h.day) DTPicker1->setDate(h.day);
-        Text1->setText(h.in.item);
-        Text2->setText(h.in.income);
-        Text3->setText(h.in.expense);
-        Text4->setText(h.in.code);
-        boxes[static_cast<int>(focus)]->setFocus();
-    };
-    const bool empty =
-        std::all_of(std::begin(boxes), std::end(boxes), [](QLineEdit* b) { return b->text().isEmpty(); });
-    if (empty) {
-        msgbox::ok(told + QStringLiteral("\n\nIts values are back in the boxes: press F5 to save it."));
-        put();
-        return;
-    }
-    // What the user typed since is theirs too: it is replaced only when they say so.
-    if (msgbox::yesno(told + QStringLiteral("\n\nDo you want its values back in the boxes, in place of what "
-                                            "you typed since (\"%1\")?")
-                                 .arg(Text1->text())) == msgbox::answer::yes)
-        put();
+    // Its own date with it: a second F5 saves it as it was typed.
+    if (DTPicker1->taken() != h.day) DTPicker1->setDate(h.day);
+    Text1->setText(h.in.item);
+    Text2->setText(h.in.income);
+    Text3->setText(h.in.expense);
+    Text4->setText(h.in.code);
+    const bool refused = e.what == ledger::pendingsave::ended::how::refused;
+    boxes[static_cast<int>(refused ? e.t.check.focus : ledger::entrybox::item)]->setFocus();
+    const QString words = ledger::handedwords(h);
+    QString told = refused ? QStringLiteral("The item %1 was not saved: %2").arg(words, e.t.check.message)
+                           : QStringLiteral("The item %1 was not saved.\n\n%2").arg(words, e.why);
+    if (md().jangbuconn.isopen() && h.bookpath != md().jangbuconn.path())
+        told +=
+            QStringLiteral("\n\nIt was typed for the account book [%1], which is not open.").arg(h.bookname);
+    // Told after its values are in the boxes: meanwhile no other item comes back into them.
+    msgbox::ok(told + QStringLiteral("\n\nIts values are back in the boxes: press F5 to save it."));
 }
 
-bool main::settlesaves() {
-    if (!saves.waiting()) return true;
-    if (saveagain) saveagain->stop();
-    bool all = true;
-    while (saves.waiting()) {
-        showsaving(true);
-        // The window paints and keeps the wait in view, but takes no input: the one who asked
-        // (a switch, an end) waits for this.
-        QEventLoop pause;
-        QTimer::singleShot(retryevery, &pause, &QEventLoop::quit);
-        pause.exec(QEventLoop::ExcludeUserInputEvents);
-        for (const ledger::pendingsave::ended& e : saves.tryagain(md().jangbuconn, retrywait)) {
-            if (e.what != ledger::pendingsave::ended::how::saved) all = false;
-            landed(e);
-        }
-    }
-    showsaving();
-    return all;
+bool main::leavebook(bool ending) {
+    return saves.leave(ending);
 }
 
 void main::saved(const ledger::savetry& t, bool typed) {

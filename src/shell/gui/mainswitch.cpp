@@ -140,9 +140,11 @@ void main::combojangbu_click() {
         return;
     }
     if (combojangbu->currentIndex() < 0) return;
-    // The items handed over with F5 go into the book they were typed for before it is left; one
-    // that could not be saved (told, its values given back) keeps the user in that book.
-    if (saves.waiting() && !settlesaves()) {
+    // The items handed over with F5 go into the book they were typed for before it is left, asked
+    // here while the boxes still hold what was typed (an item that could not land comes back only
+    // into empty boxes); one still held for the book keeps the user in it. The switch below asks
+    // again, as every open of a book does, and then finds nothing held.
+    if (!leavebook()) {
         const QSignalBlocker block(combojangbu);
         combojangbu->setCurrentIndex(md().jangbuconn.isopen() ? md().jangbuindex : -1);
         return;

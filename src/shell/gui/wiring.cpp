@@ -2,13 +2,9 @@
 
 #include "app/links.h"
 #include "app/md.h"
-#include "app/onecopy.h"
-#include "app/unattended.h"
 #include "platform/clock.h"
 #include "platform/guarded.h"
 #include "platform/gui/form.h"
-#include "platform/runend.h"
-#include "platform/sessionsignals.h"
 #include "platform/tell.h"
 #include "recurring/duerule.h"
 #include "recurring/gui/autofrmsave.h"
@@ -98,6 +94,12 @@ class windowlinks final : public links {
         }
     }
     void showautofrmsave() override { autofrmsave::showdue(); }
+
+    // The main window owns the items handed over with F5; without it none can be held.
+    bool leavebook() override {
+        main* m = mainwindow();
+        return !m || m->leavebook();
+    }
 };
 
 } // namespace
@@ -105,36 +107,6 @@ class windowlinks final : public links {
 void wire() {
     static windowlinks l;
     setlinks(&l);
-}
-
-void sessionended() {
-    if (programending()) return;
-    if (main* m = mainwindow()) {
-        m->sessionend();
-        return;
-    }
-    // Before the main window nothing typed is at stake; a last copy can be (a book switched from).
-    unattended::keeplastcopy();
-    endprogram(0);
-}
-
-void displaywent() {
-    if (programending()) return;
-    // The toolkit exits the process once this returns: no event loop runs any more.
-    runend::stopall(true);
-    if (main* m = mainwindow())
-        m->displaygone();
-    else
-        unattended::keeplastcopy();
-    onecopy::release();
-}
-
-void processexit() {
-    onecopy::release();
-}
-
-void hearsessionend() {
-    sessionsignals::install(&sessionended, &displaywent, &processexit);
 }
 
 } // namespace gildfern
