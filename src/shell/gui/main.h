@@ -137,9 +137,9 @@ class main : public QMainWindow, public form {
     // over with F5 land first. False when one of them is still held for the book (told): the book
     // stays open and the run goes on.
     [[nodiscard]] bool leavebook(bool ending = false); // ending: the run's end (pendingsave::leave)
-    // The session ends (SIGTERM, SIGHUP): the items waiting for the book are waited for and what is
-    // still held is kept for the next start, then the run ends as the exit window ends it, without
-    // a question: a last copy is kept by a backup.
+    // The session ends (SIGTERM, SIGHUP, SIGINT, SIGQUIT): the items waiting for the book are waited for and
+    // what is still held is kept for the next start, then the run ends as the exit window ends it, without a
+    // question: a last copy is kept by a backup.
     void sessionend();
     // The display went away and the process is ending: the same, without the event loop.
     void displaygone();
