@@ -61,6 +61,9 @@ void filladdressexcel(sheet::workbook& wb, const std::vector<QStringList>& gridr
     page.footermargin = 0.18;
     page.orient = pagesetup::orientation::landscape;
     page.papersize = papera4;
+    // Every page carries the number and the name of its rows, and the list's titles.
+    page.titlecolumns = {1, 2};
+    page.titlerows = {2, 2};
 }
 
 void filllabelexcel(sheet::workbook& wb, const std::vector<QStringList>& gridrows) {
