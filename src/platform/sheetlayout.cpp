@@ -1,7 +1,6 @@
 #include "platform/sheetlayout.h"
 
 #include "platform/cellnames.h"
-#include "platform/sheetfit.h"
 #include "platform/sheetsave.h"
 
 namespace gildfern::sheet {

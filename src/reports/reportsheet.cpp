@@ -1,7 +1,6 @@
 #include "reports/reportsheet.h"
 
 #include "platform/cellnames.h"
-#include "platform/sheetfit.h"
 #include "platform/sheetlayout.h"
 
 #include <algorithm>
