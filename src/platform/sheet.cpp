@@ -179,6 +179,7 @@ range& range::merge() {
             e.styleid = look;
             e.cut = false;
             e.title = false;
+            e.whole = false;
         }
     ws->entry(box.row1, box.col1).v = first;
     ws->entry(box.row1, box.col1).cut = firstcut;
@@ -256,6 +257,7 @@ void worksheet::put(int row, int col, value v) {
     auto& e = entry(row, col);
     e.cut = false;
     e.title = false;
+    e.whole = false;
     if (QString* s = std::get_if<QString>(&v)) {
         s->remove(QChar(u'\0'));
         if (s->size() > celltextmax) {
@@ -283,6 +285,10 @@ void worksheet::settext(int row, int col, const QString& text) {
 void worksheet::settitle(int row, int col, const QString& text) {
     settext(row, col, text);
     if (checkcell(row, col)) entry(row, col).title = true;
+}
+
+void worksheet::keepwhole(int row, int col) {
+    if (checkcell(row, col)) entry(row, col).whole = true;
 }
 
 void worksheet::setvalue(int row, int col, const QString& typed) {

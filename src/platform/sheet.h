@@ -168,6 +168,10 @@ class worksheet {
     void settitle(int row, int col, const QString& text);
     // The text a title cell is written with; for any other cell its text as set.
     QString writtentext(int row, int col) const;
+    // The cell's text shows whole, as a figure does: its column is written at least as wide as
+    // the text (a number written as text, a phone or an account number, cut or run into the next
+    // cell, reads as another number).
+    void keepwhole(int row, int col);
     // Both calls keep a text as a cell can hold it: NUL characters (which a cell cannot hold) are
     // left out, every other character stays; a text longer than celltextmax characters is cut
     // to that length, ending with cutmark. The cells whose text was cut, by name ("C5"):
@@ -179,9 +183,10 @@ class worksheet {
     const std::vector<area>& merges() const { return merges_; }
     std::optional<double> columnwidth(int col) const;
     // The widths the file gets, by column: a set width is the least a column gets, widened to
-    // the widest figure a number cell shows in it (a value merged across columns has their room
-    // and does not count), so that no figure shows as "#####". A column without a set width is
-    // here when a figure needs more than the default width.
+    // the widest figure a number cell shows in it and to the texts kept whole (keepwhole) (a
+    // value merged across columns has their room and does not count), so that no figure shows as
+    // "#####". A column without a set width is here when a figure needs more than the default
+    // width.
     std::map<int, double> writtenwidths() const;
     std::optional<double> rowheight(int row) const;
     // The heights the file gets, by row, in points: a set height is the least a row gets, raised
@@ -214,6 +219,7 @@ class worksheet {
         std::uint32_t styleid = 0;
         bool cut = false;   // the text was longer than a cell holds
         bool title = false; // cut to its cells when written
+        bool whole = false; // its column as wide as its text
     };
     static std::uint64_t keyof(int row, int col) {
         return (std::uint64_t(std::uint32_t(row)) << 32) | std::uint32_t(col);

@@ -14,16 +14,18 @@ std::map<int, double> worksheet::writtenwidths() const {
     for (const area& m : merges_)
         if (m.col2 > m.col1) spread.insert(keyof(m.row1, m.col1));
     for (const auto& [k, c] : cells_) {
-        double number = 0;
-        if (const double* d = std::get_if<double>(&c.v))
-            number = *d;
-        else if (const money* m = std::get_if<money>(&c.v))
-            number = double(m->raw()) / double(money::scale);
-        else
-            continue;
         if (spread.count(k)) continue;
         const style& look = book->styleof(c.styleid);
-        const double need = figurewidth(shownnumber(number, look.numberformat), look.fontsize);
+        double need = 0;
+        if (const double* d = std::get_if<double>(&c.v))
+            need = figurewidth(shownnumber(*d, look.numberformat), look.fontsize);
+        else if (const money* m = std::get_if<money>(&c.v))
+            need = figurewidth(shownnumber(double(m->raw()) / double(money::scale), look.numberformat),
+                               look.fontsize);
+        else if (const QString* s = std::get_if<QString>(&c.v); s && c.whole)
+            need = textwidth(*s, look.fontsize);
+        else
+            continue;
         const int col = int(k & 0xFFFFFFFFu);
         auto it = out.find(col);
         if (it != out.end())

@@ -198,6 +198,12 @@ TEST(workbooks, rowsholdtheirlinesonafourpaperfittedonlyatfiftypercentormore) {
          "portrait", 0, false, "A:B 2:2"},
         {"address list", [](sheet::workbook& wb) { organizer::filladdressexcel(wb, grid(11, 8)); }, true,
          "landscape", 0, false, "A:B 2:2"},
+        // Phone numbers with their words widen the phone columns past the page.
+        {"address list of long phones",
+         [](sheet::workbook& wb) {
+             organizer::filladdressexcel(wb, grid(11, 8, QStringLiteral("Mobile Tel. 010-1234-5678")));
+         },
+         true, "landscape", 0, true, "A:B 2:2"},
         {"address labels", [](sheet::workbook& wb) { organizer::filllabelexcel(wb, grid(11, 8)); }, false,
          "portrait", 0, false, ""},
         {"diary", [&](sheet::workbook& wb) { organizer::filldiaryexcel(wb, diary); }, false, "portrait", 0,
