@@ -3,23 +3,30 @@
 #include "platform/cellnames.h"
 #include "platform/sheetlayout.h"
 
+#include <algorithm>
+
 namespace gildfern::assets {
 
 namespace {
 
 // Types the grid in from sheet row `top` on; the columns in `textcols` (1-based sheet columns)
-// get a leading "'" so that they stay text.
+// get a leading "'" so that they stay text, those in `amountcols` are amounts in the money
+// format.
 void typegrid(sheet::worksheet& ws, int top, int ncols, const gridtexts& grid,
-              std::initializer_list<int> textcols) {
+              std::initializer_list<int> textcols, std::initializer_list<int> amountcols) {
+    const auto among = [](std::initializer_list<int> cols, int c) {
+        return std::find(cols.begin(), cols.end(), c) != cols.end();
+    };
     for (int r = 0; r < int(grid.size()); ++r)
         for (int c = 0; c < ncols && c < grid[r].size(); ++c) {
             const QString& t = grid[r][c];
-            bool text = false;
-            for (int k : textcols)
-                text = text || k == c + 1;
-            if (text)
+            if (among(textcols, c + 1))
                 ws.setvalue(top + r, c + 1, QStringLiteral("'") + t);
-            else if (!t.isEmpty())
+            else if (t.isEmpty())
+                continue;
+            else if (among(amountcols, c + 1))
+                ws.setamount(top + r, c + 1, t);
+            else
                 ws.setvalue(top + r, c + 1, t);
         }
 }
@@ -29,8 +36,8 @@ void typegrid(sheet::worksheet& ws, int top, int ncols, const gridtexts& grid,
 void fillregisterexcel(sheet::workbook& wb, const QString& title, const gridtexts& grid) {
     sheet::worksheet& ws = wb.activesheet();
     sheet::titledlist(ws, title, {4, 9, 22, 12, 12, 12, 22});
-    typegrid(ws, 2, 7, grid, {2, 7});
-    sheet::framelist(ws, 7, int(grid.size()) + 1, 0.55);
+    typegrid(ws, 2, 7, grid, {2, 7}, {4, 5, 6});
+    sheet::framelist(ws, 7, int(grid.size()) + 1, 0.55, 3);
 }
 
 bool make_asset_excel(const QString& title, const gridtexts& grid) {
@@ -42,8 +49,8 @@ bool make_asset_excel(const QString& title, const gridtexts& grid) {
 void fillbanksearchexcel(sheet::workbook& wb, const gridtexts& grid) {
     sheet::worksheet& ws = wb.activesheet();
     sheet::titledlist(ws, QStringLiteral("Search result"), {4, 8, 23, 9, 9, 25});
-    typegrid(ws, 2, 6, grid, {2, 6});
-    sheet::framelist(ws, 6, int(grid.size()) + 1, 0.4);
+    typegrid(ws, 2, 6, grid, {2, 6}, {4, 5});
+    sheet::framelist(ws, 6, int(grid.size()) + 1, 0.4, 3);
     ws.page().rightmargin = 0.3;
     ws.page().footermargin = 0.18;
 }
@@ -64,6 +71,9 @@ void filloverviewexcel(sheet::workbook& wb, const QDate& today, const std::array
     static const char* const titles[5] = {"Bank accounts", "Card/Check accounts", "Stock accounts",
                                           "Insurance accounts", "Real-Estate/Others accounts"};
     static const int textcol[5] = {0, 5, 7, 5, 7}; // sheet column kept as text, 0 none
+    // The amounts of each list: balance; to settle and after; price and rating; paid; rating
+    // and loan.
+    static const std::initializer_list<int> amountcols[5] = {{6}, {6, 7}, {5, 6}, {6}, {5, 6}};
     int base = 2;
     for (int k = 0; k < 5; ++k) {
         const gridtexts& g = lists[size_t(k)];
@@ -72,9 +82,9 @@ void filloverviewexcel(sheet::workbook& wb, const QDate& today, const std::array
         ws.cells(cellrange(1, base + 1, 8, base + 1)).sethalign(halign::center).merge();
         ws.cell(base + 1, 1).setfontsize(11);
         if (textcol[k] > 0)
-            typegrid(ws, base + 2, 8, g, {textcol[k]});
+            typegrid(ws, base + 2, 8, g, {textcol[k]}, amountcols[k]);
         else
-            typegrid(ws, base + 2, 8, g, {});
+            typegrid(ws, base + 2, 8, g, {}, amountcols[k]);
         range body = ws.cells(cellrange(1, base + 2, 8, base + 1 + rows));
         body.setborders(edge::diagonaldown | edge::diagonalup, line::none);
         body.setborders(rows > 1 ? edge::grid : edge::outline | edge::insidevertical, line::hair);
@@ -102,6 +112,8 @@ void filloverviewexcel(sheet::workbook& wb, const QDate& today, const std::array
     p.footermargin = 0.18;
     p.orient = pagesetup::orientation::landscape;
     p.papersize = papera4;
+    // The lists have titles of their own; a page across carries each row's number and name.
+    p.titlecolumns = {1, 2};
 }
 
 bool make_overview_excel(const QDate& today, const std::array<gridtexts, 5>& lists,

@@ -72,7 +72,7 @@ void fillmemdayexcel(workbook& wb, const std::vector<QStringList>& gridrows) {
             // The Date and Year columns stay text ("0105" would lose its zero).
             ws.setvalue(r + 2, c + 1, (c == 2 || c == 3) ? QStringLiteral("'") + t : t);
         }
-    framelist(ws, ncols, nrows + 1, 0.33);
+    framelist(ws, ncols, nrows + 1, 0.33, 2);
 }
 
 bool make_memday_excel(const std::vector<QStringList>& gridrows) {

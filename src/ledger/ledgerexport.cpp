@@ -17,11 +17,14 @@ void filljangbuexcel(sheet::workbook& wb, const std::vector<row>& rows, const QD
     titledlist(ws, exporttitle(from), {4, 9, 22, 12, 12, 12, 22});
 
     // The cells are typed in as the grid shows them; a leading "'" keeps the date and the
-    // sub-list name as text, the amounts are read as numbers the way typed input is.
+    // sub-list name as text; the income, expense and balance are amounts in the money format.
     const auto put = [&](int sheetrow, const QStringList& cells) {
         for (int c = 0; c < ncols && c < cells.size(); ++c) {
             const bool textmark = c == 1 || c == 6;
-            ws.setvalue(sheetrow, c + 1, textmark ? QStringLiteral("'") + cells[c] : cells[c]);
+            if (c >= 3 && c <= 5)
+                ws.setamount(sheetrow, c + 1, cells[c]);
+            else
+                ws.setvalue(sheetrow, c + 1, textmark ? QStringLiteral("'") + cells[c] : cells[c]);
         }
     };
     put(2, {QStringLiteral("Num"), QStringLiteral("Date"), QStringLiteral("Item"), QStringLiteral("Income"),
@@ -33,7 +36,7 @@ void filljangbuexcel(sheet::workbook& wb, const std::vector<row>& rows, const QD
     }
 
     const int gridrows = int(rows.size()) + 1; // the titles and the entries
-    framelist(ws, ncols, gridrows + 1, 0.55);
+    framelist(ws, ncols, gridrows + 1, 0.55, 3);
 }
 
 bool make_jangbu_excel(const std::vector<row>& rows, const QDate& from, const QString& moneyformat) {

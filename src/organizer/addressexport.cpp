@@ -2,10 +2,7 @@
 
 #include "platform/cellnames.h"
 #include "platform/colfit.h"
-#include "platform/sheetfit.h"
 #include "platform/sheetlayout.h"
-
-#include <algorithm>
 
 namespace gildfern::organizer {
 
@@ -14,7 +11,6 @@ const QString addresslisttitle = QStringLiteral("Address list");
 namespace {
 
 constexpr int ncols = 11;
-constexpr double fontsize = 9;
 constexpr int firstphone = 2, lastphone = 5; // Cell Phone, Phone 1, Phone 2, Fax
 
 QString cellat(const QStringList& row, int c) {
@@ -27,15 +23,6 @@ void filladdressexcel(sheet::workbook& wb, const std::vector<QStringList>& gridr
     using namespace sheet;
     worksheet& ws = wb.activesheet();
     titledlist(ws, addresslisttitle, {4, 16, 9, 9, 9, 10, 13, 11, 25, 8, 19});
-    // A phone number cut, or run into the next, reads as another number: the phone columns are
-    // as wide as their widest number (row 0 is the grid's header).
-    for (int c = firstphone; c <= lastphone; ++c) {
-        double width = ws.columnwidth(c + 1).value_or(sheet::defaultcolumnwidth);
-        for (size_t r = 1; r < gridrows.size(); ++r)
-            if (const QString t = cellat(gridrows[r], c); colfit::isnumber(t))
-                width = std::max(width, figurewidth(t, fontsize));
-        ws.cell(1, c + 1).setcolumnwidth(width);
-    }
 
     const int nrows = int(gridrows.size());
     for (int r = 0; r < nrows; ++r)
@@ -47,6 +34,9 @@ void filladdressexcel(sheet::workbook& wb, const std::vector<QStringList>& gridr
                 ws.setvalue(r + 2, c + 1, QStringLiteral("'") + t);
             else if (!t.isEmpty())
                 ws.setvalue(r + 2, c + 1, t);
+            // A phone number cut, or run into the next, reads as another number: the phone
+            // columns are written as wide as their widest number (row 0 is the grid's header).
+            if (r > 0 && c >= firstphone && c <= lastphone && colfit::isnumber(t)) ws.keepwhole(r + 2, c + 1);
         }
 
     ws.cells(QStringLiteral("A2:") + makecell(ncols, nrows + 1))
@@ -61,6 +51,9 @@ void filladdressexcel(sheet::workbook& wb, const std::vector<QStringList>& gridr
     page.footermargin = 0.18;
     page.orient = pagesetup::orientation::landscape;
     page.papersize = papera4;
+    // Every page carries the number and the name of its rows, and the list's titles.
+    page.titlecolumns = {1, 2};
+    page.titlerows = {2, 2};
 }
 
 void filllabelexcel(sheet::workbook& wb, const std::vector<QStringList>& gridrows) {

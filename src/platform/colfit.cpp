@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <QStringView>
 #include <algorithm>
 
 namespace gildfern::colfit {
@@ -181,18 +182,31 @@ bool extensionword(const QString& w) {
     return words.contains(w, Qt::CaseInsensitive);
 }
 
+// A phone or an account number: long, and written with separators.
+bool phonelike(const span& s) {
+    return s.digits >= longdigits && s.separated;
+}
+
 // Whether the words of a text only name the numbers in it: each part of it (parts stand apart
 // by ", ", "; " or " / ") holds a number, and every number has at most one word before it (its
 // label: "Mobile", "Tel."), words in brackets aside ("(work)") and an extension's word ("ext.")
-// after it; no word ends a part. "Doctor visit, Dr Kim 02-555-0134 ext 12" is prose: a part
-// without a number, and two words before the number of the other.
+// after it; no word ends a part. A phone or account number may have two words before it and
+// two after it, which say whose it is or where ("Work phone", "Mom", "home", a bank's name).
+// "Doctor visit, Dr Kim 02-555-0134 ext 12" is prose: a part without a number.
 bool onlylabels(const QString& text) {
     const qsizetype n = text.size();
+    const std::vector<span> spans = numberspans(text);
+    const auto phoneat = [&](qsizetype i) {
+        for (const span& s : spans)
+            if (i >= s.from && i < s.to) return phonelike(s);
+        return false;
+    };
     int depth = 0, bare = 0;
-    bool number = false;
+    bool number = false, phone = false;
     const auto partends = [&] {
-        const bool labelled = number && bare == 0;
+        const bool labelled = number && (bare == 0 || (phone && bare <= 2));
         number = false;
+        phone = false;
         bare = 0;
         return labelled;
     };
@@ -213,7 +227,8 @@ bool onlylabels(const QString& text) {
             continue;
         }
         if (ch.isDigit()) {
-            if (depth == 0 && bare > 1) return false;
+            phone = phoneat(i);
+            if (depth == 0 && bare > (phone ? 2 : 1)) return false;
             bare = 0;
             number = true;
             empty = false;
@@ -238,6 +253,99 @@ bool onlylabels(const QString& text) {
 }
 
 } // namespace
+
+std::vector<span> numberspans(const QString& text) {
+    // Between two digits of one number stand at most two of its separators ("-", ") ", " (");
+    // a comma only without a blank after it (", " parts two numbers), and one blank at most.
+    static const QStringView joins(u"-./()+, ");
+    const auto digit = [&](qsizetype i) { return i < text.size() && text[i].isDigit(); };
+    const auto joiner = [&](qsizetype i) { return i < text.size() && joins.contains(text[i]); };
+    std::vector<span> out;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        if (!digit(i)) {
+            ++i;
+            continue;
+        }
+        span s;
+        s.from = int(i);
+        // A leading "+" or "(" belongs to it.
+        while (s.from > 0 && (text[s.from - 1] == u'+' || text[s.from - 1] == u'(')) {
+            --s.from;
+            s.separated = true;
+        }
+        qsizetype j = i;
+        for (;;) {
+            while (digit(j)) {
+                ++s.digits;
+                ++j;
+            }
+            qsizetype k = j;
+            while (k < j + 2 && joiner(k))
+                ++k;
+            const QStringView gap = QStringView(text).mid(j, k - j);
+            const bool joined = k > j && digit(k) && !gap.contains(QStringLiteral("  ")) &&
+                                !gap.startsWith(QStringLiteral(", ")) && gap != QStringLiteral(" ,");
+            if (!joined) break;
+            s.separated = true;
+            j = k;
+        }
+        // A closing bracket of an opened one belongs to it.
+        const QStringView body = QStringView(text).mid(s.from, j - s.from);
+        if (j < n && text[j] == u')' && body.count(u'(') > body.count(u')')) ++j;
+        s.to = int(j);
+        out.push_back(s);
+        i = j;
+    }
+    return out;
+}
+
+QString keepnumbers(const QString& text, const QString& cut) {
+    static const QChar mark(0x2026);
+    if (cut == text || !cut.contains(mark)) return cut;
+    // The kept parts, found in the text in order.
+    struct part {
+        int from, to;
+    };
+    std::vector<part> parts;
+    qsizetype at = 0;
+    const QStringList pieces = cut.split(mark);
+    for (qsizetype p = 0; p < pieces.size(); ++p) {
+        const QString& piece = pieces[p];
+        if (piece.isEmpty()) continue;
+        const qsizetype found = p == 0 ? (text.startsWith(piece) ? 0 : -1) : text.indexOf(piece, at);
+        if (found < 0) return cut;
+        parts.push_back({int(found), int(found + piece.size())});
+        at = found + piece.size();
+    }
+    if (parts.empty()) return cut;
+    const std::vector<span> spans = numberspans(text);
+    bool changed = false;
+    for (part& p : parts)
+        for (const span& s : spans) {
+            if (p.from > s.from && p.from < s.to) {
+                p.from = s.from;
+                changed = true;
+            }
+            if (p.to > s.from && p.to < s.to) {
+                p.to = s.to;
+                changed = true;
+            }
+        }
+    if (!changed) return cut;
+    QString out;
+    int end = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        part p = parts[i];
+        while (i + 1 < parts.size() && parts[i + 1].from <= p.to)
+            p.to = std::max(p.to, parts[++i].to);
+        if (p.from > end) out += mark;
+        out += text.mid(p.from, p.to - p.from);
+        end = p.to;
+    }
+    if (end < text.size()) out += mark;
+    return out;
+}
 
 bool isnumber(const QString& text) {
     // The digits in a row, across the separators a number is written with: the longest tells a

@@ -50,13 +50,32 @@ bool isdate(const QString& text);
 // and words only about the number: no more letters than digits, or beside a number of at least
 // `longdigits` digits in a row (a phone, an account) no more than its digits and
 // `labelletters`, each number with at most one word before it (a label such as "Mobile"), words
-// in brackets and an extension's word aside. A letter of a wide script (Hangul, Han, kana) counts
-// as two. Prose that holds a number is not one: an address ("123 Main Street"), a date inside a
-// text ("Dentist 2026-12-05"), a sentence with an amount ("Gift for mom, 150,000") or a phone
-// ("Doctor visit, Dr Kim 02-555-0134 ext 12").
+// in brackets and an extension's word aside; a phone or account number written with separators
+// may have two words before it ("Work phone 02-555-0134", "Mobile Tel. 010-1234-5678") and up
+// to two after it (whose it is, where, its bank: "010-1234-5678 Mom", "110-234-567890 Kookmin").
+// A letter of a wide script (Hangul, Han, kana) counts as two. Prose that holds a number is not
+// one: an address ("123 Main Street"), a date inside a text ("Dentist 2026-12-05"), a sentence
+// with an amount ("Gift for mom, 150,000") or a phone among words about something else ("Doctor
+// visit, Dr Kim 02-555-0134 ext 12").
 constexpr int minnumberdigits = 3;
 constexpr int longdigits = 7;
 constexpr int labelletters = 12;
 bool isnumber(const QString& text);
+
+// Where a text holds numbers (a phone, an account number, a date, an amount): each run of
+// digits with the separators it is written with ("+1 (555) 123-4567", "1,150.00"), first and
+// one past the last character. A cut that ends inside one shows another number.
+struct span {
+    int from = 0, to = 0;
+    int digits = 0;         // the digits in it
+    bool separated = false; // written with a separator between its digits
+};
+std::vector<span> numberspans(const QString& text);
+
+// A cut of a text (its start, or parts of it between "…") kept from cutting through a number: a
+// kept part that ends or starts inside a number reaches to the number's end or start, so every
+// number the cut shows shows whole. The cut as given where it cuts through none, or is not a cut
+// of the text.
+QString keepnumbers(const QString& text, const QString& cut);
 
 } // namespace gildfern::colfit

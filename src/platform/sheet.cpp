@@ -160,13 +160,14 @@ range& range::merge() {
         return m.row1 <= box.row2 && box.row1 <= m.row2 && m.col1 <= box.col2 && box.col1 <= m.col2;
     });
     value first;
-    bool firstcut = false;
+    bool firstcut = false, firsttitle = false;
     for (int r = box.row1; r <= box.row2 && std::holds_alternative<std::monostate>(first); ++r)
         for (int c = box.col1; c <= box.col2; ++c) {
             auto it = ws->cells_.find(worksheet::keyof(r, c));
             if (it != ws->cells_.end() && !std::holds_alternative<std::monostate>(it->second.v)) {
                 first = it->second.v;
                 firstcut = it->second.cut;
+                firsttitle = it->second.title;
                 break;
             }
         }
@@ -177,9 +178,12 @@ range& range::merge() {
             e.v = std::monostate();
             e.styleid = look;
             e.cut = false;
+            e.title = false;
+            e.whole = false;
         }
     ws->entry(box.row1, box.col1).v = first;
     ws->entry(box.row1, box.col1).cut = firstcut;
+    ws->entry(box.row1, box.col1).title = firsttitle;
     merges.push_back(box);
     return *this;
 }
@@ -252,6 +256,8 @@ void worksheet::put(int row, int col, value v) {
     if (!checkcell(row, col)) return;
     auto& e = entry(row, col);
     e.cut = false;
+    e.title = false;
+    e.whole = false;
     if (QString* s = std::get_if<QString>(&v)) {
         s->remove(QChar(u'\0'));
         if (s->size() > celltextmax) {
@@ -276,9 +282,26 @@ void worksheet::settext(int row, int col, const QString& text) {
     put(row, col, text.startsWith(u'\'') ? text.mid(1) : text);
 }
 
+void worksheet::settitle(int row, int col, const QString& text) {
+    settext(row, col, text);
+    if (checkcell(row, col)) entry(row, col).title = true;
+}
+
+void worksheet::keepwhole(int row, int col) {
+    if (checkcell(row, col)) entry(row, col).whole = true;
+}
+
 void worksheet::setvalue(int row, int col, const QString& typed) {
     if (typed.startsWith(u'\'')) return settext(row, col, typed);
-    const auto number = readnumber(typed);
+    putnumber(row, col, typed, readnumber(typed));
+}
+
+void worksheet::setamount(int row, int col, const QString& shown) {
+    if (shown.startsWith(u'\'')) return settext(row, col, shown);
+    putnumber(row, col, shown, readamount(shown));
+}
+
+void worksheet::putnumber(int row, int col, const QString& typed, const std::optional<typednumber>& number) {
     if (!number) return put(row, col, typed);
     put(row, col, number->number);
     if (number->format.isEmpty() || !checkcell(row, col)) return;

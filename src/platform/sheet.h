@@ -6,6 +6,7 @@
 // never as formulas.
 #include "platform/launcher.h"
 #include "platform/money.h"
+#include "platform/sheettyped.h"
 
 #include <QHash>
 #include <QRgb>
@@ -153,10 +154,24 @@ class worksheet {
     // it was grouped); everything else, "=1+1" included, stays text. A text that would lose
     // something as a number (leading zeros, more than 15 digits) stays text.
     void setvalue(int row, int col, const QString& typed);
+    // An amount as the window shows it in the money pattern: a number in the money format
+    // (thousands grouped, the decimals the text shows), so that the spreadsheet shows it as the
+    // window does, "27.10" as 27.10 and not 27.1. A text that is no number is taken as typed.
+    void setamount(int row, int col, const QString& shown);
     void setvalue(int row, int col, double number);
     void setvalue(int row, int col, money amount);
     // Always a text; a leading "'" is not part of it.
     void settext(int row, int col, const QString& text);
+    // A title: a text that is written cut to the cells it stands in (its merged cells, or its
+    // column) at the widths the file gives them (writtenwidths), as fittedtitle cuts it: a title
+    // wider than its cells would run past them onto pages that hold nothing else.
+    void settitle(int row, int col, const QString& text);
+    // The text a title cell is written with; for any other cell its text as set.
+    QString writtentext(int row, int col) const;
+    // The cell's text shows whole, as a figure does: its column is written at least as wide as
+    // the text (a number written as text, a phone or an account number, cut or run into the next
+    // cell, reads as another number).
+    void keepwhole(int row, int col);
     // Both calls keep a text as a cell can hold it: NUL characters (which a cell cannot hold) are
     // left out, every other character stays; a text longer than celltextmax characters is cut
     // to that length, ending with cutmark. The cells whose text was cut, by name ("C5"):
@@ -168,9 +183,10 @@ class worksheet {
     const std::vector<area>& merges() const { return merges_; }
     std::optional<double> columnwidth(int col) const;
     // The widths the file gets, by column: a set width is the least a column gets, widened to
-    // the widest figure a number cell shows in it (a value merged across columns has their room
-    // and does not count), so that no figure shows as "#####". A column without a set width is
-    // here when a figure needs more than the default width.
+    // the widest figure a number cell shows in it and to the texts kept whole (keepwhole) (a
+    // value merged across columns has their room and does not count), so that no figure shows as
+    // "#####". A column without a set width is here when a figure needs more than the default
+    // width.
     std::map<int, double> writtenwidths() const;
     std::optional<double> rowheight(int row) const;
     // The heights the file gets, by row, in points: a set height is the least a row gets, raised
@@ -187,7 +203,9 @@ class worksheet {
     // widths follow the figures, so the zoom may no longer hold it) where the fit keeps the
     // sheet at leastzoom or more, reckoned from the written widths, the paper, orientation and
     // margins; otherwise the zoom stays (never below leastzoom) and the sheet takes the pages
-    // across that it needs.
+    // across that it needs. A sheet without a zoom whose set widths hold it on one page width
+    // at full size, and whose written widths no longer do, is fitted to one page width likewise
+    // where that keeps it at leastzoom or more.
     pagesetup writtenpage() const;
 
   private:
@@ -199,7 +217,9 @@ class worksheet {
     struct cellentry {
         value v;
         std::uint32_t styleid = 0;
-        bool cut = false; // the text was longer than a cell holds
+        bool cut = false;   // the text was longer than a cell holds
+        bool title = false; // cut to its cells when written
+        bool whole = false; // its column as wide as its text
     };
     static std::uint64_t keyof(int row, int col) {
         return (std::uint64_t(std::uint32_t(row)) << 32) | std::uint32_t(col);
@@ -207,6 +227,8 @@ class worksheet {
     bool checkcell(int row, int col);
     cellentry& entry(int row, int col);
     void put(int row, int col, value v);
+    void putnumber(int row, int col, const QString& typed, const std::optional<typednumber>& number);
+    QString writtentitle(std::uint64_t key, const QString& text, const std::map<int, double>& written) const;
 
     workbook* book;
     QString name_;

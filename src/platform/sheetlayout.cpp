@@ -1,7 +1,6 @@
 #include "platform/sheetlayout.h"
 
 #include "platform/cellnames.h"
-#include "platform/sheetfit.h"
 #include "platform/sheetsave.h"
 
 namespace gildfern::sheet {
@@ -12,19 +11,17 @@ void titledlist(worksheet& ws, const QString& title, std::initializer_list<doubl
     const int ncols = int(widths.size());
     ws.allcells().setfontsize(9);
     int c = 1;
-    double across = 0;
-    for (double w : widths) {
+    for (double w : widths)
         ws.cell(1, c++).setcolumnwidth(w);
-        across += w;
-    }
 
-    // Cut to the merged cells, as on paper: a longer title would print on pages of its own.
-    ws.settext(1, 1, fittedtitle(title, across, 16));
+    // Cut to the merged cells as the file has them, as on paper: a longer title would print on
+    // pages of its own.
+    ws.settitle(1, 1, title);
     ws.cells(cellrange(1, 1, ncols, 1)).sethalign(halign::center).merge();
     ws.cell(1, 1).setfontsize(16);
 }
 
-void framelist(worksheet& ws, int ncols, int lastrow, double leftmargin) {
+void framelist(worksheet& ws, int ncols, int lastrow, double leftmargin, int keycols) {
     ws.cells(cellrange(1, 2, ncols, lastrow))
         .setborders(edge::diagonaldown | edge::diagonalup, line::none)
         .setborders(edge::grid, line::hair);
@@ -34,6 +31,8 @@ void framelist(worksheet& ws, int ncols, int lastrow, double leftmargin) {
     page.rightmargin = 0.33;
     page.topmargin = 0.5;
     page.bottommargin = 0.49;
+    page.titlecolumns = {1, keycols};
+    page.titlerows = {2, 2};
 }
 
 bool showlist(workbook& wb, const QString& savedmessage) {

@@ -10,6 +10,11 @@ bool asciidigit(QChar ch) {
     return ch >= u'0' && ch <= u'9';
 }
 
+// Thousands grouped, with the decimals given.
+QString groupedformat(int decimals) {
+    return QStringLiteral("#,##0") + (decimals > 0 ? u'.' + QString(decimals, u'0') : QString());
+}
+
 } // namespace
 
 std::optional<typednumber> readnumber(const QString& text) {
@@ -57,9 +62,16 @@ std::optional<typednumber> readnumber(const QString& text) {
     if (!ok) return std::nullopt;
     typednumber r;
     r.number = negative && v != 0 ? -v : v;
-    if (grouped)
-        r.format = QStringLiteral("#,##0") +
-                   (fraction.isEmpty() ? QString() : u'.' + QString(fraction.size(), u'0'));
+    if (grouped) r.format = groupedformat(int(fraction.size()));
+    return r;
+}
+
+std::optional<typednumber> readamount(const QString& text) {
+    auto r = readnumber(text);
+    if (!r) return r;
+    const QString t = text.trimmed();
+    const qsizetype point = t.indexOf(u'.');
+    r->format = groupedformat(point < 0 ? 0 : int(t.size() - point - 1));
     return r;
 }
 

@@ -15,4 +15,9 @@ struct typednumber {
 // would lose something as a number (leading zeros, more than 15 digits).
 std::optional<typednumber> readnumber(const QString& text);
 
+// An amount as a window shows it in the money pattern ("27.10", "1,150.00", "-30"): the number
+// with the money format, thousands grouped and as many decimals as the text shows, whether or
+// not the text needed a separator; nothing for a text that is not a number, as readnumber.
+std::optional<typednumber> readamount(const QString& text);
+
 } // namespace gildfern::sheet

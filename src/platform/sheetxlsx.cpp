@@ -179,7 +179,9 @@ bool writer::writesheet(const worksheet& ws, QString* error) {
         lxw_format* look = formatof(c.styleid);
         lxw_error e = LXW_NO_ERROR;
         if (const QString* s = std::get_if<QString>(&c.v))
-            e = worksheet_write_string(sh, row, col, s->toUtf8().constData(), look); // never a formula
+            e = worksheet_write_string(sh, row, col,
+                                       (c.title ? ws.writtentitle(k, *s, widths) : *s).toUtf8().constData(),
+                                       look); // never a formula
         else if (const double* d = std::get_if<double>(&c.v))
             e = worksheet_write_number(sh, row, col, *d, look);
         else if (const money* m = std::get_if<money>(&c.v))

@@ -1,7 +1,6 @@
 #include "reports/reportsheet.h"
 
 #include "platform/cellnames.h"
-#include "platform/sheetfit.h"
 #include "platform/sheetlayout.h"
 
 #include <algorithm>
@@ -93,14 +92,12 @@ void fillreportsheet(sheet::workbook& wb, const sheetlayout& l, const QString& t
     worksheet& ws = wb.activesheet();
     const int last = l.lastcol;
     ws.allcells().setfontsize(l.fontsize);
-    double across = 0; // the width of the title's merged cells
-    for (std::size_t i = 0; i < l.widths.size(); ++i) {
+    for (std::size_t i = 0; i < l.widths.size(); ++i)
         ws.cell(1, int(i) + 1).setcolumnwidth(l.widths[i]);
-        if (int(i) < last) across += l.widths[i];
-    }
     // A title wider than its merged cells runs past them onto pages without a figure: it is cut,
-    // as on paper, keeping its first twelve characters at least.
-    ws.setvalue(1, 1, fittedtitle(title, across, l.titlesize));
+    // as on paper, keeping its first twelve characters at least, to the cells' widths as the
+    // figures widen them.
+    ws.settitle(1, 1, title);
     ws.cells(cellrange(1, 1, last, 1)).sethalign(halign::center).merge();
     ws.cell(1, 1).setfontsize(l.titlesize);
     ws.cell(1, 1).setrowheight(25);
@@ -112,13 +109,19 @@ void fillreportsheet(sheet::workbook& wb, const sheetlayout& l, const QString& t
         if (!h.isEmpty()) ws.setvalue(2, c, h);
     }
 
-    // Grid row g lands on sheet row g + 2, typed in as shown (amount texts become numbers).
+    // Grid row g lands on sheet row g + 2, typed in as shown; the figures past the sub list
+    // are amounts, numbers in the money format.
     auto copy = [&](int r, int tocol) {
         const std::size_t g = std::size_t(r - 2);
         if (g >= gridrows.size()) return;
         const QStringList& cells = gridrows[g];
-        for (int c = 2; c <= tocol && c < cells.size(); ++c)
-            if (!cells[c].isEmpty()) ws.setvalue(r, c, cells[c]);
+        for (int c = 2; c <= tocol && c < cells.size(); ++c) {
+            if (cells[c].isEmpty()) continue;
+            if (c >= 3)
+                ws.setamount(r, c, cells[c]);
+            else
+                ws.setvalue(r, c, cells[c]);
+        }
     };
     auto shade = [&](int r1, int r2) { ws.cells(cellrange(2, r1, last, r2)).setinterior(15); };
 

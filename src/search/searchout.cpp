@@ -44,16 +44,19 @@ void fillsearchexcel(sheet::workbook& wb, const std::vector<QStringList>& rows) 
     titledlist(ws, exporttitle, {5, 14, 25, 13, 13, 23});
 
     // Typed in as the grid shows them: a leading "'" keeps the date and the sub-list name as
-    // text, the amounts become numbers the way typed input does.
+    // text; the income and expense are amounts in the money format.
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (int c = 0; c < ncols; ++c) {
             const QString text = c < rows[r].size() ? rows[r][c] : QString();
             const bool textmark = c == 1 || c == 5;
-            ws.setvalue(int(r) + 2, c + 1, textmark ? QStringLiteral("'") + text : text);
+            if (c == 3 || c == 4)
+                ws.setamount(int(r) + 2, c + 1, text);
+            else
+                ws.setvalue(int(r) + 2, c + 1, textmark ? QStringLiteral("'") + text : text);
         }
 
     const int lastrow = int(rows.size()) + 1;
-    framelist(ws, ncols, std::max(lastrow, 2), 0.55);
+    framelist(ws, ncols, std::max(lastrow, 2), 0.55, 3);
 }
 
 bool make_search_excel(const std::vector<QStringList>& rows) {

@@ -1,4 +1,5 @@
 #include "platform/cellsource.h"
+#include "platform/colfit.h"
 #include "platform/gui/flexgrid.h"
 #include "support/richtext.h"
 
@@ -46,6 +47,8 @@ class flexgridtest : public QObject {
     void cuttextstipaswritten();
     void cuttextsreadapart_data();
     void cuttextsreadapart();
+    void numbersastextnevercutthrough_data();
+    void numbersastextnevercutthrough();
     void escapecancelsedit();
     void hiddencodecolumn();
     void batchfillresetsonce();
@@ -661,6 +664,71 @@ void flexgridtest::cuttextsreadapart() {
         if (cut) cutat = room;
     }
     QVERIFY(cutat > 0 && cutat < 1920); // cut in the narrow views, whole in the wide ones
+}
+
+// Numbers written as text, a phone or an account number with the words about it, in the address
+// book's columns beside memos that hold numbers, kept in the grid or given by a cell source, at
+// every width from narrow to wide: a number with its words shows whole; a memo cut shows every
+// number it shows whole (each number in what is drawn is one of the text's), within its cell.
+void flexgridtest::numbersastextnevercutthrough_data() {
+    QTest::addColumn<bool>("sourced");
+    QTest::newRow("texts in the grid") << false;
+    QTest::newRow("texts from a source") << true;
+}
+
+void flexgridtest::numbersastextnevercutthrough() {
+    QFETCH(bool, sourced);
+    const QStringList names = {"Kim Minsoo", "Park Jiyoung", "Lee Hana",
+                               "Choi Junho", "Jung Sora",    "Kang Dohyun"};
+    const QStringList phones = {"010-1234-5678 Mom",      "02-555-0134 home",
+                                "Work phone 02-555-0134", "Mobile Tel. 010-1234-5678",
+                                "110-234-567890 Kookmin", "+82 (2) 555-0134 ext. 12"};
+    const QStringList memos = {"Call Kim 010-1234-5678 about the car insurance renewal",
+                               "Doctor visit, Dr Kim 02-555-0134 ext 12",
+                               "Paid 1,150.00 for the new tyres at the garage",
+                               "Account 110-234-567890 for the rent, Kookmin Bank",
+                               "Pick up at 2026-12-05 10:30 near the station exit",
+                               "Minsoo 010-9876-5432 ask for the spare key"};
+    flexgrid g;
+    g.setformat("|<Name|<Phone|<Memo|>Amount");
+    g.setcolwidth(0, 0);
+    g.setnamecol(1, flexgrid::keepchars);
+    listed src;
+    for (int r = 0; r < int(names.size()); ++r)
+        src.rows.push_back({QString::number(r), names[r], phones[r], memos[r], "1,234,567.00"});
+    g.setredraw(false);
+    if (sourced) g.settextsource(&src);
+    g.setrows(int(names.size()) + 1);
+    for (int r = 1; !sourced && r < g.rows(); ++r)
+        for (int c = 1; c < g.cols(); ++c)
+            g.settext(r, c, src.text(r, c));
+    g.setredraw(true);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    const int margin =
+        2 * (static_cast<QWidget&>(g).style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
+    const QFontMetrics fm(g.font());
+    int memocut = 0;
+    for (int room = 150; room <= 1920; room += 5) {
+        setroom(g, room);
+        for (int c = 1; c <= 3; ++c) {
+            const int inside = g.columnWidth(c) - margin;
+            for (int r = 1; r < g.rows(); ++r) {
+                const QString t = g.text(r, c), s = g.shown(r - 1, c, t, fm, inside);
+                const QString where =
+                    QStringLiteral("\"%1\" of \"%2\" in %3 px at %4").arg(s, t).arg(inside).arg(room);
+                QVERIFY2(fm.horizontalAdvance(s) <= inside, qPrintable(where));
+                if (c == 2) QVERIFY2(s == t, qPrintable(where));
+                if (c == 3 && s != t) memocut = std::max(memocut, room);
+                QStringList whole;
+                for (const gildfern::colfit::span& n : gildfern::colfit::numberspans(t))
+                    whole << t.mid(n.from, n.to - n.from);
+                for (const gildfern::colfit::span& n : gildfern::colfit::numberspans(s))
+                    QVERIFY2(whole.contains(s.mid(n.from, n.to - n.from)), qPrintable(where));
+            }
+        }
+    }
+    QVERIFY(memocut > 0 && memocut < 1920); // cut in the narrow views, whole in the wide ones
 }
 
 // A register of figures wider than its view, with and without frozen columns naming its rows,

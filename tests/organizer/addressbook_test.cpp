@@ -176,10 +176,14 @@ TEST_F(addressbook, listexportphonecolumnsholdtheirnumbers) {
                  {4, "Mobile: 010-1234-5678"},
                  {5, nullptr},
                  {6, "02-1234-5678 ext. 2201"}};
+    // Written as wide as their widest number; the layout's own widths stay as laid out, so that
+    // the page setup still knows the list was meant to be one page wide.
+    const std::map<int, double> written = ws.writtenwidths();
     for (const auto& k : cases) {
-        const double width = ws.columnwidth(k.col).value_or(0);
+        EXPECT_DOUBLE_EQ(ws.columnwidth(k.col).value_or(0), k.col == 6 ? 10 : 9) << k.col;
+        const double width = written.count(k.col) ? written.at(k.col) : 0;
         if (k.widest)
-            EXPECT_DOUBLE_EQ(width, sheet::figurewidth(QString::fromLatin1(k.widest), 9)) << k.col;
+            EXPECT_DOUBLE_EQ(width, sheet::textwidth(QString::fromLatin1(k.widest), 9)) << k.col;
         else
             EXPECT_DOUBLE_EQ(width, 9) << k.col;
     }

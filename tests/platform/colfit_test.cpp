@@ -307,6 +307,20 @@ TEST(colfit, isnumber) {
         {"Home 02-123-4567 Mobile 010-1234-5678", true},
         {"Fax 02-123-4567 / Mobile 010-1234-5678 ext 3", true},
         {"02-123-4567 (home), 010-1234-5678 (mobile)", true},
+        // a phone or an account number with whose it is, where, or its bank: two words before
+        // it, or two after it
+        {"010-1234-5678 Mom", true},
+        {"02-555-0134 home", true},
+        {"Work phone 02-555-0134", true},
+        {"Mobile Tel. 010-1234-5678", true},
+        {"110-234-567890 Kookmin", true},
+        {"110-234-567890 Kookmin Bank", true},
+        {"Dr Kim 02-555-0134", true},
+        {"Call Kim 010-1234-5678", true},
+        {"010-1234-5678 after six", true},
+        {"Deposit to 110-234-567890 savings", true},
+        {"엄마 010-1234-5678", true},
+        {"010-1234-5678 김민수", true},
         // not numbers: prose with a number in it
         {"123 Main Street", false},
         {"1600 Riverside Avenue, Apt 4", false},
@@ -320,12 +334,11 @@ TEST(colfit, isnumber) {
         {"Taxi 12,500", false},
         // prose with a phone or an account number in it
         {"Doctor visit, Dr Kim 02-555-0134 ext 12", false},
-        {"Dr Kim 02-555-0134", false},
-        {"Call Kim 010-1234-5678", false},
-        {"010-1234-5678 after six", false},
         {"Mobile 010-1234-5678, call after six", false},
         {"Paid 1500000 to plumber", false},
-        {"Deposit to 110-234-567890 savings", false},
+        {"Kim family home phone 02-555-0134", false},
+        {"010-1234-5678 after six on weekdays", false},
+        {"Paid 1234567 to Kim", false},
         // not numbers
         {"", false},
         {"-", false},
@@ -342,4 +355,55 @@ TEST(colfit, isnumber) {
     };
     for (const auto& k : cases)
         EXPECT_EQ(colfit::isnumber(QString::fromUtf8(k.text)), k.number) << k.text;
+}
+
+// The numbers in a text, each with the separators it is written with, and where two stand apart.
+TEST(colfit, numberspans) {
+    const struct {
+        const char* text;
+        std::vector<const char*> numbers;
+    } cases[] = {
+        {"010-1234-5678 Mom", {"010-1234-5678"}},
+        {"Tel. +1 (555) 123-4567 ext. 89", {"+1 (555) 123-4567", "89"}},
+        {"(02) 123-4567", {"(02) 123-4567"}},
+        {"+46 70 123 45 67", {"+46 70 123 45 67"}},
+        {"010-1234-5678, 02-3456-7890", {"010-1234-5678", "02-3456-7890"}},
+        {"Gift for mom, 150,000", {"150,000"}},
+        {"Paid 1,150.00 on 2026-12-05", {"1,150.00", "2026-12-05"}},
+        {"Room 12  and 34", {"12", "34"}},
+        {"No number", {}},
+    };
+    for (const auto& k : cases) {
+        const QString text = QString::fromUtf8(k.text);
+        std::vector<std::string> got, want;
+        for (const colfit::span& s : colfit::numberspans(text))
+            got.push_back(text.mid(s.from, s.to - s.from).toStdString());
+        for (const char* n : k.numbers)
+            want.push_back(n);
+        EXPECT_EQ(got, want) << k.text;
+    }
+}
+
+// A cut that would end or start inside a number keeps the number whole; one that cuts through
+// none stays as it is.
+TEST(colfit, keepnumbers) {
+    const struct {
+        const char* text;
+        const char* cut;
+        const char* kept;
+    } cases[] = {
+        {"010-1234-5678 Mom", "010-1234-567\u2026", "010-1234-5678\u2026"},
+        {"Work phone 02-555-0134 home", "Work phone 0\u2026", "Work phone 02-555-0134\u2026"},
+        {"Call Kim 010-1234-5678", "Call Kim 010-1\u2026", "Call Kim 010-1234-5678"},
+        {"Doctor visit, Dr Kim 02-555-0134 ext 12", "Doctor visit\u2026", "Doctor visit\u2026"},
+        {"Property tax 02-555-0134", "Property tax\u20260134", "Property tax\u202602-555-0134"},
+        {"Paid 1,150.00 for tyres", "Paid 1,1\u2026", "Paid 1,150.00\u2026"},
+        {"Mobile Tel. 010-1234-5678", "Mobile Tel.\u2026", "Mobile Tel.\u2026"},
+        {"Whole 123", "Whole 123", "Whole 123"},
+        {"Not its cut 123", "Another\u2026", "Another\u2026"},
+    };
+    for (const auto& k : cases) {
+        const auto q = [](const char* s) { return QString::fromUtf8(s); };
+        EXPECT_EQ(colfit::keepnumbers(q(k.text), q(k.cut)).toStdString(), q(k.kept).toStdString()) << k.text;
+    }
 }

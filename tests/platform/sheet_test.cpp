@@ -197,6 +197,73 @@ TEST(sheet, typedvaluesbecomewhatthespreadsheetmakesofthem) {
     EXPECT_TRUE(wb.failure().isEmpty());
 }
 
+// An amount as the window shows it takes the money format whether or not it groups thousands,
+// with the decimals it shows; a text that is no number stays as typed.
+TEST(sheet, amountstakethemoneyformat) {
+    struct row {
+        const char* shown;
+        value expect;
+        const char* format;
+    };
+    const row rows[] = {
+        {"27.10", 27.1, "#,##0.00"},
+        {"30.00", 30.0, "#,##0.00"},
+        {"30", 30.0, "#,##0"},
+        {"1,150.00", 1150.0, "#,##0.00"},
+        {"-1,234,567.89", -1234567.89, "#,##0.00"},
+        {"0.00", 0.0, "#,##0.00"},
+        {"-5.5", -5.5, "#,##0.0"},
+        {"Total amount", QStringLiteral("Total amount"), ""},
+        {"", QString(), ""},
+        {"0123", QStringLiteral("0123"), ""},
+        {"'12", QStringLiteral("12"), ""},
+    };
+    workbook wb;
+    worksheet& ws = wb.activesheet();
+    int r = 0;
+    for (const row& x : rows) {
+        ws.setamount(++r, 1, QString::fromUtf8(x.shown));
+        EXPECT_EQ(ws.valueat(r, 1), x.expect) << x.shown;
+        EXPECT_EQ(ws.styleat(r, 1).numberformat, QString::fromUtf8(x.format)) << x.shown;
+        if (const double* d = std::get_if<double>(&x.expect)) {
+            EXPECT_EQ(shownnumber(*d, ws.styleat(r, 1).numberformat), QString::fromUtf8(x.shown)) << x.shown;
+        }
+    }
+}
+
+// A sheet without a zoom laid out one page wide at full size, whose figures widen it past the
+// page, is fitted to one page width where that holds it at 50 % or more; one that fits, one laid
+// out wider than the page, and one the fit would shrink below 50 % are left at full size.
+TEST(sheet, asheetwidenedpastitspageisfittedtoitswidth) {
+    struct row {
+        const char* name;
+        std::vector<double> widths; // set, from column A
+        int figures;                // columns after them holding a figure of 30 digits
+        bool fitted;
+    };
+    const row rows[] = {
+        {"fits", {25, 25, 25}, 0, false},
+        {"widened past the page", {25, 25, 25}, 1, true},
+        {"laid out past the page", {100, 100}, 1, false},
+        {"widened far past the page", {25, 25, 25}, 6, false},
+    };
+    for (const row& x : rows) {
+        workbook wb;
+        worksheet& ws = wb.activesheet();
+        int c = 0;
+        for (double w : x.widths)
+            ws.cell(1, ++c).setcolumnwidth(w);
+        for (int k = 0; k < x.figures; ++k) {
+            ws.cell(1, ++c).setcolumnwidth(10);
+            ws.setvalue(2, c, 123456789012345.0);
+            ws.cell(2, c).setnumberformat(QStringLiteral("#,##0.0000000000"));
+        }
+        const pagesetup p = ws.writtenpage();
+        EXPECT_EQ(p.fitwidth, x.fitted) << x.name;
+        EXPECT_EQ(p.zoom, 0) << x.name;
+    }
+}
+
 TEST(sheet, mergekeepsthefirstvalueandthetopleftlook) {
     workbook wb;
     worksheet& ws = wb.activesheet();

@@ -12,6 +12,7 @@
 #include "organizer/diary.h"
 #include "organizer/notepad.h"
 #include "platform/sheet.h"
+#include "platform/sheetfit.h"
 #include "recurring/ruleexport.h"
 #include "reports/reportsheet.h"
 #include "search/searchout.h"
@@ -32,13 +33,15 @@ namespace {
 
 const QString twolines = QStringLiteral("Road tolls\nand ferry");
 
+const QString wideamount = QStringLiteral("-1,234,567,890.00");
+
 // A header row and one row of `n` cells: numbers, a date-like text, and the two-line text at
 // column `at`.
-std::vector<QStringList> grid(int n, int at) {
+std::vector<QStringList> grid(int n, int at, const QString& figure = QStringLiteral("1,234")) {
     QStringList header, row;
     for (int c = 0; c < n; ++c) {
         header << QStringLiteral("Head %1").arg(c);
-        row << (c == at ? twolines : c == 1 ? QStringLiteral("24-03-02") : QStringLiteral("1,234"));
+        row << (c == at ? twolines : c == 1 ? QStringLiteral("24-03-02") : figure);
     }
     return {header, row};
 }
@@ -141,13 +144,18 @@ TEST(workbooks, rowsholdtheirlinesonafourpaperfittedonlyatfiftypercentormore) {
     const sheetcase cases[] = {
         {"ledger",
          [&](sheet::workbook& wb) { ledger::filljangbuexcel(wb, ledgerrows, day, "###,###,###,##0"); }, true,
-         "portrait", 0, false, ""},
+         "portrait", 0, false, "A:C 2:2"},
+        // Amounts of billions with their decimals widen the list past the page it was laid out on.
+        {"ledger of billions",
+         [&](sheet::workbook& wb) { ledger::filljangbuexcel(wb, ledgerrows, day, "###,###,###,##0.00"); },
+         true, "portrait", 0, true, "A:C 2:2"},
         {"search", [](sheet::workbook& wb) { search::fillsearchexcel(wb, grid(6, 2)); }, true, "portrait", 0,
-         false, ""},
+         false, "A:C 2:2"},
         {"rules", [](sheet::workbook& wb) { recurring::fillautoexcel(wb, "Rules", grid(9, 2)); }, true,
-         "portrait", 0, false, ""},
+         "portrait", 0, false, "A:C 2:2"},
+        // The billions widen the monthly past its page too.
         {"monthly", [](sheet::workbook& wb) { fillreport(wb, reports::monthlysheet()); }, true, "portrait", 0,
-         false, "A:B 2:2"},
+         true, "A:B 2:2"},
         {"customized", [](sheet::workbook& wb) { fillreport(wb, reports::customsheet(2024)); }, true,
          "portrait", 0, false, "A:B 2:2"},
         {"daily", [](sheet::workbook& wb) { fillreport(wb, reports::dailysheet(31)); }, true, "landscape", 50,
@@ -159,31 +167,43 @@ TEST(workbooks, rowsholdtheirlinesonafourpaperfittedonlyatfiftypercentormore) {
         {"yearly", [](sheet::workbook& wb) { fillreport(wb, reports::yearlybudgetsheet()); }, true,
          "landscape", 87, true, "A:B 2:2"},
         {"asset overview", [&](sheet::workbook& wb) { assets::filloverviewexcel(wb, day, lists, boxes); },
-         true, "landscape", 0, false, ""},
+         true, "landscape", 0, false, "A:B"},
         {"bank register", [](sheet::workbook& wb) { assets::fillregisterexcel(wb, "Main", grid(7, 6)); },
-         true, "portrait", 0, false, ""},
+         true, "portrait", 0, false, "A:C 2:2"},
+        {"bank register of billions",
+         [](sheet::workbook& wb) { assets::fillregisterexcel(wb, "Main", grid(7, 6, wideamount)); }, true,
+         "portrait", 0, true, "A:C 2:2"},
         {"bank search", [](sheet::workbook& wb) { assets::fillbanksearchexcel(wb, grid(6, 2)); }, true,
-         "portrait", 0, false, ""},
+         "portrait", 0, false, "A:C 2:2"},
         {"stock register",
          [](sheet::workbook& wb) { assets::fillassetregisterexcel(wb, assets::family::stock, grid(7, 6)); },
-         true, "portrait", 0, false, ""},
+         true, "portrait", 0, false, "A:C 2:2"},
         {"real-estate register",
          [](sheet::workbook& wb) {
              assets::fillassetregisterexcel(wb, assets::family::realestate, grid(7, 6));
          },
-         true, "portrait", 0, false, ""},
+         true, "portrait", 0, false, "A:C 2:2"},
         {"quotas", [](sheet::workbook& wb) { assets::fillquotaexcel(wb, "Quota num 1", grid(8, 2)); }, true,
-         "portrait", 0, false, ""},
+         "portrait", 0, false, "A:C 2:2"},
         {"card", [](sheet::workbook& wb) { assets::fillcardexcel(wb, "Visa", grid(12, 2)); }, true,
-         "landscape", 0, false, ""},
+         "landscape", 0, false, "A:C 2:2"},
+        {"card of billions",
+         [](sheet::workbook& wb) { assets::fillcardexcel(wb, "Visa", grid(12, 2, wideamount)); }, true,
+         "landscape", 0, true, "A:C 2:2"},
         {"settle list", [](sheet::workbook& wb) { assets::fillsettleexcel(wb, grid(12, 2)); }, true,
-         "landscape", 0, false, ""},
+         "landscape", 0, false, "A:C 2:2"},
         {"calendar", [&](sheet::workbook& wb) { calendar::fillcalendarexcel(wb, "2024 Mar Calendar", days); },
          true, "landscape", 0, false, ""},
         {"celebration days", [](sheet::workbook& wb) { calendar::fillmemdayexcel(wb, grid(5, 1)); }, true,
-         "portrait", 0, false, ""},
+         "portrait", 0, false, "A:B 2:2"},
         {"address list", [](sheet::workbook& wb) { organizer::filladdressexcel(wb, grid(11, 8)); }, true,
-         "landscape", 0, false, ""},
+         "landscape", 0, false, "A:B 2:2"},
+        // Phone numbers with their words widen the phone columns past the page.
+        {"address list of long phones",
+         [](sheet::workbook& wb) {
+             organizer::filladdressexcel(wb, grid(11, 8, QStringLiteral("Mobile Tel. 010-1234-5678")));
+         },
+         true, "landscape", 0, true, "A:B 2:2"},
         {"address labels", [](sheet::workbook& wb) { organizer::filllabelexcel(wb, grid(11, 8)); }, false,
          "portrait", 0, false, ""},
         {"diary", [&](sheet::workbook& wb) { organizer::filldiaryexcel(wb, diary); }, false, "portrait", 0,
@@ -229,6 +249,11 @@ TEST(workbooks, rowsholdtheirlinesonafourpaperfittedonlyatfiftypercentormore) {
         if (c.zoom) {
             qInfo("%s: %d %% on one page width", c.name, fit);
             EXPECT_EQ(fit >= 50, c.fitted) << fit;
+        } else if (c.fitted) {
+            // Laid out one page wide, widened past it by its figures: fitted where that holds it
+            // at 50 % or more.
+            EXPECT_LT(fit, 100);
+            EXPECT_GE(fit, 50);
         }
         // Its print titles; a sheet printed over several pages across has them.
         const QString titles = (s["titlecols"].toString() + u' ' + s["titlerows"].toString()).trimmed();
@@ -300,11 +325,47 @@ TEST(workbooks, alongtitleiscuttoitscells) {
                 across += widths.contains(col) ? widths[col].toDouble() : 8.43;
             }
             // A digit of the title's type is size/11 of a character unit; the text is no wider
-            // than its cells, and fills much of them (figures may widen the columns past what the title was
-            // cut to).
+            // than its cells, and fills them: it was cut to the widths the file has, the figures'.
             const double size = s.cell("A1")["size"].toDouble();
             const double needs = shown.size() * size / 11;
             EXPECT_LE(needs, across) << shown.size() << " characters in " << across;
-            EXPECT_GE(needs, across * 0.5) << shown.size() << " characters in " << across;
+            EXPECT_GE(needs, across * 0.8) << shown.size() << " characters in " << across;
         }
+}
+
+// A title is cut against the widths its cells are written with, not the layout's: with figures
+// of billions and their decimals, the monthly's columns hold a title of a 33-character book name
+// whole that the layout's own widths would cut.
+TEST(workbooks, atitleiscuttothewrittenwidths) {
+    const QString book = QStringLiteral("Kim family household 2024 to 2026");
+    ASSERT_EQ(book.size(), 33);
+    const QString title = reports::titlewithbook(QStringLiteral("Monthly report (2024 Mar)"), book);
+    const reports::sheetlayout l = reports::monthlysheet();
+    double nominal = 0;
+    for (int c = 0; c < l.lastcol; ++c)
+        nominal += l.widths[size_t(c)];
+    ASSERT_NE(sheet::fittedtitle(title, nominal, l.titlesize), title);
+
+    for (const QString& figure : {QStringLiteral("1,234,567,890.00"), QStringLiteral("12.50")}) {
+        SCOPED_TRACE(figure.toStdString());
+        testkit::recordingopener opener;
+        sheet::workbook wb(QStringLiteral("monthly"));
+        const reportfixture f = reportgrid(l, figure);
+        reports::fillreportsheet(wb, l, title, f.rows, f.groups);
+        const sheet::worksheet& ws = wb.activesheet();
+        const std::map<int, double> written = ws.writtenwidths();
+        double across = 0;
+        for (int c = 1; c <= l.lastcol; ++c)
+            across += written.count(c) ? written.at(c) : sheet::defaultcolumnwidth;
+        const QString expect = sheet::fittedtitle(title, across, l.titlesize);
+        EXPECT_EQ(ws.writtentext(1, 1).toStdString(), expect.toStdString());
+        if (figure.size() > 10) {
+            EXPECT_EQ(expect.toStdString(), title.toStdString());
+        }
+        QString error;
+        ASSERT_TRUE(sheet::show(wb, &error)) << error.toStdString();
+        const testkit::xlsxsheet s = testkit::readxlsx(sheet::lastpath());
+        ASSERT_TRUE(s.failure.isEmpty()) << s.failure.toStdString();
+        EXPECT_EQ(s.cell("A1")["value"].toString().toStdString(), expect.toStdString());
+    }
 }

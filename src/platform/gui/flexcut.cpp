@@ -17,6 +17,31 @@ int keptchars(const int* keep) {
     return keep && *keep > 0 ? *keep : flexgrid::keepchars;
 }
 
+// The text cut to the room as textcut cuts it, every number it shows whole: where keeping a
+// number whole takes more than the room, the words around it give the room, down to the text's
+// least (which the column's least holds).
+QString numbercut(const QString& text, const textcut::apart& a, int room, const textcut::widthof& width,
+                  int keep) {
+    const auto at = [&](double r) {
+        return colfit::keepnumbers(text, textcut::cut(text, a, r, width, keep));
+    };
+    QString out = at(room);
+    if (width(out) <= room) return out;
+    int lo = 0, hi = room - 1;
+    QString best = at(0);
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const QString s = at(mid);
+        if (width(s) <= room) {
+            best = s;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 bool flexgrid::cutsapart(int col) const {
@@ -47,7 +72,8 @@ int flexgrid::measureaparts(int col) {
         if (colfit::isnumber(t)) continue;
         const flexmodel::cellattr* at = m->findattr(r, col);
         const bool isbold = at && at->bold;
-        need = std::max(need, textwidth(textcut::least(t, a, keep), isbold, isbold ? bold : plain));
+        need = std::max(need, textwidth(colfit::keepnumbers(t, textcut::least(t, a, keep)), isbold,
+                                        isbold ? bold : plain));
     }
     const int margin = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
     return need > 0 ? need + margin : 0;
@@ -78,8 +104,8 @@ QString flexgrid::viewcut(int row, int col, const QString& text, const QFontMetr
         QHash<QString, int> readers;
         for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
             const QString& t = it.key();
-            QString s = width(t) <= room || colfit::isnumber(t) ? t : textcut::cut(t, *it, room, width, keep);
-            if (width(s) > room) s = textcut::narrow(t, *it, room, width);
+            QString s = width(t) <= room || colfit::isnumber(t) ? t : numbercut(t, *it, room, width, keep);
+            if (width(s) > room) s = colfit::keepnumbers(t, textcut::narrow(t, *it, room, width));
             v.shown.insert(t, s);
             ++readers[s];
         }
@@ -99,7 +125,7 @@ QString flexgrid::shown(int row, int col, const QString& text, const QFontMetric
             out = viewcut(row, col, text, fm, room);
         } else if (col < int(aparts.size())) {
             if (const auto a = aparts[size_t(col)].constFind(text); a != aparts[size_t(col)].cend())
-                out = textcut::cut(
+                out = numbercut(
                     text, *a, room, [&fm](const QString& t) { return double(fm.horizontalAdvance(t)); },
                     keptchars(keepof(col)));
         }

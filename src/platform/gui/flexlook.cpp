@@ -196,9 +196,11 @@ flexgrid::measured flexgrid::contentwidth(int col) const {
         const int whole = textwidth(t, isbold, fm);
         const bool number = colfit::isnumber(t);
         best = std::max(best, whole);
-        kept = std::max(kept, number || textcut::columns(t) <= keep
-                                  ? whole
-                                  : textwidth(t.left(textcut::charsin(t, keep)) + ellipsis, isbold, fm));
+        kept = std::max(kept,
+                        number || textcut::columns(t) <= keep
+                            ? whole
+                            : textwidth(colfit::keepnumbers(t, t.left(textcut::charsin(t, keep)) + ellipsis),
+                                        isbold, fm));
         if (!t.isEmpty()) {
             ++measuredtexts;
             dates += colfit::isdate(t) ? 1 : 0;
