@@ -287,13 +287,17 @@ void appstate::tidycount() {
     // Whether the count at hand found the kept figures wrong on a book open for a while: what shows
     // them is told, once the upkeep below has made them again.
     const auto tell = [&](bool trusted) {
-        if (trusted && !booktotals::haskeptsums(b) && figureschanged && QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [] {
-                    if (md().figureschanged) md().figureschanged();
-                },
-                Qt::QueuedConnection);
+        if (!trusted || booktotals::haskeptsums(b) || !figureschanged) return;
+        if (!QCoreApplication::instance()) { // no event loop: told at once
+            figureschanged();
+            return;
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+                if (md().figureschanged) md().figureschanged();
+            },
+            Qt::QueuedConnection);
     };
     const auto take = [&](const booktotals::countverdict& v) {
         const bool trusted = booktotals::haskeptsums(b);
