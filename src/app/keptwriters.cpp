@@ -48,6 +48,11 @@ class sandbox {
         sqlite3_limit(h_, SQLITE_LIMIT_COMPOUND_SELECT, 100);
         sqlite3_limit(h_, SQLITE_LIMIT_TRIGGER_DEPTH, 10);
         sqlite3_db_config(h_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+        // The program's own total, which a view of the book may use: known to the compiler, never
+        // run (nothing here is stepped but a CREATE).
+        sqlite3_create_function(
+            h_, "msum", 1, SQLITE_UTF8, nullptr, nullptr, [](sqlite3_context*, int, sqlite3_value**) {},
+            [](sqlite3_context*) {});
         sqlite3_progress_handler(
             h_, 100, [](void* s) { return static_cast<sandbox*>(s)->late() ? 1 : 0; }, this);
     }

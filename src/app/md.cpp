@@ -277,8 +277,9 @@ void appstate::ensurekepttotals() {
 
 namespace {
 
-// A count over at most this many keys is made at once: a few milliseconds.
-constexpr std::int64_t countatonce = 100000;
+// A count over at most this many keys is made at once: it sums every item's amounts, about a
+// millisecond for a thousand items; a longer book is counted beside the window.
+constexpr std::int64_t countatonce = 10000;
 
 } // namespace
 

@@ -971,3 +971,26 @@ TEST_F(keptbywhatitdoes, awritetothekepttotalswhileopenissetright) {
     }
     md().figureschanged = nullptr;
 }
+
+// A count beside the window reads the window's own file or none: once another file stands under
+// the book's name (here one whose kept totals do not agree with its items) it counts nothing, and
+// the window's book keeps its totals; the same opening without the window's file counts that one.
+TEST_F(keptbywhatitdoes, acountbesidereadsonlythewindowsfile) {
+    additems();
+    const db::opening how = db::beside(book(), data.key());
+    const QString path = book().path();
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".moved")));
+    ASSERT_TRUE(QFile::copy(path + QStringLiteral(".moved"), path));
+    byanother(QStringLiteral("UPDATE nayegbooksum SET n = n + 4;"));
+    const auto count = [](const db::opening& o) {
+        booktotals::countbeside beside(o, {});
+        while (!beside.done())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return beside.verdict();
+    };
+    EXPECT_FALSE(count(how).has_value());
+    const std::optional<booktotals::countverdict> other = count(db::opening{path, data.key()});
+    ASSERT_TRUE(other.has_value());
+    EXPECT_FALSE(other->agree);
+    EXPECT_TRUE(booktotals::haskeptsums(book()));
+}
