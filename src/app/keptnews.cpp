@@ -21,7 +21,8 @@ cause causeof(int failure) {
         return {"its file is read-only",
                 "make sure the file can be written, then choose the account book again"};
     case SQLITE_FULL:
-        return {"the disk is full", "free some space on the disk, then choose the account book again"};
+        return {"its disk has no free space left",
+                "free some space on the disk, then choose the account book again"};
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return {"its file is damaged",

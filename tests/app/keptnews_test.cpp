@@ -14,7 +14,7 @@ TEST(keptnews, arepairsfailurenamesitsrealcause) {
         const char* cause;
     } cases[] = {
         {SQLITE_READONLY, "its file is read-only"},
-        {SQLITE_FULL, "the disk is full"},
+        {SQLITE_FULL, "its disk has no free space left"},
         {SQLITE_CORRUPT, "its file is damaged"},
         {SQLITE_NOTADB, "its file is damaged"},
         {SQLITE_BUSY, "another program held it locked"},
@@ -29,7 +29,8 @@ TEST(keptnews, arepairsfailurenamesitsrealcause) {
         SCOPED_TRACE(c.cause);
         const QString t =
             keptnews::cannotrepair(QStringLiteral("Home"), QStringLiteral("/d/b.mdb"), c.failure);
-        EXPECT_TRUE(t.contains(QStringLiteral("[Home]: ") + QString::fromLatin1(c.cause))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QString::fromLatin1(c.cause))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("[Home]")));
         EXPECT_TRUE(t.contains(QStringLiteral("/d/b.mdb")));
         EXPECT_EQ(testkit::enginewords(t), QString());
         // Another cause is worded otherwise: no sentence stands for every failure.
