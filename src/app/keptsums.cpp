@@ -341,20 +341,21 @@ QString summedhalf(const char* column, bool high) {
 // sum does (a direct write) do not agree.
 bool agrees(db::connection& book) {
     try {
-        return book.scalar(
-                   QStringLiteral(
-                       "SELECT b.n = i.n AND b.suiphi = i.suiphi AND b.suiplo = i.suiplo AND b.jichulhi = "
-                       "i.jichulhi AND b.jichullo = i.jichullo AND b.n = d.n AND b.suiphi = d.suiphi AND "
-                       "b.suiplo = d.suiplo AND b.jichulhi = d.jichulhi AND b.jichullo = d.jichullo "
-                       "FROM nayegbooksum b, (SELECT count(*) AS n, %1 AS suiphi, %2 AS suiplo, %3 AS "
-                       "jichulhi, "
-                       "%4 AS jichullo FROM nayegtable) i, (SELECT coalesce(sum(n), 0) AS n, "
-                       "coalesce(sum(suiphi), "
-                       "0) AS suiphi, coalesce(sum(suiplo), 0) AS suiplo, coalesce(sum(jichulhi), 0) AS "
-                       "jichulhi, "
-                       "coalesce(sum(jichullo), 0) AS jichullo FROM nayegdaysum) d")
-                       .arg(summedhalf("suip", true), summedhalf("suip", false), summedhalf("jichul", true),
-                            summedhalf("jichul", false))) == 1;
+        const QString items =
+            QStringLiteral("SELECT count(*) AS n, %1 AS suiphi, %2 AS suiplo, %3 AS jichulhi, "
+                           "%4 AS jichullo FROM nayegtable")
+                .arg(summedhalf("suip", true), summedhalf("suip", false), summedhalf("jichul", true),
+                     summedhalf("jichul", false));
+        const QString days = QStringLiteral(
+            "SELECT coalesce(sum(n), 0) AS n, coalesce(sum(suiphi), 0) AS suiphi, coalesce(sum(suiplo), 0) "
+            "AS "
+            "suiplo, coalesce(sum(jichulhi), 0) AS jichulhi, coalesce(sum(jichullo), 0) AS jichullo FROM "
+            "nayegdaysum");
+        QStringList same;
+        for (const char* c : {"n", "suiphi", "suiplo", "jichulhi", "jichullo"})
+            same << QStringLiteral("b.%1 = i.%1 AND b.%1 = d.%1").arg(QLatin1String(c));
+        return book.scalar(QStringLiteral("SELECT %1 FROM nayegbooksum b, (%2) i, (%3) d")
+                               .arg(same.join(QStringLiteral(" AND ")), items, days)) == 1;
     } catch (const db::error& e) {
         if (e.code() == SQLITE_ERROR) return false; // a sum past 64 bits
         throw;
