@@ -270,6 +270,7 @@ void appstate::ensurekepttotals() {
     tidycannot_ = false;
     counting_.reset();
     countedat_ = -1;
+    countnext_ = {};
     // Counted already when the start read it beside the password check.
     tidycounts_ = booktotals::countedahead(jangbuconn) ? 0 : 3;
     tidybook();
@@ -309,6 +310,8 @@ void appstate::tidycount() {
         if (!counting_->done()) return;
         const std::optional<booktotals::countverdict> v = counting_->verdict();
         counting_.reset();
+        const auto now = std::chrono::steady_clock::now();
+        countnext_ = now + 3 * (now - countstart_);
         if (v) {
             take(*v);
             tidycounts_ = 0;
@@ -338,6 +341,8 @@ void appstate::tidycount() {
         --tidycounts_;
         return;
     }
+    if (std::chrono::steady_clock::now() < countnext_) return; // tried at a later upkeep
+    countstart_ = std::chrono::steady_clock::now();
     // The count's news comes back to the window, where the upkeep takes it.
     counting_ = std::make_unique<booktotals::countbeside>(db::beside(b, databasekey()), [] {
         if (QCoreApplication* app = QCoreApplication::instance())

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -180,6 +181,9 @@ class appstate {
     int tidycounts_ = 0;          // counts of its kept totals still to be tried (countbeside)
     std::int64_t countedat_ = -1; // the book's data_version at the last count: another's commit moves it
     std::unique_ptr<booktotals::countbeside> counting_; // the count read beside the window
+    // When it started, and when the next may start: a book another program writes all the time is
+    // counted beside the window at most a quarter of the time.
+    std::chrono::steady_clock::time_point countstart_{}, countnext_{};
     QStringList toldcannot_; // the books told that their totals could not be made again
     QStringList toldothers_; // the books told that another program's objects stand in their way
     QStringList upkeepnews_; // what the user has yet to be told of them
