@@ -1,55 +1,48 @@
 #include "app/keptcount.h"
 
 #include "platform/dbwait.h"
-#include "platform/runend.h"
 
 #include <exception>
 
 namespace gildfern::booktotals {
 
-countbeside::countbeside(db::opening how, std::function<void()> ended) : ended_(std::move(ended)) {
-    if (!runend::starting()) {
-        done_ = true;
-        return;
-    }
-    runend::add(this, [this] { stop(); });
-    const std::lock_guard<std::mutex> g(joining_);
-    thread_ = std::thread([this, how = std::move(how)] { count(how); });
+countbeside::countbeside(db::opening how, std::function<void()> ended) {
+    const bool started =
+        counts_.start([how = std::move(how), ended = std::move(ended), done = done_,
+                       found = found_](const std::atomic<bool>& stop) -> std::function<void()> {
+            std::optional<countverdict> v;
+            try {
+                db::ownconnection own(how, &stop);
+                // Its reads end at the stop, and give way to a write of this program on the same file.
+                const db::background giveway(own.get(), &stop);
+                v = countkept(own.get());
+            } catch (const std::exception&) {
+                v.reset();
+            }
+            if (stop) return {};
+            {
+                const std::lock_guard<std::mutex> g(found->lock);
+                found->verdict = v;
+            }
+            *done = true;
+            return ended;
+        });
+    if (!started) *done_ = true;
 }
 
 countbeside::~countbeside() {
-    runend::remove(this);
     stop();
 }
 
-void countbeside::count(const db::opening& how) {
-    std::optional<countverdict> v;
-    try {
-        db::ownconnection own(how, &stop_);
-        // Its reads end at the stop, and give way to a write of this program on the same file.
-        const db::background beside(own.get(), &stop_);
-        v = countkept(own.get());
-    } catch (const std::exception&) {
-        v.reset();
-    }
-    {
-        const std::lock_guard<std::mutex> g(lock_);
-        if (!stop_.load()) verdict_ = v;
-    }
-    done_ = true;
-    if (!stop_.load() && ended_) ended_();
-}
-
 std::optional<countverdict> countbeside::verdict() {
-    if (!done_.load()) return std::nullopt;
-    const std::lock_guard<std::mutex> g(lock_);
-    return verdict_;
+    if (!done_->load()) return std::nullopt;
+    const std::lock_guard<std::mutex> g(found_->lock);
+    return found_->verdict;
 }
 
 void countbeside::stop() {
-    stop_ = true;
-    const std::lock_guard<std::mutex> g(joining_);
-    if (thread_.joinable()) thread_.join();
+    counts_.stop();
+    *done_ = true;
 }
 
 } // namespace gildfern::booktotals

@@ -1,16 +1,17 @@
 #pragma once
-// The count of a long book's kept totals against its items (booktotals::countkept), read on a
-// thread of its own with its own connection to the book's file, so that the window goes on while
-// every item's key is read. Stopped and joined by stop(), the destructor and the end of the run
-// (runend), within a millisecond or so of the stop; none starts once the run is ending.
+// The count of a long book's kept totals against its items (booktotals::countkept), read beside
+// the window through the program's runner (platform/runner), with its own connection to the file
+// the window reads (db::beside: another file under the book's name is not counted), so that the
+// window goes on while every item is read. Stopped and joined by stop(), the destructor and the
+// end of the run, within a millisecond or so of the stop; none starts once the run is ending.
 #include "app/keptsums.h"
 #include "platform/ownconnection.h"
+#include "platform/runner.h"
 
 #include <atomic>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace gildfern::booktotals {
 
@@ -24,8 +25,8 @@ class countbeside {
     ~countbeside();
 
     // The count ended: counted, stopped, or failed (a lock held for longer than a connection waits,
-    // a file that cannot be read).
-    bool done() const { return done_.load(); }
+    // a file that cannot be read, another file under the book's name).
+    bool done() const { return done_->load(); }
     // What it found once done; nothing while it counts, when it failed, or when the book keeps no
     // totals as the program makes them.
     std::optional<countverdict> verdict();
@@ -33,14 +34,13 @@ class countbeside {
     void stop();
 
   private:
-    void count(const db::opening& how);
-
-    std::atomic<bool> stop_{false}, done_{false};
-    std::function<void()> ended_;
-    std::mutex joining_; // the thread, against a stop from the end of the run
-    std::mutex lock_;    // the verdict
-    std::optional<countverdict> verdict_;
-    std::thread thread_;
+    struct found {
+        std::mutex lock;
+        std::optional<countverdict> verdict;
+    };
+    std::shared_ptr<std::atomic<bool>> done_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<found> found_ = std::make_shared<found>();
+    runner counts_;
 };
 
 } // namespace gildfern::booktotals

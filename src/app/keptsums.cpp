@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <map>
 #include <mutex>
@@ -66,11 +67,14 @@ const texts& madetexts() {
 struct parts {
     bool sumsalone = false; // the totals' two tables and their three triggers
     bool nonote = false;    // none of the triggers of the note (a book from before it)
+    bool note = false;      // the note's table and triggers
     bool sums = false;      // sumsalone, the note and the triggers that take a replaced item out
     bool rewrites = false;  // the count's table and triggers, and the note
     bool daywrites = false; // the days' and keys' tables, indexes and triggers, and the note
-    QStringList foreign;    // triggers not the program's that write the tables of the parts
-    QStringList misfits;    // "view nayegdaysum": what holds a name of the parts as another kind
+    // Another program's object stands in the way of the part: it is left as it is, and the part
+    // is not made again while it stands.
+    bool sumsblocked = false, rewritesblocked = false, daysblocked = false;
+    others of; // those objects, as the user is told them (those in the way of the totals)
 };
 
 parts readparts(db::connection& book) {
@@ -91,8 +95,17 @@ parts readparts(db::connection& book) {
     }
     const texts& made = madetexts();
     parts p;
-    for (const auto& [name, kind] : kinds)
-        if (kind != QLatin1String(keptnamed(name)->kind)) p.misfits << kind + QLatin1Char(' ') + quoted(name);
+    const auto block = [&](const keptobject* k) {
+        p.sumsblocked = p.sumsblocked || k->sums;
+        p.rewritesblocked = p.rewritesblocked || k->rewrites;
+        p.daysblocked = p.daysblocked || k->daywrites;
+    };
+    for (const auto& [name, kind] : kinds) {
+        const keptobject* k = keptnamed(name);
+        if (kind == QLatin1String(k->kind)) continue;
+        block(k);
+        if (k->sums) p.of.misfits << kind + QLatin1Char(' ') + name;
+    }
     // Another program's trigger under a name of its own that writes what the program keeps: what
     // it writes is not what the items hold. A trigger of the program's name whose text differs
     // fails the part it belongs to below.
@@ -100,16 +113,20 @@ parts readparts(db::connection& book) {
     for (const schemarow& r : schema)
         if (r.type == QLatin1String("trigger") && made.count(r.name) == 0 && !namedin(r.sql).isEmpty())
             others.push_back(&r);
-    bool sumsok = true, rewritesok = true, daysok = true;
     if (!others.empty())
-        for (const auto& [trigger, tables] : keptwriters(schema, others))
-            for (const QString& table : tables) {
+        for (const auto& [trigger, w] : keptwriters(schema, others)) {
+            bool sums = false;
+            for (const QString& table : w.tables) {
                 const keptobject* k = keptnamed(table);
-                if (!p.foreign.contains(trigger)) p.foreign << trigger;
-                sumsok = sumsok && !k->sums;
-                rewritesok = rewritesok && !k->rewrites;
-                daysok = daysok && !k->daywrites;
+                block(k);
+                sums = sums || k->sums;
             }
+            if (!sums) continue;
+            QString name = trigger;
+            for (const schemarow* r : others)
+                if (r->name.toLower() == trigger) name = r->name;
+            (w.unread ? p.of.unread : p.of.writers) << name;
+        }
     const auto asmade = [&](std::initializer_list<const char*> names) {
         for (const char* n : names) {
             const QString name = QLatin1String(n);
@@ -126,17 +143,17 @@ parts readparts(db::connection& book) {
         }
         return true;
     };
-    p.sumsalone = sumsok && there({"nayegdaysum", "nayegbooksum"}) &&
+    p.sumsalone = !p.sumsblocked && there({"nayegdaysum", "nayegbooksum"}) &&
                   asmade({sumtriggers[0], sumtriggers[1], sumtriggers[2]});
-    const bool note = there({"nayegreplaced"}) && asmade({notetriggers[0], notetriggers[1], notetriggers[2]});
+    p.note = there({"nayegreplaced"}) && asmade({notetriggers[0], notetriggers[1], notetriggers[2]});
     p.nonote = true;
     for (const char* n :
          {notetriggers[0], notetriggers[1], notetriggers[2], sumrepltriggers[0], sumrepltriggers[1]})
         p.nonote = p.nonote && triggers.count(QLatin1String(n)) == 0;
-    p.sums = p.sumsalone && note && asmade({sumrepltriggers[0], sumrepltriggers[1]});
-    p.rewrites = rewritesok && note && there({"nayegrewrites"}) &&
+    p.sums = p.sumsalone && p.note && asmade({sumrepltriggers[0], sumrepltriggers[1]});
+    p.rewrites = !p.rewritesblocked && p.note && there({"nayegrewrites"}) &&
                  asmade({rewritetriggers[0], rewritetriggers[1], rewritetriggers[2]});
-    p.daywrites = daysok && note &&
+    p.daywrites = !p.daysblocked && p.note &&
                   there({"nayegdaywrites", "nayegkeywrites", "nayegkeyfloor", "nayegdaywrites_at",
                          "nayegkeywrites_at"}) &&
                   asmade({daytriggers[0], daytriggers[1], daytriggers[2], daytriggers[3], daytriggers[4]});
@@ -311,15 +328,38 @@ template <class F> auto inoneread(db::connection& book, F&& reads) {
     }
 }
 
-// Whether the kept totals agree with what the book holds, as far as counting tells: the book's
-// row counts as many items as the book holds, and holds the sums of its day rows.
+// The sum of one half (schema/keptsums.sql) of an amount column over the items, as the triggers
+// add them: the high part (amount / 2^32) or the remainder.
+QString summedhalf(const char* column, bool high) {
+    return QStringLiteral("coalesce(sum(CAST(coalesce(%1, 0) AS INTEGER) %2 4294967296), 0)")
+        .arg(QLatin1String(column), high ? QStringLiteral("/") : QStringLiteral("%"));
+}
+
+// Whether the kept totals agree with what the book holds: the book's row holds as many items and
+// the same income and expense, half by half, as the items, and the sums of its day rows. Halves
+// summed cannot pass 64 bits for any book the file can hold; kept figures so far off that their
+// sum does (a direct write) do not agree.
 bool agrees(db::connection& book) {
-    return book.scalar(QStringLiteral(
-               "SELECT b.n = (SELECT count(*) FROM nayegtable) AND b.n = d.n AND b.suiphi = d.suiphi AND "
-               "b.suiplo = d.suiplo AND b.jichulhi = d.jichulhi AND b.jichullo = d.jichullo "
-               "FROM nayegbooksum b, (SELECT coalesce(sum(n), 0) AS n, coalesce(sum(suiphi), 0) AS suiphi, "
-               "coalesce(sum(suiplo), 0) AS suiplo, coalesce(sum(jichulhi), 0) AS jichulhi, "
-               "coalesce(sum(jichullo), 0) AS jichullo FROM nayegdaysum) d")) == 1;
+    try {
+        const QString items =
+            QStringLiteral("SELECT count(*) AS n, %1 AS suiphi, %2 AS suiplo, %3 AS jichulhi, "
+                           "%4 AS jichullo FROM nayegtable")
+                .arg(summedhalf("suip", true), summedhalf("suip", false), summedhalf("jichul", true),
+                     summedhalf("jichul", false));
+        const QString days = QStringLiteral(
+            "SELECT coalesce(sum(n), 0) AS n, coalesce(sum(suiphi), 0) AS suiphi, coalesce(sum(suiplo), 0) "
+            "AS "
+            "suiplo, coalesce(sum(jichulhi), 0) AS jichulhi, coalesce(sum(jichullo), 0) AS jichullo FROM "
+            "nayegdaysum");
+        QStringList same;
+        for (const char* c : {"n", "suiphi", "suiplo", "jichulhi", "jichullo"})
+            same << QStringLiteral("b.%1 = i.%1 AND b.%1 = d.%1").arg(QLatin1String(c));
+        return book.scalar(QStringLiteral("SELECT %1 FROM nayegbooksum b, (%2) i, (%3) d")
+                               .arg(same.join(QStringLiteral(" AND ")), items, days)) == 1;
+    } catch (const db::error& e) {
+        if (e.code() == SQLITE_ERROR) return false; // a sum past 64 bits
+        throw;
+    }
 }
 
 } // namespace
@@ -430,7 +470,7 @@ std::optional<std::int64_t> rewrites(db::connection& book) {
     return book.scalar(QStringLiteral("SELECT n FROM nayegrewrites"));
 }
 
-upkeep tidy(db::connection& book, bool clearkeys) {
+upkeep tidy(db::connection& book, bool clearkeys, int* failure) {
     try {
         // Nothing the user asked for waits for this: a book another program holds is left for later.
         const db::waitguard atonce(book, db::lockwait::none());
@@ -441,24 +481,23 @@ upkeep tidy(db::connection& book, bool clearkeys) {
             return clearkeys && hasdaywrites(book) &&
                    book.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM nayegkeywrites)")) != 0;
         };
-        if (haskeptsums(book) && hasrewrites(book) && hasdaywrites(book) && !noted()) return upkeep::done;
+        // A part another program's object stands in the way of is not made again: that object is
+        // left as it is, and what the part would keep is read from the items meanwhile.
+        const auto owed = [&] {
+            const parts p = partsof(book);
+            const bool sums = !haskeptsums(book) && !p.sumsblocked;
+            const bool note = p.note || sums;
+            return std::array<bool, 3>{sums, !hasrewrites(book) && !p.rewritesblocked && note,
+                                       !hasdaywrites(book) && !p.daysblocked && note};
+        };
+        if (owed() == std::array<bool, 3>{false, false, false} && !noted()) return upkeep::done;
         db::transaction t(book);
-        // As the book is now that no other program can write it, read before anything is dropped.
-        const bool sums = haskeptsums(book), rewrote = hasrewrites(book), days = hasdaywrites(book);
-        // What stands in the way of the parts goes first: another program's triggers that write
-        // their tables (what they wrote is filled again below), and a view, table or index under
-        // one of their names that is not of the kind the program makes.
-        const parts found = partsof(book);
-        QString clear;
-        for (const QString& trigger : found.foreign)
-            clear += QStringLiteral("DROP TRIGGER IF EXISTS %1;\n").arg(quoted(trigger));
-        for (const QString& misfit : found.misfits)
-            clear += QStringLiteral("DROP %1;\n").arg(misfit);
-        if (!clear.isEmpty()) book.script(clear);
+        // As the book is now that no other program can write it.
+        const std::array<bool, 3> make = owed();
         // The totals first: the days written and the count of rewrites read the note they bring.
-        if (!sums) remakesums(book);
-        if (!rewrote) book.script(QString::fromUtf8(rewritessql));
-        if (!days) book.script(QString::fromUtf8(daywritessql));
+        if (make[0]) remakesums(book);
+        if (make[1]) book.script(QString::fromUtf8(rewritessql));
+        if (make[2]) book.script(QString::fromUtf8(daywritessql));
         if (noted())
             book.script(QStringLiteral("DELETE FROM nayegkeywrites;\n"
                                        "UPDATE nayegkeyfloor SET at = (SELECT coalesce(max(at), 0) FROM "
@@ -467,8 +506,13 @@ upkeep tidy(db::connection& book, bool clearkeys) {
         return upkeep::done;
     } catch (const db::error& e) {
         forgetparts(book);
+        if (failure) *failure = e.kind() == db::faultkind::gone ? -1 : e.code();
         return e.kind() == db::faultkind::busy ? upkeep::later : upkeep::cannot;
     }
+}
+
+others othersof(db::connection& book) {
+    return partsof(book).of;
 }
 
 bool ensurekeptsums(db::connection& book) {

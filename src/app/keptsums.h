@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -39,9 +40,9 @@ struct countverdict {
     std::int64_t version = -1;
 };
 // Counts, in one read, whether the kept totals agree with what the book holds: the book's kept
-// count against the items' count, and the book's row against the sum of its day rows. What no
+// count, income and expense against the items', and the book's row against the sum of its day rows. What no
 // trigger's text shows (another program's direct write of the kept tables, a trigger that wrote
-// them and was dropped again) shows here. It reads every item's key: on a long book it is read
+// them and was dropped again) shows here. It reads every item's amounts: on a long book it is read
 // beside the window (app/keptcount), on a connection of its own. Nothing when the book keeps no
 // totals as the program makes them.
 std::optional<countverdict> countkept(db::connection& book);
@@ -66,15 +67,28 @@ enum class upkeep {
 // The book's upkeep, made without waiting for another program's lock, in one transaction: a book
 // without the kept sums (an older file), or whose triggers differ from what the program makes, or
 // whose count found them not to agree with the items, gains them again, its totals filled again
-// from the items (a trigger that did nothing may have left them wrong); another program's trigger
-// that writes their tables is dropped, and so is a view, table or index that holds one of their
-// names as another kind than the program makes; one that lacks the count of rewrites or the days written, or
-// holds them otherwise, gains them again. clearkeys: the keys noted are cleared too (each open does it, so
-// that they do not grow with every key ever written). A book whose totals were kept before they
-// held under any writer's settings gains what makes them hold, and its totals are filled again
-// only when a REPLACE made with recursive triggers off left them wrong. Cheap when nothing is to
-// be done (the schema is read again only when it changed).
-upkeep tidy(db::connection& book, bool clearkeys);
+// from the items (a trigger that did nothing may have left them wrong); one that lacks the count
+// of rewrites or the days written, or holds them otherwise, gains them again. Another program's
+// objects are never dropped or changed: a part that another program's trigger writes, or whose
+// name another program's view, table or index holds, is not made again while it stands, and what
+// it keeps is read from the items meanwhile (othersof names those in the way of the totals).
+// clearkeys: the keys noted are cleared too (each open does it, so that they do not grow with
+// every key ever written). A book whose totals were kept before they held under any writer's
+// settings gains what makes them hold, and its totals are filled again only when a REPLACE made
+// with recursive triggers off left them wrong. Cheap when nothing is to be done (the schema is
+// read again only when it changed). failure: on `cannot`, the engine's primary result code of
+// what failed, or -1 when the file was removed or replaced under the connection.
+upkeep tidy(db::connection& book, bool clearkeys, int* failure = nullptr);
+
+// What of another program keeps the book's totals from being kept: its triggers that write the
+// kept tables (writers), those whose text could not be checked and that name them (unread: a text
+// that is not one statement, or that the engine cannot compile), and what holds a name of the
+// kept tables as another kind ("view nayegdaysum"). The program leaves each as it is.
+struct others {
+    QStringList writers, unread, misfits;
+    bool any() const { return !writers.isEmpty() || !unread.isEmpty() || !misfits.isEmpty(); }
+};
+others othersof(db::connection& book);
 
 // tidy(book, true), and whether the book keeps its sums after it; false: the totals are summed
 // from the items (the file could not take them now, or cannot at all).

@@ -4,6 +4,7 @@
 #include "app/datafiles.h"
 #include "app/dataopen.h"
 #include "app/keptcount.h"
+#include "app/keptnews.h"
 #include "app/keptsums.h"
 #include "app/links.h"
 #include "platform/dbwait.h"
@@ -268,6 +269,8 @@ void appstate::ensurekepttotals() {
     tidylater_ = false;
     tidycannot_ = false;
     counting_.reset();
+    countedat_ = -1;
+    countnext_ = {};
     // Counted already when the start read it beside the password check.
     tidycounts_ = booktotals::countedahead(jangbuconn) ? 0 : 3;
     tidybook();
@@ -275,20 +278,42 @@ void appstate::ensurekepttotals() {
 
 namespace {
 
-// A count over at most this many keys is made at once: a few milliseconds.
-constexpr std::int64_t countatonce = 100000;
+// A count over at most this many keys is made at once: it sums every item's amounts, about a
+// millisecond for a thousand items; a longer book is counted beside the window.
+constexpr std::int64_t countatonce = 10000;
 
 } // namespace
 
 void appstate::tidycount() {
     db::connection& b = jangbuconn;
-    if (tidycounts_ <= 0) return;
+    // Whether the count at hand found the kept figures wrong on a book open for a while: what shows
+    // them is told, once the upkeep below has made them again.
+    const auto tell = [&](bool trusted) {
+        if (!trusted || booktotals::haskeptsums(b) || !figureschanged) return;
+        if (!QCoreApplication::instance()) { // no event loop: told at once
+            figureschanged();
+            return;
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+                if (md().figureschanged) md().figureschanged();
+            },
+            Qt::QueuedConnection);
+    };
+    const auto take = [&](const booktotals::countverdict& v) {
+        const bool trusted = booktotals::haskeptsums(b);
+        booktotals::takecount(b, v);
+        tell(trusted);
+    };
     if (counting_) {
         if (!counting_->done()) return;
         const std::optional<booktotals::countverdict> v = counting_->verdict();
         counting_.reset();
+        const auto now = std::chrono::steady_clock::now();
+        countnext_ = now + 3 * (now - countstart_);
         if (v) {
-            booktotals::takecount(b, *v);
+            take(*v);
             tidycounts_ = 0;
         } else {
             --tidycounts_; // busy or stopped: tried again, a few times
@@ -297,16 +322,29 @@ void appstate::tidycount() {
     }
     try {
         const db::waitguard atonce(b, db::lockwait::none());
+        // Another program's commit since the last count (a direct write of the kept tables, or a
+        // trigger of its own connection that writes them, leave no trace in the book's schema): the
+        // book is counted again, as at its open.
+        const std::int64_t seen = b.scalar(QStringLiteral("PRAGMA data_version"));
+        if (seen != countedat_) {
+            if (countedat_ >= 0) tidycounts_ = std::max(tidycounts_, 1);
+            countedat_ = seen;
+        }
+        if (tidycounts_ <= 0) return;
+        const bool trusted = booktotals::haskeptsums(b);
         if (booktotals::countifcheap(b, countatonce)) {
             tidycounts_ = 0;
+            tell(trusted);
             return;
         }
     } catch (const db::error&) {
         --tidycounts_;
         return;
     }
+    if (std::chrono::steady_clock::now() < countnext_) return; // tried at a later upkeep
+    countstart_ = std::chrono::steady_clock::now();
     // The count's news comes back to the window, where the upkeep takes it.
-    counting_ = std::make_unique<booktotals::countbeside>(db::opening{b.path(), databasekey()}, [] {
+    counting_ = std::make_unique<booktotals::countbeside>(db::beside(b, databasekey()), [] {
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(
                 app, [] { md().tidybook(); }, Qt::QueuedConnection);
@@ -347,10 +385,12 @@ void appstate::tidybook() {
     }
     if (tidycannot_) return;
     tidycount();
-    switch (booktotals::tidy(b, tidykeys_)) {
+    int failure = 0;
+    switch (booktotals::tidy(b, tidykeys_, &failure)) {
     case booktotals::upkeep::done:
         tidykeys_ = false;
         tidylater_ = false;
+        tellothers();
         break;
     case booktotals::upkeep::later:
         tidylater_ = true;
@@ -358,12 +398,18 @@ void appstate::tidybook() {
     case booktotals::upkeep::cannot:
         tidylater_ = false;
         tidycannot_ = true;
-        tellcannot();
+        tellcannot(failure);
         break;
     }
 }
 
-void appstate::tellcannot() {
+QString appstate::booknamed(const QString& path) const {
+    for (std::size_t k = 0; k < jangbufiles.size() && k < jangbunames.size(); ++k)
+        if (datafiles::bookfile(programfolder, jangbufiles[k]) == path) return jangbunames[k];
+    return QString();
+}
+
+void appstate::tellcannot(int failure) {
     // Only totals that are summed from the items for it are worth a word (a book read only whose
     // totals are kept right is not), and only once in the run for each book.
     db::connection& b = jangbuconn;
@@ -373,15 +419,21 @@ void appstate::tellcannot() {
     }
     if (toldcannot_.contains(b.path())) return;
     toldcannot_ << b.path();
-    QString name;
-    for (std::size_t k = 0; k < jangbufiles.size() && k < jangbunames.size() && name.isEmpty(); ++k)
-        if (datafiles::bookfile(programfolder, jangbufiles[k]) == b.path()) name = jangbunames[k];
-    upkeepnews_ << QStringLiteral("Gildfern could not repair the totals it keeps in the account book [") +
-                       name + QStringLiteral("]: its file could not be written: ") + b.path() +
-                       QStringLiteral("\n\nIts totals are summed from its items each time instead: they are "
-                                      "right, but a long account book lists more slowly. To have them "
-                                      "repaired, make sure the file can be written (not read-only, the disk "
-                                      "not full), then choose the account book again.");
+    upkeepnews_ << keptnews::cannotrepair(booknamed(b.path()), b.path(), failure);
+}
+
+void appstate::tellothers() {
+    db::connection& b = jangbuconn;
+    if (toldothers_.contains(b.path())) return;
+    booktotals::others o;
+    try {
+        o = booktotals::othersof(b);
+    } catch (const db::error&) {
+        return; // asked again at the next upkeep
+    }
+    if (!o.any()) return;
+    toldothers_ << b.path();
+    upkeepnews_ << keptnews::othersinway(booknamed(b.path()), o);
 }
 
 bool appstate::openfirstjangbu(const QString& lockedfirst,

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -153,6 +154,10 @@ class appstate {
     QString upkeepnews();
     // The open book's upkeep found it busy and is still to be made.
     bool tidyowed() const { return tidylater_; }
+    // Called on the interface thread when the open book's figures, as kept, were found wrong while it
+    // is open (another program wrote its kept totals) and are summed or made again now: what shows
+    // them reads them again. Set by the main window.
+    std::function<void()> figureschanged;
     // Set while the password is checked: nothing is written before its result, and the upkeep of
     // the book the start opened waits for tidybook() after it.
     bool tidyheld = false;
@@ -172,20 +177,31 @@ class appstate {
     bool mayleave();
     // Opens the book at a position on jangbuconn; empty when it opened, else what to say.
     QString openbookat(int position, const QString& locked = QString());
-    void ensurekepttotals();     // the upkeep of the book just opened (tidybook)
-    std::uint64_t tidyopen_ = 0; // the open of jangbuconn the upkeep below is of
-    bool tidykeys_ = false;      // its key notes are still to be cleared
-    bool tidylater_ = false;     // the last try found the book busy
-    bool tidycannot_ = false;    // it cannot be written: tried again at its next open
-    int tidycounts_ = 0;         // counts of its kept totals still to be tried (countbeside)
+    void ensurekepttotals();      // the upkeep of the book just opened (tidybook)
+    std::uint64_t tidyopen_ = 0;  // the open of jangbuconn the upkeep below is of
+    bool tidykeys_ = false;       // its key notes are still to be cleared
+    bool tidylater_ = false;      // the last try found the book busy
+    bool tidycannot_ = false;     // it cannot be written: tried again at its next open
+    int tidycounts_ = 0;          // counts of its kept totals still to be tried (countbeside)
+    std::int64_t countedat_ = -1; // the book's data_version at the last count: another's commit moves it
     std::unique_ptr<booktotals::countbeside> counting_; // the count read beside the window
+    // When it started, and when the next may start: a book another program writes all the time is
+    // counted beside the window at most a quarter of the time.
+    std::chrono::steady_clock::time_point countstart_{}, countnext_{};
     QStringList toldcannot_; // the books told that their totals could not be made again
+    QStringList toldothers_; // the books told that another program's objects stand in their way
     QStringList upkeepnews_; // what the user has yet to be told of them
     // The open book's kept totals counted against its items: at once on a short book, else beside
     // the window, the count taken once it is in.
     void tidycount();
-    // Notes for the next message that the open book's totals could not be made again (once a run).
-    void tellcannot();
+    // Notes for the next message that the open book's totals could not be made again (once a run),
+    // and why: `failure` as booktotals::tidy gave it.
+    void tellcannot(int failure);
+    // Notes for the next message which of another program's objects keep the open book's totals
+    // from being kept (once a run for each book).
+    void tellothers();
+    // The name the user knows the book of a file by; empty when it is not listed.
+    QString booknamed(const QString& path) const;
     // Closes a book connection, unless the file under its name is no longer the one it opened:
     // then the run's copy is kept (keptbooks_), and the user is told at the next message.
     void letgo(db::connection& c);

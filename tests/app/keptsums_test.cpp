@@ -1,5 +1,6 @@
 #include "app/keptcount.h"
 #include "app/keptsums.h"
+#include "app/keptwriters.h"
 #include "ledger/ledgergrid.h"
 #include "ledger/listing.h"
 #include "ledger/mainoptions.h"
@@ -652,103 +653,190 @@ struct keptbywhatitdoes : keptfixture {
 
 } // namespace
 
-// Another program's trigger under a name of its own that writes the kept tables, on the items or
-// on another table, however it spells them: the totals are summed from the items while it stands,
-// the list holds a row for each item, and the next open drops it and fills the totals again. A
-// trigger that only reads them is left alone, and the totals stay kept.
-TEST_F(keptbywhatitdoes, anothertriggerthatwritesthetotals) {
-    const QStringList made = triggers();
+// Another program's objects that write the kept tables, or only read them, on the items, on
+// another table or on a view of its own, however it spells them, alone or in a chain: each stands
+// as the other program made it, before and after the open; while one writes the kept tables the
+// figures are summed from the items, right while the book is open and after it is opened again;
+// the user is told once which object it is; the user's save and the other program's own writes
+// (through its views too) are made. Once the other program takes it away the totals are kept again.
+TEST_F(keptbywhatitdoes, anotherprogramsobjectsareleftastheyare) {
     const struct {
         const char* name;
-        const char* trigger;
-        bool writes;
+        const char* objects; // what the other program makes
+        const char* writes;  // what it writes through them, besides writes()
+        const char* names;   // the objects, to find them afterwards and take them away
+        bool writer;         // one of them writes the kept tables
     } cases[] = {
         {"counts each insert once more",
          "CREATE TRIGGER other_count AFTER INSERT ON nayegtable BEGIN UPDATE nayegbooksum SET n = n + 1; "
          "END;",
-         true},
+         "", "trigger other_count", true},
         {"adds to the day and the book",
          "CREATE TRIGGER other_days AFTER INSERT ON nayegtable BEGIN UPDATE nayegdaysum SET n = n + 1, "
          "suiplo = suiplo + 5 WHERE iday = NEW.iday; UPDATE nayegbooksum SET n = n + 1, suiplo = suiplo + 5; "
          "END;",
-         true},
+         "", "trigger other_days", true},
         {"on another table",
-         "CREATE TRIGGER other_codes AFTER INSERT ON codesub BEGIN INSERT INTO nayegdaysum (iday, n) "
+         "CREATE TRIGGER other_codes AFTER INSERT ON codesub BEGIN INSERT OR IGNORE INTO nayegdaysum (iday, "
+         "n) "
          "VALUES ('2000-01-16', 2); UPDATE nayegbooksum SET n = n + 2; END;",
-         true},
+         "", "trigger other_codes", true},
         {"quoted, in capitals, on a delete",
          "CREATE TRIGGER \"Other Sums\" AFTER DELETE ON nayegtable BEGIN UPDATE \"NAYEGBOOKSUM\" SET "
          "n = n + 1; END;",
-         true},
+         "", "trigger Other Sums", true},
         {"clears the note of a replace",
-         "CREATE TRIGGER other_note AFTER INSERT ON nayegtable BEGIN DELETE FROM nayegreplaced; END;", true},
+         "CREATE TRIGGER other_note AFTER INSERT ON nayegtable BEGIN DELETE FROM nayegreplaced; END;", "",
+         "trigger other_note", true},
+        {"before a change of one column, when it holds an expense",
+         "CREATE TRIGGER other_when BEFORE UPDATE OF jichul ON nayegtable WHEN NEW.jichul > 0 BEGIN "
+         "UPDATE nayegdaysum SET jichullo = jichullo + 1 WHERE iday = NEW.iday; END;",
+         "", "trigger other_when", true},
         {"only reads them",
          "CREATE TRIGGER other_reads BEFORE INSERT ON nayegtable WHEN (SELECT n FROM nayegbooksum) < 0 "
          "BEGIN SELECT RAISE(ABORT, 'no'); END;",
-         false},
+         "", "trigger other_reads", false},
+        {"instead of writes to its view, reading the count, naming the sums in a text",
+         "CREATE VIEW other_items AS SELECT Item, suip FROM nayegtable;"
+         "CREATE TRIGGER other_itemsadd INSTEAD OF INSERT ON other_items BEGIN INSERT INTO nayegtable (iday, "
+         "Item, suip, code) VALUES ('2000-01-20', NEW.Item, NEW.suip + 0 * (SELECT n FROM nayegbooksum), "
+         "'0a'); "
+         "END;"
+         "CREATE TRIGGER other_itemsdel INSTEAD OF DELETE ON other_items BEGIN DELETE FROM nayegtable WHERE "
+         "Item = OLD.Item AND 'nayegdaysum' <> ''; END;",
+         "INSERT INTO other_items VALUES ('via view', 6); DELETE FROM other_items WHERE Item = 'e';",
+         "view other_items,trigger other_itemsadd,trigger other_itemsdel", false},
+        {"a chain: its table's trigger changes its view, whose trigger writes the book's row",
+         "CREATE TABLE other_log (x);"
+         "CREATE VIEW other_count AS SELECT n FROM nayegbooksum;"
+         "CREATE TRIGGER other_countset INSTEAD OF UPDATE ON other_count BEGIN UPDATE nayegbooksum SET n = "
+         "NEW.n + 1; END;"
+         "CREATE TRIGGER other_logged AFTER INSERT ON other_log BEGIN UPDATE other_count SET n = n; END;",
+         "INSERT INTO other_log VALUES (1);",
+         "table other_log,view other_count,trigger other_countset,trigger other_logged", true},
+    };
+    const auto stands = [&](const QString& names) {
+        for (const QString& o : names.split(QLatin1Char(','))) {
+            SCOPED_TRACE(o.toStdString());
+            EXPECT_EQ(book().scalar(
+                          QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = ? AND name = ?"),
+                          o.section(QLatin1Char(' '), 0, 0), o.section(QLatin1Char(' '), 1)),
+                      1);
+        }
+    };
+    const auto save = [&](const char* item) {
+        book().exec(
+            QStringLiteral("INSERT INTO nayegtable (iday, Item, jichul, code) VALUES ('2000-01-21', ?, "
+                           "4, '1a')"),
+            QString::fromLatin1(item));
     };
     additems();
+    bool told = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        byanother(QString::fromLatin1(c.trigger) + writes());
-        EXPECT_EQ(booktotals::haskeptsums(book()), !c.writes);
-        expectright("while the book is open", !c.writes);
+        const QString names = QString::fromLatin1(c.names);
+        byanother(QString::fromLatin1(c.objects) + writes() + QString::fromLatin1(c.writes));
+        EXPECT_EQ(booktotals::haskeptsums(book()), !c.writer);
+        expectright("while the book is open", !c.writer);
         expectlisted("while the book is open");
+        save("mine");
+        expectlisted("saved while the book is open");
+        if (c.writer && !told) boxes.expect(QStringLiteral("holds what another program made in it"));
         ASSERT_TRUE(md().reopenjangbu());
-        EXPECT_EQ(triggers().size(), made.size() + (c.writes ? 0 : 1));
-        if (c.writes) {
-            EXPECT_EQ(triggers(), made);
+        if (c.writer && !told) {
+            ASSERT_EQ(boxes.texts().size(), 1);
+            EXPECT_TRUE(boxes.texts().value(0).contains(
+                QString::fromLatin1(c.names).section(QLatin1Char(','), 0, 0).section(QLatin1Char(' '), 1)));
+            EXPECT_TRUE(boxes.texts().value(0).contains(QStringLiteral("sums the account book's figures")));
+            told = true;
         }
-        expectright("reopened");
+        stands(names);
+        EXPECT_EQ(booktotals::haskeptsums(book()), !c.writer);
+        expectright("reopened", !c.writer);
         expectlisted("reopened");
-        book().script(
-            QStringLiteral("DROP TRIGGER IF EXISTS other_reads; DELETE FROM codesub WHERE code = '9z';") +
-            items());
+        save("mine again");
+        byanother(QString::fromLatin1(c.writes) + writes());
+        stands(names);
+        expectright("written again after the open", !c.writer);
+        expectlisted("written again after the open");
+        // The other program takes them away: the totals are kept again, filled from the items.
+        QString away;
+        for (const QString& o : names.split(QLatin1Char(',')))
+            away = QStringLiteral("DROP %1 IF EXISTS %2;")
+                       .arg(o.section(QLatin1Char(' '), 0, 0),
+                            booktotals::quoted(o.section(QLatin1Char(' '), 1))) +
+                   away;
+        byanother(away + QStringLiteral("DELETE FROM codesub WHERE code = '9z';") + items());
+        ASSERT_TRUE(md().reopenjangbu());
+        EXPECT_TRUE(booktotals::haskeptsums(book()));
+        expectright("taken away");
     }
+    EXPECT_EQ(boxes.texts().size(), 1); // once in the run
 }
 
-// A view, or a table, under a name of the kept parts that the program makes as another kind: the
-// totals are summed from the items meanwhile, and the next open drops it and makes the part again,
-// in one transaction and with no word. A book that cannot be written is told once in the run, in
-// the user's words, and summed from the items at every open; once it can be written, it is repaired.
+// A view, or a table, under a name of the kept parts that the program makes as another kind:
+// another program's, left as it is, and the part is not made again while it stands; the totals
+// are summed from the items, right and listed; the user is told once. A book that cannot be
+// written is told once in the run, with the cause in the user's words, and summed from the items
+// at every open; once it can be written, it is repaired.
 TEST_F(keptbywhatitdoes, anotherkindunderakeptname) {
     const QStringList fresh = parts();
     const struct {
         const char* name;
         const char* change;
+        const char* kind; // and name
+        const char* undo;
+        bool sums; // the totals are still kept
     } cases[] = {
-        {"a view in place of the day sums", "DROP TABLE nayegdaysum; CREATE VIEW nayegdaysum AS SELECT "
-                                            "coalesce(iday, '') AS iday, count(*) AS n, "
-                                            "0 AS suiphi, msum(suip) AS suiplo, 0 AS jichulhi, msum(jichul) "
-                                            "AS jichullo FROM nayegtable GROUP BY 1;"},
-        {"a view in place of the book's row", "DROP TABLE nayegbooksum; CREATE VIEW nayegbooksum AS SELECT "
-                                              "count(*) AS n, 0 AS suiphi, 0 AS suiplo, "
-                                              "0 AS jichulhi, 0 AS jichullo FROM nayegtable;"},
-        {"a table in place of an index", "DROP INDEX nayegdaywrites_at; CREATE TABLE nayegdaywrites_at (x);"},
+        {"a view in place of the day sums",
+         "DROP TABLE nayegdaysum; CREATE VIEW nayegdaysum AS SELECT coalesce(iday, '') AS iday, count(*) AS "
+         "n, "
+         "0 AS suiphi, msum(suip) AS suiplo, 0 AS jichulhi, msum(jichul) AS jichullo FROM nayegtable GROUP "
+         "BY 1;",
+         "view nayegdaysum", "DROP VIEW nayegdaysum;", false},
+        {"a view in place of the book's row",
+         "DROP TABLE nayegbooksum; CREATE VIEW nayegbooksum AS SELECT count(*) AS n, 0 AS suiphi, 0 AS "
+         "suiplo, "
+         "0 AS jichulhi, 0 AS jichullo FROM nayegtable;",
+         "view nayegbooksum", "DROP VIEW nayegbooksum;", false},
+        {"a table in place of an index", "DROP INDEX nayegdaywrites_at; CREATE TABLE nayegdaywrites_at (x);",
+         "table nayegdaywrites_at", "DROP TABLE nayegdaywrites_at;", true},
     };
     additems();
+    bool told = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         book().script(QString::fromLatin1(c.change));
         expectright("while the book is open", false);
-        ASSERT_TRUE(md().reopenjangbu()); // no box
-        EXPECT_EQ(parts(), fresh);
-        EXPECT_EQ(book().scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'view'")), 0);
-        EXPECT_EQ(booktotals::keyfloor(book()).has_value(), true);
-        expectright("reopened");
+        if (!c.sums && !told) boxes.expect(QStringLiteral("holds what another program made in it"));
+        ASSERT_TRUE(md().reopenjangbu());
+        told = told || !c.sums;
+        EXPECT_EQ(
+            book().scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type || ' ' || name = ?"),
+                          QString::fromLatin1(c.kind)),
+            1); // left as it is
+        EXPECT_EQ(booktotals::haskeptsums(book()), c.sums);
+        expectright("reopened", c.sums);
         expectlisted("reopened");
+        book().script(QString::fromLatin1(c.undo));
+        ASSERT_TRUE(md().reopenjangbu());
+        EXPECT_EQ(parts(), fresh);
+        expectright("taken away");
     }
+    EXPECT_EQ(boxes.texts().size(), 1);
 
     book().script(QString::fromLatin1(cases[0].change));
+    book().script(QString::fromLatin1(cases[0].undo));
     book().exec("PRAGMA query_only = 1");
     boxes.expect(QStringLiteral("Gildfern could not repair the totals it keeps in the account book ["));
     ASSERT_TRUE(md().reopenjangbu());
-    EXPECT_EQ(boxes.texts().size(), 1);
-    EXPECT_TRUE(boxes.texts().value(0).contains(book().path()));
+    EXPECT_EQ(boxes.texts().size(), 2);
+    EXPECT_TRUE(boxes.texts().value(1).contains(book().path()));
+    EXPECT_TRUE(boxes.texts().value(1).contains(QStringLiteral("its file is read-only")));
     expectright("read only", false);
     expectlisted("read only");
     ASSERT_TRUE(md().reopenjangbu()); // told once
-    EXPECT_EQ(boxes.texts().size(), 1);
+    EXPECT_EQ(boxes.texts().size(), 2);
     book().exec("PRAGMA query_only = 0");
     ASSERT_TRUE(md().reopenjangbu());
     EXPECT_EQ(parts(), fresh);
@@ -832,4 +920,77 @@ TEST_F(keptbywhatitdoes, alongbookiscountedbesidethewindow) {
     }
     EXPECT_EQ(testkit::keptsumsmismatch(book()), "");
     expectlisted("counted beside");
+}
+
+// Another program writes the kept totals while the book is open, directly (the amounts alone, or
+// the count with them, the book's row and its day's row alike) or through a TEMP trigger of its
+// connection that no schema shows: the next upkeep (the window's timer, here called) sees its
+// commit, counts the totals against the items by amount as well as by count, and every figure is
+// right from then on, on a short book at once and on a long one once the count beside the window
+// is in; the window is told to read its figures again.
+TEST_F(keptbywhatitdoes, awritetothekepttotalswhileopenissetright) {
+    const char* const changes[] = {
+        "UPDATE nayegbooksum SET suiplo = suiplo + 5;",
+        "UPDATE nayegbooksum SET suiplo = suiplo + 5; UPDATE nayegdaysum SET suiplo = suiplo + 5 WHERE iday "
+        "= "
+        "'2000-01-15';",
+        "UPDATE nayegbooksum SET n = n + 1, jichulhi = jichulhi - 1; UPDATE nayegdaysum SET n = n + 1, "
+        "jichulhi = "
+        "jichulhi - 1 WHERE iday = '2000-01-15';",
+        "CREATE TEMP TRIGGER other_temp AFTER INSERT ON nayegtable BEGIN UPDATE nayegbooksum SET jichullo = "
+        "jichullo + 1; UPDATE nayegdaysum SET jichullo = jichullo + 1 WHERE iday = NEW.iday; END;"
+        "INSERT INTO nayegtable (iday, Item, jichul, code) VALUES ('2000-01-15', 'temp', 3, '1a');",
+    };
+    int told = 0;
+    md().figureschanged = [&] { ++told; };
+    additems();
+    for (const bool longbook : {false, true}) {
+        if (longbook)
+            book().exec(
+                "INSERT INTO nayegtable (idx, iday, Item, suip, code) VALUES (900000, '2000-01-15', 'far', "
+                "1, '0a')");
+        ASSERT_TRUE(md().reopenjangbu());
+        for (const char* change : changes) {
+            SCOPED_TRACE(std::string(change) + (longbook ? " (long)" : ""));
+            md().tidybook(); // the open's own count taken
+            ASSERT_EQ(testkit::keptsumsmismatch(book()), "");
+            const int before = told;
+            byanother(QString::fromLatin1(change));
+            QElapsedTimer waited;
+            waited.start();
+            do {
+                md().tidybook();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            } while (testkit::keptsumsmismatch(book()) != "" && waited.elapsed() < 60000);
+            EXPECT_EQ(testkit::keptsumsmismatch(book()), "");
+            EXPECT_GT(told, before);
+            expectlisted("while the book is open");
+            ASSERT_TRUE(md().reopenjangbu());
+            expectright("reopened");
+        }
+    }
+    md().figureschanged = nullptr;
+}
+
+// A count beside the window reads the window's own file or none: once another file stands under
+// the book's name (here one whose kept totals do not agree with its items) it counts nothing, and
+// the window's book keeps its totals; the same opening without the window's file counts that one.
+TEST_F(keptbywhatitdoes, acountbesidereadsonlythewindowsfile) {
+    additems();
+    const db::opening how = db::beside(book(), data.key());
+    const QString path = book().path();
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".moved")));
+    ASSERT_TRUE(QFile::copy(path + QStringLiteral(".moved"), path));
+    byanother(QStringLiteral("UPDATE nayegbooksum SET n = n + 4;"));
+    const auto count = [](const db::opening& o) {
+        booktotals::countbeside beside(o, {});
+        while (!beside.done())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return beside.verdict();
+    };
+    EXPECT_FALSE(count(how).has_value());
+    const std::optional<booktotals::countverdict> other = count(db::opening{path, data.key()});
+    ASSERT_TRUE(other.has_value());
+    EXPECT_FALSE(other->agree);
+    EXPECT_TRUE(booktotals::haskeptsums(book()));
 }

@@ -73,11 +73,8 @@ main::main(controlsonly) {
     connect(this, &main::stepsposted, this, &main::runsteps, Qt::QueuedConnection);
     mainidx.list = &keeper.list();
     // A large write of another program is read beside the window, on a connection of its own.
-    keeper.readaside(
-        [] {
-            return db::opening{md().jangbuconn.path(), md().databasekey()};
-        },
-        [this](std::function<void()> step) { poststep(std::move(step)); });
+    keeper.readaside([] { return db::beside(md().jangbuconn, md().databasekey()); },
+                     [this](std::function<void()> step) { poststep(std::move(step)); });
     setObjectName(QStringLiteral("main"));
     attachsaves();
     setWindowTitle(ledger::defaultprogramname);
@@ -235,6 +232,15 @@ void main::load(std::unique_ptr<startread::ahead> ahead) {
     startahead = std::move(ahead);
     // Whatever writes the open book, the list follows here (bookwritten), not in each window.
     db::setcommitnotice(&main::notewrite);
+    // Kept figures another program wrote wrong while the book is open are read again, summed or
+    // made anew; a failure shows in the status bar as any refresh's does, never in a box.
+    md().figureschanged = [] {
+        if (!forms::loaded<main>()) return;
+        try {
+            forms::get<main>().refresh();
+        } catch (const std::exception&) {
+        }
+    };
     md().skipfocus = 0;
     codepicked = 0;
     mainfirst = 0;

@@ -170,7 +170,7 @@ void main::poststep(std::function<void()> step) {
 
 void main::startwidths() {
     keeper.startwidths(
-        db::opening{md().jangbuconn.path(), md().databasekey()},
+        db::beside(md().jangbuconn, md().databasekey()),
         [this](std::function<void()> step) { poststep(std::move(step)); },
         [this](bool fitted) {
             if (fitted) {
