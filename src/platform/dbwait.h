@@ -86,7 +86,7 @@ constexpr int interfacewaitms = 100;
 // The longest a save of an item typed into the window waits for another process's commit or lock:
 // a save that meets one is held and tried again while the window goes on taking keys, so a key
 // pressed meanwhile is never kept waiting longer than this.
-constexpr int savewaitms = 25;
+constexpr int savewaitms = 20;
 
 // Whether the calling thread runs the program's event loop: the main thread, once the application
 // object exists.
