@@ -81,6 +81,14 @@ void listkeeper::clear() {
 
 void listkeeper::fill(db::connection& book, const view& v, moneysum balance, bool widthslater) {
     dropwidths();
+    // The list filled before is freed beside the window, as a list taken is.
+    if (!rows.whole()) {
+        listing next;
+        next.moved = rows.moved;
+        next.pagedfrom = rows.pagedfrom;
+        next.rereadmost = rows.rereadmost;
+        letgo(std::exchange(rows, std::move(next)));
+    }
     listready = false;
     owed = false;
     locked = false;
