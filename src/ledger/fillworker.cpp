@@ -25,6 +25,8 @@ outcome fillon(const fillworker::asked& a, const db::opening& how, const std::at
     const std::vector<db::connection::watched> files = c.files();
     if (files.empty() || files.front().device != a.device || files.front().inode != a.inode)
         return outcome::here;
+    // The fill reads the kept days and a page: a small cache, not one the size of the book.
+    c.exec(QStringLiteral("PRAGMA cache_size=-2048"));
     // A write of this process to the book interrupts the fill; the stop ends it.
     const db::background giveway(c, &stop);
     listing& list = out.list;
