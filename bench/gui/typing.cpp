@@ -27,6 +27,7 @@
 #include "common/genbook.h"
 #include "common/timing.h"
 #include "gui/common/mainwindow.h"
+#include "ledger/listing.h"
 #include "ledger/mainoptions.h"
 #include "platform/clock.h"
 #include "platform/dates.h"
@@ -102,6 +103,7 @@ struct stalls {
     int over100 = 0, keys = 0, writes = 0, bulks = 0, boxes = 0;
     int kept = 0;       // the keys typed that the book or the boxes hold
     int fills = 0;      // the list read anew instead of following a write or a save
+    int fillshere = 0;  // whole fills the interface thread made itself (the rest were made beside it)
     QStringList faults; // what went wrong in this run
     QStringList trace;  // with --trace, what filled the busiest windowms
 };
@@ -184,6 +186,7 @@ bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& boo
     ticker.setTimerType(Qt::PreciseTimer);
     double lastcpu = threadms();
     std::uint64_t fill = w.listed().fillnumber();
+    const std::uint64_t fillsbefore = ledger::listing::fillsonthisthread();
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         if (const std::uint64_t f = w.listed().fillnumber(); f != fill) {
@@ -369,6 +372,7 @@ bool typed(QApplication& app, gildfern::main& w, const bench::generatedbook& boo
     whole = whole && out.faults.isEmpty();
     out.boxes = boxes.seen;
 
+    out.fillshere = int(ledger::listing::fillsonthisthread() - fillsbefore);
     std::sort(lateness.begin(), lateness.end());
     if (!lateness.empty()) {
         out.longest = lateness.back();
@@ -394,6 +398,7 @@ void lines(const char* what, const stalls& s) {
     std::printf("  %-58s %10d\n", "keys typed", s.keys);
     std::printf("  %-58s %10d\n", "keys the book or the boxes hold of them", s.kept);
     std::printf("  %-58s %10d\n", "the list read anew instead of following", s.fills);
+    std::printf("  %-58s %10d\n", "  whole fills made on the interface thread", s.fillshere);
     if (s.boxes > 0) std::printf("  %-58s %10d\n", "message boxes (none expected)", s.boxes);
     if (s.writes > 0) std::printf("  %-58s %10d\n", "the other program's commits", s.writes);
     if (s.bulks > 0) std::printf("  %-58s %10d\n", "the bulk changes of the second program", s.bulks);

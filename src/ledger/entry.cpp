@@ -1,6 +1,7 @@
 #include "ledger/entry.h"
 
 #include "books/codelist.h"
+#include "platform/dbwait.h"
 #include "platform/numbercheck.h"
 
 namespace gildfern::ledger {
@@ -95,6 +96,7 @@ std::int64_t addentry(db::connection& book, const QDate& day, const entryinput& 
 savetry trysave(db::connection& book, const QDate& day, const entryinput& in) {
     savetry t;
     try {
+        const db::waitguard brief(book, db::lockwait::plain(db::savewaitms));
         try {
             t.check = checkentry(book, in);
         } catch (const db::error& e) {

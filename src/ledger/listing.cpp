@@ -66,6 +66,7 @@ listday nextday(db::statement& s, moneysum& top, std::int64_t& count) {
 
 // Numbers every fill of the process, so that widths found for one are taken by no other.
 std::atomic<std::uint64_t> fills{0};
+thread_local std::uint64_t fillshere = 0;
 
 } // namespace
 
@@ -98,8 +99,19 @@ void listing::fillwidthslater(db::connection& c, const QDate& from, moneysum bal
     fillrows(c, from, balance, newest, laterfrom);
 }
 
+std::uint64_t listing::fillsonthisthread() {
+    return fillshere;
+}
+
+void listing::handto(db::connection& c, bool current) {
+    book = &c;
+    opened = c.openid();
+    stamp = current ? stampof(c) : bookstamp{};
+}
+
 void listing::fillrows(db::connection& c, const QDate& from, moneysum balance, bool newest,
                        std::int64_t laterfrom) {
+    ++fillshere;
     clear();
     newestfirst = newest;
     // Noted before the read: a write during it shows as a moved book.

@@ -180,6 +180,16 @@ class listing : public cellsource {
     listindex::marking marking() const { return index.state(); }
     bool movefrom(db::connection& book, const QDate& newfrom, moneysum balance);
 
+    // A list filled on a connection of another thread, handed to `c`, the connection the window
+    // reads the same file by: its pages are read there from now on, at c's stamp now when the book
+    // is as the fill read it (`current`), else at no stamp until the list follows the book. Before
+    // that connection closes, the list lets go of it (letgoconnection).
+    void handto(db::connection& c, bool current);
+    void letgoconnection() { book = nullptr; }
+    // The whole fills (fill, fillwidthslater) the calling thread has made: the window's thread
+    // makes none where a fill beside it serves (listkeeper).
+    static std::uint64_t fillsonthisthread();
+
     // The list is of the book as `now` found it (stampof): on the same connection, nothing written
     // since the fill or markcurrent. Asks nothing of the file.
     bool asof(const bookstamp& now) const;

@@ -1,6 +1,8 @@
 #include "ledger/listkeeper.h"
 
+#include "app/keptsums.h"
 #include "platform/dbwait.h"
+#include "platform/runner.h"
 
 #include <malloc.h>
 #include <sqlite3.h>
@@ -30,6 +32,8 @@ listkeeper::~listkeeper() {
     // No result reaches a keeper being taken down.
     widths.stop();
     reader.stop();
+    filler.stop();
+    trims.stop();
 }
 
 void listkeeper::dropwidths() {
@@ -37,6 +41,14 @@ void listkeeper::dropwidths() {
     passing = false;
     widths.cancel();
     dropfollow();
+    dropfill();
+}
+
+void listkeeper::dropfill() {
+    ++fillgen;
+    if (filling) filler.cancel();
+    filling = false;
+    filledin.reset();
 }
 
 void listkeeper::dropfollow() {
@@ -48,7 +60,9 @@ void listkeeper::dropfollow() {
 
 bool listkeeper::waitfollow() {
     reader.wait();
-    return reading || readin.has_value(); // reading: its step is posted, not yet run
+    filler.wait();
+    // reading, filling: its step is posted, not yet run
+    return reading || readin.has_value() || filling || filledin;
 }
 
 void listkeeper::readaside(std::function<db::opening()> how,
@@ -67,6 +81,14 @@ void listkeeper::clear() {
 
 void listkeeper::fill(db::connection& book, const view& v, moneysum balance, bool widthslater) {
     dropwidths();
+    // The list filled before is freed beside the window, as a list taken is.
+    if (!rows.whole()) {
+        listing next;
+        next.moved = rows.moved;
+        next.pagedfrom = rows.pagedfrom;
+        next.rereadmost = rows.rereadmost;
+        letgo(std::exchange(rows, std::move(next)));
+    }
     listready = false;
     owed = false;
     locked = false;
@@ -90,6 +112,23 @@ void listkeeper::fill(db::connection& book, const view& v, moneysum balance, boo
 bool listkeeper::refresh(db::connection& book, const view& v, const std::function<moneysum()>& others,
                          bool widthslater) {
     if (!book.isopen()) return false;
+    const bool here = std::exchange(fillhere, false);
+    if (filling) {
+        // A fill beside the window under way: the list takes it once it is in.
+        if (fillview == v && !here) return true;
+        dropfill();
+    }
+    if (filledin) {
+        switch (takefilled(book, v, others)) {
+        case filltaken::current:
+            return true;
+        case filltaken::unreadable:
+            return false;
+        case filltaken::behind:  // follows the writes made since, below
+        case filltaken::dropped: // filled again
+            break;
+        }
+    }
     // Another program's write of a few days (a sync, the user's script), wherever they fall, costs
     // what it wrote: the list reads those days again in place, its widths kept and refitted.
     if (listready && !owed && shown == v && !rows.widthspending()) {
@@ -114,6 +153,8 @@ bool listkeeper::refresh(db::connection& book, const view& v, const std::functio
             return true;
         }
     }
+    // A long list is filled beside the window, unless the caller cannot wait for it.
+    if (!here && fillaside(book, v)) return true;
     listing next;
     next.moved = rows.moved;
     next.pagedfrom = rows.pagedfrom;
@@ -210,8 +251,8 @@ void listkeeper::startread(listing::followbasis basis) {
                              owed = true;
                              break;
                          case followworker::outcome::locked:
-                             // As a read here that met the lock: filled anew once the book is free.
-                             owed = true;
+                             // As a read here that met the lock: the write is followed once the
+                             // book is free, in place, not filled anew.
                              locked = true;
                              break;
                          case followworker::outcome::failed:
@@ -244,15 +285,126 @@ template <class F> bool listkeeper::aside(F&& read) {
 
 void listkeeper::take(listing&& next, const view& v) {
     dropwidths();
-    const bool large = rows.size() >= std::size_t(listing::splitlist);
-    rows = std::move(next);
+    listing old = std::exchange(rows, std::move(next));
     shown = v;
     listready = true;
     owed = false;
     locked = false;
-    // What a long list kept of its entries was taken by its pass's threads: given back before the
-    // new list's pass starts, whose threads need not take their memory where it lay.
-    if (large) malloc_trim(0);
+    letgo(std::move(old));
+}
+
+void listkeeper::letgo(listing&& old) {
+    if (old.whole()) return; // a short list: freed here, at little cost
+    // What a long list kept of its entries (its days, marks and keys, blocks its pass's threads
+    // made) is freed beside the window and given back to the system: the trim walks the whole
+    // heap, and the freeing of a million marks took the window's thread a part of what the new
+    // list cost it.
+    auto held = std::make_shared<listing>(std::move(old));
+    held->letgoconnection(); // nothing of it is read again
+    trims.start([held = std::move(held)](const std::atomic<bool>& stop) mutable -> std::function<void()> {
+        held.reset();
+        if (!stop) malloc_trim(0);
+        return {};
+    });
+}
+
+bool listkeeper::fillaside(db::connection& book, const view& v) {
+    // A short list costs less filled here than handed over; a list that could not be filled is
+    // filled here, where its failure is told.
+    if (!asidehow || !asidepost || !listready || rows.whole()) return false;
+    const std::vector<db::connection::watched> files = book.files();
+    if (files.empty() || asidehow().path != book.path()) return false;
+    startfill(book, v, files.front());
+    return filling;
+}
+
+void listkeeper::startfill(db::connection& book, const view& v, const db::connection::watched& file) {
+    // The pass and read under way are of the list being replaced.
+    dropwidths();
+    fillworker::asked a;
+    a.from = v.from;
+    a.newestfirst = v.newestfirst;
+    a.moneyformat = v.moneyformat;
+    a.bandcolour = bandcolour;
+    a.pagedfrom = rows.pagedfrom;
+    a.rereadmost = rows.rereadmost;
+    a.device = file.device;
+    a.inode = file.inode;
+    filling = true;
+    fillview = v;
+    fillopen = book.openid();
+    const std::uint64_t gen = fillgen;
+    const std::weak_ptr<const char> here = alive;
+    // As the reads beside the window: only values go to the thread, and what it made comes back
+    // as a step on the window's thread that finds the keeper through `here` and this fill through
+    // `gen`.
+    filling = filler.start(std::move(a), asidehow(),
+                           [this, here, gen, post = asidepost](fillworker::outcome found,
+                                                               std::shared_ptr<fillworker::filled> made) {
+                               post([this, here, gen, found, made = std::move(made)]() mutable {
+                                   if (here.expired() || gen != fillgen || !filling) return;
+                                   filling = false;
+                                   switch (found) {
+                                   case fillworker::outcome::filled:
+                                       filledin = std::move(made);
+                                       break;
+                                   case fillworker::outcome::here:
+                                       owed = true;
+                                       fillhere = true;
+                                       break;
+                                   case fillworker::outcome::locked:
+                                       // Filled again beside the window once the book is free.
+                                       owed = true;
+                                       locked = true;
+                                       break;
+                                   case fillworker::outcome::failed:
+                                       // Filled again at the next poll (the window's timer), not
+                                       // at once: a book that fails every read costs no more.
+                                       owed = true;
+                                       return;
+                                   }
+                                   if (notice) notice();
+                               });
+                           });
+}
+
+listkeeper::filltaken listkeeper::takefilled(db::connection& book, const view& v,
+                                             const std::function<moneysum()>& others) {
+    const std::shared_ptr<fillworker::filled> in = std::exchange(filledin, nullptr);
+    if (!(fillview == v) || book.openid() != fillopen) return filltaken::dropped;
+    bool same = false;
+    std::int64_t schema = -1;
+    try {
+        const db::nowait atonce(book);
+        const readsnapshot read(book);
+        schema = schemaof(book);
+        const std::optional<std::int64_t> last = booktotals::lastwrite(book);
+        // A schema changed since the fill may have changed what the list follows with: filled again.
+        if (schema != in->schema || !last || *last < *in->last) return filltaken::dropped;
+        same = *last == *in->last && booktotals::rewrites(book) == in->rewrites &&
+               readsubnames(book).names == in->names.names;
+        // The book moved on since the fill: taken when the list can follow it in place (its widths
+        // and marks in); else filled again, beside the window, however often it moves on.
+        if (!same && in->list.widthspending()) {
+            return filltaken::dropped;
+        }
+        // What else the window shows, read in the same read (the list's balances are the fill's,
+        // which found the book as it is now, or are followed below with the writes since).
+        if (others) others();
+        in->list.moved = rows.moved;
+        in->list.handto(book, same);
+    } catch (const db::error& e) {
+        // Asked again at the next refresh, the fill kept.
+        filledin = in;
+        owed = true;
+        locked = islock(e.code());
+        return filltaken::unreadable;
+    } catch (...) {
+        return filltaken::dropped;
+    }
+    take(std::move(in->list), v);
+    schemaat = schema;
+    return same ? filltaken::current : filltaken::behind;
 }
 
 listkeeper::news listkeeper::poll(db::connection& book, const view& v, bool widthsfirst) {
@@ -274,7 +426,15 @@ listkeeper::news listkeeper::poll(db::connection& book, const view& v, bool widt
         return news::none;
     }
     locked = false;
-    if (owed || !(shown == v)) return news::refill;
+    if (filling) {
+        // The list is being filled beside the window and takes the fill once in, unless the
+        // caller cannot wait for it (a copy the user asked for): then it is filled here.
+        if (widthsfirst) return news::none;
+        dropfill();
+        fillhere = true;
+        return news::refill;
+    }
+    if (filledin || owed || !(shown == v)) return news::refill;
     if (rows.asof(now)) return news::none;
     if (reading) {
         // The write is being read beside the window and is taken once in, unless the caller
@@ -283,12 +443,11 @@ listkeeper::news listkeeper::poll(db::connection& book, const view& v, bool widt
         dropfollow();
         herenext = true;
     }
-    // A write found while the pass over this list runs waits for its widths, for a while: a refill
-    // now would start the pass again, and under steady writes it would never end. Once the widths
-    // are in, the list takes the write in place.
-    if (widthsfirst && passing && rows.widthspending() &&
-        std::chrono::steady_clock::now() - passstart < widthswait)
-        return news::none;
+    // A write found while the pass over this list runs waits for its widths, however long they
+    // take: a refill now would start the pass again, and under steady writes it would never end.
+    // Once the widths are in, the list takes the write in place; a pass the write cut short is
+    // made again with the list's next fill, beside the window.
+    if (widthsfirst && passing && rows.widthspending()) return news::none;
     return news::refill;
 }
 
@@ -372,7 +531,6 @@ void listkeeper::passwidths() {
     const std::uint64_t gen = generation;
     const std::weak_ptr<const char> here = alive;
     passing = true;
-    if (widthpasses == 1) passstart = std::chrono::steady_clock::now();
     // Only values go to the thread; the result comes back as a step on the window's thread, which
     // finds the keeper through `here` (gone: nothing to do) and `gen` (another fill: dropped). The
     // step reads no book: a pass cut short is judged by the window's book (widthscut).

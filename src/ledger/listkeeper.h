@@ -9,6 +9,7 @@
 // A check the user did not ask for never waits for a lock and never throws: a book another
 // program holds locked is `busy`, the list keeps its last rows, and the refill is done at the
 // first poll that finds the book free (refresh reads it aside and takes it only when read whole).
+#include "ledger/fillworker.h"
 #include "ledger/followworker.h"
 #include "ledger/listing.h"
 #include "ledger/widthworker.h"
@@ -72,13 +73,21 @@ class listkeeper {
     // a row is filled anew; a copy the user asks for follows here at once). A read of another
     // file than this connection's is never taken: the list is filled anew. A smaller write is
     // followed here as before. Without this, every write is followed here.
+    //
+    // With it too, a list read a page at a time that must be filled anew (a write it cannot follow,
+    // a lock met, reads that failed, widths cut by a write) is filled beside the window, on a
+    // connection of its own, with its widths, and taken by a later refresh in one step: the rows
+    // shown stay as they were meanwhile (following). A fill the book moved on from is taken when
+    // its widths are in (it then follows the writes made since, as any list does), else made
+    // again. Only a copy the user asks for, a short list and a list that cannot be filled on
+    // another connection are filled here.
     static constexpr std::int64_t asidewrites = 512;
     static constexpr int readtries = 3;
     std::int64_t asidefrom = asidewrites;
     void readaside(std::function<db::opening()> how, std::function<void(std::function<void()>)> post);
-    bool following() const { return reading; }
-    // Waits for a read beside the window to end, and joins its thread; true when its rows are in,
-    // to be taken by the next refresh.
+    bool following() const { return reading || filling; }
+    // Waits for a read or fill beside the window to end, and joins its thread; true when what it
+    // read is in, to be taken by the next refresh.
     bool waitfollow();
     // Takes a list read ahead for `v` (the start reads the month beside the password check) as its
     // fill, when it is the book as it is now on this connection; false, nothing taken, when the
@@ -88,8 +97,9 @@ class listkeeper {
     // The one decision: whether the list is the book as it is, shown as `v` (what the window now
     // shows: a fill that failed leaves the list of the earlier view). Asks the file (a look at
     // its header), waits for no lock and never throws. A write found while the pass that finds
-    // the list's widths runs is told once the widths are in (notice), or after widthswait, unless
-    // the caller cannot wait for them (`widthsfirst` false: a copy of the list the user asked for).
+    // the list's widths runs is told once the widths are in (notice), however long they take, and
+    // a fill beside the window under way is awaited, unless the caller cannot wait for them
+    // (`widthsfirst` false: a copy of the list the user asked for, which is then filled here).
     news poll(db::connection& book, const view& v, bool widthsfirst = true);
     // The list is the book as it is now (waits for no lock: false when it cannot be asked now).
     bool current(db::connection& book) const;
@@ -139,6 +149,18 @@ class listkeeper {
     void followwrite(db::connection& book, const std::function<moneysum()>& others, bool& appended,
                      bool& started);
     void startread(listing::followbasis basis);
+    // Starts a whole fill beside the window for v; false when it cannot be made there (filled
+    // here instead).
+    bool fillaside(db::connection& book, const view& v);
+    void startfill(db::connection& book, const view& v, const db::connection::watched& file);
+    // Takes the fill in, for v: current, the book as the fill found it; behind, the book written
+    // since, which the list follows; dropped, filled again; unreadable: asked again later.
+    enum class filltaken { current, behind, dropped, unreadable };
+    filltaken takefilled(db::connection& book, const view& v, const std::function<moneysum()>& others);
+    void dropfill();
+    // What a list let go of (a long one's days and marks) freed beside the window, and the heap
+    // trimmed after it (trims).
+    void letgo(listing&& old);
     // Runs a read the user did not wait for; false when it failed, the refill then owed (and busy
     // when another program's lock was why).
     template <class F> bool aside(F&& read);
@@ -148,11 +170,9 @@ class listkeeper {
     bool asof(const bookstamp& stamp) const;
 
     std::function<void()> notice;
-    // A pass over the list's entries is under way (since passstart, its first try): a write
-    // found meanwhile waits for its widths up to widthswait (poll).
-    static constexpr std::chrono::milliseconds widthswait{1000};
+    // A pass over the list's entries is under way: a write found meanwhile waits for its widths
+    // (poll).
     bool passing = false;
-    std::chrono::steady_clock::time_point passstart;
     listing rows;
     view shown;
     bool listready = false; // rows is the book as it was when last noted
@@ -181,6 +201,15 @@ class listkeeper {
     int cutreads = 0;          // reads in a row that came back cut or failed
     bool herenext = false;     // the next write is followed on this thread (a copy's poll)
     followworker reader;
+    // The fill beside the window under way (for fillview) or in.
+    bool filling = false;
+    view fillview;
+    std::shared_ptr<fillworker::filled> filledin;
+    std::uint64_t fillopen = 0; // the open of the window's connection it is of (connection::openid)
+    bool fillhere = false;      // the next fill is made on this thread (a copy's poll, another file)
+    std::uint64_t fillgen = 0;  // counts the fills started and dropped: an earlier one's step does nothing
+    fillworker filler;
+    runner trims;
 };
 
 } // namespace gildfern::ledger

@@ -29,9 +29,11 @@ bool span(const widthjob& job, const db::opening& how, const std::atomic<bool>& 
     return scanspan(own.get(), job, keys, index, marks, out);
 }
 
+} // namespace
+
 // One span on this thread's connection, or the spans of the keys split over a thread each; all are
 // joined before the parts are put together.
-bool pass(const widthjob& job, const db::opening& how, const std::atomic<bool>& stop, widthresult& out) {
+bool widthpass(const widthjob& job, const db::opening& how, const std::atomic<bool>& stop, widthresult& out) {
     std::vector<keyspan> spans{allkeys};
     if (job.parts > 1) {
         db::filekeys::prepare(how.path, how.key, &stop);
@@ -74,8 +76,6 @@ bool pass(const widthjob& job, const db::opening& how, const std::atomic<bool>& 
     return !stop && mergeparts(job, parts, std::move(marks), out, &stop);
 }
 
-} // namespace
-
 void widthworker::start(widthjob job, db::opening how, finished done) {
     jobs.start([job = std::move(job), how = std::move(how), done = std::move(done),
                 gate = onepass](const std::atomic<bool>& stop) -> std::function<void()> {
@@ -87,7 +87,7 @@ void widthworker::start(widthjob job, db::opening how, finished done) {
             // once.
             const std::lock_guard<std::mutex> alone(*gate);
             try {
-                ok = !stop && pass(job, how, stop, *result);
+                ok = !stop && widthpass(job, how, stop, *result);
             } catch (...) {
                 ok = false;
             }

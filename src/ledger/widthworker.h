@@ -21,6 +21,11 @@
 
 namespace gildfern::ledger {
 
+// The pass itself, on the calling thread (its spans on threads of their own, joined before it
+// returns), each span on a connection of its own made from `how`; false when it was cut or could
+// not read the book. For a thread that has made a list and finds its widths before handing it on.
+bool widthpass(const widthjob& job, const db::opening& how, const std::atomic<bool>& stop, widthresult& out);
+
 class widthworker {
   public:
     // ok: the result holds the widths of every listed entry; false: the job was cut (a write of

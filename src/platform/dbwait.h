@@ -82,7 +82,11 @@ class nowait {
 // process's lock, whatever wait the connection was opened with or a guard pushed: a window that
 // waits longer stops painting and taking keys. A stoppable wait keeps its own length. Other threads
 // wait the whole wait.
-constexpr int interfacewaitms = 100;
+constexpr int interfacewaitms = 30;
+// The longest a save of an item typed into the window waits for another process's commit or lock:
+// a save that meets one is held and tried again while the window goes on taking keys, so a key
+// pressed meanwhile is never kept waiting longer than this.
+constexpr int savewaitms = 20;
 
 // Whether the calling thread runs the program's event loop: the main thread, once the application
 // object exists.

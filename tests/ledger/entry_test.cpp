@@ -4,6 +4,7 @@
 #include "support/datafolder.h"
 #include "support/lockholder.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -101,6 +102,21 @@ TEST_F(entryfixture, saveaddsonerowanddeleteremovesit) {
     EXPECT_EQ(s.amount("jichul"), *money::parse("1234.5"));
     EXPECT_EQ(s.text("code"), "1a"); // the stored spelling of the sub list
     EXPECT_TRUE(ledger::deleteentry(book(), idx));
+    EXPECT_EQ(book().scalar("SELECT count(*) FROM nayegtable"), 0);
+}
+
+// A save typed into the window never waits long for another program's lock, whatever its
+// connection or caller would wait: it is handed back locked, to be held and tried again.
+TEST_F(entryfixture, asavewaitsamomentatmostforalock) {
+    const db::waitguard patient(book(), db::lockwait::plain(10000));
+    for (const auto held : {testkit::lockholder::kind::writers, testkit::lockholder::kind::all}) {
+        const testkit::lockholder other(book().path(), data.key(), held);
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(ledger::trysave(book(), QDate(2003, 6, 1), {"Lunch", "", "5", "1a"}).how,
+                  ledger::savetry::result::locked);
+        EXPECT_LT(t.elapsed(), 5000); // bounds a failure only: the connection would wait 10 s
+    }
     EXPECT_EQ(book().scalar("SELECT count(*) FROM nayegtable"), 0);
 }
 

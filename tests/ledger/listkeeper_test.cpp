@@ -1,4 +1,5 @@
 #include "app/keptsums.h"
+#include "ledger/entry.h"
 #include "ledger/ledgerlist.h"
 #include "ledger/listkeeper.h"
 #include "ledger/mainoptions.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <vector>
 
@@ -863,10 +865,10 @@ TEST_F(listkeeperfixture, writecostswhatitwrote) {
     }
 }
 
-// A write found while the pass over the list's entries runs waits for the widths (a refill now
-// would start the pass again, and under steady writes it would never end), unless the caller
-// cannot wait or the widths take over a second. The pass's result is held here, as if the
-// window's thread had not yet run it.
+// A write found while the pass over the list's entries runs waits for the widths, however long
+// they take (a refill now would start the pass again, and under steady writes it would never end),
+// unless the caller cannot wait. The pass's result is held here, as if the window's thread had not
+// yet run it.
 TEST_F(listkeeperfixture, writeduringthewidthpass) {
     const struct {
         const char* name;
@@ -878,7 +880,7 @@ TEST_F(listkeeperfixture, writeduringthewidthpass) {
         {"the poll waits for the widths", true, false, 0, news::none},
         {"a copy the user asked for does not wait", false, false, 0, news::refill},
         {"the widths in: the write is told", true, true, 0, news::refill},
-        {"over a second: told without the widths", true, false, 1100, news::refill},
+        {"over a second: still waits for the widths", true, false, 1100, news::none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1050,5 +1052,112 @@ TEST_F(listkeeperfixture, followworkerreadsthefilethelistreads) {
             EXPECT_EQ(calls, seen);
             break;
         }
+    }
+}
+
+// Whatever leaves a long list to be filled anew (a write while its widths are pending, a lock met
+// by the fill beside the window, reads beside the window that failed, an item saved once another
+// program's lock went), the list is filled beside the window and taken in one step: the window's
+// thread fills nothing, counted by thread, and the list is then that of a fresh fill. The other
+// program is a second connection of this process here, so that no fork meets the threads.
+TEST_F(listkeeperfixture, nofillonthewindowsthread) {
+    db::connection other;
+    other.open(book().path(), data.key());
+    const auto others = [&] { return ledger::readtotals(book(), shown.from).balance(); };
+    int write = 0;
+    const auto writeother = [&] {
+        ++write;
+        other.exec(QStringLiteral("UPDATE nayegtable SET Item = 'other %1', jichul = %2 WHERE idx % 11 = %3")
+                       .arg(write)
+                       .arg(200 + write)
+                       .arg(write % 11));
+    };
+    const struct {
+        const char* name;
+        bool widthslater; // the list's widths left pending (a pass not started)
+        // Runs the case on k (steps: what its threads posted; bad: the reads beside the window fail
+        // while set); true when the list was filled anew.
+        std::function<void(ledger::listkeeper&, posted&, bool& bad)> run;
+    } cases[] = {
+        {"a write while the widths are pending", true,
+         [&](ledger::listkeeper& k, posted& steps, bool&) {
+             writeother();
+             EXPECT_EQ(k.poll(book(), shown), news::refill);
+             ASSERT_TRUE(k.refresh(book(), shown, others, false));
+             EXPECT_TRUE(k.following());
+             ASSERT_TRUE(refreshed(k, shown, steps));
+         }},
+        {"the fill beside the window meets another program's lock", true,
+         [&](ledger::listkeeper& k, posted& steps, bool&) {
+             writeother();
+             {
+                 const testkit::shortbusy brief(100);
+                 const auto held = lock(testkit::lockholder::kind::all);
+                 ASSERT_TRUE(k.refresh(book(), shown, others, false));
+                 ASSERT_TRUE(k.following());
+                 ASSERT_TRUE(steps.run());
+                 EXPECT_TRUE(k.busy());
+                 EXPECT_EQ(k.poll(book(), shown), news::busy);
+             }
+             EXPECT_EQ(k.poll(book(), shown), news::refill);
+             ASSERT_TRUE(refreshed(k, shown, steps));
+         }},
+        {"reads beside the window fail", false,
+         [&](ledger::listkeeper& k, posted& steps, bool& bad) {
+             bad = true;
+             for (int tries = 0; tries < ledger::listkeeper::readtries; ++tries) {
+                 SCOPED_TRACE(tries);
+                 writeother();
+                 ASSERT_EQ(k.poll(book(), shown), news::refill);
+                 ASSERT_TRUE(k.refresh(book(), shown, others, false));
+                 ASSERT_TRUE(k.following());
+                 ASSERT_TRUE(steps.run());
+             }
+             bad = false;
+             EXPECT_EQ(k.poll(book(), shown), news::refill); // owed a fill
+             ASSERT_TRUE(refreshed(k, shown, steps));
+         }},
+        {"an item saved once another program's lock went", false,
+         [&](ledger::listkeeper& k, posted& steps, bool&) {
+             writeother();
+             std::optional<ledger::savetry> t;
+             {
+                 const testkit::shortbusy brief(100);
+                 const auto held = lock(testkit::lockholder::kind::all);
+                 EXPECT_FALSE(k.refresh(book(), shown, others, false));
+                 EXPECT_TRUE(k.busy());
+                 t = ledger::trysave(book(), QDate(2000, 3, 1), {"held", "", "9", "1a"});
+                 ASSERT_EQ(t->how, ledger::savetry::result::locked);
+             }
+             t = ledger::trysave(book(), QDate(2000, 3, 1), {"held", "", "9", "1a"});
+             ASSERT_EQ(t->how, ledger::savetry::result::saved);
+             const std::optional<ledger::row> entry = ledger::readentry(book(), t->key);
+             ASSERT_TRUE(entry.has_value());
+             if (!k.saved(book(), t->before, shown, *entry, others())) {
+                 ASSERT_TRUE(refreshed(k, shown, steps));
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool bad = false;
+        ledger::listkeeper k;
+        const std::shared_ptr<posted> steps = readaside(k);
+        k.readaside(
+            [this, &bad] {
+                return db::opening{book().path(), bad ? QStringLiteral("not the key") : data.key()};
+            },
+            [p = steps](std::function<void()> step) {
+                p->step = std::move(step);
+                p->ready.store(true, std::memory_order_release);
+            });
+        k.fill(book(), shown, others(), c.widthslater);
+        const std::uint64_t here = ledger::listing::fillsonthisthread();
+        c.run(k, *steps, bad);
+        EXPECT_EQ(ledger::listing::fillsonthisthread(), here);
+        EXPECT_EQ(k.poll(book(), shown), news::none);
+        EXPECT_FALSE(k.widthspending());
+        ASSERT_EQ(k.list().check(), QString());
+        expectfreshrows(k);
     }
 }

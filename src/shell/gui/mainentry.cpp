@@ -67,7 +67,7 @@ void main::inputsave_click() {
         holdforbook(std::move(h));
         return;
     }
-    // The lock is waited for a moment at most here (db::interfacewaitms), as any write of the
+    // The lock is waited for a moment at most here (db::savewaitms), less than any write of the
     // window waits; a book still locked takes the item over, and the boxes the next one.
     const std::optional<ledger::savetry> t =
         guarded([&] { return ledger::trysave(md().jangbuconn, h.day, h.in); }); // told: kept in the boxes

@@ -124,7 +124,10 @@ bool main::listsaved(std::int64_t key, const ledger::bookstamp& before) {
     // Only the one entry was written since the list was read: it is put into the list.
     db::connection& book = md().jangbuconn;
     const ledger::listkeeper::view v = listview();
-    if (!keeper.ready() || !(keeper.listed() == v)) return false;
+    if (!keeper.ready() || !(keeper.listed() == v) || !book.isopen()) return false;
+    // The save waited its moment for the book already: what follows it waits for no lock. A book
+    // another program holds again (busy, thrown) leaves the list to follow the save once it is free.
+    const db::nowait atonce(book);
     std::optional<ledger::row> entry = ledger::readentry(book, key);
     if (!entry) return false;
     const ledger::totals t = showtotals(v.from);
