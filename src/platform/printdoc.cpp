@@ -1,5 +1,6 @@
 #include "platform/printdoc.h"
 
+#include "platform/colfit.h"
 #include "platform/textcut.h"
 
 #include <algorithm>
@@ -113,6 +114,31 @@ namespace {
 constexpr double leastname = textcut::keepchars + 1;
 const QString cutend = QStringLiteral("\u2026");
 
+// A name cut to its room as textcut cuts it, a number written as text (a phone, an account number,
+// with its words) never cut through: such a text stands whole, and a cut that would end inside a
+// number of a longer text is made shorter so that the number shows whole, down to the text's least
+// (which the column's least holds).
+QString numberswhole(const QString& text, const textcut::apart& a, double room,
+                     const std::function<double(const QString&)>& width) {
+    if (colfit::isnumber(text)) return text;
+    const auto at = [&](double r) { return colfit::keepnumbers(text, textcut::cut(text, a, r, width)); };
+    QString best = at(room);
+    if (width(best) <= room + 1e-9) return best;
+    best = colfit::keepnumbers(text, textcut::least(text, a));
+    double lo = 0, hi = room;
+    for (int step = 0; step < 24 && hi - lo > 0.01; ++step) {
+        const double mid = (lo + hi) / 2;
+        const QString s = at(mid);
+        if (width(s) <= room + 1e-9) {
+            best = s;
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    return best;
+}
+
 // Where the columns of one table went: each column's left edge and width, in columns from the
 // left edge of the printable area (the stops are the columns' places before).
 struct tablelayout {
@@ -162,7 +188,11 @@ tablelayout laytable(const std::vector<printdoc::tablecolumn>& columns,
         t.aparts[i] = textcut::aparts(texts);
         for (const QString& text : texts)
             if (!text.isEmpty())
-                least[i] = std::max(least[i], width(textcut::least(text, t.aparts[i].value(text))));
+                least[i] = std::max(
+                    least[i],
+                    width(colfit::isnumber(text)
+                              ? text
+                              : colfit::keepnumbers(text, textcut::least(text, t.aparts[i].value(text)))));
     }
 
     const auto rightend = [&] {
@@ -327,7 +357,7 @@ printplan plan(const printdoc& doc, const std::function<double(const QString&)>&
                             l.push_back({t.left[c] + t.width[c] - width(text), text});
                         } else {
                             l.push_back(
-                                {t.left[c], textcut::cut(text, t.aparts[c].value(text), t.width[c], width)});
+                                {t.left[c], numberswhole(text, t.aparts[c].value(text), t.width[c], width)});
                         }
                     }
                     return l;

@@ -1,4 +1,5 @@
 #include "platform/sheetfit.h"
+#include "platform/textcut.h"
 
 #include <QList>
 
@@ -68,7 +69,8 @@ QString fittedtitle(const QString& title, double width, double fontsize) {
             kept.chop(1);
         return kept + cut;
     };
-    constexpr qsizetype keep = 12;
+    // At its least a title keeps its first twelve columns, as a name does: six Hangul syllables.
+    const qsizetype keep = title.left(textcut::charsin(title, textcut::keepchars)).toUcs4().size();
     qsizetype n = chars.size() - 1;
     while (n > keep && textwidth(text(n), fontsize) > width)
         --n;

@@ -1,5 +1,6 @@
 #include "platform/printdoc.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -253,5 +254,38 @@ TEST(printdoc, alinebreakprintsasablank) {
         EXPECT_EQ(shown(p.lines[0][0]).toStdString(), (" " + c.printed).toStdString()) << c.name;
         EXPECT_EQ(shown(p.lines[1][0]).toStdString(), (" " + c.printed.leftJustified(28) + "1").toStdString())
             << c.name;
+    }
+}
+
+// A number written as text in a column of names is never cut through, at any room: a phone with
+// its words stands whole, and a longer text that holds one shows it whole or not at all.
+TEST(printdoc, numbersastextarenevercutthrough) {
+    const QStringList names = {"Work phone 02-555-0134", "010-1234-5678 Mom",
+                               "Dr Kim, the clinic on the corner, 02-555-0134 ext 12",
+                               "Savings at the bank by the station 110-234-567890"};
+    const QRegularExpression number(QStringLiteral("[0-9][0-9-]*[0-9]"));
+    for (double room = 10; room <= 90; room += 1) {
+        printdoc doc;
+        doc.table({{2}, {45, true}});
+        for (const QString& n : names)
+            doc.row({n, "1,234"});
+        const gildfern::printplan p = gildfern::plan(doc, chars, room);
+        for (std::size_t r = 0; r < p.lines.size(); ++r) {
+            const QString text = shown(p.lines[r][0]);
+            const QString& name = names[int(r)];
+            if (!name.contains(u',') && name.split(u' ').size() <= 4) {
+                EXPECT_TRUE(text.contains(name)) << room << ": " << text.toStdString();
+            }
+            auto it = number.globalMatch(text);
+            while (it.hasNext()) {
+                const QString seen = it.next().captured();
+                if (seen == QLatin1String("1,234") || seen == QLatin1String("234")) continue;
+                bool whole = false;
+                auto own = number.globalMatch(name);
+                while (own.hasNext())
+                    if (own.next().captured() == seen) whole = true;
+                EXPECT_TRUE(whole) << room << ": " << text.toStdString();
+            }
+        }
     }
 }
