@@ -590,6 +590,24 @@ struct listed : gildfern::cellsource {
     }
 };
 
+// Shows a grid of the rows' texts under the format, its first column hidden and the next naming
+// the rows: set in its cells, or asked for as it draws. The margin a cell's text leaves.
+int showlisted(flexgrid& g, listed& src, const QString& format, bool sourced) {
+    g.setformat(format);
+    g.setcolwidth(0, 0);
+    g.setnamecol(1, flexgrid::keepchars);
+    g.setredraw(false);
+    if (sourced) g.settextsource(&src);
+    g.setrows(int(src.rows.size()) + 1);
+    for (int r = 1; !sourced && r < g.rows(); ++r)
+        for (int c = 1; c < g.cols(); ++c)
+            g.settext(r, c, src.text(r, c));
+    g.setredraw(true);
+    g.show();
+    if (!QTest::qWaitForWindowExposed(&g)) return -1;
+    return 2 * (static_cast<QWidget&>(g).style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
+}
+
 } // namespace
 
 void flexgridtest::cuttextsreadapart() {
@@ -613,23 +631,11 @@ void flexgridtest::cuttextsreadapart() {
                                "Insurance premiums for the car",
                                "Insurance premiums for the house"};
     flexgrid g;
-    g.setformat("|<Name|<E-mail|<Homepage|>Amount");
-    g.setcolwidth(0, 0);
-    g.setnamecol(1, flexgrid::keepchars);
     listed src;
     for (int r = 0; r < int(names.size()); ++r)
         src.rows.push_back({QString::number(r), names[r], emails[r], homepages[r], "1,234,567.00"});
-    g.setredraw(false);
-    if (sourced) g.settextsource(&src);
-    g.setrows(int(names.size()) + 1);
-    for (int r = 1; !sourced && r < g.rows(); ++r)
-        for (int c = 1; c < g.cols(); ++c)
-            g.settext(r, c, src.text(r, c));
-    g.setredraw(true);
-    g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g));
-    const int margin =
-        2 * (static_cast<QWidget&>(g).style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
+    const int margin = showlisted(g, src, "|<Name|<E-mail|<Homepage|>Amount", sourced);
+    QVERIFY(margin >= 0);
     const QFontMetrics fm(g.font());
     int cutat = 0;
     for (int room = 200; room <= 1920; room += 40) {
@@ -690,23 +696,11 @@ void flexgridtest::numbersastextnevercutthrough() {
                                "Pick up at 2026-12-05 10:30 near the station exit",
                                "Minsoo 010-9876-5432 ask for the spare key"};
     flexgrid g;
-    g.setformat("|<Name|<Phone|<Memo|>Amount");
-    g.setcolwidth(0, 0);
-    g.setnamecol(1, flexgrid::keepchars);
     listed src;
     for (int r = 0; r < int(names.size()); ++r)
         src.rows.push_back({QString::number(r), names[r], phones[r], memos[r], "1,234,567.00"});
-    g.setredraw(false);
-    if (sourced) g.settextsource(&src);
-    g.setrows(int(names.size()) + 1);
-    for (int r = 1; !sourced && r < g.rows(); ++r)
-        for (int c = 1; c < g.cols(); ++c)
-            g.settext(r, c, src.text(r, c));
-    g.setredraw(true);
-    g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g));
-    const int margin =
-        2 * (static_cast<QWidget&>(g).style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
+    const int margin = showlisted(g, src, "|<Name|<Phone|<Memo|>Amount", sourced);
+    QVERIFY(margin >= 0);
     const QFontMetrics fm(g.font());
     int memocut = 0;
     for (int room = 150; room <= 1920; room += 5) {
