@@ -365,15 +365,23 @@ int main(int argc, char** argv) {
         // The first move of the start date to the first date after the start, as the user makes it.
         malloc_trim(0);
         resetpeak();
+        const std::uint64_t here = ledger::listing::fillsonthisthread();
         QElapsedTimer t;
         t.start();
+        const double cpu = threadseconds();
         w.DTPicker2->setDate(first);
         app.processEvents();
         const double moved = t.nsecsElapsed() / 1e6;
-        w.waitwidths();
+        const double movedcpu = (threadseconds() - cpu) * 1000;
+        // A list filled beside the window is taken, and its widths found, as the window's steps
+        // come: the wait is the list's, not this thread's work.
+        w.finishpending();
         std::printf("  %-60s %8.1f ms\n", "first start-date move to the first date", moved);
-        std::printf("  %-60s %8.1f ms\n", "  then its widths found (another thread)",
+        std::printf("  %-60s %8.1f ms\n", "  of it the interface thread's own time", movedcpu);
+        std::printf("  %-60s %8.1f ms\n", "  then its list and widths in (other threads)",
                     t.nsecsElapsed() / 1e6 - moved);
+        std::printf("  %-60s %8d\n", "  whole fills made on the interface thread",
+                    int(ledger::listing::fillsonthisthread() - here));
         app.processEvents();
         std::printf("  %-60s %8.1f MB\n", "  peak resident memory, the fill and its width pass", peakmb());
     }

@@ -45,7 +45,7 @@ outcome fillon(const fillworker::asked& a, const db::opening& how, const std::at
         list.fillwidthslater(c, a.from, readtotals(c, a.from).balance(), a.newestfirst);
     }
     // The widths too, at once: a list taken with them follows the writes made since in place.
-    if (list.widthspending() && !stop) {
+    if (a.widths && list.widthspending() && !stop) {
         widthresult found;
         if (widthpass(list.job(), how, stop, found)) list.takewidths(std::move(found));
     }

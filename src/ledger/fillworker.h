@@ -43,6 +43,9 @@ class fillworker {
         std::int64_t pagedfrom = listing::shortlist, rereadmost = listing::rereadlimit;
         // The file the window's connection reads (device and inode, as it was opened).
         std::uint64_t device = 0, inode = 0;
+        // The pass that finds a long list's widths is made with the fill (else the list comes
+        // sooner, its widths pending: a list the user waits for).
+        bool widths = true;
     };
     struct filled {
         listing list; // of no connection: listing::handto gives it the window's

@@ -168,6 +168,12 @@ bool listing::readdays(db::connection& c, const QDate& from, moneysum balance, s
     return count <= std::int64_t(INT32_MAX) - 1;
 }
 
+std::optional<std::int64_t> listing::countfrom(db::connection& c, const QDate& from) {
+    if (!booktotals::haskeptsums(c)) return std::nullopt;
+    return c.scalar(QStringLiteral("SELECT coalesce(sum(n), 0) FROM nayegdaysum WHERE iday >= ? AND n > 0"),
+                    from);
+}
+
 int listing::widthparts() const {
     if (!paged || count() < splitfrom) return 1;
     const int cores = int(std::min<unsigned>(std::thread::hardware_concurrency(), unsigned(maxparts)));

@@ -85,6 +85,11 @@ class listing : public cellsource {
     // page at a time).
     static constexpr std::int64_t shortlist = widthslaterfrom;
     std::int64_t pagedfrom = shortlist;
+    // The entries a list of `book` from `from` holds, by its kept days (no entry is read); nothing
+    // when the book keeps no sums.
+    static std::optional<std::int64_t> countfrom(db::connection& book, const QDate& from);
+    // The open of the connection the list reads (db::connection::openid; 0: none).
+    std::uint64_t openof() const { return book ? opened : 0; }
     // True when every row is held (the book keeps no sums, or the list is short): then rows()
     // may be changed in place. keepssums: the book keeps its sums (a fill may page its list).
     bool whole() const { return !paged; }

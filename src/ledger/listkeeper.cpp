@@ -109,6 +109,43 @@ void listkeeper::fill(db::connection& book, const view& v, moneysum balance, boo
     listready = true;
 }
 
+bool listkeeper::ask(db::connection& book, const view& v, moneysum balance) {
+    if (asidehow && asidepost && longfrom(book, v.from)) {
+        const std::vector<db::connection::watched> files = book.files();
+        if (!files.empty() && asidehow().path == book.path()) {
+            if (rows.openof() != book.openid()) {
+                // Rows of another book, or of this file as an earlier open read it, are never shown
+                // under the book now open, not even until its list comes.
+                dropwidths();
+                listing next;
+                next.moved = rows.moved;
+                next.pagedfrom = rows.pagedfrom;
+                next.rereadmost = rows.rereadmost;
+                letgo(std::exchange(rows, std::move(next)));
+                listready = false;
+                owed = false;
+                locked = false;
+            }
+            // The list comes as soon as it is read, its widths found after it (startwidths): a
+            // fill the book moved on from meanwhile is made again with them (refresh).
+            startfill(book, v, files.front(), false);
+            if (filling) return true;
+        }
+    }
+    fill(book, v, balance, true);
+    return false;
+}
+
+bool listkeeper::longfrom(db::connection& book, const QDate& from) const {
+    try {
+        const db::nowait atonce(book);
+        const std::optional<std::int64_t> n = listing::countfrom(book, from);
+        return n && *n >= rows.pagedfrom;
+    } catch (...) {
+        return false; // filled here, where what keeps it from being read is told
+    }
+}
+
 bool listkeeper::refresh(db::connection& book, const view& v, const std::function<moneysum()>& others,
                          bool widthslater) {
     if (!book.isopen()) return false;
@@ -309,16 +346,23 @@ void listkeeper::letgo(listing&& old) {
 }
 
 bool listkeeper::fillaside(db::connection& book, const view& v) {
-    // A short list costs less filled here than handed over; a list that could not be filled is
-    // filled here, where its failure is told.
-    if (!asidehow || !asidepost || !listready || rows.whole()) return false;
+    // A short list costs less filled here than handed over (a list shown long, or one the kept
+    // days say is long, is not); a list whose fills beside the window failed again and again is
+    // filled here, where what keeps it from being read is told.
+    if (!asidehow || !asidepost) return false;
+    if (failedfills >= readtries) {
+        failedfills = 0;
+        return false;
+    }
+    if (!(listready && !rows.whole()) && !longfrom(book, v.from)) return false;
     const std::vector<db::connection::watched> files = book.files();
     if (files.empty() || asidehow().path != book.path()) return false;
     startfill(book, v, files.front());
     return filling;
 }
 
-void listkeeper::startfill(db::connection& book, const view& v, const db::connection::watched& file) {
+void listkeeper::startfill(db::connection& book, const view& v, const db::connection::watched& file,
+                           bool withwidths) {
     // The pass and read under way are of the list being replaced.
     dropwidths();
     fillworker::asked a;
@@ -330,6 +374,7 @@ void listkeeper::startfill(db::connection& book, const view& v, const db::connec
     a.rereadmost = rows.rereadmost;
     a.device = file.device;
     a.inode = file.inode;
+    a.widths = withwidths;
     filling = true;
     fillview = v;
     fillopen = book.openid();
@@ -346,6 +391,7 @@ void listkeeper::startfill(db::connection& book, const view& v, const db::connec
                                    filling = false;
                                    switch (found) {
                                    case fillworker::outcome::filled:
+                                       failedfills = 0;
                                        filledin = std::move(made);
                                        break;
                                    case fillworker::outcome::here:
@@ -360,6 +406,7 @@ void listkeeper::startfill(db::connection& book, const view& v, const db::connec
                                    case fillworker::outcome::failed:
                                        // Filled again at the next poll (the window's timer), not
                                        // at once: a book that fails every read costs no more.
+                                       ++failedfills;
                                        owed = true;
                                        return;
                                    }
@@ -412,7 +459,16 @@ listkeeper::news listkeeper::poll(db::connection& book, const view& v, bool widt
         locked = false;
         return news::none; // nothing to list; the switch that closed it said so
     }
-    if (!listready) return news::refill; // an open book not listed yet, or whose fill failed
+    if (!listready) {
+        // An open book not listed yet, or whose fill failed; or being filled beside the window,
+        // which a copy the user asked for cannot wait for.
+        if (filling && widthsfirst) return news::none;
+        if (filling) {
+            dropfill();
+            fillhere = true;
+        }
+        return news::refill;
+    }
     bookstamp now;
     try {
         const db::nowait atonce(book);

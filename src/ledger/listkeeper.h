@@ -54,6 +54,14 @@ class listkeeper {
     // Lists `book` as `v` shows it (balance: the book's). Throws as the reads do; the list is then
     // empty. A long list's widths are left to the thread when widthslater (startwidths).
     void fill(db::connection& book, const view& v, moneysum balance, bool widthslater);
+    // The fill the user asks for (a book opened or switched to, another start date, order or
+    // pattern): a list of at least pagedfrom entries of a book that keeps its sums is filled
+    // beside the window, as refresh fills one, and taken by the refresh that follows its news
+    // (notice), in one step; meanwhile the rows of the same open stay as they were, those of
+    // another open are let go (never shown under another book). A shorter list, or one that cannot
+    // be filled there, is filled here, as fill(). True: it is being filled beside the window.
+    // Throws as the reads do.
+    bool ask(db::connection& book, const view& v, moneysum balance);
     // The same without waiting for a lock, the list read aside in one read of the book with what
     // else the window shows (others, which returns the book's balance): the list is taken only
     // when everything was read. A list whose widths are known takes a write of a few days in
@@ -152,7 +160,12 @@ class listkeeper {
     // Starts a whole fill beside the window for v; false when it cannot be made there (filled
     // here instead).
     bool fillaside(db::connection& book, const view& v);
-    void startfill(db::connection& book, const view& v, const db::connection::watched& file);
+    // Whether a list of `book` from `from` is long (at least pagedfrom entries by the kept days):
+    // filled beside the window. False too when the book keeps no sums or cannot be asked now.
+    bool longfrom(db::connection& book, const QDate& from) const;
+    // withwidths: the fill's width pass made beside it too (else left to startwidths once taken).
+    void startfill(db::connection& book, const view& v, const db::connection::watched& file,
+                   bool withwidths = true);
     // Takes the fill in, for v: current, the book as the fill found it; behind, the book written
     // since, which the list follows; dropped, filled again; unreadable: asked again later.
     enum class filltaken { current, behind, dropped, unreadable };
@@ -208,6 +221,7 @@ class listkeeper {
     std::uint64_t fillopen = 0; // the open of the window's connection it is of (connection::openid)
     bool fillhere = false;      // the next fill is made on this thread (a copy's poll, another file)
     std::uint64_t fillgen = 0;  // counts the fills started and dropped: an earlier one's step does nothing
+    int failedfills = 0;        // fills beside the window in a row that failed: then one is made here
     fillworker filler;
     runner trims;
 };

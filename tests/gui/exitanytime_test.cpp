@@ -73,14 +73,16 @@ class exitanytimetest : public QObject {
         QFETCH(way, how);
         QFETCH(int, code);
         constexpr int runs = 8;
-        int underway = 0; // runs that ended while the pass read
+        int underway = 0; // runs that ended while the fill or the pass read
         for (int run = 0; run < runs; ++run) {
             prepare();
             testkit::scriptedresponder boxes;
             main& m = forms::get<main>();
             forms::showmodeless(m);
-            m.DTPicker2->setDate(QDate(1999, 12, 1)); // the whole book: a pass in the background
-            QVERIFY(m.listed().widthspending());
+            // The whole book: filled beside the window, then a pass in the background; the end
+            // comes during either.
+            m.DTPicker2->setDate(QDate(1999, 12, 1));
+            QVERIFY(m.listed().widthspending() || ledger::widthworker::unjoined() > 0);
 
             int running = -1, afterstop = -1;
             auto out = [&] {

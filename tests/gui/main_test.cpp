@@ -703,9 +703,12 @@ class maintest : public QObject {
             }
             QVERIFY(out.join(' ').contains("the oldest and by far the longest item"));
         };
+        // The long list is filled beside the window, and its widths found after it.
+        const std::uint64_t here = ledger::listing::fillsonthisthread();
         m.DTPicker2->setDate(QDate(1999, 12, 1));
-        QVERIFY(m.listed().widthspending());
+        QVERIFY(m.listed().widthspending() || m.listed().size() < ledger::listing::widthslaterfrom);
         m.finishpending();
+        QCOMPARE(ledger::listing::fillsonthisthread(), here);
         QVERIFY(!m.listed().widthspending());
         fitted();
 
@@ -727,11 +730,11 @@ class maintest : public QObject {
         fitted();
         QCOMPARE(widths(), first);
 
-        // A save while the widths are being found goes through (the pass in the background
-        // gives way) and the list shows it with its widths.
+        // A save while the list is being filled and its widths found goes through (the fill and
+        // the pass in the background give way) and the list shows it with its widths.
         choosebook(m, 1);
         choosebook(m, 0);
-        QVERIFY(m.listed().widthspending());
+        QVERIFY(m.listed().widthspending() || m.listed().size() == 0);
         m.DTPicker1->setDate(QDate(2000, 2, 1));
         m.Text1->setText("saved while the widths were being found");
         m.Text3->setText("7");

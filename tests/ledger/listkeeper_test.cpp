@@ -117,6 +117,24 @@ struct listkeeperfixture : ::testing::Test {
             });
         return p;
     }
+    // A fill the user asked for, taken as the window takes it once it is in, its widths found
+    // after it on their thread.
+    void takeasked(ledger::listkeeper& k, const ledger::listkeeper::view& v, posted& p) {
+        ASSERT_TRUE(p.run());
+        ASSERT_TRUE(refreshed(k, v, p));
+        ASSERT_EQ(k.listed(), v);
+        if (!k.widthspending()) return;
+        std::vector<std::function<void()>> held;
+        bool fitted = false;
+        k.startwidths(
+            db::opening{book().path(), data.key()},
+            [&](std::function<void()> step) { held.push_back(std::move(step)); },
+            [&](bool f) { fitted = f; });
+        k.waitwidths();
+        ASSERT_EQ(held.size(), 1u);
+        held.front()();
+        EXPECT_TRUE(fitted);
+    }
     // A refresh as the window makes it: a read beside the list is awaited and taken.
     bool refreshed(ledger::listkeeper& k, const ledger::listkeeper::view& v, posted& p) {
         const auto others = [&] { return ledger::readtotals(book(), v.from).balance(); };
@@ -1075,11 +1093,12 @@ TEST_F(listkeeperfixture, nofillonthewindowsthread) {
     const struct {
         const char* name;
         bool widthslater; // the list's widths left pending (a pass not started)
+        int here;         // the fills of a short list the case makes on this thread
         // Runs the case on k (steps: what its threads posted; bad: the reads beside the window fail
         // while set); true when the list was filled anew.
         std::function<void(ledger::listkeeper&, posted&, bool& bad)> run;
     } cases[] = {
-        {"a write while the widths are pending", true,
+        {"a write while the widths are pending", true, 0,
          [&](ledger::listkeeper& k, posted& steps, bool&) {
              writeother();
              EXPECT_EQ(k.poll(book(), shown), news::refill);
@@ -1087,7 +1106,7 @@ TEST_F(listkeeperfixture, nofillonthewindowsthread) {
              EXPECT_TRUE(k.following());
              ASSERT_TRUE(refreshed(k, shown, steps));
          }},
-        {"the fill beside the window meets another program's lock", true,
+        {"the fill beside the window meets another program's lock", true, 0,
          [&](ledger::listkeeper& k, posted& steps, bool&) {
              writeother();
              {
@@ -1102,7 +1121,7 @@ TEST_F(listkeeperfixture, nofillonthewindowsthread) {
              EXPECT_EQ(k.poll(book(), shown), news::refill);
              ASSERT_TRUE(refreshed(k, shown, steps));
          }},
-        {"reads beside the window fail", false,
+        {"reads beside the window fail", false, 0,
          [&](ledger::listkeeper& k, posted& steps, bool& bad) {
              bad = true;
              for (int tries = 0; tries < ledger::listkeeper::readtries; ++tries) {
@@ -1117,7 +1136,48 @@ TEST_F(listkeeperfixture, nofillonthewindowsthread) {
              EXPECT_EQ(k.poll(book(), shown), news::refill); // owed a fill
              ASSERT_TRUE(refreshed(k, shown, steps));
          }},
-        {"an item saved once another program's lock went", false,
+        {"the user asks for another start date, then for this one again", true, 0,
+         [&](ledger::listkeeper& k, posted& steps, bool&) {
+             const ledger::listkeeper::view later{QDate(2000, 1, 5), true, ledger::pointpattern};
+             const int before = int(k.list().size());
+             ASSERT_TRUE(k.ask(book(), later, others()));
+             // The rows of this open stay shown until the list comes.
+             EXPECT_EQ(int(k.list().size()), before);
+             EXPECT_EQ(k.poll(book(), later), news::none);
+             takeasked(k, later, steps);
+             EXPECT_LT(int(k.list().size()), before);
+             ASSERT_TRUE(k.ask(book(), shown, others()));
+             takeasked(k, shown, steps);
+         }},
+        {"the book opened anew: nothing of the earlier open is shown meanwhile", true, 0,
+         [&](ledger::listkeeper& k, posted& steps, bool&) {
+             const QString path = book().path();
+             book().close();
+             book().open(path, data.key());
+             ASSERT_TRUE(k.ask(book(), shown, others()));
+             EXPECT_FALSE(k.ready());
+             EXPECT_EQ(k.list().size(), 0u);
+             EXPECT_EQ(k.poll(book(), shown), news::none);
+             takeasked(k, shown, steps);
+         }},
+        {"a short list grown long by another program's write", false, 1,
+         [&](ledger::listkeeper& k, posted& steps, bool&) {
+             const ledger::listkeeper::view month{QDate(2000, 3, 25), true, ledger::pointpattern};
+             ASSERT_FALSE(k.ask(book(), month, others())); // a few rows: read here
+             ASSERT_TRUE(k.list().whole());
+             other.exec(QStringLiteral("INSERT INTO nayegtable (iday, Item, jichul, code) SELECT "
+                                       "'2000-03-30', 'bulk ' || idx, 1, '1a' FROM nayegtable"));
+             const std::uint64_t here = ledger::listing::fillsonthisthread();
+             ASSERT_EQ(k.poll(book(), month), news::refill);
+             ASSERT_TRUE(k.refresh(book(), month, others, false));
+             EXPECT_TRUE(k.following());
+             ASSERT_TRUE(refreshed(k, month, steps));
+             EXPECT_EQ(ledger::listing::fillsonthisthread(), here);
+             EXPECT_FALSE(k.list().whole());
+             ASSERT_TRUE(k.ask(book(), shown, others()));
+             takeasked(k, shown, steps);
+         }},
+        {"an item saved once another program's lock went", false, 0,
          [&](ledger::listkeeper& k, posted& steps, bool&) {
              writeother();
              std::optional<ledger::savetry> t;
@@ -1154,7 +1214,7 @@ TEST_F(listkeeperfixture, nofillonthewindowsthread) {
         k.fill(book(), shown, others(), c.widthslater);
         const std::uint64_t here = ledger::listing::fillsonthisthread();
         c.run(k, *steps, bad);
-        EXPECT_EQ(ledger::listing::fillsonthisthread(), here);
+        EXPECT_EQ(ledger::listing::fillsonthisthread(), here + std::uint64_t(c.here));
         EXPECT_EQ(k.poll(book(), shown), news::none);
         EXPECT_FALSE(k.widthspending());
         ASSERT_EQ(k.list().check(), QString());

@@ -210,8 +210,8 @@ class main : public QMainWindow, public form {
     // The rows the last fill listed, in display order (row k is grid row k + 1).
     const ledger::listing& listed() const { return keeper.list(); }
     // Waits for the column widths of the last fill, which are found in the background, and
-    // fits the grid to them, and for a write being read beside the window, which the list then
-    // takes (finishpending), or only waits for them to be found (waitwidths:
+    // fits the grid to them, and for a write being read or a list being filled beside the window,
+    // which the list then takes (finishpending), or only waits for them to be found (waitwidths:
     // the grid takes them when the event loop next runs).
     void finishpending();
     void waitwidths() { keeper.waitwidths(); }

@@ -67,7 +67,15 @@ void main::fill(bool widthslater) {
         showtotals(v.from, ahead->totals);
     } else {
         const ledger::totals t = showtotals(v.from);
-        keeper.fill(book, v, t.balance(), widthslater);
+        if (widthslater && keeper.ask(book, v, t.balance())) {
+            // A long list is filled beside the window and shown once taken (bookwritten); the
+            // rows of another book are not shown meanwhile, those of this one stay as they were.
+            if (!keeper.ready()) showlist();
+            busyshown = false;
+            sbarchang();
+            return;
+        }
+        if (!widthslater) keeper.fill(book, v, t.balance(), false);
     }
     showlist();
     if (keeper.widthspending()) startwidths();
@@ -280,11 +288,16 @@ void main::tellbusy() {
 }
 
 void main::finishpending() {
-    waitwidths();
-    // A write read beside the window is taken now (its step is among those posted).
-    const bool followed = keeper.waitfollow();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    if (followed) bookwritten();
+    // A list filled beside the window starts its width pass once taken, and a write found
+    // meanwhile is read after it: each round takes what the last one started.
+    for (int round = 0; round < 8; ++round) {
+        waitwidths();
+        // A write read beside the window, or a fill, is taken now (its step is among those posted).
+        keeper.waitfollow();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        bookwritten();
+        if (!keeper.following() && !keeper.widthspending()) break;
+    }
     flex->settlewidths();
 }
 
