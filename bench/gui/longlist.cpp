@@ -361,6 +361,10 @@ int main(int argc, char** argv) {
     const QDate first(shape.firstyear, 1, 1);
     const QDate today(shape.firstyear + shape.years - 1, 12, 15);
     gildfern::main& w = bench::openmain(app, book, today);
+    // The generated book is written as an older program left it: the open's upkeep, a second after
+    // the open, adds the notes of the writes by which a list filled beside the window is taken
+    // (before it, a list is filled on the window's thread).
+    runfor(1500);
     {
         // The first move of the start date to the first date after the start, as the user makes it.
         malloc_trim(0);
