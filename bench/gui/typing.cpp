@@ -444,6 +444,15 @@ int main(int argc, char** argv) {
     const QDate today(shape.firstyear + shape.years - 1, 12, 15);
     gildfern::main& w = bench::openmain(app, book, today);
     md().autocodeview = 0; // the code box opens no picker as it takes the focus
+    // The open's upkeep (a second after it) and a list filled beside the window come first: the
+    // runs type into the window as the user finds it once it is listed.
+    {
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 1500)
+            app.processEvents(QEventLoop::AllEvents, 50);
+        w.finishpending();
+    }
 
     bool ok = true;
     int run = 0;
