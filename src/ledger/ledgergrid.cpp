@@ -184,14 +184,13 @@ int amountlength(moneysum v, const amountpattern& pattern) {
     if (!v.fits()) return int(outofrange.size());
     const int decimals = pattern.decimals;
     const moneysum::wide raw = v.raw();
-    // A fitting total's magnitude fits 64 bits unsigned: counted without 128-bit division, as a
-    // grid fitting its columns asks this of every row.
-    std::uint64_t whole = static_cast<std::uint64_t>(raw < 0 ? -raw : raw) / std::uint64_t(money::scale);
+    // A fitting total's magnitude fits 64 bits unsigned: its digits counted by comparisons, as a
+    // grid fitting its columns asks this of every row (and of every listed day at each change).
+    const std::uint64_t whole =
+        static_cast<std::uint64_t>(raw < 0 ? -raw : raw) / std::uint64_t(money::scale);
     int digits = 1;
-    while (whole >= 10) {
-        whole /= 10;
+    for (std::uint64_t ten = 10; digits < 20 && whole >= ten; ten *= 10)
         ++digits;
-    }
     const int groups = pattern.grouped ? (digits - 1) / 3 : 0;
     return (raw < 0 ? 1 : 0) + digits + groups + (decimals > 0 ? decimals + 1 : 0);
 }

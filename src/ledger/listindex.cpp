@@ -278,8 +278,7 @@ QString listindex::check(const textat& text) const {
 
 // The longest balance of a day: its balances lie between the top less the greatest sum above an
 // entry and the top less the least, and a balance is no shorter than one nearer zero on its side.
-int listindex::daylongest(std::size_t day) const {
-    const amountpattern pattern = patternof(format_);
+int listindex::daylongest(std::size_t day, const amountpattern& pattern) const {
     const listday& d = days_[day];
     const moneysum low = d.top - spread_[day].second, high = d.top - spread_[day].first;
     if (low.fits() && high.fits()) return std::max(amountlength(low, pattern), amountlength(high, pattern));
@@ -327,8 +326,10 @@ void listindex::longest(int col, std::vector<cellsource::sampled>& out) const {
         const std::size_t sample = std::size_t(cellsource::fitsample);
         std::vector<int> longestof(days_.size());
         int top = 0;
+        // The pattern read once: the grid asks this at every change, of every day.
+        const amountpattern pattern = patternof(format_);
         for (std::size_t d = 0; d < days_.size(); ++d)
-            top = std::max(top, longestof[d] = daylongest(d));
+            top = std::max(top, longestof[d] = daylongest(d, pattern));
         std::vector<balancetext> longer, atleast, exact;
         for (int least = top; least >= 1; --least) {
             balancesof(least, false, sample, longestof, atleast);

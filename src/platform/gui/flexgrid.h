@@ -288,7 +288,11 @@ class flexgrid : public QTableView {
     // list changed in place is measured again by the same texts but a few.
     mutable QHash<QString, int> textwidths[2];
     mutable QFont textwidthsfont;
+    QSize toldhint; // the size hint the layout was last told of (applywidths)
     int textwidth(const QString& t, bool bold, const QFontMetrics& fm) const;
+    // The width of a text in a font (fm its metrics): from the widths kept for the fits when the
+    // font is the grid's, plain or bold.
+    int fontwidth(const QString& t, const QFont& f, const QFontMetrics& fm) const;
     // The naming column's keep, or nullptr for any other column.
     const int* keepof(int col) const;
     // A prose column whose cut texts keep what tells them apart (not one kept whole).

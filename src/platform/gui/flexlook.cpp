@@ -167,6 +167,18 @@ int flexgrid::textwidth(const QString& t, bool bold, const QFontMetrics& fm) con
     return w;
 }
 
+int flexgrid::fontwidth(const QString& t, const QFont& f, const QFontMetrics& fm) const {
+    // A repaint after a change in a long list draws every row in view again, most of them with
+    // the texts the fits measured: each is measured once.
+    if (textwidthsfont == font()) {
+        if (f == textwidthsfont) return textwidth(t, false, fm);
+        QFont bold = textwidthsfont;
+        bold.setBold(true);
+        if (f == bold) return textwidth(t, true, fm);
+    }
+    return fm.horizontalAdvance(t);
+}
+
 flexgrid::measured flexgrid::contentwidth(int col) const {
     measured out;
     out.width = static_cast<const flexheader*>(horizontalHeader())->titlewidth(col);
@@ -352,7 +364,12 @@ void flexgrid::applywidths(bool measure) {
         setColumnHidden(c, colwidth(c) == 0);
         if (shown[c] > 0) setColumnWidth(c, std::max(1, shown[c]));
     }
-    updateGeometry();
+    // The window lays itself out again only when the grid's wish changed: a list that follows a
+    // write fits its columns again at each change, most often to the widths they had.
+    if (const QSize hint = sizeHint(); hint != toldhint) {
+        toldhint = hint;
+        updateGeometry();
+    }
     syncfrozen();
 }
 

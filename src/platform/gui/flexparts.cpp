@@ -131,6 +131,41 @@ bool flexmodel::setData(const QModelIndex& i, const QVariant& value, int role) {
     return true;
 }
 
+// ---- scroll bar ---------------------------------------------------------------------------
+
+void flexscrollbar::paintEvent(QPaintEvent* e) {
+    // Pressed or under the mouse it shows states of its own (which part is pressed or lit): drawn
+    // by the scroll bar itself, as always.
+    if (underMouse() || isSliderDown() || QApplication::mouseButtons() != Qt::NoButton) {
+        kept.reset();
+        drawing = QPixmap();
+        QScrollBar::paintEvent(e);
+        return;
+    }
+    QStyleOptionSlider o;
+    initStyleOption(&o);
+    o.subControls = QStyle::SC_All;
+    o.activeSubControls = QStyle::SC_None;
+    const qreal ratio = devicePixelRatioF();
+    const look now{size(),
+                   style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, this),
+                   int(o.state),
+                   value() <= minimum(),
+                   value() >= maximum(),
+                   palette().cacheKey(),
+                   ratio};
+    if (!kept || !(*kept == now)) {
+        drawing = QPixmap(size() * ratio);
+        drawing.setDevicePixelRatio(ratio);
+        drawing.fill(Qt::transparent);
+        QPainter p(&drawing);
+        style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &p, this);
+        kept = now;
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, drawing);
+}
+
 // ---- painter ------------------------------------------------------------------------------
 
 flexdelegate::flexdelegate(flexgrid* grid) : QStyledItemDelegate(grid), g(grid) {}
@@ -192,7 +227,7 @@ void flexdelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         const int margin = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
         const QRect r = o.rect.adjusted(margin, 0, -margin, 0);
         const QFontMetrics& fm = o.fontMetrics;
-        const int whole = fm.horizontalAdvance(o.text);
+        const int whole = g->fontwidth(o.text, o.font, fm);
         const QString shown =
             whole <= r.width() ? o.text : g->shown(i.row(), i.column(), o.text, fm, r.width());
         const QSize size(whole <= r.width() ? whole : fm.horizontalAdvance(shown), fm.height());

@@ -4,8 +4,11 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QPixmap>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <optional>
 #include <vector>
 
 namespace gildfern {
@@ -86,6 +89,31 @@ class flexdelegate : public QStyledItemDelegate {
 
   private:
     flexgrid* g;
+};
+
+// A scroll bar that keeps its last drawing while nothing it shows changed. The scroll area lays its
+// scroll bars out again (and so draws them again) whenever the view's geometry is brought up to
+// date, which a long list does at each row it gains or loses: with the slider where it was, the
+// style's drawing (among the dearer things such a change draws) is copied from the last one.
+class flexscrollbar : public QScrollBar {
+  public:
+    explicit flexscrollbar(Qt::Orientation o, QWidget* parent = nullptr) : QScrollBar(o, parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+
+  private:
+    struct look {
+        QSize size;
+        QRect slider;
+        int state = 0;
+        bool atleast = false, atmost = false;
+        qint64 palette = 0;
+        qreal ratio = 1;
+        bool operator==(const look&) const = default;
+    };
+    std::optional<look> kept;
+    QPixmap drawing;
 };
 
 // An item view repaints its whole viewport when its window is activated or deactivated, for the
