@@ -281,7 +281,12 @@ QString listindex::check(const textat& text) const {
 int listindex::daylongest(std::size_t day, const amountpattern& pattern) const {
     const listday& d = days_[day];
     const moneysum low = d.top - spread_[day].second, high = d.top - spread_[day].first;
-    if (low.fits() && high.fits()) return std::max(amountlength(low, pattern), amountlength(high, pattern));
+    if (low.fits() && high.fits()) {
+        // On one side of zero the longer is the one further from it.
+        if (!(low < moneysum())) return amountlength(high, pattern);
+        if (!(moneysum() < high)) return amountlength(low, pattern);
+        return std::max(amountlength(low, pattern), amountlength(high, pattern));
+    }
     int longest = 0;
     moneysum b = d.top;
     for (const rowmark& m : marks_[day]) {

@@ -248,6 +248,18 @@ void flexdelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->restore();
 }
 
+int flexheader::titlewidth(int section) const {
+    if (section < 0) return sectionSizeFromContents(section).width();
+    const QString text = model() ? model()->headerData(section, orientation()).toString() : QString();
+    const QString key = font().key();
+    if (std::size_t(section) >= titles.size()) titles.resize(std::size_t(section) + 1);
+    measuredtitle& t = titles[std::size_t(section)];
+    if (t.style != style() || t.text != text || t.font != key) {
+        t = {text, key, style(), sectionSizeFromContents(section).width()};
+    }
+    return t.width;
+}
+
 // A section the view's right edge cuts shows its panel whole and its title from the section's
 // start, cut with "…" before the edge even where the title would fit there: the user sees which
 // column a scroll brings, and that it goes on past the edge. One under the frozen columns shows

@@ -138,8 +138,9 @@ class flexheader : public QHeaderView {
         return s;
     }
 
-    // The width the section needs to show its title whole.
-    int titlewidth(int section) const { return sectionSizeFromContents(section).width(); }
+    // The width the section needs to show its title whole (asked of every column at each fit:
+    // kept by the title, the font and the style it was measured in).
+    int titlewidth(int section) const;
 
   protected:
     bool viewportEvent(QEvent* e) override {
@@ -151,6 +152,12 @@ class flexheader : public QHeaderView {
   private:
     const flexgrid* g;
     int fixed = -1;
+    struct measuredtitle {
+        QString text, font;
+        const QStyle* style = nullptr;
+        int width = 0;
+    };
+    mutable std::vector<measuredtitle> titles; // by section
 };
 
 // The application's style with the grid's own line colour.
