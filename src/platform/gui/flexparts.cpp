@@ -79,8 +79,18 @@ QVariant flexmodel::data(const QModelIndex& i, int role) const {
         return int(g->cellalignment(r + 1, c).toInt());
     case Qt::BackgroundRole:
         return QBrush(flexgrid::qcolour(g->cellbackcolor(r + 1, c)));
-    case Qt::ForegroundRole:
-        return QBrush(flexgrid::qcolour(g->cellforecolor(r + 1, c)));
+    case Qt::ForegroundRole: {
+        // A cell in the grid's own text colour (in every state its cells are drawn in: an enabled
+        // grid's cells are enabled) leaves the colour to the palette it is drawn with: a brush
+        // given makes each cell drawn copy that palette to set it.
+        const QBrush b(flexgrid::qcolour(g->cellforecolor(r + 1, c)));
+        const QPalette& p = g->palette();
+        if (p.brush(QPalette::Active, QPalette::Text) == b &&
+            p.brush(QPalette::Inactive, QPalette::Text) == b &&
+            (g->isEnabled() || p.brush(QPalette::Disabled, QPalette::Text) == b))
+            return QVariant();
+        return b;
+    }
     case Qt::ToolTipRole: {
         // A text cut to fit the grid shows whole when the mouse rests on it, as written.
         if (!g->cut(c)) return QVariant();
