@@ -3,6 +3,7 @@
 #include "app/keptsums.h"
 #include "platform/dates.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace gildfern::ledger {
@@ -91,6 +92,22 @@ subnames readsubnames(db::connection& book) {
         if (!names.names.contains(code)) names.names.insert(code, s.text(1));
     }
     return names;
+}
+
+bool samesubnames(db::connection& book, const subnames& known) {
+    // As readsubnames, each code's first named row, compared as read: a followed write asks this
+    // of every sub list, and a table of names made anew to compare cost more than the reads.
+    db::statement s = book.query(subnamesql());
+    QSet<QString> seen;
+    seen.reserve(known.names.size());
+    while (s.next()) {
+        const QString code = foldcode(s.text(0));
+        if (seen.contains(code)) continue;
+        const auto at = known.names.constFind(code);
+        if (at == known.names.cend() || *at != s.text(1)) return false;
+        seen.insert(code);
+    }
+    return seen.size() == known.names.size();
 }
 
 QString subnames::name(const QString& code) const {

@@ -179,6 +179,16 @@ int flexgrid::fontwidth(const QString& t, const QFont& f, const QFontMetrics& fm
     return fm.horizontalAdvance(t);
 }
 
+std::uint8_t flexgrid::kindof(const QString& t) const {
+    // A column is fitted again at each change of its list, mostly to the texts it was fitted to.
+    if (const auto at = textkinds.constFind(t); at != textkinds.cend()) return *at;
+    const std::uint8_t k =
+        std::uint8_t((colfit::isnumber(t) ? textnumber : 0) | (colfit::isdate(t) ? textdate : 0));
+    if (textkinds.size() >= 16384) textkinds.clear(); // a bound, as for the widths
+    textkinds.insert(t, k);
+    return k;
+}
+
 flexgrid::measured flexgrid::contentwidth(int col) const {
     measured out;
     out.width = static_cast<const flexheader*>(horizontalHeader())->titlewidth(col);
@@ -206,7 +216,8 @@ flexgrid::measured flexgrid::contentwidth(int col) const {
     const auto measure = [&](const QString& t, bool isbold) {
         const QFontMetrics& fm = isbold ? bold : plain;
         const int whole = textwidth(t, isbold, fm);
-        const bool number = colfit::isnumber(t);
+        const std::uint8_t kind = kindof(t);
+        const bool number = kind & textnumber;
         best = std::max(best, whole);
         kept = std::max(kept,
                         number || textcut::columns(t) <= keep
@@ -215,7 +226,7 @@ flexgrid::measured flexgrid::contentwidth(int col) const {
                                         isbold, fm));
         if (!t.isEmpty()) {
             ++measuredtexts;
-            dates += colfit::isdate(t) ? 1 : 0;
+            dates += kind & textdate ? 1 : 0;
             numeric += number ? 1 : 0;
         }
     };

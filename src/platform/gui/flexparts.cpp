@@ -163,7 +163,9 @@ void flexscrollbar::paintEvent(QPaintEvent* e) {
                    value() <= minimum(),
                    value() >= maximum(),
                    palette().cacheKey(),
-                   ratio};
+                   ratio,
+                   style(),
+                   o.direction};
     if (!kept || !(*kept == now)) {
         drawing = QPixmap(size() * ratio);
         drawing.setDevicePixelRatio(ratio);

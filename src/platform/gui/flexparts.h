@@ -110,6 +110,8 @@ class flexscrollbar : public QScrollBar {
         bool atleast = false, atmost = false;
         qint64 palette = 0;
         qreal ratio = 1;
+        const QStyle* style = nullptr;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
         bool operator==(const look&) const = default;
     };
     std::optional<look> kept;
