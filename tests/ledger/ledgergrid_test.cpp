@@ -186,9 +186,10 @@ TEST_F(ledgerfixture, subnamesasreadfollowtheirtable) {
         bool same;
     };
     const change changes[] = {
-        {"UPDATE codesub SET CodeName = 'Salary' WHERE code = '0a'", true},    // written as it was
-        {"UPDATE codesub SET CodeName = 'Wages' WHERE code = '0a'", false},    // renamed
-        {"UPDATE codesub SET CodeName = 'Other' WHERE code = '2A'", true},     // a later row of a code
+        {"UPDATE codesub SET CodeName = 'Salary' WHERE code = '0a'", true}, // written as it was
+        {"UPDATE codesub SET CodeName = 'Wages' WHERE code = '0a'", false}, // renamed
+        {"UPDATE codesub SET CodeName = 'Other' WHERE CodeName = 'Later row of 2a'",
+         true},                                                                // a later row of a code
         {"INSERT INTO codesub (code, CodeName) VALUES ('3a', 'Fuel')", false}, // a code added
         {"DELETE FROM codesub WHERE code = '1a'", false},                      // a code removed
         {"INSERT INTO codesub (code, CodeName) VALUES ('4a', NULL)", true},    // a row without a name
