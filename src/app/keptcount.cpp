@@ -13,6 +13,11 @@ countbeside::countbeside(db::opening how, std::function<void()> ended) {
             std::optional<countverdict> v;
             try {
                 db::ownconnection own(how, &stop);
+                // The count reads every item once: a page cache the size of the book (as the
+                // window's connection keeps) would hold the whole book until the count ends, on
+                // top of what the window holds (over 50 MB at 1,000,000 items), and it runs again
+                // after every commit of another program.
+                own.get().exec(QStringLiteral("PRAGMA cache_size=-2048"));
                 // Its reads end at the stop, and give way to a write of this program on the same file.
                 const db::background giveway(own.get(), &stop);
                 v = countkept(own.get());

@@ -3,6 +3,7 @@
 #include "app/keptsums.h"
 #include "platform/dates.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace gildfern::ledger {
@@ -91,6 +92,22 @@ subnames readsubnames(db::connection& book) {
         if (!names.names.contains(code)) names.names.insert(code, s.text(1));
     }
     return names;
+}
+
+bool samesubnames(db::connection& book, const subnames& known) {
+    // As readsubnames, each code's first named row, compared as read: a followed write asks this
+    // of every sub list, and a table of names made anew to compare cost more than the reads.
+    db::statement s = book.query(subnamesql());
+    QSet<QString> seen;
+    seen.reserve(known.names.size());
+    while (s.next()) {
+        const QString code = foldcode(s.text(0));
+        if (seen.contains(code)) continue;
+        const auto at = known.names.constFind(code);
+        if (at == known.names.cend() || *at != s.text(1)) return false;
+        seen.insert(code);
+    }
+    return seen.size() == known.names.size();
 }
 
 QString subnames::name(const QString& code) const {
@@ -184,14 +201,13 @@ int amountlength(moneysum v, const amountpattern& pattern) {
     if (!v.fits()) return int(outofrange.size());
     const int decimals = pattern.decimals;
     const moneysum::wide raw = v.raw();
-    // A fitting total's magnitude fits 64 bits unsigned: counted without 128-bit division, as a
-    // grid fitting its columns asks this of every row.
-    std::uint64_t whole = static_cast<std::uint64_t>(raw < 0 ? -raw : raw) / std::uint64_t(money::scale);
+    // A fitting total's magnitude fits 64 bits unsigned: its digits counted by comparisons, as a
+    // grid fitting its columns asks this of every row (and of every listed day at each change).
+    const std::uint64_t whole =
+        static_cast<std::uint64_t>(raw < 0 ? -raw : raw) / std::uint64_t(money::scale);
     int digits = 1;
-    while (whole >= 10) {
-        whole /= 10;
+    for (std::uint64_t ten = 10; digits < 20 && whole >= ten; ten *= 10)
         ++digits;
-    }
     const int groups = pattern.grouped ? (digits - 1) / 3 : 0;
     return (raw < 0 ? 1 : 0) + digits + groups + (decimals > 0 ? decimals + 1 : 0);
 }

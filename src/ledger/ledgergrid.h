@@ -65,6 +65,8 @@ struct subnames {
     QString name(const QString& code) const; // empty for a code without a named sub list
 };
 subnames readsubnames(db::connection& book);
+// Whether the book names its sub lists as `known` does (as readsubnames would read them).
+bool samesubnames(db::connection& book, const subnames& known);
 
 // Every entry dated on or after `from`, in display order: newest first when `newestfirst`, else
 // oldest first. Within a day the entry added last counts as the newer one. `balance` is the

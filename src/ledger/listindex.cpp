@@ -278,11 +278,15 @@ QString listindex::check(const textat& text) const {
 
 // The longest balance of a day: its balances lie between the top less the greatest sum above an
 // entry and the top less the least, and a balance is no shorter than one nearer zero on its side.
-int listindex::daylongest(std::size_t day) const {
-    const amountpattern pattern = patternof(format_);
+int listindex::daylongest(std::size_t day, const amountpattern& pattern) const {
     const listday& d = days_[day];
     const moneysum low = d.top - spread_[day].second, high = d.top - spread_[day].first;
-    if (low.fits() && high.fits()) return std::max(amountlength(low, pattern), amountlength(high, pattern));
+    if (low.fits() && high.fits()) {
+        // On one side of zero the longer is the one further from it.
+        if (!(low < moneysum())) return amountlength(high, pattern);
+        if (!(moneysum() < high)) return amountlength(low, pattern);
+        return std::max(amountlength(low, pattern), amountlength(high, pattern));
+    }
     int longest = 0;
     moneysum b = d.top;
     for (const rowmark& m : marks_[day]) {
@@ -327,8 +331,10 @@ void listindex::longest(int col, std::vector<cellsource::sampled>& out) const {
         const std::size_t sample = std::size_t(cellsource::fitsample);
         std::vector<int> longestof(days_.size());
         int top = 0;
+        // The pattern read once: the grid asks this at every change, of every day.
+        const amountpattern pattern = patternof(format_);
         for (std::size_t d = 0; d < days_.size(); ++d)
-            top = std::max(top, longestof[d] = daylongest(d));
+            top = std::max(top, longestof[d] = daylongest(d, pattern));
         std::vector<balancetext> longer, atleast, exact;
         for (int least = top; least >= 1; --least) {
             balancesof(least, false, sample, longestof, atleast);

@@ -153,7 +153,7 @@ class listindex {
     };
     void balancesof(int least, bool exact, std::size_t limit, const std::vector<int>& longestof,
                     std::vector<balancetext>& out) const;
-    int daylongest(std::size_t day) const;
+    int daylongest(std::size_t day, const amountpattern& pattern) const;
 
     std::vector<listday> days_;
     std::vector<std::vector<rowmark>> marks_;      // by day, newest first

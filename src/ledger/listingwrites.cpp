@@ -159,7 +159,7 @@ std::optional<listing::followread> listing::readfollow(db::connection& c, const 
     const readsnapshot read(c);
     followread out;
     const std::optional<std::int64_t> last = booktotals::lastwrite(c);
-    if (!last || *last < b.written || readsubnames(c).names != b.names.names) return std::nullopt;
+    if (!last || *last < b.written || !samesubnames(c, b.names)) return std::nullopt;
     const std::vector<QString> touched = booktotals::dayswritten(c, b.written);
 
     // Every written day that is listed, as it is now: its kept sums and the marks of its entries,
@@ -351,8 +351,7 @@ bool listing::sameasread(db::connection& c, const followread& r) const {
     // Every write of an entry raises the latest noted write, and a change or removal the count of
     // them: both as read, and the sub lists' names as listed, and the book lists what the read saw.
     const std::optional<std::int64_t> last = booktotals::lastwrite(c);
-    return last && *last == r.last && booktotals::rewrites(c) == r.rewrites &&
-           readsubnames(c).names == names.names;
+    return last && *last == r.last && booktotals::rewrites(c) == r.rewrites && samesubnames(c, names);
 }
 
 bool listing::takefollow(db::connection& c, followread&& r, moneysum balance) {

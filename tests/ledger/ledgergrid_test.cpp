@@ -175,3 +175,32 @@ TEST_F(ledgerfixture, statusbarsumsoneday) {
                                ledger::pointpattern),
               "         2000-01-01      Income : 0.00     Expense : 0.00");
 }
+
+// The names a list was read with are the book's while every code's first named row is as read:
+// each way another program may change them is told, and what leaves them as read is not.
+TEST_F(ledgerfixture, subnamesasreadfollowtheirtable) {
+    book().exec("INSERT INTO codesub (code, CodeName) VALUES ('2a', 'Rent'), ('2A', 'Later row of 2a')");
+    const ledger::subnames read = ledger::readsubnames(book());
+    struct change {
+        const char* sql;
+        bool same;
+    };
+    const change changes[] = {
+        {"UPDATE codesub SET CodeName = 'Salary' WHERE code = '0a'", true}, // written as it was
+        {"UPDATE codesub SET CodeName = 'Wages' WHERE code = '0a'", false}, // renamed
+        {"UPDATE codesub SET CodeName = 'Other' WHERE CodeName = 'Later row of 2a'",
+         true},                                                                // a later row of a code
+        {"INSERT INTO codesub (code, CodeName) VALUES ('3a', 'Fuel')", false}, // a code added
+        {"DELETE FROM codesub WHERE code = '1a'", false},                      // a code removed
+        {"INSERT INTO codesub (code, CodeName) VALUES ('4a', NULL)", true},    // a row without a name
+        {"UPDATE codesub SET code = '9z' WHERE code = '2a'", false},           // its first row moved away
+    };
+    for (const change& c : changes) {
+        book().exec("SAVEPOINT trial");
+        book().exec(c.sql);
+        EXPECT_EQ(ledger::samesubnames(book(), read), c.same) << c.sql;
+        EXPECT_EQ(ledger::readsubnames(book()).names == read.names, c.same) << c.sql;
+        book().exec("ROLLBACK TO trial");
+        book().exec("RELEASE trial");
+    }
+}

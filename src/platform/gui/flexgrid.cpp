@@ -50,6 +50,15 @@ flexgrid::flexgrid(QWidget* parent) : QTableView(parent), m(std::make_unique<fle
     setHorizontalHeader(new flexheader(this, this));
     setModel(m.get());
     setItemDelegate(new flexdelegate(this));
+    // Scroll bars that skip the repaint of a change that shows nothing new; the view's own
+    // connections to the scroll bars it made are made again to these.
+    setVerticalScrollBar(new flexscrollbar(Qt::Vertical, this));
+    setHorizontalScrollBar(new flexscrollbar(Qt::Horizontal, this));
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &flexgrid::verticalScrollbarAction);
+    connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this, &flexgrid::horizontalScrollbarAction);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &flexgrid::verticalScrollbarValueChanged);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &flexgrid::horizontalScrollbarValueChanged);
 
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionsClickable(false);

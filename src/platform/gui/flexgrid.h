@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <QVariant>
+#include <cstdint>
 #include <memory>
 
 #include "platform/textcut.h"
@@ -288,7 +289,15 @@ class flexgrid : public QTableView {
     // list changed in place is measured again by the same texts but a few.
     mutable QHash<QString, int> textwidths[2];
     mutable QFont textwidthsfont;
+    QSize toldhint; // the size hint the layout was last told of (applywidths)
     int textwidth(const QString& t, bool bold, const QFontMetrics& fm) const;
+    // Whether a text reads as a number (textnumber) or a date (textdate), kept as the widths are.
+    static constexpr std::uint8_t textnumber = 1, textdate = 2;
+    mutable QHash<QString, std::uint8_t> textkinds;
+    std::uint8_t kindof(const QString& t) const;
+    // The width of a text in a font (fm its metrics): from the widths kept for the fits when the
+    // font is the grid's, plain or bold.
+    int fontwidth(const QString& t, const QFont& f, const QFontMetrics& fm) const;
     // The naming column's keep, or nullptr for any other column.
     const int* keepof(int col) const;
     // A prose column whose cut texts keep what tells them apart (not one kept whole).

@@ -167,6 +167,28 @@ int flexgrid::textwidth(const QString& t, bool bold, const QFontMetrics& fm) con
     return w;
 }
 
+int flexgrid::fontwidth(const QString& t, const QFont& f, const QFontMetrics& fm) const {
+    // A repaint after a change in a long list draws every row in view again, most of them with
+    // the texts the fits measured: each is measured once.
+    if (textwidthsfont == font()) {
+        if (f == textwidthsfont) return textwidth(t, false, fm);
+        QFont bold = textwidthsfont;
+        bold.setBold(true);
+        if (f == bold) return textwidth(t, true, fm);
+    }
+    return fm.horizontalAdvance(t);
+}
+
+std::uint8_t flexgrid::kindof(const QString& t) const {
+    // A column is fitted again at each change of its list, mostly to the texts it was fitted to.
+    if (const auto at = textkinds.constFind(t); at != textkinds.cend()) return *at;
+    const std::uint8_t k =
+        std::uint8_t((colfit::isnumber(t) ? textnumber : 0) | (colfit::isdate(t) ? textdate : 0));
+    if (textkinds.size() >= 16384) textkinds.clear(); // a bound, as for the widths
+    textkinds.insert(t, k);
+    return k;
+}
+
 flexgrid::measured flexgrid::contentwidth(int col) const {
     measured out;
     out.width = static_cast<const flexheader*>(horizontalHeader())->titlewidth(col);
@@ -194,7 +216,8 @@ flexgrid::measured flexgrid::contentwidth(int col) const {
     const auto measure = [&](const QString& t, bool isbold) {
         const QFontMetrics& fm = isbold ? bold : plain;
         const int whole = textwidth(t, isbold, fm);
-        const bool number = colfit::isnumber(t);
+        const std::uint8_t kind = kindof(t);
+        const bool number = kind & textnumber;
         best = std::max(best, whole);
         kept = std::max(kept,
                         number || textcut::columns(t) <= keep
@@ -203,7 +226,7 @@ flexgrid::measured flexgrid::contentwidth(int col) const {
                                         isbold, fm));
         if (!t.isEmpty()) {
             ++measuredtexts;
-            dates += colfit::isdate(t) ? 1 : 0;
+            dates += kind & textdate ? 1 : 0;
             numeric += number ? 1 : 0;
         }
     };
@@ -352,7 +375,12 @@ void flexgrid::applywidths(bool measure) {
         setColumnHidden(c, colwidth(c) == 0);
         if (shown[c] > 0) setColumnWidth(c, std::max(1, shown[c]));
     }
-    updateGeometry();
+    // The window lays itself out again only when the grid's wish changed: a list that follows a
+    // write fits its columns again at each change, most often to the widths they had.
+    if (const QSize hint = sizeHint(); hint != toldhint) {
+        toldhint = hint;
+        updateGeometry();
+    }
     syncfrozen();
 }
 

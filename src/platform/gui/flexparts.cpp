@@ -79,8 +79,18 @@ QVariant flexmodel::data(const QModelIndex& i, int role) const {
         return int(g->cellalignment(r + 1, c).toInt());
     case Qt::BackgroundRole:
         return QBrush(flexgrid::qcolour(g->cellbackcolor(r + 1, c)));
-    case Qt::ForegroundRole:
-        return QBrush(flexgrid::qcolour(g->cellforecolor(r + 1, c)));
+    case Qt::ForegroundRole: {
+        // A cell in the grid's own text colour (in every state its cells are drawn in: an enabled
+        // grid's cells are enabled) leaves the colour to the palette it is drawn with: a brush
+        // given makes each cell drawn copy that palette to set it.
+        const QBrush b(flexgrid::qcolour(g->cellforecolor(r + 1, c)));
+        const QPalette& p = g->palette();
+        if (p.brush(QPalette::Active, QPalette::Text) == b &&
+            p.brush(QPalette::Inactive, QPalette::Text) == b &&
+            (g->isEnabled() || p.brush(QPalette::Disabled, QPalette::Text) == b))
+            return QVariant();
+        return b;
+    }
     case Qt::ToolTipRole: {
         // A text cut to fit the grid shows whole when the mouse rests on it, as written.
         if (!g->cut(c)) return QVariant();
@@ -129,6 +139,43 @@ bool flexmodel::setData(const QModelIndex& i, const QVariant& value, int role) {
     g->settext(i.row() + 1, i.column(), t);
     emit g->edited(i.row() + 1, i.column(), t);
     return true;
+}
+
+// ---- scroll bar ---------------------------------------------------------------------------
+
+void flexscrollbar::paintEvent(QPaintEvent* e) {
+    // Pressed or under the mouse it shows states of its own (which part is pressed or lit): drawn
+    // by the scroll bar itself, as always.
+    if (underMouse() || isSliderDown() || QApplication::mouseButtons() != Qt::NoButton) {
+        kept.reset();
+        drawing = QPixmap();
+        QScrollBar::paintEvent(e);
+        return;
+    }
+    QStyleOptionSlider o;
+    initStyleOption(&o);
+    o.subControls = QStyle::SC_All;
+    o.activeSubControls = QStyle::SC_None;
+    const qreal ratio = devicePixelRatioF();
+    const look now{size(),
+                   style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, this),
+                   int(o.state),
+                   value() <= minimum(),
+                   value() >= maximum(),
+                   palette().cacheKey(),
+                   ratio,
+                   style(),
+                   o.direction};
+    if (!kept || !(*kept == now)) {
+        drawing = QPixmap(size() * ratio);
+        drawing.setDevicePixelRatio(ratio);
+        drawing.fill(Qt::transparent);
+        QPainter p(&drawing);
+        style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &p, this);
+        kept = now;
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, drawing);
 }
 
 // ---- painter ------------------------------------------------------------------------------
@@ -192,7 +239,7 @@ void flexdelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         const int margin = st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
         const QRect r = o.rect.adjusted(margin, 0, -margin, 0);
         const QFontMetrics& fm = o.fontMetrics;
-        const int whole = fm.horizontalAdvance(o.text);
+        const int whole = g->fontwidth(o.text, o.font, fm);
         const QString shown =
             whole <= r.width() ? o.text : g->shown(i.row(), i.column(), o.text, fm, r.width());
         const QSize size(whole <= r.width() ? whole : fm.horizontalAdvance(shown), fm.height());
@@ -211,6 +258,18 @@ void flexdelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         st->drawPrimitive(QStyle::PE_FrameFocusRect, &f, painter, w);
     }
     painter->restore();
+}
+
+int flexheader::titlewidth(int section) const {
+    if (section < 0) return sectionSizeFromContents(section).width();
+    const QString text = model() ? model()->headerData(section, orientation()).toString() : QString();
+    const QString key = font().key();
+    if (std::size_t(section) >= titles.size()) titles.resize(std::size_t(section) + 1);
+    measuredtitle& t = titles[std::size_t(section)];
+    if (t.style != style() || t.text != text || t.font != key) {
+        t = {text, key, style(), sectionSizeFromContents(section).width()};
+    }
+    return t.width;
 }
 
 // A section the view's right edge cuts shows its panel whole and its title from the section's

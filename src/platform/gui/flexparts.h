@@ -4,8 +4,11 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QPixmap>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <optional>
 #include <vector>
 
 namespace gildfern {
@@ -88,6 +91,33 @@ class flexdelegate : public QStyledItemDelegate {
     flexgrid* g;
 };
 
+// A scroll bar that keeps its last drawing while nothing it shows changed. The scroll area lays its
+// scroll bars out again (and so draws them again) whenever the view's geometry is brought up to
+// date, which a long list does at each row it gains or loses: with the slider where it was, the
+// style's drawing (among the dearer things such a change draws) is copied from the last one.
+class flexscrollbar : public QScrollBar {
+  public:
+    explicit flexscrollbar(Qt::Orientation o, QWidget* parent = nullptr) : QScrollBar(o, parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+
+  private:
+    struct look {
+        QSize size;
+        QRect slider;
+        int state = 0;
+        bool atleast = false, atmost = false;
+        qint64 palette = 0;
+        qreal ratio = 1;
+        const QStyle* style = nullptr;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        bool operator==(const look&) const = default;
+    };
+    std::optional<look> kept;
+    QPixmap drawing;
+};
+
 // An item view repaints its whole viewport when its window is activated or deactivated, for the
 // selection's colours; where the viewport's palette is the same either way (the grids set their
 // colours for both), that repaint draws what is already there and is left out.
@@ -110,8 +140,9 @@ class flexheader : public QHeaderView {
         return s;
     }
 
-    // The width the section needs to show its title whole.
-    int titlewidth(int section) const { return sectionSizeFromContents(section).width(); }
+    // The width the section needs to show its title whole (asked of every column at each fit:
+    // kept by the title, the font and the style it was measured in).
+    int titlewidth(int section) const;
 
   protected:
     bool viewportEvent(QEvent* e) override {
@@ -123,6 +154,12 @@ class flexheader : public QHeaderView {
   private:
     const flexgrid* g;
     int fixed = -1;
+    struct measuredtitle {
+        QString text, font;
+        const QStyle* style = nullptr;
+        int width = 0;
+    };
+    mutable std::vector<measuredtitle> titles; // by section
 };
 
 // The application's style with the grid's own line colour.

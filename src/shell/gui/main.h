@@ -269,7 +269,13 @@ class main : public QMainWindow, public form {
     void connectevents();
     void paintcolours();
     void placeinputorder();
-    void fitstrip();         // the totals strip's least size: its figures whole, its captions on one line
+    void fitstrip(); // the totals strip's least size: its figures whole, its captions on one line
+    // fitstrip when what it fits by changed since it last ran: the month caption, a figure's width
+    // or the strip's own (a followed write most often changes a figure within its width).
+    void refitstrip();
+    std::array<int, 4> stripwidths() const;
+    QString stripcaption;
+    std::array<int, 4> stripfitted{-1, -1, -1, -1};
     void afterstartchange(); // the focus step that follows a change of the start date
     void enterkey(QLineEdit* box);
     void Text4_gotfocus();

@@ -141,7 +141,7 @@ void main::buildcontrols() {
     Label13->installEventFilter(this);
     fitstrip();
     for (QLineEdit* t : {yeartext1, yeartext2, yeartext3})
-        connect(t, &QLineEdit::textChanged, Label13, [this] { fitstrip(); });
+        connect(t, &QLineEdit::textChanged, Label13, [this] { refitstrip(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(Label7);
@@ -272,7 +272,18 @@ void main::buildcontrols() {
     SBar->addPermanentWidget(SBarpanel3);
 }
 
+std::array<int, 4> main::stripwidths() const {
+    const auto width = [](const QLineEdit* t) { return t->fontMetrics().horizontalAdvance(t->text()); };
+    return {width(yeartext1), width(yeartext2), width(yeartext3), Label13->width()};
+}
+
+void main::refitstrip() {
+    if (Label9->text() != stripcaption || stripwidths() != stripfitted) fitstrip();
+}
+
 void main::fitstrip() {
+    stripcaption = Label9->text();
+    stripfitted = stripwidths();
     // A figure is never cut: its box is at least as wide as the figure. Where the strip has room
     // for every caption on one line the boxes keep their design width (or the figure's, when
     // wider); where it has not, the boxes give up their blank room, and then the month caption

@@ -96,7 +96,7 @@ void main::showtotals(const QDate& from, const ledger::totals& t) {
     yeartext1->setText(t.monthincome.format(fmt));
     yeartext2->setText(t.monthexpense.format(fmt));
     yeartext3->setText(t.balance().format(fmt));
-    fitstrip();
+    refitstrip();
 }
 
 void main::showlist() {
