@@ -1,14 +1,14 @@
 // A book switch as the user makes it: the real main window on the offscreen platform lists the
 // month (as it does after the load) of the generated book (100,000 items, 200 pre-registered
-// rules; 1,000,000 items with --million), two byte copies of it are registered as further books,
-// and the time of a switch to another book and back (`main::combojangbu_click`, with the due check
-// and the repaint that follows) is printed: first to a book not opened before in the run while no
-// key is derived ahead (as before the background derivation has run), then to the other book not
-// opened before once the listed books' keys have been derived in the background, then in turn.
-// The same with the whole book listed (from the first date), the list read a page at a time with
-// its widths found on another thread. Beside it, each part on its own: the reopen of the other
-// book with its due check (`md().reopenjangbu`), the derivation of a file's key by the engine (an
-// open that reads nothing else) and the same open with the key derived ahead, our derivation alone
+// rules; 1,000,000 items with --million, N with --items N), two byte copies of it are registered as further
+// books, and the time of a switch to another book and back (`main::combojangbu_click`, with the due check and
+// the repaint that follows) is printed: first to a book not opened before in the run while no key is derived
+// ahead (as before the background derivation has run), then to the other book not opened before once the
+// listed books' keys have been derived in the background, then in turn. The same with the whole book listed
+// (from the first date), the list read a page at a time with its widths found on another thread. Beside it,
+// each part on its own: the reopen of the other book with its due check (`md().reopenjangbu`), the derivation
+// of a file's key by the engine (an open that reads nothing else) and the same open with the key derived
+// ahead, our derivation alone
 // (`db::filekeys::derive`, as the background thread and an open run it), a fresh keyed open of a
 // book (`md().openjangbu`, no due check) with no key kept (the open derives it) and with its key
 // derived ahead, the due check (`recurring::isautodue`), the month's fill
@@ -37,6 +37,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -65,12 +66,14 @@ void keyonly(const QString& path, const QString& key) {
 int main(int argc, char** argv) {
     processsettings();
     const bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
+    const int items = argc > 2 && std::strcmp(argv[1], "--items") == 0 ? std::atoi(argv[2]) : 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QElapsedTimer g;
     g.start();
     bench::bookshape shape;
     if (million) shape.items = 1000000;
+    if (items > 0) shape.items = items;
     bench::generatedbook book(shape);
     if (!book.addcopy() || !book.addcopy()) return 1;
     const QString second = datafiles::bookfile(book.folder(), QStringLiteral("master2"));
@@ -123,7 +126,7 @@ int main(int argc, char** argv) {
     line("switch to a book not opened yet, its key derived ahead", bench::timedms([&] { switchto(2); }));
     line("  and back", bench::timedms([&] { switchto(0); }));
     if (db::filekeys::opens() == served) return 1; // the derived key served no open
-    const int runs = million ? 7 : 15;
+    const int runs = shape.items >= 1000000 ? 7 : 15;
     const auto series = [&] {
         std::vector<double> each;
         for (int i = 0; i < runs * 2; ++i)
