@@ -1,15 +1,17 @@
 // A book switch as the user makes it: the real main window on the offscreen platform lists the
 // month (as it does after the load) of the generated book (100,000 items, 200 pre-registered
-// rules; 1,000,000 items with --million), two byte copies of it are registered as further books,
-// and the time of a switch to another book and back (`main::combojangbu_click`, with the due check
-// and the repaint that follows) is printed: first to a book not opened before in the run while no
-// key is derived ahead (as before the background derivation has run), then to the other book not
-// opened before once the listed books' keys have been derived in the background, then in turn.
-// Beside it, each part on its own: the reopen of the other book with its due check
-// (`md().reopenjangbu`), the derivation of a file's key (an open that reads nothing else) and the
-// same open with the key derived ahead, the derivation alone (`db::filekeys::derive`, as the
-// background thread runs it), a fresh keyed open of a book (`md().openjangbu`, no due check) without
-// and with its key derived ahead, the due check (`recurring::isautodue`), the month's fill
+// rules; 1,000,000 items with --million, N with --items N), two byte copies of it are registered as further
+// books, and the time of a switch to another book and back (`main::combojangbu_click`, with the due check and
+// the repaint that follows) is printed: first to a book not opened before in the run while no key is derived
+// ahead (as before the background derivation has run), then to the other book not opened before once the
+// listed books' keys have been derived in the background, then in turn. The same with the whole book listed
+// (from the first date), the list read a page at a time with its widths found on another thread. Beside it,
+// each part on its own: the reopen of the other book with its due check (`md().reopenjangbu`), the derivation
+// of a file's key by the engine (an open that reads nothing else) and the same open with the key derived
+// ahead, our derivation alone
+// (`db::filekeys::derive`, as the background thread and an open run it), a fresh keyed open of a
+// book (`md().openjangbu`, no due check) with no key kept (the open derives it) and with its key
+// derived ahead, the due check (`recurring::isautodue`), the month's fill
 // (`main::displaygrid`) and the code list (`main::alldisplaycode`).
 #include "app/colours.h"
 #include "app/datafiles.h"
@@ -34,6 +36,8 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -62,12 +66,14 @@ void keyonly(const QString& path, const QString& key) {
 int main(int argc, char** argv) {
     processsettings();
     const bool million = argc > 1 && std::strcmp(argv[1], "--million") == 0;
+    const int items = argc > 2 && std::strcmp(argv[1], "--items") == 0 ? std::atoi(argv[2]) : 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QElapsedTimer g;
     g.start();
     bench::bookshape shape;
     if (million) shape.items = 1000000;
+    if (items > 0) shape.items = items;
     bench::generatedbook book(shape);
     if (!book.addcopy() || !book.addcopy()) return 1;
     const QString second = datafiles::bookfile(book.folder(), QStringLiteral("master2"));
@@ -120,12 +126,40 @@ int main(int argc, char** argv) {
     line("switch to a book not opened yet, its key derived ahead", bench::timedms([&] { switchto(2); }));
     line("  and back", bench::timedms([&] { switchto(0); }));
     if (db::filekeys::opens() == served) return 1; // the derived key served no open
-    const int runs = million ? 7 : 15;
-    std::vector<double> each;
-    for (int i = 0; i < runs * 2; ++i)
-        each.push_back(bench::timedms(switchonce));
-    line("switch to the other book, then back (each switch)", bench::median(each));
+    const int runs = shape.items >= 1000000 ? 7 : 15;
+    const auto series = [&] {
+        std::vector<double> each;
+        for (int i = 0; i < runs * 2; ++i)
+            each.push_back(bench::timedms(switchonce));
+        line("switch to the other book, then back (each switch, median)", bench::median(each));
+        line("  the slowest of them", *std::max_element(each.begin(), each.end()));
+    };
+    series();
     if (at != 0 || md().jangbuconn.path() != book.bookfile() || duelists == 0) return 1;
+    // The whole book listed, from the first date, as the user lists it: the start date moved and
+    // the list taken once its widths are in; the start date stays as the switches go.
+    {
+        const QSignalBlocker b(w.DTPicker2);
+        w.DTPicker2->setDate(QDate(shape.firstyear, 1, 1));
+    }
+    w.DTPicker2_change();
+    w.finishpending();
+    app.processEvents();
+    std::printf("rows listed: %d (from %s)\n", w.flex->rows() - 1,
+                qPrintable(w.DTPicker2->taken().toString(Qt::ISODate)));
+    line("switch to the other book, the whole book listed", bench::timedms(switchonce));
+    line("  and back", bench::timedms(switchonce));
+    series();
+    if (at != 0) return 1;
+    w.finishpending();
+    app.processEvents();
+    {
+        const QSignalBlocker b(w.DTPicker2);
+        w.DTPicker2->setDate(QDate(today.year(), today.month(), 1));
+    }
+    w.DTPicker2_change();
+    w.finishpending();
+    app.processEvents();
 
     // The parts, each on its own.
     line("  reopen of the other book with its due check (md().reopenjangbu)",
@@ -155,8 +189,13 @@ int main(int argc, char** argv) {
         md().jangbuindex = other;
         md().openjangbu();
     };
-    db::filekeys::forget();
-    line("  fresh keyed open (no due check), no key derived ahead", bench::medianms(freshopen, runs));
+    line("  fresh keyed open (no due check), no key kept (derived by the open)",
+         bench::medianms(
+             [&] {
+                 db::filekeys::forget();
+                 freshopen();
+             },
+             runs));
     db::filekeys::prepare(book.bookfile(), book.key());
     line("  fresh keyed open (no due check), its key derived ahead", bench::medianms(freshopen, runs));
     md().jangbuindex = 0;

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <chrono>
+#include <mutex>
 #include <sqlite3.h>
 #include <string_view>
 
@@ -233,9 +234,13 @@ bool nothingafter(const char* rest) {
     return true;
 }
 
-std::map<QString, keptwrite> keptwriters(const std::vector<schemarow>& schema,
-                                         const std::vector<const schemarow*>& others) {
+namespace {
+
+// The check itself; whole: it ran within its bound (what it did not reach is not counted unread).
+std::map<QString, keptwrite> checkschema(const std::vector<schemarow>& schema,
+                                         const std::vector<const schemarow*>& others, bool& whole) {
     std::map<QString, keptwrite> out; // trigger (lower case) -> what it writes
+    whole = false;
     const auto unread = [&](const schemarow& t) {
         const QSet<QString> named = namedin(t.sql);
         if (named.isEmpty()) return;
@@ -283,6 +288,50 @@ std::map<QString, keptwrite> keptwriters(const std::vector<schemarow>& schema,
         }
         box.run(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoted(t->name)));
         if (!seen) unread(*t);
+    }
+    whole = !box.late();
+    return out;
+}
+
+// What the check found for a schema, by the schema's every stored text and the triggers asked
+// about: the answer is the texts' alone, so a book switched to again, or opened again, with the
+// same schema is not checked again, while any change of a text is another schema. Only a check
+// that ran whole within its bound is kept (one cut short may reach further the next time). A few
+// schemas: the books of a run.
+struct checked {
+    QString schema;
+    std::map<QString, keptwrite> found;
+};
+std::mutex checkedlock;
+std::vector<checked> checkedschemas; // the latest last
+constexpr std::size_t checkedkept = 8;
+
+QString schemakey(const std::vector<schemarow>& schema, const std::vector<const schemarow*>& others) {
+    QString k;
+    for (const schemarow& r : schema)
+        k += r.type + QChar(0) + r.name + QChar(0) + r.table + QChar(0) + r.sql + QChar(1);
+    k += QChar(2);
+    for (const schemarow* t : others)
+        k += t->name + QChar(0);
+    return k;
+}
+
+} // namespace
+
+std::map<QString, keptwrite> keptwriters(const std::vector<schemarow>& schema,
+                                         const std::vector<const schemarow*>& others) {
+    QString key = schemakey(schema, others);
+    {
+        const std::lock_guard<std::mutex> g(checkedlock);
+        for (const checked& c : checkedschemas)
+            if (c.schema == key) return c.found;
+    }
+    bool whole = false;
+    std::map<QString, keptwrite> out = checkschema(schema, others, whole);
+    if (whole) {
+        const std::lock_guard<std::mutex> g(checkedlock);
+        if (checkedschemas.size() >= checkedkept) checkedschemas.erase(checkedschemas.begin());
+        checkedschemas.push_back({std::move(key), out});
     }
     return out;
 }

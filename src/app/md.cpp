@@ -229,10 +229,16 @@ QString appstate::openbookat(int position, const QString& locked) {
     const QString p = currentbookfile();
     // The book open now stays open as the spare, and the spare serves again when it holds the
     // book asked for: switching back and forth derives no key. The spare keeps no page cache.
+    backcount_ = {};
     if (jangbuconn.isopen() && jangbuconn.path() != p) {
+        const std::optional<std::int64_t> left = countleft();
+        const countcarried spare =
+            sparebook.isopen() && sparebook.openid() == sparecount_.openid ? sparecount_ : countcarried{};
         jangbuconn.swap(sparebook);
         sparebook.releasememory();
+        sparecount_ = left ? countcarried{sparebook.openid(), *left} : countcarried{};
         if (jangbuconn.path() != p) letgo(jangbuconn);
+        if (spare.openid != 0 && jangbuconn.isopen()) backcount_ = {jangbuconn.openid(), spare.version};
     }
     // A book whose file was removed or replaced meanwhile is neither read as the book again nor
     // dropped: the run's copy is kept, and the caller tells the user.
@@ -271,9 +277,33 @@ void appstate::ensurekepttotals() {
     counting_.reset();
     countedat_ = -1;
     countnext_ = {};
-    // Counted already when the start read it beside the password check.
-    tidycounts_ = booktotals::countedahead(jangbuconn) ? 0 : 3;
+    // Counted already when the start read it beside the password check, or when it was open before
+    // the switch that left it for the spare: then counted again only when another program
+    // committed since (tidycount compares the data_version).
+    counted_ = booktotals::countedahead(jangbuconn);
+    tidycounts_ = counted_ ? 0 : 3;
+    if (backcount_.openid != 0 && backcount_.openid == jangbuconn.openid()) {
+        counted_ = true;
+        tidycounts_ = 0;
+        countedat_ = backcount_.version;
+    }
+    backcount_ = {};
     tidybook();
+}
+
+std::optional<std::int64_t> appstate::countleft() {
+    db::connection& b = jangbuconn;
+    if (!b.isopen() || b.openid() != tidyopen_ || !counted_ || counting_ || tidycounts_ > 0 ||
+        countedat_ < 0 || tidycannot_ || tidylater_ || b.intransaction())
+        return std::nullopt;
+    try {
+        const db::waitguard atonce(b, db::lockwait::none());
+        if (b.scalar(QStringLiteral("PRAGMA data_version")) != countedat_ || !booktotals::haskeptsums(b))
+            return std::nullopt;
+    } catch (const db::error&) {
+        return std::nullopt;
+    }
+    return countedat_;
 }
 
 namespace {
@@ -315,6 +345,7 @@ void appstate::tidycount() {
         if (v) {
             take(*v);
             tidycounts_ = 0;
+            counted_ = true;
         } else {
             --tidycounts_; // busy or stopped: tried again, a few times
         }
@@ -327,13 +358,17 @@ void appstate::tidycount() {
         // book is counted again, as at its open.
         const std::int64_t seen = b.scalar(QStringLiteral("PRAGMA data_version"));
         if (seen != countedat_) {
-            if (countedat_ >= 0) tidycounts_ = std::max(tidycounts_, 1);
+            if (countedat_ >= 0) {
+                tidycounts_ = std::max(tidycounts_, 1);
+                counted_ = false;
+            }
             countedat_ = seen;
         }
         if (tidycounts_ <= 0) return;
         const bool trusted = booktotals::haskeptsums(b);
         if (booktotals::countifcheap(b, countatonce)) {
             tidycounts_ = 0;
+            counted_ = true;
             tell(trusted);
             return;
         }
@@ -381,6 +416,7 @@ void appstate::tidybook() {
         tidykeys_ = false;
         tidycannot_ = false;
         tidycounts_ = 0;
+        counted_ = false;
         counting_.reset();
     }
     if (tidycannot_) return;

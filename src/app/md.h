@@ -184,6 +184,19 @@ class appstate {
     bool tidycannot_ = false;     // it cannot be written: tried again at its next open
     int tidycounts_ = 0;          // counts of its kept totals still to be tried (countbeside)
     std::int64_t countedat_ = -1; // the book's data_version at the last count: another's commit moves it
+    bool counted_ = false;        // this open's count was read and taken, and nothing moved it since
+    // The count of a book left for the spare, carried to the open that takes the same connection
+    // back (switching back): the open of the connection it is of (its openid, which every swap
+    // and open renews) and the book's data_version when it was counted. The upkeep then counts
+    // again only when another program committed meanwhile, as while the book was open.
+    struct countcarried {
+        std::uint64_t openid = 0;
+        std::int64_t version = -1;
+    };
+    countcarried sparecount_; // of the spare, while it is the connection it was left as
+    countcarried backcount_;  // of the book just taken back from the spare, for its upkeep
+    // The open book's count when it is left: complete, its totals trusted and nothing owed.
+    std::optional<std::int64_t> countleft();
     std::unique_ptr<booktotals::countbeside> counting_; // the count read beside the window
     // When it started, and when the next may start: a book another program writes all the time is
     // counted beside the window at most a quarter of the time.

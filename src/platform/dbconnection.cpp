@@ -151,18 +151,49 @@ void connection::open(const QString& path, const QString& key, bool create, cons
     int rc = openfile(p, flags, create, *s, salt);
     bool withpassword = rc == SQLITE_OK;
     bool kept = false;
+    // A key this open derives itself, when none is kept or being derived: kept once it opened the
+    // file (never one that opened nothing), so that no later open of the run derives it again, a
+    // read beside the window neither; its claim settled however the open ends.
+    struct ownkey {
+        const QByteArray& password;
+        const filekeys::salt& salt;
+        bool claimed = false;
+        filekeys::rawkey key{};
+        void settle() {
+            if (claimed) filekeys::settle(password, salt);
+            claimed = false;
+        }
+        ~ownkey() {
+            settle();
+            OPENSSL_cleanse(key.data(), key.size());
+        }
+    } own{k, salt};
     if (rc == SQLITE_OK && !create && filekeys::derivable(k)) {
         kept = filekeys::lookup(k, salt, raw);
-        // A key being derived for this salt (by the key deriver or another thread's open) is
-        // awaited and taken here, never derived a second time by this open; the open's stop ends
-        // the wait as it ends the open's wait for a lock.
-        if (!kept && !filekeys::await(k, salt, stop))
-            throw error(SQLITE_INTERRUPT, "The file was not opened: its open was stopped.");
-        if (!kept) kept = filekeys::lookup(k, salt, raw);
+        if (!kept && (own.claimed = filekeys::claim(k, salt))) {
+            // Our loop, several times quicker than the engine's and stopped with the open.
+            if (filekeys::derive(k, salt, own.key, stop)) {
+                filekeys::astext(own.key, raw);
+                kept = true;
+            } else if (stop && stop->load()) {
+                throw error(SQLITE_INTERRUPT, "The file was not opened: its open was stopped.");
+            }
+        } else if (!kept) {
+            // A key being derived for this salt (by the key deriver or another thread's open) is
+            // awaited and taken here, never derived a second time by this open; the open's stop
+            // ends the wait as it ends the open's wait for a lock.
+            if (!filekeys::await(k, salt, stop))
+                throw error(SQLITE_INTERRUPT, "The file was not opened: its open was stopped.");
+            kept = filekeys::lookup(k, salt, raw);
+        }
     }
     if (kept) {
         rc = keyandread(s, raw.text, filekeys::keytext::size, path, stop);
-        if (rc == SQLITE_OK) filekeys::noteopen();
+        if (rc == SQLITE_OK && own.claimed)
+            filekeys::keep(k, salt, own.key); // after it, the settle: a claim then finds it kept
+        else if (rc == SQLITE_OK)
+            filekeys::noteopen();
+        own.settle();
         withpassword = (rc & 0xff) == SQLITE_NOTADB;
         if (withpassword) {
             rc = openfile(p, flags, create, *s, salt);

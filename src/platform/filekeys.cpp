@@ -1,3 +1,7 @@
+// SHA-1's block function (openssl/sha.h), which the library's general interface does not offer:
+// deprecated there for general use, it is what PBKDF2's rounds need. Set before any of the
+// library's headers decides what it deprecates.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include "platform/filekeys.h"
 
 #include "platform/regularfile.h"
@@ -9,10 +13,9 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/params.h>
+#include <openssl/sha.h>
 #include <sodium.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -24,7 +27,7 @@ namespace {
 
 // The file format's key derivation (its defaults, which the program does not change).
 constexpr int rounds = 64000;
-constexpr int stopevery = 1024; // rounds between looks at the stop flag: under a millisecond
+constexpr int stopevery = 256; // rounds between looks at the stop flag: a tenth of a millisecond
 
 // The password is known to the cache by its digest only, not by a copy of it.
 using fingerprint = std::array<unsigned char, 32>;
@@ -99,36 +102,78 @@ kept* freeslot() {
     return store->entries() + count;
 }
 
-// HMAC-SHA1 under one key, computed again and again (the rounds of PBKDF2).
+// HMAC-SHA1 under one key, the rounds of PBKDF2. Each round hashes one 20-byte value, which
+// with the key's pad before it fits one block of SHA-1 with its padding: the pads' states are
+// hashed once, and a round is two runs of the block function on copies of them. Through the
+// library's general interface a round costs some ten times that (its set-up and look-ups), which
+// made a derivation take most of a switch to a book whose key was not kept.
 class hmac {
   public:
-    explicit hmac(const QByteArray& key) : mac_(EVP_MAC_fetch(nullptr, "HMAC", nullptr)) {
-        if (mac_) ctx_ = EVP_MAC_CTX_new(mac_);
-        char sha1[] = "SHA1";
-        const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, sha1, 0),
-                                     OSSL_PARAM_construct_end()};
-        ok_ = ctx_ && EVP_MAC_init(ctx_, reinterpret_cast<const unsigned char*>(key.constData()),
-                                   std::size_t(key.size()), params) == 1;
+    explicit hmac(const QByteArray& key) {
+        onstack<unsigned char[SHA_CBLOCK]> k, pad;
+        if (key.size() > SHA_CBLOCK)
+            SHA1(reinterpret_cast<const unsigned char*>(key.constData()), std::size_t(key.size()), k.v);
+        else
+            std::memcpy(k.v, key.constData(), std::size_t(key.size()));
+        for (int i = 0; i < SHA_CBLOCK; ++i)
+            pad.v[i] = k.v[i] ^ 0x36;
+        ok_ = SHA1_Init(&inner_) == 1 && SHA1_Update(&inner_, pad.v, SHA_CBLOCK) == 1;
+        for (int i = 0; i < SHA_CBLOCK; ++i)
+            pad.v[i] = k.v[i] ^ 0x5c;
+        ok_ = ok_ && SHA1_Init(&outer_) == 1 && SHA1_Update(&outer_, pad.v, SHA_CBLOCK) == 1;
+        constexpr unsigned bits = (SHA_CBLOCK + 20) * 8;
+        block_[20] = 0x80;
+        block_[SHA_CBLOCK - 2] = static_cast<unsigned char>(bits >> 8);
+        block_[SHA_CBLOCK - 1] = static_cast<unsigned char>(bits);
     }
     hmac(const hmac&) = delete;
     hmac& operator=(const hmac&) = delete;
     ~hmac() {
-        EVP_MAC_CTX_free(ctx_);
-        EVP_MAC_free(mac_);
+        OPENSSL_cleanse(&inner_, sizeof inner_);
+        OPENSSL_cleanse(&outer_, sizeof outer_);
+        OPENSSL_cleanse(&work_, sizeof work_);
+        OPENSSL_cleanse(block_, sizeof block_);
     }
     bool ok() const { return ok_; }
-    // out = HMAC(key, a || b); a null key to init keeps the key given first.
+    // out = HMAC(key, a || b), any lengths.
     bool run(const unsigned char* a, std::size_t an, const unsigned char* b, std::size_t bn,
              unsigned char (&out)[20]) {
-        std::size_t n = 0;
-        return EVP_MAC_init(ctx_, nullptr, 0, nullptr) == 1 && EVP_MAC_update(ctx_, a, an) == 1 &&
-               (bn == 0 || EVP_MAC_update(ctx_, b, bn) == 1) &&
-               EVP_MAC_final(ctx_, out, &n, sizeof out) == 1 && n == sizeof out;
+        onstack<SHA_CTX> c;
+        onstack<unsigned char[20]> d;
+        c.v = inner_;
+        if (SHA1_Update(&c.v, a, an) != 1 || (bn > 0 && SHA1_Update(&c.v, b, bn) != 1) ||
+            SHA1_Final(d.v, &c.v) != 1)
+            return false;
+        c.v = outer_;
+        return SHA1_Update(&c.v, d.v, sizeof d.v) == 1 && SHA1_Final(out, &c.v) == 1;
+    }
+    // u = HMAC(key, u): one round, the value a block of its own with the padding of a message of
+    // one block (the pad) and 20 bytes.
+    void round(unsigned char (&u)[20]) {
+        std::memcpy(block_, u, 20);
+        work_ = inner_;
+        SHA1_Transform(&work_, block_);
+        state(work_, block_);
+        work_ = outer_;
+        SHA1_Transform(&work_, block_);
+        state(work_, u);
     }
 
   private:
-    EVP_MAC* mac_ = nullptr;
-    EVP_MAC_CTX* ctx_ = nullptr;
+    // The digest a state stands for once its message ended at a block's end.
+    static void state(const SHA_CTX& c, unsigned char* out) {
+        for (const SHA_LONG h : {c.h0, c.h1, c.h2, c.h3, c.h4}) {
+            *out++ = static_cast<unsigned char>(h >> 24);
+            *out++ = static_cast<unsigned char>(h >> 16);
+            *out++ = static_cast<unsigned char>(h >> 8);
+            *out++ = static_cast<unsigned char>(h);
+        }
+    }
+    SHA_CTX inner_{}, outer_{};
+    // A round's state and block, wiped with the pads' states: the block past the value holds the
+    // padding, written once.
+    SHA_CTX work_{};
+    unsigned char block_[SHA_CBLOCK]{};
     bool ok_ = false;
 };
 
@@ -180,10 +225,7 @@ bool derive(const QByteArray& password, const salt& s, rawkey& out, const std::a
                 done = false;
                 break;
             }
-            if (!h.run(u.v, sizeof u.v, nullptr, 0, u.v)) {
-                done = false;
-                break;
-            }
+            h.round(u.v);
             for (std::size_t i = 0; i < sizeof t.v; ++i)
                 t.v[i] ^= u.v[i];
         }
@@ -246,18 +288,22 @@ bool lookup(const QByteArray& password, const salt& s, keytext& out) {
     for (std::size_t i = 0; store && i < count; ++i) {
         const kept& k = store->entries()[i];
         if (!(k.s == s) || CRYPTO_memcmp(k.password.data(), f.v.data(), f.v.size()) != 0) continue;
-        static constexpr char hex[] = "0123456789abcdef";
-        out.text[0] = 'x';
-        out.text[1] = '\'';
-        for (std::size_t j = 0; j < k.key.size(); ++j) {
-            out.text[2 + 2 * j] = hex[k.key[j] >> 4];
-            out.text[3 + 2 * j] = hex[k.key[j] & 15];
-        }
-        out.text[66] = '\'';
-        out.text[67] = 0;
+        astext(k.key, out);
         return true;
     }
     return false;
+}
+
+void astext(const rawkey& key, keytext& out) {
+    static constexpr char hex[] = "0123456789abcdef";
+    out.text[0] = 'x';
+    out.text[1] = '\'';
+    for (std::size_t j = 0; j < key.size(); ++j) {
+        out.text[2 + 2 * j] = hex[key[j] >> 4];
+        out.text[3 + 2 * j] = hex[key[j] & 15];
+    }
+    out.text[66] = '\'';
+    out.text[67] = 0;
 }
 
 void forget() {

@@ -1,9 +1,12 @@
 #pragma once
 // The keys of the data files, derived ahead of their opens. The file format derives each file's
 // page key from the database password and the file's salt (its first 16 bytes) with
-// PBKDF2-HMAC-SHA1, 64,000 rounds, 32 bytes: tens of milliseconds per open. Derived here once
-// (on a thread that has the time, db::keyderiver), a key is kept for the run and handed to every
-// later open of a file with that salt as a raw key, which the engine uses without deriving it.
+// PBKDF2-HMAC-SHA1, 64,000 rounds, 32 bytes: the engine's own derivation takes most of a tenth of
+// a second per open, ours a fifth of that. Derived here once (on a thread that has the time,
+// db::keyderiver, or by the first open that finds none kept, connection::open), a key is kept for
+// the run and handed to every later open of a file with that salt as a raw key, which the engine
+// uses without deriving it: the reads beside the window open the window's file with the key its
+// open kept.
 // The keys are the password's equivalent: kept in memory only, in pages locked in memory and left
 // out of core dumps, never logged, shown or written, and wiped when forgotten (the end of the run).
 // Every copy a function makes on its way (a key derived, the password's digest) is wiped before
@@ -68,6 +71,8 @@ bool await(const QString& path, const QString& password, const std::atomic<bool>
 
 // The kept key for files with salt s under password, as sqlite3_key's raw key text.
 bool lookup(const QByteArray& password, const salt& s, keytext& out);
+// A key as sqlite3_key's raw key text.
+void astext(const rawkey& key, keytext& out);
 
 // Wipes every kept key.
 void forget();

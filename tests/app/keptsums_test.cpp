@@ -1,3 +1,4 @@
+#include "app/datafiles.h"
 #include "app/keptcount.h"
 #include "app/keptsums.h"
 #include "app/keptwriters.h"
@@ -970,6 +971,71 @@ TEST_F(keptbywhatitdoes, awritetothekepttotalswhileopenissetright) {
         }
     }
     md().figureschanged = nullptr;
+}
+
+// A book switched back to from another takes the count it had when it was left, unless another
+// program committed to it while it waited as the spare: then it is counted again as at an open, and
+// totals written wrong meanwhile are set right (at once on a short book, once the count beside the
+// window is in on a long one); what the book's own window wrote before it was left needs no count.
+TEST_F(keptbywhatitdoes, acountcarriedtotheswitchbacknoticesanotherprogramswrite) {
+    const struct {
+        const char* name;
+        bool longbook;
+        const char* meanwhile; // another program's write while the book is the spare; null: none
+    } cases[] = {
+        {"nothing written", false, nullptr},
+        {"the totals written", false, "UPDATE nayegbooksum SET n = n + 4, suiplo = suiplo + 5;"},
+        {"an item and the day written", false,
+         "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-01-15', 'x', 7, '0a');"
+         "UPDATE nayegdaysum SET suiplo = suiplo + 1 WHERE iday = '2000-01-15';"},
+        {"long, nothing written", true, nullptr},
+        {"long, the totals written", true, "UPDATE nayegbooksum SET n = n + 4, suiplo = suiplo + 5;"},
+    };
+    ASSERT_TRUE(
+        QFile::copy(datafiles::templatefile(data.folder()), datafiles::bookfile(data.folder(), "master2")));
+    md().masterconn.exec("INSERT INTO jangtable (jangname, FileName, bigo) VALUES ('Second', 'master2', 2)");
+    md().jangbunames = {"Sample", "Second"};
+    md().jangbufiles = {"master", "master2"};
+    additems();
+    const QString first = book().path();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.longbook &&
+            book().scalar(QStringLiteral("SELECT count(*) FROM nayegtable WHERE idx = 900000")) == 0)
+            book().exec(QStringLiteral("INSERT INTO nayegtable (idx, iday, Item, suip, code) VALUES (900000, "
+                                       "'2000-01-15', 'far', 1, "
+                                       "'0a')"));
+        md().jangbuindex = 0;
+        ASSERT_TRUE(md().reopenjangbu());
+        QElapsedTimer waited;
+        waited.start();
+        do { // the open's own count taken
+            md().tidybook();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } while (md().tidyowed() && waited.elapsed() < 60000);
+        ASSERT_EQ(testkit::keptsumsmismatch(book()), "");
+        book().exec(QStringLiteral("INSERT INTO nayegtable (iday, Item, jichul, code) VALUES ('2000-02-01', "
+                                   "'own', 3, '1a')"));
+        ASSERT_TRUE(md().switchjangbu(1, QString()));
+        ASSERT_EQ(md().sparebook.path(), first);
+        if (c.meanwhile) {
+            db::connection other;
+            other.open(first, data.key());
+            other.exec("PRAGMA recursive_triggers = 0");
+            other.script(QString::fromLatin1(c.meanwhile));
+        }
+        ASSERT_TRUE(md().switchjangbu(0, QString()));
+        ASSERT_EQ(book().path(), first);
+        waited.restart();
+        while (testkit::keptsumsmismatch(book()) != "" && waited.elapsed() < 60000) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            md().tidybook();
+        }
+        EXPECT_EQ(testkit::keptsumsmismatch(book()), "");
+        EXPECT_TRUE(booktotals::haskeptsums(book()));
+        expectright("switched back");
+        expectlisted("switched back");
+    }
 }
 
 // A count beside the window reads the window's own file or none: once another file stands under

@@ -60,3 +60,46 @@ TEST(keptwriters, eachtriggeristoldbywhatitcompilesto) {
         EXPECT_TRUE(w.at(QString::fromLatin1(unread)).unread) << unread;
     }
 }
+
+// The answer for a schema checked before is the one the check gives, whatever was checked between:
+// a trigger changed to write, to read only, or to fail to compile, a table losing the column a
+// trigger names, each told as such the first time and again when the same texts come back.
+TEST(keptwriters, aschemacheckedbeforeisansweredasachangedoneischecked) {
+    const schemarow kept{"table", "nayegbooksum", "nayegbooksum",
+                         "CREATE TABLE nayegbooksum (n, suiphi, suiplo, jichulhi, jichullo)"};
+    const struct {
+        const char* name;
+        const char* items; // the table the trigger is on
+        const char* trigger;
+        const char* writes; // "": writes nothing kept; "unread": could not be checked
+    } cases[] = {
+        {"writes", "CREATE TABLE items (a, b)",
+         "CREATE TRIGGER t AFTER INSERT ON items BEGIN UPDATE nayegbooksum SET n = NEW.a; END",
+         "nayegbooksum"},
+        {"reads", "CREATE TABLE items (a, b)",
+         "CREATE TRIGGER t AFTER INSERT ON items BEGIN SELECT n FROM nayegbooksum; END", ""},
+        {"fails to compile", "CREATE TABLE items (a, b)",
+         "CREATE TRIGGER t AFTER INSERT ON items BEGIN UPDATE nayegbooksum SET n = nofn(NEW.a); END",
+         "unread"},
+        {"a column gone", "CREATE TABLE items (b)",
+         "CREATE TRIGGER t AFTER INSERT ON items BEGIN UPDATE nayegbooksum SET n = NEW.a; END", "unread"},
+        {"on another column", "CREATE TABLE items (a, b)",
+         "CREATE TRIGGER t AFTER UPDATE OF b ON items BEGIN UPDATE nayegbooksum SET n = NEW.b; END",
+         "nayegbooksum"},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (round ? " (again)" : ""));
+            const std::vector<schemarow> schema = {
+                kept, {"table", "items", "items", c.items}, {"trigger", "t", "items", c.trigger}};
+            const std::vector<const schemarow*> others = {&schema.back()};
+            const std::map<QString, keptwrite> w = keptwriters(schema, others);
+            if (QByteArray(c.writes).isEmpty()) {
+                EXPECT_EQ(w.count(QStringLiteral("t")), 0u);
+                continue;
+            }
+            ASSERT_EQ(w.count(QStringLiteral("t")), 1u);
+            EXPECT_EQ(w.at(QStringLiteral("t")).unread, QByteArray(c.writes) == "unread");
+            EXPECT_TRUE(w.at(QStringLiteral("t")).tables.contains(QStringLiteral("nayegbooksum")));
+        }
+}

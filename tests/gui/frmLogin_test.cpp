@@ -71,6 +71,8 @@ struct startfolder {
         b.open(bookfile(), data.key());
         b.exec("DELETE FROM codekindtable");
         additem(b, "Bus");
+        // The run under test starts with no key kept, as a run does: the setup's opens kept theirs.
+        db::filekeys::forget();
     }
     ~startfolder() { clock::reset(); }
     QString bookfile() const { return datafiles::bookfile(data.folder(), "master"); }

@@ -140,7 +140,14 @@ TEST_F(filekeysfixture, afileemptiedunderakeptkeyisrefused) {
 // The loop of our own gives what the library's PBKDF2 gives with the file format's parameters, and
 // gives up when told to stop.
 TEST(filekeys, derivesasthelibrarydoes) {
-    const QByteArray passwords[] = {"6045", "a longer password: ümlaut and 식비"};
+    // A password within the hash's block is its key as it is, a longer one its digest: both
+    // sides of that, and the block's length itself.
+    const QByteArray passwords[] = {"6045",
+                                    "a longer password: ümlaut and 식비",
+                                    QByteArray(63, 'p'),
+                                    QByteArray(64, 'q'),
+                                    QByteArray(65, 'r'),
+                                    QByteArray(200, 's')};
     fk::salt s;
     for (std::size_t i = 0; i < s.size(); ++i)
         s[i] = static_cast<unsigned char>(i * 37 + 11);
@@ -267,6 +274,64 @@ TEST_F(filekeysfixture, akeptkeyservesonlyitsfile) {
             EXPECT_FALSE(conn.isopen());
             EXPECT_EQ(fk::opens(), before);
         }
+    }
+}
+
+// An open that finds no key kept or under way derives it itself and keeps it only once it opened
+// the file with it: a later open of the file, also on another thread, derives none and is served
+// the key; a wrong password, a stopped open and a file that is none keep nothing, and leave no
+// derivation claimed.
+TEST_F(filekeysfixture, anopenkeepsthekeythatopenedthefile) {
+    enum class how { right, wrongpassword, stopped, notadatabase };
+    const struct {
+        how what;
+        bool opens;
+    } cases[] = {
+        {how::right, true},
+        {how::wrongpassword, false},
+        {how::stopped, false},
+        {how::notadatabase, false},
+    };
+    for (const auto& c : cases) {
+        fk::forget();
+        const QString path = file("book.mdb");
+        QFile::remove(path);
+        make(path, "pw", "first");
+        if (c.what == how::notadatabase) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(4096, 'z'));
+        }
+        fk::salt s{};
+        ASSERT_TRUE(fk::readsalt(path, s));
+        const QString password = c.what == how::wrongpassword ? "PW" : "pw";
+        const std::atomic<bool> stop{c.what == how::stopped};
+        const std::uint64_t derived = fk::derivations();
+        db::connection conn;
+        bool opened = true;
+        try {
+            conn.open(path, password, false, &stop);
+        } catch (const db::error& e) {
+            opened = false;
+            if (c.what == how::stopped) {
+                EXPECT_EQ(e.code(), SQLITE_INTERRUPT);
+            }
+        }
+        EXPECT_EQ(opened, c.opens) << int(c.what);
+        fk::keytext t;
+        EXPECT_EQ(fk::lookup(password.toUtf8(), s, t), c.opens) << int(c.what);
+        EXPECT_FALSE(fk::deriving(password.toUtf8(), s)) << int(c.what);
+        EXPECT_EQ(fk::derivations(), derived) << int(c.what); // the deriver's count: none of its own
+        if (!c.opens) continue;
+        EXPECT_EQ(item(conn), "first");
+        const std::uint64_t served = fk::opens();
+        std::thread beside([&] {
+            db::connection other;
+            other.open(path, password);
+            EXPECT_EQ(item(other), "first");
+        });
+        beside.join();
+        EXPECT_EQ(fk::opens(), served + 1);
     }
 }
 
