@@ -35,6 +35,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <algorithm>
 #include <cstdlib>
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     gildfern::main& w = forms::get<gildfern::main>(); // opens the first book, lists its month
     forms::showmodeless(w);
     app.processEvents();
+    w.finishpending();
     std::printf("rows listed: %d (the month from %s)\n", w.flex->rows() - 1,
                 qPrintable(w.DTPicker2->taken().toString(Qt::ISODate)));
 
@@ -110,6 +112,10 @@ int main(int argc, char** argv) {
         }
         w.combojangbu_click();
         app.processEvents();
+        // A long list is filled beside the window: the switch ends when it is shown (its widths
+        // may come later, the list usable meanwhile).
+        while (w.listpending())
+            app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     };
     auto switchonce = [&] { switchto(1 - at); };
     // Before the background derivation: the keys it derived at the load are wiped (the copies
@@ -202,12 +208,15 @@ int main(int argc, char** argv) {
     md().openjangbu();
     line("  due check (200 rules)",
          bench::medianms([&] { recurring::isautodue(md().jangbuconn, clock::today()); }, runs));
-    line("  month's fill (main::displaygrid) with the repaint", bench::medianms(
-                                                                    [&] {
-                                                                        w.displaygrid();
-                                                                        app.processEvents();
-                                                                    },
-                                                                    runs));
+    line("  month's fill (main::displaygrid) with the repaint, until shown",
+         bench::medianms(
+             [&] {
+                 w.displaygrid();
+                 app.processEvents();
+                 while (w.listpending())
+                     app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+             },
+             runs));
     line("  code list (main::alldisplaycode)", bench::medianms([&] { w.alldisplaycode(); }, runs));
     bench::closemain();
     return 0;

@@ -94,6 +94,8 @@ class listkeeper {
     std::int64_t asidefrom = asidewrites;
     void readaside(std::function<db::opening()> how, std::function<void(std::function<void()>)> post);
     bool following() const { return reading || filling; }
+    // Something read or filled beside the window is under way or in, not yet taken.
+    bool pending() const { return reading || readin.has_value() || filling || filledin != nullptr; }
     // Waits for a read or fill beside the window to end, and joins its thread; true when what it
     // read is in, to be taken by the next refresh.
     bool waitfollow();

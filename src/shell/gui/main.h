@@ -214,6 +214,8 @@ class main : public QMainWindow, public form {
     // which the list then takes (finishpending), or only waits for them to be found (waitwidths:
     // the grid takes them when the event loop next runs).
     void finishpending();
+    // A list being filled or a write being read beside the window, not yet taken (its widths aside).
+    bool listpending() const { return keeper.pending(); }
     void waitwidths() { keeper.waitwidths(); }
     // Waits for the keys of the listed books to be derived (they are, in the background, each
     // time the book list is read), so that a switch to any of them derives none.
