@@ -287,8 +287,9 @@ bool keptright(db::connection& book) {
 
 void checkahead(db::connection& book) {
     if (haskeptsums(book)) {
-        // Beside the password check the count costs the user nothing; the open's upkeep takes it.
-        if (const std::optional<countverdict> c = countkept(book)) takecount(book, *c);
+        // A short book's count is hidden by the password check, and the open's upkeep takes it. A
+        // long one's would make the start wait: the upkeep counts it beside the window.
+        if (!countifcheap(book, countatonce)) return;
         const std::lock_guard<std::mutex> g(partslock);
         std::erase(countsahead, book.openid());
         countsahead.push_back(book.openid());

@@ -276,14 +276,6 @@ void appstate::ensurekepttotals() {
     tidybook();
 }
 
-namespace {
-
-// A count over at most this many keys is made at once: it sums every item's amounts, about a
-// millisecond for a thousand items; a longer book is counted beside the window.
-constexpr std::int64_t countatonce = 10000;
-
-} // namespace
-
 void appstate::tidycount() {
     db::connection& b = jangbuconn;
     // Whether the count at hand found the kept figures wrong on a book open for a while: what shows
@@ -332,7 +324,7 @@ void appstate::tidycount() {
         }
         if (tidycounts_ <= 0) return;
         const bool trusted = booktotals::haskeptsums(b);
-        if (booktotals::countifcheap(b, countatonce)) {
+        if (booktotals::countifcheap(b, booktotals::countatonce)) {
             tidycounts_ = 0;
             tell(trusted);
             return;

@@ -922,6 +922,40 @@ TEST_F(keptbywhatitdoes, alongbookiscountedbesidethewindow) {
     expectlisted("counted beside");
 }
 
+// Beside the password check only a short book is counted, so that the start does not wait for a
+// count of every item: a long book's kept totals stay as they are until its count beside the window
+// finds them wrong, and the upkeep then makes them again.
+TEST_F(keptbywhatitdoes, onlyashortbookiscountedbesidethepasswordcheck) {
+    additems();
+    for (const bool longbook : {false, true}) {
+        SCOPED_TRACE(longbook ? "long" : "short");
+        if (longbook)
+            book().exec(
+                "INSERT INTO nayegtable (idx, iday, Item, suip, code) VALUES (?, '2000-01-15', 'far', 1, "
+                "'0a')",
+                booktotals::countatonce * 90);
+        byanother(
+            QStringLiteral("UPDATE nayegbooksum SET suiplo = suiplo + 5; UPDATE nayegdaysum SET suiplo = "
+                           "suiplo + 5 WHERE iday = '2000-01-15';"));
+        booktotals::checkahead(book());
+        EXPECT_EQ(booktotals::countedahead(book()), !longbook);
+        EXPECT_EQ(booktotals::haskeptsums(book()), longbook);
+        if (longbook) {
+            booktotals::countbeside beside({book().path(), data.key()}, {});
+            while (!beside.done())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const std::optional<booktotals::countverdict> v = beside.verdict();
+            ASSERT_TRUE(v);
+            EXPECT_FALSE(v->agree);
+            booktotals::takecount(book(), *v);
+            EXPECT_FALSE(booktotals::haskeptsums(book()));
+        }
+        ASSERT_EQ(booktotals::tidy(book(), false), booktotals::upkeep::done);
+        expectright("made again");
+        expectlisted("made again");
+    }
+}
+
 // Another program writes the kept totals while the book is open, directly (the amounts alone, or
 // the count with them, the book's row and its day's row alike) or through a TEMP trigger of its
 // connection that no schema shows: the next upkeep (the window's timer, here called) sees its
