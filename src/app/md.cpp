@@ -271,8 +271,7 @@ void appstate::ensurekepttotals() {
     counting_.reset();
     countedat_ = -1;
     countnext_ = {};
-    // Counted already when the start read a short book beside the password check.
-    tidycounts_ = booktotals::countedahead(jangbuconn) ? 0 : 3;
+    tidycounts_ = 3;
     tidybook();
 }
 
@@ -359,7 +358,7 @@ void queuetidy() {
 } // namespace
 
 // At the open the upkeep also counts the kept totals against the items (at once on a short book,
-// beside the window on a long one; the start counts a short one beside the password check) and
+// beside the window on a long one, and on the book the start read beside the password check) and
 // fills them again when they do not agree; a book it cannot write whose totals are summed for it is
 // told with the open's message (upkeepnews).
 void appstate::tidybook() {

@@ -867,13 +867,15 @@ TEST_F(keptbywhatitdoes, akeptcountofftheitemsisrepaired) {
         EXPECT_EQ(testkit::keptsumsmismatch(book()), "");
         expectlisted("reopened");
 
-        // Beside the password check: not trusted from then on, and not counted again by the open.
+        // Beside the password check: not counted there; the open's first count is left to the
+        // window's side, short as the book is, and a count made at once after it finds them.
         byanother(QString::fromLatin1(change));
         booktotals::checkahead(book());
+        EXPECT_TRUE(booktotals::haskeptsums(book()));
+        EXPECT_FALSE(booktotals::countifcheap(book(), booktotals::countatonce));
+        EXPECT_TRUE(booktotals::countifcheap(book(), booktotals::countatonce)); // once
         EXPECT_FALSE(booktotals::haskeptsums(book()));
-        expectright("counted ahead", false);
-        EXPECT_TRUE(booktotals::countedahead(book()));
-        EXPECT_FALSE(booktotals::countedahead(book())); // once
+        expectright("counted at once", false);
         ASSERT_EQ(booktotals::tidy(book(), false), booktotals::upkeep::done);
         EXPECT_EQ(testkit::keptsumsmismatch(book()), "");
 
@@ -922,10 +924,11 @@ TEST_F(keptbywhatitdoes, alongbookiscountedbesidethewindow) {
     expectlisted("counted beside");
 }
 
-// Beside the password check only a short book is counted, so that the start does not wait for a
-// count of every item: a long book's kept totals stay as they are until its count beside the window
-// finds them wrong, and the upkeep then makes them again.
-TEST_F(keptbywhatitdoes, onlyashortbookiscountedbesidethepasswordcheck) {
+// Beside the password check no book's kept totals are counted, so that the start does not wait for
+// a count of every item: short or long, the open's first count is left to the window's side
+// (countifcheap does not count it at once), where the count beside the window finds them wrong,
+// and the upkeep then makes them again.
+TEST_F(keptbywhatitdoes, nobookiscountedbesidethepasswordcheck) {
     additems();
     for (const bool longbook : {false, true}) {
         SCOPED_TRACE(longbook ? "long" : "short");
@@ -938,9 +941,10 @@ TEST_F(keptbywhatitdoes, onlyashortbookiscountedbesidethepasswordcheck) {
             QStringLiteral("UPDATE nayegbooksum SET suiplo = suiplo + 5; UPDATE nayegdaysum SET suiplo = "
                            "suiplo + 5 WHERE iday = '2000-01-15';"));
         booktotals::checkahead(book());
-        EXPECT_EQ(booktotals::countedahead(book()), !longbook);
-        EXPECT_EQ(booktotals::haskeptsums(book()), longbook);
-        if (longbook) {
+        EXPECT_TRUE(booktotals::haskeptsums(book()));
+        EXPECT_FALSE(booktotals::countifcheap(book(), booktotals::countatonce));
+        EXPECT_TRUE(booktotals::haskeptsums(book()));
+        {
             booktotals::countbeside beside({book().path(), data.key()}, {});
             while (!beside.done())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -428,11 +428,10 @@ class frmLogintest : public QObject {
     }
 
     // Kept totals another program wrote wrong before the start (no trace of it in the book's
-    // schema) are found by the count of the items, and the window's figures are made right. A
-    // short book is counted beside the password check: the window shows it right at once. A long
-    // one (its keys span more than a count made at once may) is not counted by the start, which
-    // would wait for it: the count is read beside the window once it shows, and its figures are
-    // made right when it is in.
+    // schema) are found by the count of the items, and the window's figures are made right. The
+    // start does not count them, which it would wait for: short or long (its keys span more than a
+    // count made at once may), the book is counted beside the window once the window shows, and
+    // its figures are made right when the count is in.
     void keptcountatthestart_data() {
         QTest::addColumn<bool>("longbook");
         QTest::newRow("short book") << false;
@@ -468,7 +467,6 @@ class frmLogintest : public QObject {
             return m.yeartext3->text() == "-2" && m.yeartext2->text() == "3" && m.flex->rows() == 2 &&
                    m.flex->text(1, ledger::colbalance) == "-2";
         };
-        if (!longbook) QVERIFY(right());
         QElapsedTimer waited;
         waited.start();
         while ((!right() || testkit::keptsumsmismatch(md().jangbuconn) != "") && waited.elapsed() < 60000) {
