@@ -208,8 +208,9 @@ struct distrusted {
     std::int64_t version = -1;
 };
 std::vector<distrusted> distrust; // under partslock
-// The opens whose count was read ahead (checkahead) and not yet asked for by countedahead.
-std::vector<std::uint64_t> countsahead; // under partslock
+// The opens the start read ahead (checkahead) whose first count is still to be read beside the
+// window, however short the book.
+std::vector<std::uint64_t> besidefirst; // under partslock
 
 bool trusted(db::connection& book) {
     const std::uint64_t id = book.openid();
@@ -287,11 +288,11 @@ bool keptright(db::connection& book) {
 
 void checkahead(db::connection& book) {
     if (haskeptsums(book)) {
-        // Beside the password check the count costs the user nothing; the open's upkeep takes it.
-        if (const std::optional<countverdict> c = countkept(book)) takecount(book, *c);
+        // Not counted here: what waits for the password check would wait for the count too (on a
+        // short book it still takes the interface thread and the memory the check runs on). The
+        // open's upkeep reads it beside the window.
         const std::lock_guard<std::mutex> g(partslock);
-        std::erase(countsahead, book.openid());
-        countsahead.push_back(book.openid());
+        besidefirst.assign(1, book.openid()); // the start's one open
         return;
     }
     if (!oldtotals(book)) return;
@@ -382,6 +383,10 @@ void takecount(db::connection& book, const countverdict& v) {
 }
 
 bool countifcheap(db::connection& book, std::int64_t cheap) {
+    {
+        const std::lock_guard<std::mutex> g(partslock);
+        if (std::erase(besidefirst, book.openid()) > 0) return false;
+    }
     // The keys bound the items' count from above, read in two steps of the key's index: each end
     // asked on its own, as the engine takes a lone min() or max() from the index's end but reads
     // every row for both in one expression (about 90 ms at 1,000,000 items, at every open).
@@ -391,11 +396,6 @@ bool countifcheap(db::connection& book, std::int64_t cheap) {
     if (span > cheap) return false;
     if (const std::optional<countverdict> v = countkept(book)) takecount(book, *v);
     return true;
-}
-
-bool countedahead(db::connection& book) {
-    const std::lock_guard<std::mutex> g(partslock);
-    return std::erase(countsahead, book.openid()) > 0;
 }
 
 namespace {

@@ -51,10 +51,12 @@ std::optional<countverdict> countkept(db::connection& book);
 // schema is as the count found it.
 void takecount(db::connection& book, const countverdict& v);
 // Counts at once, and takes the count, when that is cheap: the book's keys span at most `cheap`
-// numbers. False: counting would cost, and is read beside the window.
+// numbers. False: counting would cost, or the start read this open ahead (checkahead) and its first
+// count is not to hold the window either; it is read beside the window.
 bool countifcheap(db::connection& book, std::int64_t cheap);
-// Whether this open's count was read ahead (checkahead); true once, for the open that asks first.
-bool countedahead(db::connection& book);
+// The keys a count made at once may span: it sums every item's amounts, about a millisecond for a
+// thousand items; a longer book is counted beside the window (a million items take about a second).
+constexpr std::int64_t countatonce = 10000;
 
 // What the upkeep of a book came to.
 enum class upkeep {
@@ -94,10 +96,13 @@ others othersof(db::connection& book);
 // from the items (the file could not take them now, or cannot at all).
 bool ensurekeptsums(db::connection& book);
 
-// Reads, where nothing may be written (beside the password check), whether the kept totals agree
-// with the items (countkept, taken for this open), and whether the totals of a book kept before
-// they held under any writer's settings are right, so that tidy on the same open, with the book
-// unchanged since, adds what makes them hold without counting the items again.
+// Reads, where nothing may be written (beside the password check), whether the totals of a book
+// kept before they held under any writer's settings are right, so that tidy on the same open, with
+// the book unchanged since, adds what makes them hold without counting the items again. The kept
+// totals of a book that keeps them as the program makes them are not counted against the items
+// here: what waits for the password check would wait for the count. The open's first count is read
+// beside the window, however short the book (countifcheap), and the figures are told again should
+// it find the kept totals wrong.
 void checkahead(db::connection& book);
 
 // The count of the writes that changed or removed an item (an UPDATE or a DELETE of nayegtable,

@@ -277,11 +277,11 @@ void appstate::ensurekepttotals() {
     counting_.reset();
     countedat_ = -1;
     countnext_ = {};
-    // Counted already when the start read it beside the password check, or when it was open before
-    // the switch that left it for the spare: then counted again only when another program
-    // committed since (tidycount compares the data_version).
-    counted_ = booktotals::countedahead(jangbuconn);
-    tidycounts_ = counted_ ? 0 : 3;
+    // Counted beside the window (the start counts none beside the password check), unless it was
+    // counted while open before the switch that left it for the spare: then counted again only when
+    // another program committed since (tidycount compares the data_version).
+    counted_ = false;
+    tidycounts_ = 3;
     if (backcount_.openid != 0 && backcount_.openid == jangbuconn.openid()) {
         counted_ = true;
         tidycounts_ = 0;
@@ -305,14 +305,6 @@ std::optional<std::int64_t> appstate::countleft() {
     }
     return countedat_;
 }
-
-namespace {
-
-// A count over at most this many keys is made at once: it sums every item's amounts, about a
-// millisecond for a thousand items; a longer book is counted beside the window.
-constexpr std::int64_t countatonce = 10000;
-
-} // namespace
 
 void appstate::tidycount() {
     db::connection& b = jangbuconn;
@@ -366,7 +358,7 @@ void appstate::tidycount() {
         }
         if (tidycounts_ <= 0) return;
         const bool trusted = booktotals::haskeptsums(b);
-        if (booktotals::countifcheap(b, countatonce)) {
+        if (booktotals::countifcheap(b, booktotals::countatonce)) {
             tidycounts_ = 0;
             counted_ = true;
             tell(trusted);
@@ -402,9 +394,9 @@ void queuetidy() {
 } // namespace
 
 // At the open the upkeep also counts the kept totals against the items (at once on a short book,
-// beside the window on a long one; the start counts beside the password check) and fills them
-// again when they do not agree; a book it cannot write whose totals are summed for it is told with
-// the open's message (upkeepnews).
+// beside the window on a long one, and on the book the start read beside the password check) and
+// fills them again when they do not agree; a book it cannot write whose totals are summed for it is
+// told with the open's message (upkeepnews).
 void appstate::tidybook() {
     db::connection& b = jangbuconn;
     if (!b.isopen() || exiting || programending()) return;

@@ -61,8 +61,10 @@ std::unique_ptr<ahead> read(const QDate& today, const std::atomic<bool>* stop) {
         std::optional<db::background> stoppable;
         if (stop) stoppable.emplace(m.jangbuconn, stop);
         const ledger::readsnapshot snapshot(m.jangbuconn); // the totals, the list and the due check agree
-        // A book whose totals were kept before they held under any writer's settings is counted
-        // here, not after the check, where it gains what makes them hold.
+        // The totals of a book kept before they held under any writer's settings are checked
+        // here, not after the check, where it gains what makes them hold. The kept totals are not
+        // counted against the items here, which would make the start wait: they are counted
+        // beside the window once it shows.
         booktotals::checkahead(m.jangbuconn);
         a->totals = ledger::readtotals(m.jangbuconn, a->view.from);
         a->list.moneyformat = a->view.moneyformat;

@@ -868,13 +868,15 @@ TEST_F(keptbywhatitdoes, akeptcountofftheitemsisrepaired) {
         EXPECT_EQ(testkit::keptsumsmismatch(book()), "");
         expectlisted("reopened");
 
-        // Beside the password check: not trusted from then on, and not counted again by the open.
+        // Beside the password check: not counted there; the open's first count is left to the
+        // window's side, short as the book is, and a count made at once after it finds them.
         byanother(QString::fromLatin1(change));
         booktotals::checkahead(book());
+        EXPECT_TRUE(booktotals::haskeptsums(book()));
+        EXPECT_FALSE(booktotals::countifcheap(book(), booktotals::countatonce));
+        EXPECT_TRUE(booktotals::countifcheap(book(), booktotals::countatonce)); // once
         EXPECT_FALSE(booktotals::haskeptsums(book()));
-        expectright("counted ahead", false);
-        EXPECT_TRUE(booktotals::countedahead(book()));
-        EXPECT_FALSE(booktotals::countedahead(book())); // once
+        expectright("counted at once", false);
         ASSERT_EQ(booktotals::tidy(book(), false), booktotals::upkeep::done);
         EXPECT_EQ(testkit::keptsumsmismatch(book()), "");
 
@@ -921,6 +923,42 @@ TEST_F(keptbywhatitdoes, alongbookiscountedbesidethewindow) {
     }
     EXPECT_EQ(testkit::keptsumsmismatch(book()), "");
     expectlisted("counted beside");
+}
+
+// Beside the password check no book's kept totals are counted, so that the start does not wait for
+// a count of every item: short or long, the open's first count is left to the window's side
+// (countifcheap does not count it at once), where the count beside the window finds them wrong,
+// and the upkeep then makes them again.
+TEST_F(keptbywhatitdoes, nobookiscountedbesidethepasswordcheck) {
+    additems();
+    for (const bool longbook : {false, true}) {
+        SCOPED_TRACE(longbook ? "long" : "short");
+        if (longbook)
+            book().exec(
+                "INSERT INTO nayegtable (idx, iday, Item, suip, code) VALUES (?, '2000-01-15', 'far', 1, "
+                "'0a')",
+                booktotals::countatonce * 90);
+        byanother(
+            QStringLiteral("UPDATE nayegbooksum SET suiplo = suiplo + 5; UPDATE nayegdaysum SET suiplo = "
+                           "suiplo + 5 WHERE iday = '2000-01-15';"));
+        booktotals::checkahead(book());
+        EXPECT_TRUE(booktotals::haskeptsums(book()));
+        EXPECT_FALSE(booktotals::countifcheap(book(), booktotals::countatonce));
+        EXPECT_TRUE(booktotals::haskeptsums(book()));
+        {
+            booktotals::countbeside beside({book().path(), data.key()}, {});
+            while (!beside.done())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const std::optional<booktotals::countverdict> v = beside.verdict();
+            ASSERT_TRUE(v);
+            EXPECT_FALSE(v->agree);
+            booktotals::takecount(book(), *v);
+            EXPECT_FALSE(booktotals::haskeptsums(book()));
+        }
+        ASSERT_EQ(booktotals::tidy(book(), false), booktotals::upkeep::done);
+        expectright("made again");
+        expectlisted("made again");
+    }
 }
 
 // Another program writes the kept totals while the book is open, directly (the amounts alone, or

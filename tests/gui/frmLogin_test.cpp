@@ -3,6 +3,7 @@
 #include "app/gui/paint.h"
 #include "app/keptsums.h"
 #include "app/password.h"
+#include "ledger/ledgergrid.h"
 #include "platform/clock.h"
 #include "platform/filekeys.h"
 #include "platform/gui/flexgrid.h"
@@ -10,13 +11,16 @@
 #include "shell/gui/frmLogin.h"
 #include "shell/gui/main.h"
 #include "support/datafolder.h"
+#include "support/keptcheck.h"
 #include "support/nowindows.h"
 #include "support/scripted.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QWindow>
 #include <QtTest>
 #include <map>
@@ -423,6 +427,57 @@ class frmLogintest : public QObject {
         QCOMPARE(m.flex->text(1, 2), QString("Bus"));
         QVERIFY(m.Text1->isEnabled());
         if (second) QCOMPARE(filebytes(f.data.data()) == before, true);
+    }
+
+    // Kept totals another program wrote wrong before the start (no trace of it in the book's
+    // schema) are found by the count of the items, and the window's figures are made right. The
+    // start does not count them, which it would wait for: short or long (its keys span more than a
+    // count made at once may), the book is counted beside the window once the window shows, and
+    // its figures are made right when the count is in.
+    void keptcountatthestart_data() {
+        QTest::addColumn<bool>("longbook");
+        QTest::newRow("short book") << false;
+        QTest::newRow("long book") << true;
+    }
+    void keptcountatthestart() {
+        QFETCH(bool, longbook);
+        startfolder f;
+        testkit::scriptedresponder boxes;
+        duelinks links;
+        const testkit::linksscope scope(links);
+        {
+            db::connection b;
+            b.open(f.bookfile(), f.data.key());
+            booktotals::ensurekeptsums(b);
+            // Outside the month listed, in the balance.
+            b.exec("INSERT INTO nayegtable (idx, iday, Item, suip, code) VALUES (?, '2000-01-15', 'far', ?, "
+                   "'0a')",
+                   longbook ? booktotals::countatonce * 90 : 2, money::fromwhole(1));
+            // Another program's direct write of the kept totals: the book's row and the day's.
+            b.script("UPDATE nayegbooksum SET suiplo = suiplo + 5; "
+                     "UPDATE nayegdaysum SET suiplo = suiplo + 5 WHERE iday = '2000-05-09';");
+            QVERIFY(testkit::keptsumsmismatch(b) != "");
+        }
+        frmLogin& w = forms::get<frmLogin>();
+        forms::showmodeless(w);
+        w.waitkeys();
+        typeandok(w, "Pw7"); // returns once the window shows, before any event after it
+        QVERIFY(forms::loaded<gildfern::main>());
+        gildfern::main& m = forms::get<gildfern::main>();
+        QVERIFY(m.isVisible());
+        const auto right = [&] {
+            return m.yeartext3->text() == "-2" && m.yeartext2->text() == "3" && m.flex->rows() == 2 &&
+                   m.flex->text(1, ledger::colbalance) == "-2";
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while ((!right() || testkit::keptsumsmismatch(md().jangbuconn) != "") && waited.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+        QVERIFY(right());
+        QCOMPARE(testkit::keptsumsmismatch(md().jangbuconn), std::string());
+        QCOMPARE(boxes.count(), 0);
     }
 
     // The book's key was derived while the window waited; the file is then replaced by another
