@@ -75,7 +75,7 @@ class listing : public cellsource {
     // at most maxparts). Below that a second connection's key costs more than it saves. Tests
     // lower them to split small books.
     static constexpr std::int64_t splitlist = 100000;
-    static constexpr int maxparts = 4;
+    static constexpr int maxparts = 8;
     std::int64_t splitfrom = splitlist;
     int splitinto = 0;
     // How many parts the pass of this list is split into (1: it is not).
