@@ -43,6 +43,7 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
@@ -125,9 +126,11 @@ class barewindow : public QWidget {
     }
 };
 
+// Usable: shown, its list in (a list filled beside the window counts once it is shown), its totals
+// and entry boxes there.
 bool usable(gildfern::main& w) {
-    return w.isVisible() && w.flex->rows() > 1 && !w.yeartext3->text().isEmpty() && w.Text1->isVisible() &&
-           w.Text1->isEnabled();
+    return w.isVisible() && w.flex->rows() > 1 && !w.listpending() && !w.yeartext3->text().isEmpty() &&
+           w.Text1->isVisible() && w.Text1->isEnabled();
 }
 
 } // namespace
@@ -251,6 +254,11 @@ int main(int argc, char** argv) {
                 do
                     app.processEvents();
                 while ((seen.painted < 0 || seen.exposed < 0) && seen.clock.elapsed() < 5000);
+                // A month the start's read could not serve (the book written since, by the open's
+                // upkeep too) is filled beside the window: the start ends when it is shown.
+                while (forms::loaded<gildfern::main>() && !usable(forms::get<gildfern::main>()) &&
+                       seen.clock.elapsed() < 5000)
+                    app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
             }));
             if (seen.hidden < 0 || seen.painted < 0 || seen.exposed < 0) return 1;
             f.checked.push_back(seen.hidden);
@@ -268,6 +276,8 @@ int main(int argc, char** argv) {
                 }
                 w.combojangbu_click();
                 app.processEvents();
+                while (w.listpending())
+                    app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
             };
             f.firstswitch.push_back(bench::timedms([&] { switchto(1); }));
             // A month read a page at a time finds its columns' widths on a thread after the switch.

@@ -335,9 +335,15 @@ void appstate::tidycount() {
         const auto now = std::chrono::steady_clock::now();
         countnext_ = now + 3 * (now - countstart_);
         if (v) {
-            take(*v);
-            tidycounts_ = 0;
-            counted_ = true;
+            try {
+                take(*v);
+                tidycounts_ = 0;
+                counted_ = true;
+            } catch (const db::error&) {
+                // The book was busy as the count was taken (another program's write): counted
+                // again at a later upkeep, never lost, and nothing leaves the upkeep's timer.
+                tidycounts_ = std::max(tidycounts_, 1);
+            }
         } else {
             --tidycounts_; // busy or stopped: tried again, a few times
         }
