@@ -71,6 +71,14 @@ void listkeeper::readaside(std::function<db::opening()> how,
     asidepost = std::move(poster);
 }
 
+listing listkeeper::emptied() const {
+    listing next;
+    next.moved = rows.moved;
+    next.pagedfrom = rows.pagedfrom;
+    next.rereadmost = rows.rereadmost;
+    return next;
+}
+
 void listkeeper::clear() {
     dropwidths();
     rows.clear();
@@ -82,13 +90,7 @@ void listkeeper::clear() {
 void listkeeper::fill(db::connection& book, const view& v, moneysum balance, bool widthslater) {
     dropwidths();
     // The list filled before is freed beside the window, as a list taken is.
-    if (!rows.whole()) {
-        listing next;
-        next.moved = rows.moved;
-        next.pagedfrom = rows.pagedfrom;
-        next.rereadmost = rows.rereadmost;
-        letgo(std::exchange(rows, std::move(next)));
-    }
+    if (!rows.whole()) letgo(std::exchange(rows, emptied()));
     listready = false;
     owed = false;
     locked = false;
@@ -117,11 +119,7 @@ bool listkeeper::ask(db::connection& book, const view& v, moneysum balance) {
                 // Rows of another book, or of this file as an earlier open read it, are never shown
                 // under the book now open, not even until its list comes.
                 dropwidths();
-                listing next;
-                next.moved = rows.moved;
-                next.pagedfrom = rows.pagedfrom;
-                next.rereadmost = rows.rereadmost;
-                letgo(std::exchange(rows, std::move(next)));
+                letgo(std::exchange(rows, emptied()));
                 listready = false;
                 owed = false;
                 locked = false;
@@ -192,10 +190,7 @@ bool listkeeper::refresh(db::connection& book, const view& v, const std::functio
     }
     // A long list is filled beside the window, unless the caller cannot wait for it.
     if (!here && fillaside(book, v)) return true;
-    listing next;
-    next.moved = rows.moved;
-    next.pagedfrom = rows.pagedfrom;
-    next.rereadmost = rows.rereadmost;
+    listing next = emptied();
     next.bandcolour = bandcolour;
     next.moneyformat = v.moneyformat;
     std::int64_t schema = -1;

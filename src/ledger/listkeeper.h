@@ -179,6 +179,8 @@ class listkeeper {
     // Runs a read the user did not wait for; false when it failed, the refill then owed (and busy
     // when another program's lock was why).
     template <class F> bool aside(F&& read);
+    // An empty list with the settings of the one shown (its notice and when it pages or rereads).
+    listing emptied() const;
     // Makes next, read for v, the list shown.
     void take(listing&& next, const view& v);
     void noted(); // after a change in place: the list is of the book as it is now
