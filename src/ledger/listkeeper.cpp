@@ -342,13 +342,9 @@ void listkeeper::letgo(listing&& old) {
 
 bool listkeeper::fillaside(db::connection& book, const view& v) {
     // A short list costs less filled here than handed over (a list shown long, or one the kept
-    // days say is long, is not); a list whose fills beside the window failed again and again is
-    // filled here, where what keeps it from being read is told.
+    // days say is long, is not). A long list whose fills beside the window fail is filled there
+    // again at each poll, however often: the window tells that it cannot be read (unreadable).
     if (!asidehow || !asidepost) return false;
-    if (failedfills >= readtries) {
-        failedfills = 0;
-        return false;
-    }
     if (!(listready && !rows.whole()) && !longfrom(book, v.from)) return false;
     const std::vector<db::connection::watched> files = book.files();
     if (files.empty() || asidehow().path != book.path()) return false;

@@ -78,8 +78,8 @@ class listkeeper {
     // did (notice, then the next refresh). post runs a step on the window's thread (queued). A
     // read the book moved on from, or that came back cut, is read again beside the window,
     // however often: a large write is never read here (a book whose reads fail readtries times in
-    // a row is filled anew; a copy the user asks for follows here at once). A read of another
-    // file than this connection's is never taken: the list is filled anew. A smaller write is
+    // a row is filled anew, beside the window; a copy the user asks for follows here at once). A read of
+    // another file than this connection's is never taken: the list is filled anew. A smaller write is
     // followed here as before. Without this, every write is followed here.
     //
     // With it too, a list read a page at a time that must be filled anew (a write it cannot follow,
@@ -115,6 +115,10 @@ class listkeeper {
     bool current(db::connection& book) const;
     // The last poll or refresh found the book locked by another program.
     bool busy() const { return locked; }
+    // The list's fills beside the window failed readtries times in a row (the book cannot be read
+    // now, and not for another program's lock): the list stays as it was and is filled there again
+    // at each poll; the window says so.
+    bool unreadable() const { return failedfills >= readtries; }
 
     // A change the window makes in place rather than reading the list again: true when the list
     // took it; false: fill it again. saved: the window's own entry was written, the list being of
@@ -225,7 +229,7 @@ class listkeeper {
     std::uint64_t fillopen = 0; // the open of the window's connection it is of (connection::openid)
     bool fillhere = false;      // the next fill is made on this thread (a copy's poll, another file)
     std::uint64_t fillgen = 0;  // counts the fills started and dropped: an earlier one's step does nothing
-    int failedfills = 0;        // fills beside the window in a row that failed: then one is made here
+    int failedfills = 0;        // fills beside the window in a row that failed (unreadable)
     fillworker filler;
     runner trims;
 };

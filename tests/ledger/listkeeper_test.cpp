@@ -1074,10 +1074,11 @@ TEST_F(listkeeperfixture, followworkerreadsthefilethelistreads) {
 }
 
 // Whatever leaves a long list to be filled anew (a write while its widths are pending, a lock met
-// by the fill beside the window, reads beside the window that failed, an item saved once another
-// program's lock went), the list is filled beside the window and taken in one step: the window's
-// thread fills nothing, counted by thread, and the list is then that of a fresh fill. The other
-// program is a second connection of this process here, so that no fork meets the threads.
+// by the fill beside the window, reads or fills beside the window that failed however often, an
+// item saved once another program's lock went), the list is filled beside the window and taken in
+// one step: the window's thread fills nothing, counted by thread, and the list is then that of a
+// fresh fill. The other program is a second connection of this process here, so that no fork
+// meets the threads.
 TEST_F(listkeeperfixture, nofillonthewindowsthread) {
     db::connection other;
     other.open(book().path(), data.key());
@@ -1135,6 +1136,24 @@ TEST_F(listkeeperfixture, nofillonthewindowsthread) {
              bad = false;
              EXPECT_EQ(k.poll(book(), shown), news::refill); // owed a fill
              ASSERT_TRUE(refreshed(k, shown, steps));
+         }},
+        {"fills beside the window fail again and again", true, 0,
+         [&](ledger::listkeeper& k, posted& steps, bool& bad) {
+             writeother();
+             bad = true;
+             for (int tries = 0; tries < ledger::listkeeper::readtries + 2; ++tries) {
+                 SCOPED_TRACE(tries);
+                 ASSERT_EQ(k.poll(book(), shown), news::refill);
+                 ASSERT_TRUE(k.refresh(book(), shown, others, false));
+                 ASSERT_TRUE(k.following());
+                 ASSERT_TRUE(steps.run());
+                 EXPECT_EQ(k.unreadable(), tries + 1 >= ledger::listkeeper::readtries);
+                 EXPECT_FALSE(k.busy());
+             }
+             bad = false;
+             ASSERT_EQ(k.poll(book(), shown), news::refill);
+             ASSERT_TRUE(refreshed(k, shown, steps));
+             EXPECT_FALSE(k.unreadable());
          }},
         {"the user asks for another start date, then for this one again", true, 0,
          [&](ledger::listkeeper& k, posted& steps, bool&) {

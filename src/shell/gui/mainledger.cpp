@@ -254,8 +254,12 @@ bool main::refresh() {
         return false;
     }
     // The rows of a large write are being read beside the window: the list and its figures
-    // follow once they are in.
-    if (keeper.following()) return true;
+    // follow once they are in. A list whose fills there keep failing stays as it was, and the
+    // status bar says the book cannot be read.
+    if (keeper.following()) {
+        if (keeper.unreadable()) tellbusy();
+        return true;
+    }
     showtotals(v.from, t);
     // The same list changed in place (its fill kept), or another list.
     if (shown && keeper.list().fillnumber() == listed)
