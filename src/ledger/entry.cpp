@@ -4,6 +4,9 @@
 #include "platform/dbwait.h"
 #include "platform/numbercheck.h"
 
+#include <QElapsedTimer>
+#include <optional>
+
 namespace gildfern::ledger {
 
 namespace {
@@ -95,8 +98,12 @@ std::int64_t addentry(db::connection& book, const QDate& day, const entryinput& 
 
 savetry trysave(db::connection& book, const QDate& day, const entryinput& in) {
     savetry t;
+    // One wait for the whole save, its check's read and its write together: a save that met a
+    // commit while it read waits only what is left for its write.
+    QElapsedTimer waited;
+    waited.start();
     try {
-        const db::waitguard brief(book, db::lockwait::plain(db::savewaitms));
+        std::optional<db::waitguard> brief(std::in_place, book, db::lockwait::plain(db::savewaitms));
         try {
             t.check = checkentry(book, in);
         } catch (const db::error& e) {
@@ -113,6 +120,9 @@ savetry trysave(db::connection& book, const QDate& day, const entryinput& in) {
             t.how = savetry::result::refused;
             return t;
         }
+        const qint64 left = db::savewaitms - waited.elapsed();
+        brief.reset();
+        brief.emplace(book, left > 0 ? db::lockwait::plain(int(left)) : db::lockwait::none());
         t.before = stampof(book);
         // One statement in its own transaction: a lock it meets, at its commit too, leaves no row.
         t.key = addentry(book, day, in, t.check);

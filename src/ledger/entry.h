@@ -67,9 +67,9 @@ struct savetry {
 
 // Checks the entry and adds it. Another program's lock met by a check's read or by the write is
 // returned as `locked`, never thrown: the book is then as it was, and the save can be tried again
-// without adding the entry twice. The lock is waited for db::savewaitms at most, whatever the
-// connection or its caller waits. A lock met by the check's read still refuses what checkalone
-// refuses. Any other failure throws.
+// without adding the entry twice. The lock is waited for db::savewaitms at most in all (the check's
+// read and the write together), whatever the connection or its caller waits. A lock met by the check's read
+// still refuses what checkalone refuses. Any other failure throws.
 savetry trysave(db::connection& book, const QDate& day, const entryinput& in);
 
 // Deletes one entry by its key; returns whether a row was deleted.

@@ -83,10 +83,10 @@ class nowait {
 // waits longer stops painting and taking keys. A stoppable wait keeps its own length. Other threads
 // wait the whole wait.
 constexpr int interfacewaitms = 30;
-// The longest a save of an item typed into the window waits for another process's commit or lock:
-// a save that meets one is held and tried again while the window goes on taking keys, so a key
-// pressed meanwhile is never kept waiting longer than this.
-constexpr int savewaitms = 20;
+// The longest a save of an item typed into the window waits for another process's commit or lock,
+// in all: a save that meets one is held and tried again while the window goes on taking keys, so
+// a key pressed meanwhile is never kept waiting longer than this (and the save's own commit).
+constexpr int savewaitms = 15;
 
 // Whether the calling thread runs the program's event loop: the main thread, once the application
 // object exists.
