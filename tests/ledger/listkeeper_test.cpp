@@ -1179,6 +1179,21 @@ TEST_F(listkeeperfixture, nofillonthewindowsthread) {
              EXPECT_EQ(k.poll(book(), shown), news::none);
              takeasked(k, shown, steps);
          }},
+        {"another program writes the book while a short list is shown", false, 1,
+         [&](ledger::listkeeper& k, posted& steps, bool&) {
+             const ledger::listkeeper::view month{QDate(2000, 3, 25), true, ledger::pointpattern};
+             ASSERT_FALSE(k.ask(book(), month, others())); // a few rows: read here
+             for (int commits = 0; commits < 3; ++commits) {
+                 writeother();
+                 ASSERT_EQ(k.poll(book(), month), news::refill);
+                 ASSERT_TRUE(k.refresh(book(), month, others, false));
+                 EXPECT_TRUE(k.following());
+                 ASSERT_TRUE(refreshed(k, month, steps));
+                 EXPECT_EQ(k.poll(book(), month), news::none);
+             }
+             ASSERT_TRUE(k.ask(book(), shown, others()));
+             takeasked(k, shown, steps);
+         }},
         {"a short list grown long by another program's write", false, 1,
          [&](ledger::listkeeper& k, posted& steps, bool&) {
              const ledger::listkeeper::view month{QDate(2000, 3, 25), true, ledger::pointpattern};

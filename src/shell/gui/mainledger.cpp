@@ -232,7 +232,7 @@ void main::bookwritten() {
     }
 }
 
-bool main::refresh() {
+bool main::refresh(bool own) {
     db::connection& book = md().jangbuconn;
     const ledger::listkeeper::view v = listview();
     const QDate day = DTPicker1->taken();
@@ -248,7 +248,7 @@ bool main::refresh() {
             sums = ledger::readdaysums(book, day);
             return t.balance();
         },
-        true);
+        true, own);
     if (!read) {
         tellbusy();
         return false;
@@ -275,7 +275,7 @@ bool main::refresh() {
 void main::refreshorfill() {
     bool followed = false;
     try {
-        followed = refresh();
+        followed = refresh(true);
     } catch (const db::error& e) {
         if (e.kind() != db::faultkind::busy) throw;
     }
