@@ -3,6 +3,7 @@
 #include "platform/db.h"
 #include "platform/dbwait.h"
 #include "platform/filekeys.h"
+#include "platform/runend.h"
 
 #include <algorithm>
 #include <malloc.h>
@@ -101,9 +102,12 @@ void widthworker::start(widthjob job, db::opening how, finished done) {
             }
         }
         // The memory the pass's threads took (each has its own arena) goes back to the system, not
-        // kept for a pass that may never come. A stopped pass leaves it to the next, so that a
-        // stop waits for nothing.
-        if (!stop) malloc_trim(0);
+        // kept for a pass that may never come; a stopped pass's too, outside the gate (the next
+        // pass waits for none): a pass cut by the next one (a switch, another start date) leaves
+        // the marks it made in arenas the next pass's threads may not use, and switches in a row
+        // between two long lists held 30 MB more at 1,000,000 items. Not once the run is ending,
+        // whose stop would wait for it.
+        if (runend::starting()) malloc_trim(0);
         return [done, result, ok] { done(std::move(*result), ok); };
     });
 }
