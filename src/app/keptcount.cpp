@@ -16,8 +16,9 @@ countbeside::countbeside(db::opening how, std::function<void()> ended) {
                 // The count reads every item once: a page cache the size of the book (as the
                 // window's connection keeps) would hold the whole book until the count ends, on
                 // top of what the window holds (over 50 MB at 1,000,000 items), and it runs again
-                // after every commit of another program.
-                own.get().exec(QStringLiteral("PRAGMA cache_size=-2048"));
+                // after every commit of another program. Read in the order it is stored, each page
+                // once: a cache that holds the path down the table is all it uses.
+                own.get().exec(QStringLiteral("PRAGMA cache_size=-512"));
                 // Its reads end at the stop, and give way to a write of this program on the same file.
                 const db::background giveway(own.get(), &stop);
                 v = countkept(own.get());

@@ -3,7 +3,9 @@
 #include "platform/db.h"
 #include "platform/dbwait.h"
 #include "platform/filekeys.h"
+#include "platform/runend.h"
 
+#include <algorithm>
 #include <malloc.h>
 #include <thread>
 #include <vector>
@@ -12,9 +14,9 @@ namespace gildfern::ledger {
 
 namespace {
 
-// One span on a connection of its own.
+// One span of `spans` on a connection of its own.
 bool span(const widthjob& job, const db::opening& how, const std::atomic<bool>& stop, keyspan keys, int index,
-          passmarks& marks, widthpart& out) {
+          int spans, passmarks& marks, widthpart& out) {
     // The book's key is derived here unless it is kept already or being derived elsewhere,
     // hearing the stop as it derives; the open then takes the key kept (awaiting a derivation
     // under way rather than deriving it again), and its waits end at the stop too.
@@ -22,8 +24,10 @@ bool span(const widthjob& job, const db::opening& how, const std::atomic<bool>& 
     if (stop) return false;
     db::ownconnection own(how, &stop);
     // The pass reads each page once: a page cache the size of the book (as the window's connection
-    // keeps) would only hold, in each of the parts, its share of the book until the pass ends.
-    own.get().exec(QStringLiteral("PRAGMA cache_size=-2048"));
+    // keeps) would only hold, in each of the parts, its share of the book until the pass ends. The
+    // parts share the cache one pass keeps: each reads its share of the pages, and a cache of its
+    // own as large as the whole pass's held, over eight parts, 14 MB more at the pass's peak.
+    own.get().exec(QStringLiteral("PRAGMA cache_size=-%1").arg(passcachekib(spans)));
     // A write of this process to the book interrupts the read; the job's stop ends it.
     const db::background giveway(own.get(), &stop);
     return scanspan(own.get(), job, keys, index, marks, out);
@@ -58,15 +62,15 @@ bool widthpass(const widthjob& job, const db::opening& how, const std::atomic<bo
             }
         } joinall{helpers};
         for (std::size_t i = 1; i < n; ++i)
-            helpers.emplace_back([&job, &how, &stop, &spans, &parts, &marks, &good, i] {
+            helpers.emplace_back([&job, &how, &stop, &spans, &parts, &marks, &good, i, n] {
                 try {
-                    good[i] = span(job, how, stop, spans[i], int(i), marks, parts[i]);
+                    good[i] = span(job, how, stop, spans[i], int(i), int(n), marks, parts[i]);
                 } catch (...) {
                     good[i] = false;
                 }
             });
         try {
-            good[0] = span(job, how, stop, spans[0], 0, marks, parts[0]);
+            good[0] = span(job, how, stop, spans[0], 0, int(n), marks, parts[0]);
         } catch (...) {
             good[0] = false;
         }
@@ -74,6 +78,11 @@ bool widthpass(const widthjob& job, const db::opening& how, const std::atomic<bo
     for (const char g : good)
         if (!g) return false;
     return !stop && mergeparts(job, parts, std::move(marks), out, &stop);
+}
+
+int passcachekib(int spans) {
+    constexpr int whole = 2048, least = 256;
+    return std::max(least, whole / std::max(spans, 1));
 }
 
 void widthworker::start(widthjob job, db::opening how, finished done) {
@@ -93,9 +102,12 @@ void widthworker::start(widthjob job, db::opening how, finished done) {
             }
         }
         // The memory the pass's threads took (each has its own arena) goes back to the system, not
-        // kept for a pass that may never come. A stopped pass leaves it to the next, so that a
-        // stop waits for nothing.
-        if (!stop) malloc_trim(0);
+        // kept for a pass that may never come; a stopped pass's too, outside the gate (the next
+        // pass waits for none): a pass cut by the next one (a switch, another start date) leaves
+        // the marks it made in arenas the next pass's threads may not use, and switches in a row
+        // between two long lists held 30 MB more at 1,000,000 items. Not once the run is ending,
+        // whose stop would wait for it.
+        if (runend::starting()) malloc_trim(0);
         return [done, result, ok] { done(std::move(*result), ok); };
     });
 }

@@ -25,6 +25,10 @@ namespace gildfern::ledger {
 // returns), each span on a connection of its own made from `how`; false when it was cut or could
 // not read the book. For a thread that has made a list and finds its widths before handing it on.
 bool widthpass(const widthjob& job, const db::opening& how, const std::atomic<bool>& stop, widthresult& out);
+// The page cache (KiB) of each connection of a pass split into `spans` parts: the parts share what
+// a pass on one connection keeps, each down to a floor that still holds a span's path down the
+// table.
+int passcachekib(int spans);
 
 class widthworker {
   public:

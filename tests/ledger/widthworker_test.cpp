@@ -505,3 +505,16 @@ TEST_F(longbook, onlyawritetothebookcutsitspass) {
         EXPECT_EQ(r.ok, !tobook);
     }
 }
+
+// The connections of a split pass keep, together, no more page cache than a pass on one
+// connection (each read once), each down to its floor.
+TEST(widthpasscache, thepartssharewhatonepasskeeps) {
+    const int whole = ledger::passcachekib(1);
+    EXPECT_EQ(whole, 2048);
+    for (const int parts : {2, 3, 4, 8, ledger::listing::maxparts, 64}) {
+        const int each = ledger::passcachekib(parts);
+        EXPECT_GE(each, 256) << parts;
+        EXPECT_TRUE(each * parts <= whole || each == 256) << parts;
+        EXPECT_LT(each, whole) << parts;
+    }
+}
