@@ -547,6 +547,48 @@ class frmLogintest : public QObject {
         QCOMPARE(boxes.count(), 0);
     }
 
+    // A long month of a book kept by an older program, which notes no writes, that the start
+    // cannot show as read beside the check (the load names the income group, a write): the open's
+    // upkeep gives the book its notes first, and the month is filled beside the window.
+    void startwhosemonthcannotservefillsbesidethewindow() {
+        startfolder f;
+        testkit::scriptedresponder boxes;
+        duelinks links;
+        const testkit::linksscope scope(links);
+        const int entries = int(ledger::listing::shortlist) + 10;
+        {
+            db::connection b;
+            b.open(f.bookfile(), f.data.key());
+            QCOMPARE(booktotals::tidy(b, true), booktotals::upkeep::done); // the kept totals
+            db::transaction t(b);
+            for (int k = 1; k < entries; ++k)
+                startfolder::additem(b, "Bus");
+            QStringList older;
+            db::statement s = b.query("SELECT name FROM sqlite_master WHERE type = 'trigger' AND sql LIKE "
+                                      "'%nayegdaywrites%'");
+            while (s.next())
+                older << "DROP TRIGGER " + s.text(0) + ";";
+            older << "DROP TABLE nayegdaywrites; DROP TABLE nayegkeywrites; DROP TABLE nayegkeyfloor;";
+            b.script(older.join(" "));
+            t.commit();
+            QVERIFY(!booktotals::lastwrite(b));
+        }
+        db::filekeys::forget();
+        const std::uint64_t fills = ledger::listing::fillsonthisthread();
+        frmLogin& w = forms::get<frmLogin>();
+        forms::showmodeless(w);
+        w.waitkeys();
+        typeandok(w, "Pw7");
+        QVERIFY(forms::loaded<gildfern::main>());
+        gildfern::main& m = forms::get<gildfern::main>();
+        QVERIFY(!m.loadedahead());
+        QVERIFY(booktotals::lastwrite(md().jangbuconn));
+        m.finishpending();
+        QCOMPARE(m.flex->rows(), entries + 1);
+        QCOMPARE(ledger::listing::fillsonthisthread() - fills, std::uint64_t(1)); // the read beside the check
+        QCOMPARE(boxes.count(), 0);
+    }
+
     // The book's key was derived while the window waited; the file is then replaced by another
     // (another salt) before OK. The start opens the file now under the name, with the password.
     void bookreplacedafteritskeywasderived() {
