@@ -165,8 +165,9 @@ class appstate {
     // of the book as it was before is the book as it is after. Set by the main window.
     using stamppair = std::pair<std::int64_t, std::int64_t>;
     std::function<void(stamppair before, stamppair after)> notescleared;
-    // Set while the password is checked: nothing is written before its result, and the upkeep of
-    // the book the start opened waits for tidybook() after it.
+    // Set while the password is checked (nothing is written before its result) and after it until
+    // the main window shows the month read beside the check (unless that month cannot serve): the
+    // upkeep of the book the start opened waits for tidybook() after it.
     bool tidyheld = false;
 
     // The due check (app/links): shows the due list when pre-registered items are due. known:
