@@ -470,7 +470,8 @@ std::optional<std::int64_t> rewrites(db::connection& book) {
     return book.scalar(QStringLiteral("SELECT n FROM nayegrewrites"));
 }
 
-upkeep tidy(db::connection& book, bool clearkeys, int* failure) {
+upkeep tidy(db::connection& book, bool clearkeys, int* failure, upkeepwrite* wrote) {
+    if (wrote) *wrote = {};
     try {
         // Nothing the user asked for waits for this: a book another program holds is left for later.
         const db::waitguard atonce(book, db::lockwait::none());
@@ -498,11 +499,29 @@ upkeep tidy(db::connection& book, bool clearkeys, int* failure) {
         if (make[0]) remakesums(book);
         if (make[1]) book.script(QString::fromUtf8(rewritessql));
         if (make[2]) book.script(QString::fromUtf8(daywritessql));
-        if (noted())
-            book.script(QStringLiteral("DELETE FROM nayegkeywrites;\n"
-                                       "UPDATE nayegkeyfloor SET at = (SELECT coalesce(max(at), 0) FROM "
-                                       "nayegdaywrites);"));
+        // The connection's count of changes and the book's data version (as a bookstamp holds
+        // them), read within the transaction: no other program commits until it ends.
+        const auto stamp = [&] {
+            return std::pair<std::int64_t, std::int64_t>(std::int64_t(sqlite3_total_changes(book.handle())),
+                                                         book.scalar(QStringLiteral("PRAGMA data_version")));
+        };
+        upkeepwrite w;
+        if (noted()) {
+            const bool onlythis = make == std::array<bool, 3>{false, false, false};
+            if (onlythis) w.before = stamp();
+            // Every row the two statements change is their own: a trigger of another program that
+            // wrote anything with them shows in the connection's count of changes.
+            const std::int64_t own =
+                std::int64_t(book.exec(QStringLiteral("DELETE FROM nayegkeywrites"))) +
+                book.exec(QStringLiteral("UPDATE nayegkeyfloor SET at = (SELECT coalesce(max(at), 0) FROM "
+                                         "nayegdaywrites)"));
+            if (onlythis) {
+                w.after = stamp();
+                w.keepslists = w.after.first - w.before.first == own && w.after.second == w.before.second;
+            }
+        }
         t.commit();
+        if (wrote && w.keepslists) *wrote = w;
         return upkeep::done;
     } catch (const db::error& e) {
         forgetparts(book);

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace gildfern::booktotals {
@@ -80,7 +81,15 @@ enum class upkeep {
 // with recursive triggers off left them wrong. Cheap when nothing is to be done (the schema is
 // read again only when it changed). failure: on `cannot`, the engine's primary result code of
 // what failed, or -1 when the file was removed or replaced under the connection.
-upkeep tidy(db::connection& book, bool clearkeys, int* failure = nullptr);
+// wrote: on `done`, whether the upkeep's one write was the clearing of the keys noted, which no
+// list of the book shows (keepslists: nothing written by a trigger with it), with the book's stamp
+// just before and after it: the connection's count of changes (sqlite3_total_changes) and the
+// book's data version, as a bookstamp holds them.
+struct upkeepwrite {
+    bool keepslists = false;
+    std::pair<std::int64_t, std::int64_t> before{-1, -1}, after{-1, -1};
+};
+upkeep tidy(db::connection& book, bool clearkeys, int* failure = nullptr, upkeepwrite* wrote = nullptr);
 
 // What of another program keeps the book's totals from being kept: its triggers that write the
 // kept tables (writers), those whose text could not be checked and that name them (unread: a text

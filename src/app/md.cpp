@@ -306,7 +306,7 @@ std::optional<std::int64_t> appstate::countleft() {
     return countedat_;
 }
 
-void appstate::tidycount() {
+bool appstate::tidycount() {
     db::connection& b = jangbuconn;
     // Whether the count at hand found the kept figures wrong on a book open for a while: what shows
     // them is told, once the upkeep below has made them again.
@@ -329,7 +329,7 @@ void appstate::tidycount() {
         tell(trusted);
     };
     if (counting_) {
-        if (!counting_->done()) return;
+        if (!counting_->done()) return false;
         const std::optional<booktotals::countverdict> v = counting_->verdict();
         counting_.reset();
         const auto now = std::chrono::steady_clock::now();
@@ -347,7 +347,7 @@ void appstate::tidycount() {
         } else {
             --tidycounts_; // busy or stopped: tried again, a few times
         }
-        return;
+        return false;
     }
     try {
         const db::waitguard atonce(b, db::lockwait::none());
@@ -362,22 +362,27 @@ void appstate::tidycount() {
             }
             countedat_ = seen;
         }
-        if (tidycounts_ <= 0) return;
+        if (tidycounts_ <= 0) return false;
         const bool trusted = booktotals::haskeptsums(b);
         if (booktotals::countifcheap(b, booktotals::countatonce)) {
             tidycounts_ = 0;
             counted_ = true;
             tell(trusted);
-            return;
+            return false;
         }
     } catch (const db::error&) {
         --tidycounts_;
-        return;
+        return false;
     }
-    if (std::chrono::steady_clock::now() < countnext_) return; // tried at a later upkeep
+    // tried at a later upkeep, or now, once the upkeep's write is made (the count's read would hold
+    // the book from that write's commit)
+    return std::chrono::steady_clock::now() >= countnext_;
+}
+
+void appstate::startcount() {
     countstart_ = std::chrono::steady_clock::now();
     // The count's news comes back to the window, where the upkeep takes it.
-    counting_ = std::make_unique<booktotals::countbeside>(db::beside(b, databasekey()), [] {
+    counting_ = std::make_unique<booktotals::countbeside>(db::beside(jangbuconn, databasekey()), [] {
         if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(
                 app, [] { md().tidybook(); }, Qt::QueuedConnection);
@@ -418,9 +423,12 @@ void appstate::tidybook() {
         counting_.reset();
     }
     if (tidycannot_) return;
-    tidycount();
+    const bool countbeside = tidycount();
     int failure = 0;
-    switch (booktotals::tidy(b, tidykeys_, &failure)) {
+    booktotals::upkeepwrite wrote;
+    const booktotals::upkeep done = booktotals::tidy(b, tidykeys_, &failure, &wrote);
+    if (wrote.keepslists && notescleared) notescleared(wrote.before, wrote.after);
+    switch (done) {
     case booktotals::upkeep::done:
         tidykeys_ = false;
         tidylater_ = false;
@@ -435,6 +443,7 @@ void appstate::tidybook() {
         tellcannot(failure);
         break;
     }
+    if (countbeside) startcount();
 }
 
 QString appstate::booknamed(const QString& path) const {

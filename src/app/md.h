@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace gildfern {
@@ -158,8 +159,15 @@ class appstate {
     // is open (another program wrote its kept totals) and are summed or made again now: what shows
     // them reads them again. Set by the main window.
     std::function<void()> figureschanged;
-    // Set while the password is checked: nothing is written before its result, and the upkeep of
-    // the book the start opened waits for tidybook() after it.
+    // Called on the interface thread when the open book's upkeep wrote it only to clear the keys
+    // noted, which no list shows, with the book's stamp just before and after that write (the
+    // connection's count of changes and the data version: booktotals::upkeepwrite): what was read
+    // of the book as it was before is the book as it is after. Set by the main window.
+    using stamppair = std::pair<std::int64_t, std::int64_t>;
+    std::function<void(stamppair before, stamppair after)> notescleared;
+    // Set while the password is checked (nothing is written before its result) and after it until
+    // the main window shows the month read beside the check (unless that month cannot serve): the
+    // upkeep of the book the start opened waits for tidybook() after it.
     bool tidyheld = false;
 
     // The due check (app/links): shows the due list when pre-registered items are due. known:
@@ -205,8 +213,10 @@ class appstate {
     QStringList toldothers_; // the books told that another program's objects stand in their way
     QStringList upkeepnews_; // what the user has yet to be told of them
     // The open book's kept totals counted against its items: at once on a short book, else beside
-    // the window, the count taken once it is in.
-    void tidycount();
+    // the window, the count taken once it is in. True: a count is to be read beside the window,
+    // started (startcount) after the upkeep's write, whose commit its read would hold back.
+    bool tidycount();
+    void startcount();
     // Notes for the next message that the open book's totals could not be made again (once a run),
     // and why: `failure` as booktotals::tidy gave it.
     void tellcannot(int failure);

@@ -227,6 +227,16 @@ bool listkeeper::adopt(db::connection& book, listing&& ahead, const view& v) {
     return true;
 }
 
+void listkeeper::upkept(db::connection& book, const bookstamp& before, const bookstamp& after) {
+    if (!book.isopen() || !asof(before)) return;
+    try {
+        const db::nowait atonce(book);
+        if (stampof(book) == after) noted();
+    } catch (...) {
+        // not known now: the next poll finds the book moved and reads it again, as for any write
+    }
+}
+
 void listkeeper::followwrite(db::connection& book, const std::function<moneysum()>& others, bool& appended,
                              bool& started) {
     if (std::optional<listing::followread> in = std::exchange(readin, std::nullopt)) {

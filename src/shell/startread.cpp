@@ -97,6 +97,19 @@ void drop(std::unique_ptr<ahead>& a) {
     md().jangbuconn.close();
 }
 
+void upkept(ahead* a, db::connection& book, const ledger::bookstamp& before, const ledger::bookstamp& after) {
+    if (!a || a->locked || !book.isopen() || book.openid() != a->openid || book.path() != a->bookpath) return;
+    try {
+        const db::nowait atonce(book);
+        if (!(ledger::stampof(book) == after)) return;
+        // The month and the due check were read on this connection from the stamp on.
+        if (a->stamp == before) a->stamp = after;
+        if (a->list.asof(before)) a->list.markcurrent();
+    } catch (...) {
+        // not known now: the month is read again, as for any write
+    }
+}
+
 std::optional<bool> duenow(const ahead* a, db::connection& book, const QDate& today) {
     if (!a || !a->due || a->locked || a->today != today || !book.isopen() || book.openid() != a->openid ||
         book.path() != a->bookpath)

@@ -45,6 +45,11 @@ std::unique_ptr<ahead> read(const QDate& today, const std::atomic<bool>* stop = 
 // Drops what was read ahead: the book it opened is closed.
 void drop(std::unique_ptr<ahead>& a);
 
+// The upkeep of the open book wrote it only to clear the keys noted, moving it from stamp `before`
+// to `after` (appstate::notescleared): what was read ahead of the book as it was before is of the
+// book as it is after, when nothing wrote it since.
+void upkept(ahead* a, db::connection& book, const ledger::bookstamp& before, const ledger::bookstamp& after);
+
 // The due check made ahead, when `book` is the book as it was read then (the same open, nothing
 // written since) and `today` its day; nothing otherwise: the check is to be made again.
 std::optional<bool> duenow(const ahead* a, db::connection& book, const QDate& today);

@@ -3,6 +3,7 @@
 #include "app/keptsums.h"
 #include "app/keptwriters.h"
 #include "ledger/ledgergrid.h"
+#include "ledger/ledgerlist.h"
 #include "ledger/listing.h"
 #include "ledger/mainoptions.h"
 #include "support/datafolder.h"
@@ -487,6 +488,46 @@ TEST_F(keptfixture, keynotesareclearedonopenandgainedbyanolderone) {
     ASSERT_GT(last(), before); // written as such a book is, its keys not noted
     ASSERT_TRUE(md().reopenjangbu());
     expectfresh("an older book reopened");
+}
+
+// The upkeep tells when its one write was the clearing of the keys noted, with the book's stamps
+// around it, so that what was read before it holds after it; not when nothing was noted, when it
+// also made a part again, nor when another program's trigger wrote anything with the clearing.
+TEST_F(keptfixture, theclearingofthenotesaloneistoldwithitsstamps) {
+    struct upkeepcase {
+        const char* name;
+        const char* before; // what the book holds besides the keys noted by a write
+        bool write;         // an item written before the upkeep, its key noted
+        bool told;
+    };
+    const upkeepcase cases[] = {
+        {"the keys noted", "", true, true},
+        {"nothing noted", "", false, false},
+        {"a part made again too", "DROP TRIGGER nayegtable_rewriteupd;", true, false},
+        {"another program's trigger writes with it",
+         "CREATE TABLE theirs (n INTEGER); CREATE TRIGGER theirs_clear AFTER DELETE ON nayegkeywrites "
+         "BEGIN INSERT INTO theirs VALUES (1); END;",
+         true, false},
+    };
+    additems();
+    for (const upkeepcase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(booktotals::tidy(book(), true), booktotals::upkeep::done); // nothing noted
+        if (c.write) book().exec("UPDATE nayegtable SET suip = suip + 1 WHERE Item = 'a'");
+        if (*c.before) book().script(QString::fromLatin1(c.before));
+        const ledger::bookstamp before = ledger::stampof(book());
+        booktotals::upkeepwrite wrote;
+        ASSERT_EQ(booktotals::tidy(book(), true, nullptr, &wrote), booktotals::upkeep::done);
+        EXPECT_EQ(book().scalar(QStringLiteral("SELECT count(*) FROM nayegkeywrites")), 0);
+        EXPECT_EQ(wrote.keepslists, c.told);
+        if (c.told) {
+            EXPECT_EQ((ledger::bookstamp{wrote.before.first, wrote.before.second}), before);
+            EXPECT_EQ((ledger::bookstamp{wrote.after.first, wrote.after.second}), ledger::stampof(book()));
+            EXPECT_FALSE(before == ledger::stampof(book()));
+        }
+        book().script(QStringLiteral("DROP TRIGGER IF EXISTS theirs_clear; DROP TABLE IF EXISTS theirs;"));
+    }
+    expectright("after the upkeeps");
 }
 
 // A file that cannot take them (here: a connection that may not write) is left as it is and its

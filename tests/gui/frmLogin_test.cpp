@@ -3,7 +3,9 @@
 #include "app/gui/paint.h"
 #include "app/keptsums.h"
 #include "app/password.h"
+#include "books/codelist.h"
 #include "ledger/ledgergrid.h"
+#include "ledger/listing.h"
 #include "platform/clock.h"
 #include "platform/filekeys.h"
 #include "platform/gui/flexgrid.h"
@@ -477,6 +479,113 @@ class frmLogintest : public QObject {
         }
         QVERIFY(right());
         QCOMPARE(testkit::keptsumsmismatch(md().jangbuconn), std::string());
+        QCOMPARE(boxes.count(), 0);
+    }
+
+    // A book written in an earlier session notes the keys written, which the open's upkeep clears
+    // once the window shows: the month read beside the check is shown and kept, not filled again,
+    // whether the window was loaded beside the check or only after it (the first start of a data
+    // folder, whose load adds the options rows). The only fill on the window's thread is the read
+    // beside the check.
+    void startafterwritesshowsthemonthreadahead_data() {
+        QTest::addColumn<bool>("second"); // a start of the folder ran before: loaded beside the check
+        QTest::newRow("loaded beside the check") << true;
+        QTest::newRow("loaded after the check") << false;
+    }
+    void startafterwritesshowsthemonthreadahead() {
+        QFETCH(bool, second);
+        startfolder f;
+        testkit::scriptedresponder boxes;
+        duelinks links;
+        const testkit::linksscope scope(links);
+        if (second) {
+            frmLogin& w = forms::get<frmLogin>();
+            forms::showmodeless(w);
+            w.waitkeys();
+            typeandok(w, "Pw7");
+            forms::get<gildfern::main>().waitkeys();
+            forms::unload<gildfern::main>();
+            forms::unload<frmLogin>();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            md().reset();
+        }
+        const auto noted = [](db::connection& b) { return b.scalar("SELECT count(*) FROM nayegkeywrites"); };
+        {
+            // The earlier session's write, its keys noted (and the income group named, as the
+            // window's load names it).
+            db::connection b;
+            b.open(f.bookfile(), f.data.key());
+            QVERIFY(listcodes::nameincomegroup(b));
+            QCOMPARE(booktotals::tidy(b, true), booktotals::upkeep::done);
+            startfolder::additem(b, "Tram");
+            QVERIFY(noted(b) > 0);
+        }
+        db::filekeys::forget();
+        const std::uint64_t fills = ledger::listing::fillsonthisthread();
+        frmLogin& w = forms::get<frmLogin>();
+        forms::showmodeless(w);
+        w.waitkeys();
+        typeandok(w, "Pw7");
+        QVERIFY(forms::loaded<gildfern::main>());
+        gildfern::main& m = forms::get<gildfern::main>();
+        QCOMPARE(m.loadedahead(), second);
+        // The upkeep clears the notes (tried again on its timer when a read beside the window holds
+        // the book), and the window looks at the book after each commit.
+        QElapsedTimer waited;
+        waited.start();
+        while (noted(md().jangbuconn) > 0 && waited.elapsed() < 60000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+        QCOMPARE(noted(md().jangbuconn), 0);
+        m.finishpending();
+        QCoreApplication::processEvents();
+        QCOMPARE(ledger::listing::fillsonthisthread() - fills, std::uint64_t(1));
+        QCOMPARE(m.flex->rows(), 3);
+        QCOMPARE(m.flex->text(1, 2), QString("Tram"));
+        QCOMPARE(m.flex->text(2, 2), QString("Bus"));
+        QCOMPARE(boxes.count(), 0);
+    }
+
+    // A long month of a book kept by an older program, which notes no writes, that the start
+    // cannot show as read beside the check (the load names the income group, a write): the open's
+    // upkeep gives the book its notes first, and the month is filled beside the window.
+    void startwhosemonthcannotservefillsbesidethewindow() {
+        startfolder f;
+        testkit::scriptedresponder boxes;
+        duelinks links;
+        const testkit::linksscope scope(links);
+        const int entries = int(ledger::listing::shortlist) + 10;
+        {
+            db::connection b;
+            b.open(f.bookfile(), f.data.key());
+            QCOMPARE(booktotals::tidy(b, true), booktotals::upkeep::done); // the kept totals
+            db::transaction t(b);
+            for (int k = 1; k < entries; ++k)
+                startfolder::additem(b, "Bus");
+            QStringList older;
+            db::statement s = b.query("SELECT name FROM sqlite_master WHERE type = 'trigger' AND sql LIKE "
+                                      "'%nayegdaywrites%'");
+            while (s.next())
+                older << "DROP TRIGGER " + s.text(0) + ";";
+            older << "DROP TABLE nayegdaywrites; DROP TABLE nayegkeywrites; DROP TABLE nayegkeyfloor;";
+            b.script(older.join(" "));
+            t.commit();
+            QVERIFY(!booktotals::lastwrite(b));
+        }
+        db::filekeys::forget();
+        const std::uint64_t fills = ledger::listing::fillsonthisthread();
+        frmLogin& w = forms::get<frmLogin>();
+        forms::showmodeless(w);
+        w.waitkeys();
+        typeandok(w, "Pw7");
+        QVERIFY(forms::loaded<gildfern::main>());
+        gildfern::main& m = forms::get<gildfern::main>();
+        QVERIFY(!m.loadedahead());
+        QVERIFY(booktotals::lastwrite(md().jangbuconn));
+        m.finishpending();
+        QCOMPARE(m.flex->rows(), entries + 1);
+        QCOMPARE(ledger::listing::fillsonthisthread() - fills, std::uint64_t(1)); // the read beside the check
         QCOMPARE(boxes.count(), 0);
     }
 

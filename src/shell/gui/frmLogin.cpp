@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <optional>
 
 namespace gildfern {
 
@@ -251,6 +252,13 @@ void frmLogin::cmdOK_Click() {
         // nor in this handler's copy of it (overwritten as the handler ends).
         txtPassword->setText(QString());
         hide(); // stays loaded, hidden, for the rest of the run
+        // The book's upkeep writes it: held until the window shows, also when the window is loaded
+        // only now, so that the month read beside the check is shown as read.
+        struct heldupkeep {
+            heldupkeep() { md().tidyheld = true; }
+            ~heldupkeep() { md().tidyheld = false; }
+        };
+        std::optional<heldupkeep> upkeepwaits(std::in_place);
         if (built && built->loadedahead()) {
             gildfern::main::adopt(std::move(built), nullptr).reveal();
         } else {
@@ -258,6 +266,7 @@ void frmLogin::cmdOK_Click() {
             forms::showmodeless(built ? gildfern::main::adopt(std::move(built), std::move(read))
                                       : forms::get<gildfern::main>());
         }
+        upkeepwaits.reset();
         // The upkeep of the book opened beside the check, once the window shows it: without
         // waiting for another program's lock, and left for later when it finds one. Totals it could
         // not make again are told once, as an open tells them.

@@ -56,6 +56,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -240,6 +241,15 @@ void main::load(std::unique_ptr<startread::ahead> ahead) {
             forms::get<main>().refresh();
         } catch (const std::exception&) {
         }
+    };
+    // The upkeep's clearing of the keys noted changes nothing listed: the list (or the month read
+    // ahead) is not read again for it.
+    md().notescleared = [w = QPointer<main>(this)](appstate::stamppair before, appstate::stamppair after) {
+        if (!w) return;
+        db::connection& book = md().jangbuconn;
+        const ledger::bookstamp from{before.first, before.second}, to{after.first, after.second};
+        w->keeper.upkept(book, from, to);
+        startread::upkept(w->startahead.get(), book, from, to);
     };
     md().skipfocus = 0;
     codepicked = 0;

@@ -66,6 +66,13 @@ void main::fill(bool widthslater) {
         keeper.adopt(book, std::move(ahead->list), v)) {
         showtotals(v.from, ahead->totals);
     } else {
+        // The month read beside the check cannot serve: the open's upkeep, held for it until the
+        // window shows, is made first, so that a book without the notes of its writes gains them
+        // and its long list is filled beside the window.
+        if (ahead && !loadingahead && md().tidyheld) {
+            md().tidyheld = false;
+            md().tidybook();
+        }
         const ledger::totals t = showtotals(v.from);
         if (widthslater && keeper.ask(book, v, t.balance())) {
             // A long list is filled beside the window and shown once taken (bookwritten); the
