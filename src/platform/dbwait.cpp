@@ -96,10 +96,12 @@ bool sleepstep(int count, int timeout) {
 
 // A lock held by another process or connection for a moment (its commit) is waited for, up to
 // the wait the connection was opened with (less on the interface thread), by the open `arg`. A read
-// in the background of the file it writes gives way at once.
+// in the background of the file it writes gives way at once, and so does one that began during the
+// wait (a pass's next part, a fill started again): else the write's commit could wait for reads
+// that take turns until its wait is over.
 int waitforlock(void* arg, int count) {
     openstate& s = *static_cast<openstate*>(arg);
-    if (count == 0) giveway(s);
+    giveway(s);
     return sleepstep(count, s.wait) ? 1 : 0;
 }
 
@@ -107,7 +109,7 @@ int waitforlock(void* arg, int count) {
 // this way has the reads in the background of its files give way, as with the open's own wait.
 int waitplain(void* arg, int count) {
     const pushedwait& p = *static_cast<const pushedwait*>(arg);
-    if (count == 0 && p.on) giveway(*p.on);
+    if (p.on) giveway(*p.on);
     return sleepstep(count, p.rule.ms) ? 1 : 0;
 }
 
