@@ -73,7 +73,7 @@ bool widthpass(const widthjob& job, const db::opening& how, const std::atomic<bo
     }
     for (const char g : good)
         if (!g) return false;
-    return !stop && mergeparts(job, parts, std::move(marks), out, &stop);
+    return !stop && mergeparts(job, parts, std::move(marks), out, &stop, int(n));
 }
 
 void widthworker::start(widthjob job, db::opening how, finished done) {
