@@ -42,7 +42,7 @@ struct passplan {
     std::optional<passmarks> marks;
 
     // Waits for the plan; false when the pass is given up.
-    bool await() {
+    bool waitforplan() {
         std::unique_lock<std::mutex> hold(lock);
         told.wait(hold, [this] { return ready; });
         return go;
@@ -83,10 +83,10 @@ bool widthpass(const widthjob& job, const db::opening& how, const std::atomic<bo
     {
         std::vector<std::thread> helpers;
         struct joined {
-            passplan& plan;
+            passplan& handed;
             std::vector<std::thread>& t;
             ~joined() {
-                plan.tell(false); // unless told already: no thread waits for ever
+                handed.tell(false); // unless told already: no thread waits for ever
                 for (std::thread& h : t)
                     h.join();
             }
@@ -95,7 +95,7 @@ bool widthpass(const widthjob& job, const db::opening& how, const std::atomic<bo
             helpers.emplace_back([&job, &how, &stop, &plan, &parts, &good, i] {
                 try {
                     const std::unique_ptr<passconnection> c = openforpass(how, stop);
-                    if (!plan.await() || !c || stop) return;
+                    if (!plan.waitforplan() || !c || stop) return;
                     // Fewer spans than threads: the keys are fewer than the parts.
                     if (i >= plan.spans.size()) {
                         good[i] = true;
