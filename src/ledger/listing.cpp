@@ -170,8 +170,13 @@ bool listing::readdays(db::connection& c, const QDate& from, moneysum balance, s
 
 std::optional<std::int64_t> listing::countfrom(db::connection& c, const QDate& from) {
     if (!booktotals::haskeptsums(c)) return std::nullopt;
-    return c.scalar(QStringLiteral("SELECT coalesce(sum(n), 0) FROM nayegdaysum WHERE iday >= ? AND n > 0"),
-                    from);
+    // From a date before most of the book, the kept days are read in the order they are stored: a
+    // step into the date index for each of them would cost twice that.
+    return c.scalar(
+        db::spansmost(c, QStringLiteral("nayegtable"), from, QDate())
+            ? QStringLiteral("SELECT coalesce(sum(n), 0) FROM nayegdaysum WHERE +iday >= ? AND n > 0")
+            : QStringLiteral("SELECT coalesce(sum(n), 0) FROM nayegdaysum WHERE iday >= ? AND n > 0"),
+        from);
 }
 
 int listing::widthparts() const {

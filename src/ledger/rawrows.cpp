@@ -1,6 +1,5 @@
 #include "ledger/rawrows.h"
 
-#include <QDate>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -8,7 +7,8 @@ namespace gildfern::ledger {
 
 namespace {
 
-// The day number of a text written "YYYY-MM-DD" as a valid date (one text per date), else nothing.
+// The day number of a text written "YYYY-MM-DD" as a valid date (one text per date), else nothing:
+// the Julian day, as QDate counts it, found by arithmetic (a pass asks it of every entry).
 std::optional<std::int64_t> julian(const unsigned char* t, int bytes) {
     if (bytes != 10 || t[4] != '-' || t[7] != '-') return std::nullopt;
     int v[3] = {0, 0, 0};
@@ -18,9 +18,17 @@ std::optional<std::int64_t> julian(const unsigned char* t, int bytes) {
             if (t[i] < '0' || t[i] > '9') return std::nullopt;
             v[k] = v[k] * 10 + (t[i] - '0');
         }
-    const QDate d(v[0], v[1], v[2]);
-    if (!d.isValid()) return std::nullopt;
-    return d.toJulianDay();
+    const int y = v[0], m = v[1], d = v[2];
+    static constexpr int monthdays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    // There is no year 0 (QDate's calendar goes from 1 BC to AD 1).
+    if (y == 0 || m < 1 || m > 12 || d < 1 || d > monthdays[m - 1] + (m == 2 && leap)) return std::nullopt;
+    // Days since 0000-03-01 of the proleptic calendar, the year starting in March.
+    const int yy = m <= 2 ? y - 1 : y;
+    const int era = yy / 400, yoe = yy - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return std::int64_t(era) * 146097 + doe + 1721120;
 }
 
 } // namespace

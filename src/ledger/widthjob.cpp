@@ -8,7 +8,9 @@
 #include "platform/digits.h"
 
 #include <algorithm>
+#include <functional>
 #include <sqlite3.h>
+#include <thread>
 
 namespace gildfern::ledger {
 
@@ -135,9 +137,89 @@ bool scanspan(db::connection& c, const widthjob& job, keyspan keys, int span, pa
     return rc == SQLITE_DONE;
 }
 
+namespace {
+
+// The marks of a pass as the merge reads them (each day's are written by one thread).
+struct putmarks {
+    std::vector<std::vector<rowmark>>& marks;
+    const std::vector<std::uint32_t>& order;
+    const std::vector<std::atomic<std::int64_t>>& filled;
+    const std::vector<std::int64_t>& firsts;
+    bool keyed;
+};
+
+// What the merge finds of a run of listed days, on a thread of its own: the fits of the date and
+// balance columns over those days' rows.
+struct daysmerged {
+    fitcolumn date, balance;
+    std::int64_t scanned = 0;
+    bool good = false;
+};
+
+// Day by day from `from` to `to`, the marks go newest first (by their order in the pass), and the
+// date and the balance follow each entry's rank in its day over every span, in key order. Each day
+// is written by the one thread whose run holds it.
+void mergedays(const widthjob& job, const std::vector<widthpart>& parts, const putmarks& pm,
+               const std::vector<std::pair<std::uint32_t, moneysum>>& wide,
+               std::vector<std::vector<std::uint32_t>>& keys, std::size_t from, std::size_t to,
+               const std::function<bool()>& stopped, daysmerged& out) {
+    const amountpattern pattern{money::decimalsof(job.moneyformat),
+                                job.moneyformat.contains(QLatin1Char(','))};
+    std::vector<std::pair<std::uint32_t, rowmark>> day;
+    for (std::size_t di = from; di < to; ++di) {
+        // A day's ordering by key and its fits cost its entries: the stop is looked at before each.
+        if (stopped()) return;
+        const listday& d = job.days[di];
+        std::vector<rowmark>& marks = pm.marks[di];
+        if (pm.filled[di].load(std::memory_order_relaxed) != d.n || std::int64_t(marks.size()) != d.n) return;
+        std::int64_t inparts = 0;
+        for (const widthpart& p : parts)
+            inparts += p.perday[di];
+        if (inparts != d.n) return;
+        out.scanned += d.n;
+        day.clear();
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            day.emplace_back(pm.order[std::size_t(pm.firsts[di]) + i], marks[i]);
+        std::sort(day.begin(), day.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (pm.keyed) keys[di].resize(day.size());
+        moneysum sum;
+        for (std::size_t j = 0; j < day.size(); ++j) {
+            const std::int64_t k = std::int64_t(j) + 1; // its rank in the day, in key order
+            const auto w = std::lower_bound(wide.begin(), wide.end(), day[j].first,
+                                            [](const auto& x, std::uint32_t o) { return x.first < o; });
+            sum += w != wide.end() && w->first == day[j].first ? w->second
+                                                               : moneysum(money::fromraw(day[j].second.step));
+            const moneysum balance = d.top - d.step + sum;
+            const int grow = job.gridrow(d.first + (d.n - k));
+            marks[std::size_t(d.n - k)] = day[j].second;
+            if (pm.keyed) keys[di][std::size_t(d.n - k)] = day[j].first;
+            out.date.offer(int(d.text.size()), grow, [&] { return d.text; });
+            out.balance.offer(amountlength(balance, pattern), grow,
+                              [&] { return balance.format(job.moneyformat); });
+        }
+    }
+    out.good = true;
+}
+
+// Adds the counts and the first texts of `from` to `into` (sorted and cut to the sample after).
+void addfit(fitcolumn& into, fitcolumn&& from) {
+    if (from.count.size() > into.count.size()) {
+        into.count.resize(from.count.size(), 0);
+        into.firsts.resize(from.count.size());
+    }
+    for (std::size_t len = 0; len < from.count.size(); ++len) {
+        into.count[len] += from.count[len];
+        for (cellsource::sampled& x : from.firsts[len])
+            into.firsts[len].push_back(std::move(x));
+    }
+    from = {};
+}
+
+} // namespace
+
 bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, passmarks&& pm, widthresult& out,
-                const std::atomic<bool>* stop) {
-    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+                const std::atomic<bool>* stop, int threads) {
+    const std::function<bool()> stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     out = {};
     if (pm.cut_) return false;
     out.fill = job.fill;
@@ -153,48 +235,50 @@ bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, passmarks&& 
     }
     std::sort(wide.begin(), wide.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    // Day by day, the marks go newest first (by their order in the pass), and the date and the
-    // balance follow each entry's rank in its day over every span, in key order.
-    const amountpattern pattern{money::decimalsof(job.moneyformat),
-                                job.moneyformat.contains(QLatin1Char(','))};
-    std::int64_t scanned = 0;
-    std::vector<std::pair<std::uint32_t, rowmark>> day;
+    // The days are merged in runs of about as many entries each, a run a thread: a day's entries
+    // are ordered and fitted by the one thread.
+    // The keys' blocks are made here, where the marks' were, not in the arenas of the merge's threads.
     std::vector<std::vector<std::uint32_t>> keys(pm.keyed ? job.days.size() : 0);
-    for (std::size_t di = 0; di < job.days.size(); ++di) {
-        // A day's ordering by key and its fits cost its entries: the stop is looked at before each.
+    for (std::size_t di = 0; di < keys.size(); ++di) {
         if (stopped()) return false;
-        const listday& d = job.days[di];
-        std::vector<rowmark>& marks = pm.marks[di];
-        if (pm.filled[di].load(std::memory_order_relaxed) != d.n || std::int64_t(marks.size()) != d.n)
-            return false;
-        std::int64_t inparts = 0;
-        for (const widthpart& p : parts)
-            inparts += p.perday[di];
-        if (inparts != d.n) return false;
-        scanned += d.n;
-        day.clear();
-        for (std::size_t i = 0; i < marks.size(); ++i)
-            day.emplace_back(pm.order[std::size_t(pm.firsts[di]) + i], marks[i]);
-        std::sort(day.begin(), day.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        if (pm.keyed) {
-            keys[di].reserve(dayroom(day.size()));
-            keys[di].resize(day.size());
-        }
-        moneysum sum;
-        for (std::size_t j = 0; j < day.size(); ++j) {
-            const std::int64_t k = std::int64_t(j) + 1; // its rank in the day, in key order
-            const auto w = std::lower_bound(wide.begin(), wide.end(), day[j].first,
-                                            [](const auto& x, std::uint32_t o) { return x.first < o; });
-            sum += w != wide.end() && w->first == day[j].first ? w->second
-                                                               : moneysum(money::fromraw(day[j].second.step));
-            const moneysum balance = d.top - d.step + sum;
-            const int grow = job.gridrow(d.first + (d.n - k));
-            marks[std::size_t(d.n - k)] = day[j].second;
-            if (pm.keyed) keys[di][std::size_t(d.n - k)] = day[j].first;
-            fits[coldate].offer(int(d.text.size()), grow, [&] { return d.text; });
-            fits[colbalance].offer(amountlength(balance, pattern), grow,
-                                   [&] { return balance.format(job.moneyformat); });
-        }
+        keys[di].reserve(dayroom(std::size_t(std::max<std::int64_t>(job.days[di].n, 0))));
+    }
+    const std::size_t runs = std::size_t(
+        std::clamp<std::int64_t>(threads, 1, std::max<std::int64_t>(std::int64_t(job.days.size()), 1)));
+    std::vector<std::size_t> bounds{0};
+    for (std::size_t r = 1; r < runs; ++r) {
+        const std::int64_t at = job.count * std::int64_t(r) / std::int64_t(runs);
+        bounds.push_back(std::max(bounds.back(), job.days.empty() ? 0 : job.dayat(at)));
+    }
+    bounds.push_back(job.days.size());
+    std::vector<daysmerged> merged(runs);
+    {
+        std::vector<std::thread> helpers;
+        struct joined {
+            std::vector<std::thread>& t;
+            ~joined() {
+                for (std::thread& h : t)
+                    h.join();
+            }
+        } joinall{helpers};
+        const putmarks put{pm.marks, pm.order, pm.filled, pm.firsts, pm.keyed};
+        const auto run = [&](std::size_t r) {
+            try {
+                mergedays(job, parts, put, wide, keys, bounds[r], bounds[r + 1], stopped, merged[r]);
+            } catch (...) {
+                merged[r].good = false;
+            }
+        };
+        for (std::size_t r = 1; r < runs; ++r)
+            helpers.emplace_back(run, r);
+        run(0);
+    }
+    std::int64_t scanned = 0;
+    for (daysmerged& m : merged) {
+        if (!m.good) return false;
+        scanned += m.scanned;
+        addfit(fits[coldate], std::move(m.date));
+        addfit(fits[colbalance], std::move(m.balance));
     }
     if (scanned != job.count) return false;
     pm.order = {};

@@ -106,7 +106,7 @@ class passmarks {
 
   private:
     friend bool mergeparts(const widthjob&, std::vector<widthpart>&, passmarks&&, widthresult&,
-                           const std::atomic<bool>*);
+                           const std::atomic<bool>*, int);
     std::vector<std::vector<rowmark>> marks; // by listed day, as put
     std::vector<std::uint32_t> order;        // of each put mark, at the day's first position on
     std::vector<std::atomic<std::int64_t>> filled;
@@ -132,9 +132,10 @@ bool scanspan(db::connection& c, const widthjob& job, keyspan keys, int span, pa
 // Puts the parts (in key order) and the marks together into the fits and marks a single pass finds;
 // false when they do not hold every listed entry exactly once, or when `stop` was set meanwhile
 // (looked at day by day, so that a stop is heard within a fraction of a millisecond at any size).
-// Reads nothing; the parts and marks are used up.
+// Reads nothing; the parts and marks are used up. The days are put together in runs of about as
+// many entries each over `threads` threads (this one among them; at most one a day).
 bool mergeparts(const widthjob& job, std::vector<widthpart>& parts, passmarks&& marks, widthresult& out,
-                const std::atomic<bool>* stop = nullptr);
+                const std::atomic<bool>* stop = nullptr, int threads = 1);
 
 // The fits of the number column of `count` rows: how many of each length and the first of each.
 void numberfit(fitcolumn& f, std::int64_t count);

@@ -6,7 +6,11 @@
 #include "platform/runend.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <malloc.h>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -14,70 +18,116 @@ namespace gildfern::ledger {
 
 namespace {
 
-// One span of `spans` on a connection of its own.
-bool span(const widthjob& job, const db::opening& how, const std::atomic<bool>& stop, keyspan keys, int index,
-          int spans, passmarks& marks, widthpart& out) {
-    // The book's key is derived here unless it is kept already or being derived elsewhere,
-    // hearing the stop as it derives; the open then takes the key kept (awaiting a derivation
-    // under way rather than deriving it again), and its waits end at the stop too.
-    db::filekeys::prepare(how.path, how.key, &stop);
-    if (stop) return false;
-    db::ownconnection own(how, &stop);
-    // The pass reads each page once: a page cache the size of the book (as the window's connection
-    // keeps) would only hold, in each of the parts, its share of the book until the pass ends. The
-    // parts share the cache one pass keeps: each reads its share of the pages, and a cache of its
-    // own as large as the whole pass's held, over eight parts, 14 MB more at the pass's peak.
-    own.get().exec(QStringLiteral("PRAGMA cache_size=-%1").arg(passcachekib(spans)));
-    // A write of this process to the book interrupts the read; the job's stop ends it.
-    const db::background giveway(own.get(), &stop);
-    return scanspan(own.get(), job, keys, index, marks, out);
+// A connection of the pass's own, read in the background. The book's key is derived first unless
+// it is kept already or being derived elsewhere, hearing the stop as it derives; the open then takes
+// the key kept (awaiting a derivation under way rather than deriving it again), and its waits end
+// at the stop too.
+struct passconnection {
+    db::ownconnection own;
+    db::background giveway;
+    passconnection(const db::opening& how, const std::atomic<bool>& stop)
+        : own(prepared(how, stop), &stop), giveway(own.get(), &stop) {}
+    static const db::opening& prepared(const db::opening& how, const std::atomic<bool>& stop) {
+        db::filekeys::prepare(how.path, how.key, &stop);
+        return how;
+    }
+};
+
+// What the pass's threads are handed once the keys are split and the marks made (or the pass is
+// given up): each thread opens its connection meanwhile.
+struct passplan {
+    std::mutex lock;
+    std::condition_variable told;
+    bool ready = false;
+    bool go = false;
+    std::vector<keyspan> spans;
+    std::optional<passmarks> marks;
+
+    // Waits for the plan; false when the pass is given up.
+    bool waitforplan() {
+        std::unique_lock<std::mutex> hold(lock);
+        told.wait(hold, [this] { return ready; });
+        return go;
+    }
+    // Told once: what a thread still opening its connection finds is what was told first.
+    void tell(bool going) {
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            if (ready) return;
+            ready = true;
+            go = going;
+        }
+        told.notify_all();
+    }
+};
+
+// Opens a connection for the pass, its page cache small: the pass reads each page once, and a
+// cache the size of the book (as the window's connection keeps) would only hold, in each of the
+// parts, its share of the book until the pass ends. A write of this process to the book
+// interrupts its read; the job's stop ends it.
+std::unique_ptr<passconnection> openforpass(const db::opening& how, const std::atomic<bool>& stop,
+                                            int parts) {
+    if (stop) return nullptr;
+    auto c = std::make_unique<passconnection>(how, stop);
+    c->own.get().exec(QStringLiteral("PRAGMA cache_size=-%1").arg(passcachekib(parts)));
+    return c;
 }
 
 } // namespace
 
 // One span on this thread's connection, or the spans of the keys split over a thread each; all are
-// joined before the parts are put together.
+// joined before the parts are put together. The threads open their connections while this one
+// splits the keys and makes the marks.
 bool widthpass(const widthjob& job, const db::opening& how, const std::atomic<bool>& stop, widthresult& out) {
-    std::vector<keyspan> spans{allkeys};
-    if (job.parts > 1) {
-        db::filekeys::prepare(how.path, how.key, &stop);
-        if (stop) return false;
-        db::ownconnection own(how, &stop);
-        const db::background giveway(own.get(), &stop);
-        spans = splitkeys(own.get(), job.parts);
-        if (spans.empty()) return false;
-    }
-    const std::size_t n = spans.size();
-    std::vector<widthpart> parts(n);
-    passmarks marks(job, int(n), &stop);
-    if (marks.cut()) return false;
-    std::vector<char> good(n, 0); // each written by its part's thread alone
+    const std::size_t wanted = std::size_t(std::max(job.parts, 1));
+    passplan plan;
+    std::vector<widthpart> parts(wanted);
+    std::vector<char> good(wanted, 0); // each written by its part's thread alone
     {
         std::vector<std::thread> helpers;
         struct joined {
+            passplan& handed;
             std::vector<std::thread>& t;
             ~joined() {
+                handed.tell(false); // unless told already: no thread waits for ever
                 for (std::thread& h : t)
                     h.join();
             }
-        } joinall{helpers};
-        for (std::size_t i = 1; i < n; ++i)
-            helpers.emplace_back([&job, &how, &stop, &spans, &parts, &marks, &good, i, n] {
+        } joinall{plan, helpers};
+        for (std::size_t i = 1; i < wanted; ++i)
+            helpers.emplace_back([&job, &how, &stop, &plan, &parts, &good, i, wanted] {
                 try {
-                    good[i] = span(job, how, stop, spans[i], int(i), int(n), marks, parts[i]);
+                    const std::unique_ptr<passconnection> c = openforpass(how, stop, int(wanted));
+                    if (!plan.waitforplan() || !c || stop) return;
+                    // Fewer spans than threads: the keys are fewer than the parts.
+                    if (i >= plan.spans.size()) {
+                        good[i] = true;
+                        return;
+                    }
+                    good[i] = scanspan(c->own.get(), job, plan.spans[i], int(i), *plan.marks, parts[i]);
                 } catch (...) {
                     good[i] = false;
                 }
             });
         try {
-            good[0] = span(job, how, stop, spans[0], 0, int(n), marks, parts[0]);
+            const std::unique_ptr<passconnection> c = openforpass(how, stop, int(wanted));
+            if (!c) return false;
+            plan.spans = wanted > 1 ? splitkeys(c->own.get(), int(wanted)) : std::vector<keyspan>{allkeys};
+            if (plan.spans.empty()) return false;
+            plan.marks.emplace(job, int(plan.spans.size()), &stop);
+            if (plan.marks->cut()) return false;
+            plan.tell(true);
+            good[0] = scanspan(c->own.get(), job, plan.spans[0], 0, *plan.marks, parts[0]);
         } catch (...) {
             good[0] = false;
         }
     }
-    for (const char g : good)
-        if (!g) return false;
-    return !stop && mergeparts(job, parts, std::move(marks), out, &stop);
+    const std::size_t n = plan.spans.size();
+    if (n == 0 || n > wanted) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!good[i]) return false;
+    parts.resize(n);
+    return !stop && mergeparts(job, parts, std::move(*plan.marks), out, &stop, int(n));
 }
 
 int passcachekib(int spans) {

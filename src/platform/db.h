@@ -195,6 +195,10 @@ class connection {
     // stop: the open's first read (and its wait for a lock) ends as soon as it is set.
     void open(const QString& path, const QString& key, bool create = false,
               const std::atomic<bool>* stop = nullptr);
+    // From the next open on: the connection is used by the thread that opens it alone (another
+    // thread only interrupts its statement), so the engine takes no lock of its own around each
+    // call. A pass over a million rows makes several calls a row.
+    void onethread(bool alone) { onethread_ = alone; }
     void close();
     // Trades the open files (or closedness) of two connections; each keeps its own words. Both
     // count as opened anew (openid): a statement or a note made on either before is stale.
@@ -283,6 +287,7 @@ class connection {
     std::shared_ptr<const filewords> words_ = std::make_shared<const filewords>();
     bool named_ = false;   // given the user's words for its file
     bool holding_ = false; // holdwrites
+    bool onethread_ = false;
     void applyhold();
     watched file_;
     std::uint64_t openid_ = 0;

@@ -133,7 +133,8 @@ connection::~connection() {
 void connection::open(const QString& path, const QString& key, bool create, const std::atomic<bool>* stop) {
     close();
     if (!create) notafile(path, *words_);
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int flags =
+        SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | (onethread_ ? SQLITE_OPEN_NOMUTEX : 0);
     const QByteArray p = path.toUtf8();
     QByteArray k = key.toUtf8();
     struct wipe {

@@ -32,6 +32,7 @@ ownconnection::ownconnection(const opening& how, const std::atomic<bool>* stop) 
     const bool checked = how.inode != 0;
     if (checked && !connection::watched{QString(), how.path, how.device, how.inode, nullptr}.stillthere())
         notthefile(how);
+    c_.onethread(true);
     c_.open(how.path, how.key, false, stop);
     if (!checked) return;
     const std::vector<connection::watched> files = c_.files();

@@ -1,4 +1,5 @@
 #include "ledger/mainoptions.h"
+#include "ledger/rawrows.h"
 #include "ledger/widthjob.h"
 
 #include <atomic>
@@ -127,33 +128,35 @@ TEST(widthjob, mergeofhandmadeparts) {
     for (const bool newestfirst : {true, false}) {
         const ledger::widthjob j = makejob(newestfirst);
         const QStringList want = describe(shownfits(newestfirst));
-        for (const std::vector<std::size_t>& ends : splits) {
-            std::string name = newestfirst ? "newest first, spans ending" : "oldest first, spans ending";
-            for (const std::size_t e : ends)
-                name += " " + std::to_string(e);
-            SCOPED_TRACE(name);
-            std::vector<ledger::widthpart> parts;
-            ledger::passmarks marks(j, int(ends.size()));
-            std::size_t begin = 0;
-            for (const std::size_t end : ends) {
-                parts.push_back(partof(j,
-                                       std::vector<entry>(book.begin() + std::ptrdiff_t(begin),
-                                                          book.begin() + std::ptrdiff_t(end)),
-                                       int(parts.size()), marks));
-                begin = end;
+        for (const std::vector<std::size_t>& ends : splits)
+            for (const int threads : {1, 2, 3}) {
+                std::string name = newestfirst ? "newest first, spans ending" : "oldest first, spans ending";
+                for (const std::size_t e : ends)
+                    name += " " + std::to_string(e);
+                name += ", merged on " + std::to_string(threads) + " thread(s)";
+                SCOPED_TRACE(name);
+                std::vector<ledger::widthpart> parts;
+                ledger::passmarks marks(j, int(ends.size()));
+                std::size_t begin = 0;
+                for (const std::size_t end : ends) {
+                    parts.push_back(partof(j,
+                                           std::vector<entry>(book.begin() + std::ptrdiff_t(begin),
+                                                              book.begin() + std::ptrdiff_t(end)),
+                                           int(parts.size()), marks));
+                    begin = end;
+                }
+                ledger::widthresult got;
+                ASSERT_TRUE(ledger::mergeparts(j, parts, std::move(marks), got, nullptr, threads));
+                EXPECT_EQ(describe(got.fits), want);
+                // Each day's marks newest first (keys 6, 3 | 5, 4, 2 | 1), whatever span each was in.
+                const std::vector<std::vector<std::int64_t>> steps = {{-3, 7}, {1, -20, -5}, {100}};
+                ASSERT_EQ(got.marks.size(), steps.size());
+                for (std::size_t d = 0; d < steps.size(); ++d) {
+                    ASSERT_EQ(got.marks[d].size(), steps[d].size());
+                    for (std::size_t i = 0; i < steps[d].size(); ++i)
+                        EXPECT_EQ(got.marks[d][i].step, money::fromwhole(steps[d][i]).raw()) << d << " " << i;
+                }
             }
-            ledger::widthresult got;
-            ASSERT_TRUE(ledger::mergeparts(j, parts, std::move(marks), got));
-            EXPECT_EQ(describe(got.fits), want);
-            // Each day's marks newest first (keys 6, 3 | 5, 4, 2 | 1), whatever span each was in.
-            const std::vector<std::vector<std::int64_t>> steps = {{-3, 7}, {1, -20, -5}, {100}};
-            ASSERT_EQ(got.marks.size(), steps.size());
-            for (std::size_t d = 0; d < steps.size(); ++d) {
-                ASSERT_EQ(got.marks[d].size(), steps[d].size());
-                for (std::size_t i = 0; i < steps[d].size(); ++i)
-                    EXPECT_EQ(got.marks[d][i].step, money::fromwhole(steps[d][i]).raw()) << d << " " << i;
-            }
-        }
     }
     const ledger::widthjob j = makejob(true);
     const struct {
@@ -174,13 +177,14 @@ TEST(widthjob, mergeofhandmadeparts) {
              return v;
          }()},
     };
-    for (const auto& w : wrong) {
-        SCOPED_TRACE(w.name);
-        ledger::passmarks marks(j, 1);
-        std::vector<ledger::widthpart> parts{partof(j, w.entries, 0, marks)};
-        ledger::widthresult got;
-        EXPECT_FALSE(ledger::mergeparts(j, parts, std::move(marks), got));
-    }
+    for (const auto& w : wrong)
+        for (const int threads : {1, 3}) {
+            SCOPED_TRACE(std::string(w.name) + ", merged on " + std::to_string(threads) + " thread(s)");
+            ledger::passmarks marks(j, 1);
+            std::vector<ledger::widthpart> parts{partof(j, w.entries, 0, marks)};
+            ledger::widthresult got;
+            EXPECT_FALSE(ledger::mergeparts(j, parts, std::move(marks), got, nullptr, threads));
+        }
     ledger::passmarks marks(j, 1);
     std::vector<ledger::widthpart> parts{partof(j, book, 0, marks)};
     parts.front().perday.pop_back(); // of another list's days
@@ -200,5 +204,43 @@ TEST(widthjob, mergeofhandmadeparts) {
         ledger::widthresult r;
         EXPECT_EQ(ledger::mergeparts(j, p, std::move(m), r, &stop), !stopped);
         EXPECT_EQ(r.marks.empty(), stopped);
+    }
+}
+
+// A stored day text is found by its date when it is written as a valid one (each date one text),
+// else by the text itself; a text of no listed day is found nowhere.
+TEST(widthjob, daysfoundbytheirtexts) {
+    const std::vector<QString> days = {
+        QStringLiteral("2024-03-01"), QStringLiteral("2024-02-29"), QStringLiteral("2000-02-29"),
+        QStringLiteral("1900-02-28"), QStringLiteral("0001-01-01"), QStringLiteral("9999-12-31"),
+        QStringLiteral("1999-02-29"), QStringLiteral("0000-01-01"), QStringLiteral("someday")};
+    const ledger::dayfinder finder(days);
+    const struct {
+        const char* text;
+        std::int64_t want;
+    } cases[] = {{"2024-03-01", 0},
+                 {"2024-02-29", 1},
+                 {"2000-02-29", 2},
+                 {"1900-02-28", 3},
+                 {"0001-01-01", 4},
+                 {"9999-12-31", 5},
+                 // Not dates (no such day, no year 0): found by their text alone.
+                 {"1999-02-29", 6},
+                 {"0000-01-01", 7},
+                 {"someday", 8},
+                 // Valid dates of no listed day, and texts that are not listed.
+                 {"2024-03-02", -1},
+                 {"1900-02-29", -1},
+                 {"2023-02-29", -1},
+                 {"2024-13-01", -1},
+                 {"2024-00-10", -1},
+                 {"2024-04-31", -1},
+                 {"2024-1-01", -1},
+                 {"2024/03/01", -1},
+                 {"", -1}};
+    for (const auto& c : cases) {
+        const QByteArray t(c.text);
+        EXPECT_EQ(finder.find(reinterpret_cast<const unsigned char*>(t.constData()), int(t.size())), c.want)
+            << c.text;
     }
 }
