@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <sqlite3.h>
@@ -34,12 +35,25 @@ std::optional<fileid> fileof(sqlite3* h, const char* alias) {
     return fileid{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
 }
 
-// The connection writes: it holds a write transaction open, or one of its statements writes. Only a
-// write waits for the lock a read holds.
+// Whether a statement ends a transaction: the engine counts it as reading, and takes the
+// connection out of its transaction before the commit waits for a lock.
+bool endstransaction(sqlite3_stmt* st) {
+    const char* sql = sqlite3_sql(st);
+    if (!sql) return false;
+    while (*sql == ' ' || *sql == '\t' || *sql == '\n' || *sql == '\r')
+        ++sql;
+    for (const char* word : {"COMMIT", "END", "RELEASE"})
+        if (sqlite3_strnicmp(sql, word, int(std::strlen(word))) == 0) return true;
+    return false;
+}
+
+// The connection writes: it holds a write transaction open, or one of its statements writes, or it
+// commits one (a read-only transaction's commit never waits for a lock). Only a write waits for the
+// lock a read holds.
 bool writing(sqlite3* h) {
     if (!sqlite3_get_autocommit(h)) return true;
     for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st))
-        if (sqlite3_stmt_busy(st) && !sqlite3_stmt_readonly(st)) return true;
+        if (sqlite3_stmt_busy(st) && (!sqlite3_stmt_readonly(st) || endstransaction(st))) return true;
     return false;
 }
 

@@ -175,8 +175,9 @@ TEST_F(dbfixture, guardrollsbackwhenleftwithoutcommit) {
 }
 
 // A read in the background (on a thread of its own) that holds the file's lock gives way to a
-// write on another connection: the write goes through instead of waiting past its timeout, and
-// the read ends interrupted. An ordinary read holding the lock makes the write wait and fail.
+// write on another connection, a single statement or a transaction's commit: the write goes through
+// instead of waiting past its timeout, and the read ends interrupted. An ordinary read holding the
+// lock makes the write wait and fail.
 TEST_F(dbfixture, backgroundreadgiveswaytoawrite) {
     const QString path = file("b.mdb");
     make(path, "K1-KEY", kschema);
@@ -187,29 +188,45 @@ TEST_F(dbfixture, backgroundreadgiveswaytoawrite) {
     reader.open(path, "K1-KEY");
     db::setbusytimeout(before);
     writer.exec("INSERT INTO t (Item) VALUES ('a'), ('b'), ('c')");
-    std::atomic<bool> reading{false}, interrupted{false}, ended{false};
-    std::thread slow([&] {
-        const db::background guard(reader);
-        try {
-            db::statement s = reader.query("SELECT t.Item FROM t, t AS u, t AS v, t AS w");
-            while (s.next()) {
-                reading = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const struct {
+        const char* name;
+        std::function<void()> write;
+    } writes[] = {
+        {"one statement", [&] { writer.exec("INSERT INTO t (Item) VALUES ('d')"); }},
+        {"a transaction's commit",
+         [&] {
+             db::transaction t(writer);
+             writer.exec("INSERT INTO t (Item) VALUES ('e')");
+             t.commit();
+         }},
+    };
+    std::int64_t rows = 3;
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        std::atomic<bool> reading{false}, interrupted{false}, ended{false};
+        std::thread slow([&] {
+            const db::background guard(reader);
+            try {
+                db::statement s = reader.query("SELECT t.Item FROM t, t AS u, t AS v, t AS w");
+                while (s.next()) {
+                    reading = true;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            } catch (const db::error&) {
+                interrupted = true;
             }
-        } catch (const db::error&) {
-            interrupted = true;
-        }
-        ended = true;
-    });
-    while (!reading && !ended)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_NO_THROW(writer.exec("INSERT INTO t (Item) VALUES ('d')"));
-    slow.join();
-    EXPECT_TRUE(interrupted);
-    EXPECT_EQ(reader.scalar("SELECT count(*) FROM t"), 4);
+            ended = true;
+        });
+        while (!reading && !ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_NO_THROW(w.write());
+        slow.join();
+        EXPECT_TRUE(interrupted);
+        EXPECT_EQ(reader.scalar("SELECT count(*) FROM t"), ++rows);
+    }
     db::statement s = reader.query("SELECT Item FROM t ORDER BY idx");
     ASSERT_TRUE(s.next());
-    EXPECT_THROW(writer.exec("INSERT INTO t (Item) VALUES ('e')"), db::error);
+    EXPECT_THROW(writer.exec("INSERT INTO t (Item) VALUES ('f')"), db::error);
 }
 
 // A connection never opened, and one closed after use (as a failed switch leaves the account
