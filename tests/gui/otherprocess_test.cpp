@@ -160,10 +160,14 @@ class otherprocesstest : public QObject {
         const QString balance = m.yeartext3->text();
         QVERIFY(s.writeoutside("INSERT INTO nayegtable (iday, Item, suip, code) "
                                "VALUES ('2000-05-10', 'outside', 700000000, '0a');"));
-        if (drawn) {
+        if (drawn && !m.listed().whole()) {
             m.flex->viewport()->repaint();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); // no timer runs
             QCOMPARE(m.flex->rows(), entries + 2);
+        } else if (drawn) {
+            // A short list is filled anew beside the window, and taken a moment later.
+            m.flex->viewport()->repaint();
+            QTRY_COMPARE_WITH_TIMEOUT(m.flex->rows(), entries + 2, 1000);
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(m.flex->rows(), entries + 2, 1000);
         }
