@@ -51,7 +51,9 @@ void followworker::start(listing::followbasis basis, db::opening how, finished d
         try {
             found = readon(basis, how, stop, *read);
         } catch (const db::error& e) {
-            found = e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED ? outcome::locked : outcome::failed;
+            found = e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED ? outcome::locked
+                    : e.code() == SQLITE_INTERRUPT && !stop              ? outcome::cut
+                                                                         : outcome::failed;
         } catch (...) {
             found = outcome::failed;
         }

@@ -29,7 +29,8 @@ class followworker {
         read,   // the rows written, to be taken by the list once its connection finds the book so
         refill, // the list cannot follow this write by a read (another file, say): it is filled anew
         locked, // another program held the book locked past the read's wait
-        failed, // cut (a write of this process, a stop) or unreadable: read again
+        cut,    // a write of this process interrupted it: read again, however often
+        failed, // unreadable, or stopped: read again, a few times
     };
     using finished = std::function<void(outcome, std::optional<listing::followread>)>;
 

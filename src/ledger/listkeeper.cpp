@@ -297,9 +297,14 @@ void listkeeper::startread(listing::followbasis basis) {
                              // book is free, in place, not filled anew.
                              locked = true;
                              break;
+                         case followworker::outcome::cut:
+                             // This program's own write (an F5 while the user types) came first:
+                             // read again beside the window, however often, never filled anew for
+                             // it (a whole fill beside the window held two long lists at once).
+                             break;
                          case followworker::outcome::failed:
-                             // Cut (by this program's own write, most often): read again beside
-                             // the window; a book that fails every read is filled anew.
+                             // Unreadable: read again beside the window; a book that fails every
+                             // read is filled anew.
                              if (++cutreads >= readtries) {
                                  cutreads = 0;
                                  owed = true;
