@@ -113,6 +113,15 @@ void typeandok(frmLogin& w, const QString& typed) {
     QTest::keyClick(w.txtPassword, Qt::Key_Return);
 }
 
+// Shows the password window, waits for its keys and signs in with `typed`: returns once the main
+// window shows, before any event after it.
+void signin(const QString& typed) {
+    frmLogin& w = forms::get<frmLogin>();
+    forms::showmodeless(w);
+    w.waitkeys();
+    typeandok(w, typed);
+}
+
 } // namespace
 
 class frmLogintest : public QObject {
@@ -460,10 +469,7 @@ class frmLogintest : public QObject {
                      "UPDATE nayegdaysum SET suiplo = suiplo + 5 WHERE iday = '2000-05-09';");
             QVERIFY(testkit::keptsumsmismatch(b) != "");
         }
-        frmLogin& w = forms::get<frmLogin>();
-        forms::showmodeless(w);
-        w.waitkeys();
-        typeandok(w, "Pw7"); // returns once the window shows, before any event after it
+        signin("Pw7");
         QVERIFY(forms::loaded<gildfern::main>());
         gildfern::main& m = forms::get<gildfern::main>();
         QVERIFY(m.isVisible());
@@ -499,10 +505,7 @@ class frmLogintest : public QObject {
         duelinks links;
         const testkit::linksscope scope(links);
         if (second) {
-            frmLogin& w = forms::get<frmLogin>();
-            forms::showmodeless(w);
-            w.waitkeys();
-            typeandok(w, "Pw7");
+            signin("Pw7");
             forms::get<gildfern::main>().waitkeys();
             forms::unload<gildfern::main>();
             forms::unload<frmLogin>();
@@ -522,10 +525,7 @@ class frmLogintest : public QObject {
         }
         db::filekeys::forget();
         const std::uint64_t fills = ledger::listing::fillsonthisthread();
-        frmLogin& w = forms::get<frmLogin>();
-        forms::showmodeless(w);
-        w.waitkeys();
-        typeandok(w, "Pw7");
+        signin("Pw7");
         QVERIFY(forms::loaded<gildfern::main>());
         gildfern::main& m = forms::get<gildfern::main>();
         QCOMPARE(m.loadedahead(), second);
@@ -575,10 +575,7 @@ class frmLogintest : public QObject {
         }
         db::filekeys::forget();
         const std::uint64_t fills = ledger::listing::fillsonthisthread();
-        frmLogin& w = forms::get<frmLogin>();
-        forms::showmodeless(w);
-        w.waitkeys();
-        typeandok(w, "Pw7");
+        signin("Pw7");
         QVERIFY(forms::loaded<gildfern::main>());
         gildfern::main& m = forms::get<gildfern::main>();
         QVERIFY(!m.loadedahead());
