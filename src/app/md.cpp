@@ -336,6 +336,9 @@ bool appstate::tidycount() {
         countnext_ = now + 3 * (now - countstart_);
         if (v) {
             try {
+                // Taken without waiting: a commit of another program under way makes the count
+                // stale anyway, and it is counted again after it.
+                const db::waitguard atonce(b, db::lockwait::none());
                 take(*v);
                 tidycounts_ = 0;
                 counted_ = true;

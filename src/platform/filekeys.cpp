@@ -6,6 +6,7 @@
 
 #include "platform/regularfile.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 #include <sodium.h>
+#include <sqlite3.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -186,17 +188,23 @@ keytext::~keytext() {
 bool readsalt(const QString& path, salt& out) {
     // Only from a regular file: a named pipe (or a link to one) would keep the read waiting for
     // a writer that never comes.
-    const int fd = regularfile::openread(path);
-    if (fd < 0) return false;
-    std::size_t got = 0;
-    while (got < out.size()) {
-        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += std::size_t(n);
+    if (regularfile::at(path) != regularfile::kind::regular) return false;
+    // Through the engine's own handle of the file, never a descriptor of our own: the locks the
+    // engine holds on a file belong to the whole process, and closing any other descriptor of the
+    // same file would drop them all, so that another program could write the book while a read of
+    // this program is still in it (or write it with us). The engine keeps its descriptor open
+    // after the close for as long as another connection of the process holds a lock on the file.
+    sqlite3* h = nullptr;
+    const QByteArray p = QFile::encodeName(path);
+    bool ok = false;
+    if (sqlite3_open_v2(p.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_file* f = nullptr;
+        ok = sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f &&
+             f->pMethods && f->pMethods->xRead(f, out.data(), int(out.size()), 0) == SQLITE_OK;
     }
-    ::close(fd);
-    return got == out.size();
+    sqlite3_close(h);
+    return ok;
 }
 
 bool derivable(const QByteArray& password) {

@@ -59,10 +59,9 @@ int openread(const QString& path) {
 }
 
 bool readable(const QString& path) {
-    const int fd = openread(path);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
+    // Looked at, not opened: a data file may be open in the program, and closing a descriptor of
+    // our own would drop the locks the engine holds on it for the whole process.
+    return at(path) == kind::regular && ::access(QFile::encodeName(path).constData(), R_OK) == 0;
 }
 
 namespace {

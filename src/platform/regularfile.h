@@ -26,7 +26,7 @@ entry lookat(const QString& path);
 // closes it.
 int openread(const QString& path);
 
-// A regular file that this user may read.
+// A regular file that this user may read; looked at, never opened.
 bool readable(const QString& path);
 
 // The most a file read whole at start may hold (gildfern.ini, a schema file). Those are texts of a

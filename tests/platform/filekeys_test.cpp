@@ -1,6 +1,7 @@
 #include "platform/db.h"
 #include "platform/filekeys.h"
 #include "platform/keyderiver.h"
+#include "platform/regularfile.h"
 #include "platform/runend.h"
 
 #include <QFile>
@@ -10,11 +11,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace gildfern;
 namespace fk = db::filekeys;
@@ -63,7 +67,49 @@ QStringList vmflags(const void* address) {
     return {};
 }
 
+// Whether another process could take the file's write lock now: the engine's readers hold a read
+// lock on its shared bytes, which a writer's exclusive lock must cover. Asked of the kernel by a
+// child process, to which this process's own locks are another's.
+bool otherscouldwrite(const QString& path) {
+    const QByteArray p = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(p.constData(), O_RDWR);
+        struct flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        l.l_start = 0x40000002; // the engine's shared bytes, after its pending and reserved bytes
+        l.l_len = 510;
+        const bool free = fd >= 0 && ::fcntl(fd, F_GETLK, &l) == 0 && l.l_type == F_UNLCK;
+        ::_exit(free ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
 } // namespace
+
+// The locks the engine holds on a file belong to the whole process: a look at the file while one of
+// its reads is in it (its salt read for a key, whether it can be read) must not drop them, or
+// another program could write the book under that read.
+TEST_F(filekeysfixture, alookatthefilekeepsthelocksofareadinit) {
+    make(file("a.mdb"), "pw", "a");
+    db::connection reader;
+    reader.open(file("a.mdb"), "pw");
+    reader.exec("BEGIN");
+    EXPECT_EQ(item(reader), "a");
+    ASSERT_FALSE(otherscouldwrite(file("a.mdb")));
+    fk::salt s{};
+    EXPECT_TRUE(fk::readsalt(file("a.mdb"), s));
+    EXPECT_FALSE(otherscouldwrite(file("a.mdb")));
+    EXPECT_TRUE(fk::prepare(file("a.mdb"), "pw"));
+    EXPECT_FALSE(otherscouldwrite(file("a.mdb")));
+    EXPECT_TRUE(regularfile::readable(file("a.mdb")));
+    EXPECT_FALSE(otherscouldwrite(file("a.mdb")));
+    reader.exec("COMMIT");
+    EXPECT_TRUE(otherscouldwrite(file("a.mdb")));
+}
 
 // The kept keys lie in pages that are locked in memory and left out of core dumps, as the kernel
 // reports them; more keys than one page holds are all kept and served as kept; forget() gives
