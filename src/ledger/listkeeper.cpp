@@ -145,7 +145,7 @@ bool listkeeper::longfrom(db::connection& book, const QDate& from) const {
 }
 
 bool listkeeper::refresh(db::connection& book, const view& v, const std::function<moneysum()>& others,
-                         bool widthslater, bool own) {
+                         bool widthslater) {
     if (!book.isopen()) return false;
     const bool here = std::exchange(fillhere, false);
     if (filling) {
@@ -189,7 +189,7 @@ bool listkeeper::refresh(db::connection& book, const view& v, const std::functio
         }
     }
     // A long list is filled beside the window, unless the caller cannot wait for it.
-    if (!here && fillaside(book, v, own)) return true;
+    if (!here && fillaside(book, v)) return true;
     listing next = emptied();
     next.bandcolour = bandcolour;
     next.moneyformat = v.moneyformat;
@@ -355,16 +355,16 @@ void listkeeper::letgo(listing&& old) {
     });
 }
 
-bool listkeeper::fillaside(db::connection& book, const view& v, bool own) {
-    // The list shown, filled anew because another program wrote the book, is filled beside the
-    // window whatever its length: a steady writer would have a short list filled here at every
-    // commit. The window's own write, and a list of another view, are filled here when short (it
-    // costs less than handed over, and the user sees it at once), beside the window when the
-    // kept days say it is long. A list whose fills beside the window fail is
-    // filled there again at each poll, however often: the window tells that it cannot be read
-    // (unreadable).
+bool listkeeper::fillaside(db::connection& book, const view& v) {
+    // The list shown, filled anew because the book was written, is filled beside the window
+    // whatever its length: a steady writer would have a short list filled here at every commit,
+    // and so would the window's own saves between them (the entry shows a few milliseconds later,
+    // when the fill is taken). A list of another view is filled here when short (it costs less
+    // than handed over), beside the window when the kept days say it is long. A list whose fills
+    // beside the window fail is filled there again at each poll, however often: the window tells
+    // that it cannot be read (unreadable).
     if (!asidehow || !asidepost) return false;
-    if (!(listready && shown == v && !own) && !longfrom(book, v.from)) return false;
+    if (!(listready && shown == v) && !longfrom(book, v.from)) return false;
     const std::vector<db::connection::watched> files = book.files();
     if (files.empty() || asidehow().path != book.path()) return false;
     startfill(book, v, files.front());

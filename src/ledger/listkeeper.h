@@ -68,11 +68,10 @@ class listkeeper {
     // place instead, wherever they fall (listing::follow). False when it could not be read now:
     // the list stays as it was, the refill stays owed (and busy() says whether another program's
     // lock was why). Never throws.
-    // A list the book's write leaves to be filled anew is filled beside the window whatever its
-    // length, unless own: the window's own write, which the user waits to see, has a short list
-    // filled here.
+    // A list a write of the book leaves to be filled anew, the window's own write too, is filled
+    // beside the window whatever its length.
     bool refresh(db::connection& book, const view& v, const std::function<moneysum()>& others,
-                 bool widthslater = true, bool own = false);
+                 bool widthslater = true);
     void clear();
     // A write of more than `asidefrom` rows by another program is read beside the window, on a
     // connection of its own made from how() (for the book the list is of: another path is read
@@ -173,7 +172,7 @@ class listkeeper {
     void startread(listing::followbasis basis);
     // Starts a whole fill beside the window for v; false when it cannot be made there (filled
     // here instead).
-    bool fillaside(db::connection& book, const view& v, bool own);
+    bool fillaside(db::connection& book, const view& v);
     // Whether a list of `book` from `from` is long (at least pagedfrom entries by the kept days):
     // filled beside the window. False too when the book keeps no sums or cannot be asked now.
     bool longfrom(db::connection& book, const QDate& from) const;

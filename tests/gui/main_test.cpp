@@ -350,6 +350,29 @@ class maintest : public QObject {
         }
     }
 
+    // A save the list cannot simply add (another program wrote the book since it was read) has the
+    // list filled again beside the window, however short it is; the entry shows once it is taken.
+    void asaveafteranotherswritefillsbesidethewindow() {
+        session s;
+        session::add("2000-05-10", "Lunch", 0, 30, "1a");
+        main& m = s.open();
+        QTRY_VERIFY(!m.listpending());
+        session::book().exec("UPDATE nayegtable SET Item = 'Dinner'");
+        const std::uint64_t here = ledger::listing::fillsonthisthread();
+        m.DTPicker1->setDate(QDate(2000, 5, 11));
+        m.Text1->setText("Tea");
+        m.Text3->setText("5");
+        m.Text4->setText("1a");
+        m.inputsave_click(); // F5
+        QCOMPARE(m.Text1->text(), QString());
+        QTRY_COMPARE(m.flex->rows(), 3);
+        QCOMPARE(ledger::listing::fillsonthisthread(), here);
+        const QStringList after = shown(m);
+        QVERIFY(after.join(' ').contains("Dinner"));
+        m.displaygrid();
+        QCOMPARE(after, shown(m));
+    }
+
     void deleteandcancel() {
         session s;
         session::add("2000-05-10", "Lunch", 0, 30, "1a");
@@ -366,10 +389,11 @@ class maintest : public QObject {
         s.boxes.expect("Are you sure you want to delete?", msgbox::answer::ok);
         m.Toolbar2->actions().at(0)->trigger();
         QCOMPARE(session::book().scalar("SELECT count(*) FROM nayegtable"), 0);
-        QCOMPARE(m.flex->rows(), 1);
+        // The list is filled again beside the window and taken a moment later.
+        QTRY_COMPARE(m.flex->rows(), 1);
         QVERIFY(m.mainidx.size() <= 1);
         // The status bar follows also when nothing is listed any more.
-        QCOMPARE(m.SBarpanel1->text(), QString("         2000-05-10      Income : 0     Expense : 0"));
+        QTRY_COMPARE(m.SBarpanel1->text(), QString("         2000-05-10      Income : 0     Expense : 0"));
         const int shown = s.boxes.count();
         QTest::keyClick(m.flex, Qt::Key_Delete); // no data row: nothing asked
         QCOMPARE(s.boxes.count(), shown);

@@ -340,9 +340,8 @@ class main : public QMainWindow, public form {
     void bookwritten();
     // The list follows what the window wrote (refresh), else it is filled anew unless the book is busy.
     void refreshorfill();
-    // Refills without waiting for a lock; false: the list stays as it was (status bar told). own:
-    // after the window's own write, which a short list shows at once.
-    bool refresh(bool own = false);
+    // Refills without waiting for a lock; false: the list stays as it was (status bar told).
+    bool refresh();
     bool copying = false; // print or export reads the list's rows (a progress dialog runs)
     void tellbusy();
     // The row the user chose is still as listed; otherwise says so (one box) and refills.

@@ -206,7 +206,7 @@ void main::saved(const ledger::savetry& t, bool typed) {
             } catch (const db::error& e) {
                 if (e.kind() != db::faultkind::busy) throw;
             }
-            if (!followed && !refresh(true) && !keeper.busy()) displaygrid();
+            if (!followed && !refresh() && !keeper.busy()) displaygrid();
         },
         QStringLiteral("The item was saved; the account book could not be listed."));
     if (typed && md().inputorder == 1) Text1->setFocus();

@@ -239,7 +239,7 @@ void main::bookwritten() {
     }
 }
 
-bool main::refresh(bool own) {
+bool main::refresh() {
     db::connection& book = md().jangbuconn;
     const ledger::listkeeper::view v = listview();
     const QDate day = DTPicker1->taken();
@@ -255,7 +255,7 @@ bool main::refresh(bool own) {
             sums = ledger::readdaysums(book, day);
             return t.balance();
         },
-        true, own);
+        true);
     if (!read) {
         tellbusy();
         return false;
@@ -282,7 +282,7 @@ bool main::refresh(bool own) {
 void main::refreshorfill() {
     bool followed = false;
     try {
-        followed = refresh(true);
+        followed = refresh();
     } catch (const db::error& e) {
         if (e.kind() != db::faultkind::busy) throw;
     }
