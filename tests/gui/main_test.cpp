@@ -765,6 +765,12 @@ class maintest : public QObject {
         m.Text4->setText("1a");
         m.inputsave_click();
         QCOMPARE(m.Text1->text(), QString());
+        // On a loaded machine the fill may hold the book past the save's wait: the item is then
+        // handed over and lands a moment later.
+        QTRY_COMPARE(
+            session::book().scalar(
+                "SELECT count(*) FROM nayegtable WHERE Item = 'saved while the widths were being found'"),
+            1);
         m.finishpending();
         QCOMPARE(m.flex->rows(), int(ledger::listing::widthslaterfrom) + 103);
         fitted();
