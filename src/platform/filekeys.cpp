@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
