@@ -539,6 +539,12 @@ void listkeeper::noted() {
 bool listkeeper::saved(db::connection& book, const bookstamp& before, const view& v, const row& entry,
                        moneysum balance) {
     if (!asof(before) || !(shown == v)) return false;
+    // One read of the book for the whole change, in which nothing but the save may have been
+    // written since `before`: another program's commit that landed after the save, before the list
+    // took the entry, is not in the list, which would otherwise be noted current with the book's
+    // stamp (and marks of writes) that include it. The list then follows it as any write (refresh).
+    const readsnapshot read(book);
+    if (stampof(book).version != before.version) return false;
     // An entry before the newest listed day is taken as another program's write is (refresh).
     if (!rows.whole() && !rows.takesnewest(book, entry)) return false;
     // Until the change is whole the list is owed a refill (a failure midway leaves it half done).

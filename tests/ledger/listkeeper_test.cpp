@@ -308,28 +308,49 @@ TEST_F(listkeeperfixture, owedrefill) {
 }
 
 // The window's own save, taken in place, leaves the list current; a save the list did not take
-// (its book written by another process before it) leaves it stale.
+// leaves it stale, and the list follows the book: its book written by another process before the
+// save, or after the save's commit but before the list took the entry (a steady writer's commit
+// can land in between; a change that moves no day's count is caught by no read of the days).
 TEST_F(listkeeperfixture, savedinplace) {
-    for (const bool outsidefirst : {false, true}) {
-        SCOPED_TRACE(outsidefirst);
+    enum class outside { none, beforethesave, afterthesave };
+    for (const outside when : {outside::none, outside::beforethesave, outside::afterthesave}) {
+        SCOPED_TRACE(int(when));
         ledger::listkeeper k;
         fill(k);
-        if (outsidefirst) {
+        (void)screen(k); // its first page, the newest items, held through the save
+        const std::int64_t newest = book().scalar("SELECT max(idx) FROM nayegtable");
+        if (when == outside::beforethesave) {
             ASSERT_TRUE(writeoutside("DELETE FROM nayegtable WHERE idx = 9;"));
         }
         const ledger::bookstamp before = ledger::stampof(book());
         book().exec(
             "INSERT INTO nayegtable (iday, Item, suip, code) VALUES ('2000-06-01', 'saved', 5, '0a')");
         const std::int64_t key = book().scalar("SELECT max(idx) FROM nayegtable");
-        const bool taken = k.saved(book(), before, shown, *ledger::readentry(book(), key),
-                                   ledger::readtotals(book(), shown.from).balance());
-        EXPECT_EQ(taken, !outsidefirst);
+        const std::optional<ledger::row> entry = ledger::readentry(book(), key);
+        ASSERT_TRUE(entry);
+        if (when == outside::afterthesave) {
+            ASSERT_TRUE(
+                writeoutside(QStringLiteral("UPDATE nayegtable SET Item = 'changed outside' WHERE idx = %1;")
+                                 .arg(newest)
+                                 .toUtf8()
+                                 .constData()));
+        }
+        const auto balance = [&] { return ledger::readtotals(book(), shown.from).balance(); };
+        const bool taken = k.saved(book(), before, shown, *entry, balance());
+        EXPECT_EQ(taken, when == outside::none);
         if (!taken) {
             EXPECT_EQ(k.poll(book(), shown), news::refill);
-            continue;
+            ASSERT_TRUE(k.refresh(book(), shown, balance));
         }
         EXPECT_EQ(k.poll(book(), shown), news::none);
         EXPECT_EQ(screen(k), freshscreen());
+        ledger::listkeeper fresh;
+        fill(fresh);
+        ASSERT_EQ(k.list().size(), fresh.list().size());
+        for (std::size_t r = 0; r < k.list().size(); ++r)
+            ASSERT_EQ(ledger::celltexts(k.list()[r], int(r) + 1, shown.moneyformat),
+                      ledger::celltexts(fresh.list()[r], int(r) + 1, shown.moneyformat))
+                << "row " << r + 1;
     }
 }
 
