@@ -489,8 +489,13 @@ class otherprocesstest : public QObject {
         const int commits = writer.stop();
         QVERIFY(commits >= 15);
         QCOMPARE(count("Item LIKE 'outside %'"), commits);
-        QCOMPARE(count("Item = 'bread and milk' AND jichul = 12340000 AND code = '1a'"), 1);
-        QCOMPARE(count("Item = 'weekly salary' AND suip = 987650000 AND code = '0a'"), 1);
+        // An entry handed over as the writer committed (its boxes emptied at once) lands at the
+        // next try once the book is free: on a loaded machine the writer's commits may all have
+        // been made while the last entry was typed, and it is stopped right after that F5.
+        QTRY_COMPARE_WITH_TIMEOUT(count("Item = 'bread and milk' AND jichul = 12340000 AND code = '1a'"), 1,
+                                  5000);
+        QTRY_COMPARE_WITH_TIMEOUT(count("Item = 'weekly salary' AND suip = 987650000 AND code = '0a'"), 1,
+                                  5000);
         QTRY_COMPARE_WITH_TIMEOUT(m.flex->rows() - 1, int(count()), 1000);
         const QString rows = gridrows(m).join(u'\n');
         QVERIFY(rows.contains("|bread and milk|"));
