@@ -926,7 +926,9 @@ TEST_F(keptbywhatitdoes, akeptcountofftheitemsisrepaired) {
         std::atomic<bool> ended{false};
         {
             booktotals::countbeside beside({book().path(), data.key()}, [&] { ended = true; });
-            while (!beside.done())
+            // The news is told by the count's thread once its verdict is in, a moment after done().
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while ((!beside.done() || !ended.load()) && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             EXPECT_TRUE(ended.load());
             const std::optional<booktotals::countverdict> v = beside.verdict();
