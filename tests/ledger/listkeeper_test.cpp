@@ -344,13 +344,7 @@ TEST_F(listkeeperfixture, savedinplace) {
         }
         EXPECT_EQ(k.poll(book(), shown), news::none);
         EXPECT_EQ(screen(k), freshscreen());
-        ledger::listkeeper fresh;
-        fill(fresh);
-        ASSERT_EQ(k.list().size(), fresh.list().size());
-        for (std::size_t r = 0; r < k.list().size(); ++r)
-            ASSERT_EQ(ledger::celltexts(k.list()[r], int(r) + 1, shown.moneyformat),
-                      ledger::celltexts(fresh.list()[r], int(r) + 1, shown.moneyformat))
-                << "row " << r + 1;
+        expectfreshrows(k);
     }
 }
 
