@@ -38,9 +38,12 @@ struct registry {
     std::uint64_t next = 0;
 };
 
+// Never destroyed: the owners include objects that outlive the exit's destruction of statics
+// (the program's state is made before any thread starts), and their destructors still remove
+// their stops.
 registry& reg() {
-    static registry r;
-    return r;
+    static registry* const r = new registry;
+    return *r;
 }
 
 std::atomic<bool> ending{false};

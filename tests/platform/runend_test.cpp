@@ -1,7 +1,10 @@
 #include "platform/runend.h"
+#include "platform/runner.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -58,4 +61,21 @@ TEST(runend, astopthatremovesitsownownerendsandisgone) {
     runend::stopall(false);
     runend::stopall(false);
     EXPECT_EQ(o.calls.load(), 1);
+}
+
+// The program's state is made before anything runs beside the window, and it goes away at exit
+// after the statics made later: a runner it holds then still removes its stop. The child runs
+// anew (threadsafe style), so nothing in it has used the end of the run before the holder is made.
+TEST(runenddeathtest, anownermadebeforethefirststopgoesawayatexit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct holder {
+                std::unique_ptr<runner> r;
+            };
+            static holder made;
+            made.r = std::make_unique<runner>();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
