@@ -560,9 +560,12 @@ bool listkeeper::saved(db::connection& book, const bookstamp& before, const view
 }
 
 bool listkeeper::movedto(db::connection& book, const view& v, moneysum balance) {
-    if (!shown.from.isValid() || shown.newestfirst != v.newestfirst || shown.moneyformat != v.moneyformat ||
-        !asof(stampof(book)))
+    if (!shown.from.isValid() || shown.newestfirst != v.newestfirst || shown.moneyformat != v.moneyformat)
         return false;
+    // The check, the days read and the stamp noted in one read of the book, as a save taken in
+    // place: another program's commit between them would be in the stamp but not in the list.
+    const readsnapshot read(book);
+    if (!asof(stampof(book))) return false;
     dropwidths(); // a pass over the rows listed before would no longer fit them
     owed = true;
     if (!rows.whole()) {

@@ -3,6 +3,7 @@
 #include "ledger/ledgerlist.h"
 #include "ledger/listkeeper.h"
 #include "ledger/mainoptions.h"
+#include "platform/dbwait.h"
 #include "support/datafolder.h"
 #include "support/lockholder.h"
 #include "support/otherprocess.h"
@@ -45,9 +46,10 @@ struct listkeeperfixture : ::testing::Test {
         book().close();
         book().open(path, data.key());
     }
-    void fill(ledger::listkeeper& k) {
-        k.fill(book(), shown, ledger::readtotals(book(), shown.from).balance(), false);
+    void fill(ledger::listkeeper& k, const ledger::listkeeper::view& v) {
+        k.fill(book(), v, ledger::readtotals(book(), v.from).balance(), false);
     }
+    void fill(ledger::listkeeper& k) { fill(k, shown); }
     // The first screen as the grid draws it.
     static QStringList screen(const ledger::listkeeper& k) {
         QStringList out;
@@ -57,9 +59,9 @@ struct listkeeperfixture : ::testing::Test {
         return out;
     }
     // Every row the keeper lists is that of a fresh fill, as the grid shows it.
-    void expectfreshrows(const ledger::listkeeper& k) {
+    void expectfreshrows(const ledger::listkeeper& k, const ledger::listkeeper::view& v) {
         ledger::listkeeper fresh;
-        fill(fresh);
+        fill(fresh, v);
         const std::vector<ledger::row> rows = k.list().all(), freshrows = fresh.list().all();
         ASSERT_EQ(rows.size(), freshrows.size());
         for (std::size_t r = 0; r < rows.size(); ++r)
@@ -67,6 +69,7 @@ struct listkeeperfixture : ::testing::Test {
                       ledger::celltexts(freshrows[r], int(r) + 1, shown.moneyformat))
                 << "row " << r + 1;
     }
+    void expectfreshrows(const ledger::listkeeper& k) { expectfreshrows(k, shown); }
     QStringList freshscreen() {
         ledger::listkeeper k;
         fill(k);
@@ -346,6 +349,66 @@ TEST_F(listkeeperfixture, savedinplace) {
         EXPECT_EQ(screen(k), freshscreen());
         expectfreshrows(k);
     }
+}
+
+// The start date moved in place: another writer's commit is in the list, or leaves it stale so
+// that it follows, whichever of the move's statements it lands before. The commit, on a connection
+// of its own, is made from a trace of the list's connection at the start of its n-th statement; it adds an
+// item to a listed day, which the list's count of that day must take (the rows held are read again after a
+// move).
+TEST_F(listkeeperfixture, movedwhileanotherprogramwrites) {
+    const ledger::listkeeper::view later{QDate(2000, 2, 1), shown.newestfirst, shown.moneyformat};
+    db::connection other;
+    other.open(book().path(), data.key());
+    struct tracer {
+        int at = 0, seen = 0;
+        std::function<bool()> write;
+        bool landed = false; // else held off by the move's read, and made after it
+        static int onstatement(unsigned, void* self, void*, void*) {
+            auto* t = static_cast<tracer*>(self);
+            if (++t->seen == t->at && !t->landed) t->landed = t->write();
+            return 0;
+        }
+    };
+    int moved = 0;
+    for (int at = 1;; ++at) {
+        SCOPED_TRACE(at);
+        ledger::listkeeper k;
+        fill(k);
+        (void)screen(k); // its first page held through the move
+        const QString sql = QStringLiteral("INSERT INTO nayegtable (iday, Item, jichul, code) "
+                                           "VALUES ('2000-03-01', 'written outside %1', 3, '1a')")
+                                .arg(at);
+        tracer t;
+        t.at = at;
+        t.write = [&] {
+            try {
+                const db::nowait atonce(other);
+                db::transaction w(other);
+                other.exec(sql);
+                w.commit();
+                return true;
+            } catch (...) {
+                return false;
+            }
+        };
+        const moneysum movedbalance = ledger::readtotals(book(), later.from).balance();
+        sqlite3_trace_v2(book().handle(), SQLITE_TRACE_STMT, &tracer::onstatement, &t);
+        const bool taken = k.movedto(book(), later, movedbalance);
+        sqlite3_trace_v2(book().handle(), 0, nullptr, nullptr);
+        const bool reached = t.seen >= at;
+        moved += taken ? 1 : 0;
+        if (!taken) fill(k, later);
+        if (!t.landed) other.exec(sql);
+        const auto balance = [&] { return ledger::readtotals(book(), later.from).balance(); };
+        if (k.poll(book(), later) != news::none) {
+            ASSERT_TRUE(k.refresh(book(), later, balance));
+        }
+        EXPECT_EQ(k.poll(book(), later), news::none);
+        expectfreshrows(k, later);
+        if (!reached || HasFailure()) break;
+    }
+    EXPECT_GT(moved, 0); // the move was made in place, not only refused
 }
 
 // A save the list cannot simply add (dated before its newest day, or made after another
