@@ -10,11 +10,14 @@
 #include <QTextStream>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <optional>
+#include <pthread.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <thread>
@@ -212,38 +215,61 @@ TEST(filekeys, derivesasthelibrarydoes) {
 }
 
 // The loop of our own is there so that a stop is heard while a derivation runs (the library's call
-// runs to its end once begun): a derivation stopped on its thread a tenth of the way in ends within
-// a small part of what a whole derivation takes, measured here on the same machine.
+// runs to its end once begun): a derivation stopped on its thread a tenth of the way in spends a
+// small part of what a whole derivation takes after the stop. Both are measured in the processor
+// time of the deriving thread, which a busy machine does not stretch as it stretches the clock on
+// the wall; a stop that the machine delayed past the derivation's end is tried again.
 TEST(filekeys, aderivationstoppedonitsthreadendsatonce) {
     fk::salt s;
     for (std::size_t i = 0; i < s.size(); ++i)
         s[i] = static_cast<unsigned char>(i * 53 + 7);
-    using clock = std::chrono::steady_clock;
+    using std::chrono::nanoseconds;
+    const auto timeof = [](clockid_t c) {
+        timespec t{};
+        clock_gettime(c, &t);
+        return nanoseconds(std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec);
+    };
     fk::rawkey key{};
-    const clock::time_point began = clock::now();
+    const nanoseconds began = timeof(CLOCK_THREAD_CPUTIME_ID);
     ASSERT_TRUE(fk::derive("6045", s, key));
-    const clock::duration whole = clock::now() - began;
+    const nanoseconds whole = timeof(CLOCK_THREAD_CPUTIME_ID) - began;
 
-    std::atomic<bool> stop{false}, deriving{false};
-    bool derived = true;
-    std::thread t([&] {
-        fk::rawkey k{};
-        deriving = true;
-        derived = fk::derive("6045", s, k, &stop);
-    });
-    while (!deriving)
-        std::this_thread::yield();
-    std::this_thread::sleep_for(whole / 10);
-    const clock::time_point stopped = clock::now();
-    stop = true;
-    t.join();
-    const clock::duration heard = clock::now() - stopped;
-    EXPECT_FALSE(derived);
-    EXPECT_LT(heard, whole / 3) << "a whole derivation: "
-                                << std::chrono::duration_cast<std::chrono::microseconds>(whole).count()
-                                << " us, the stop heard after "
-                                << std::chrono::duration_cast<std::chrono::microseconds>(heard).count()
-                                << " us";
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        // The thread stays until its clock was read at the stop.
+        std::atomic<bool> stop{false}, deriving{false}, ended{false}, read{false};
+        bool derived = true;
+        nanoseconds total{}; // the deriving thread's time at its end
+        std::thread t([&] {
+            fk::rawkey k{};
+            deriving = true;
+            derived = fk::derive("6045", s, k, &stop);
+            total = timeof(CLOCK_THREAD_CPUTIME_ID);
+            ended = true;
+            while (!read)
+                std::this_thread::yield();
+        });
+        clockid_t theirs{};
+        if (pthread_getcpuclockid(t.native_handle(), &theirs) != 0) {
+            stop = true;
+            read = true;
+            t.join();
+            FAIL() << "the deriving thread's clock cannot be read";
+        }
+        while (!deriving)
+            std::this_thread::yield();
+        while (!ended && timeof(theirs) < whole / 10)
+            std::this_thread::yield();
+        stop = true;
+        const nanoseconds atstop = ended ? nanoseconds::max() : timeof(theirs);
+        read = true;
+        t.join();
+        if (derived || atstop == nanoseconds::max()) continue; // the stop came after the end
+        EXPECT_LT(total - atstop, whole / 3)
+            << "a whole derivation: " << whole.count() / 1000
+            << " us, the stopped one after its stop: " << (total - atstop).count() / 1000 << " us";
+        return;
+    }
+    FAIL() << "no derivation was stopped on its way in five tries";
 }
 
 // A kept key serves an open of its file, which then reads it; whatever else lies under the name
