@@ -382,18 +382,29 @@ void takecount(db::connection& book, const countverdict& v) {
     distrust.push_back({book.openid(), v.version});
 }
 
+std::int64_t keyspan(db::connection& book) {
+    // Read in two steps of the key's index: each end asked on its own, as the engine takes a lone
+    // min() or max() from the index's end but reads every row for both in one expression (about
+    // 90 ms at 1,000,000 items, at every open).
+    return book.scalar(QStringLiteral(
+        "SELECT coalesce((SELECT max(idx) FROM nayegtable) - (SELECT min(idx) FROM nayegtable) + 1, 0)"));
+}
+
+std::optional<countverdict> distrustof(db::connection& book) {
+    if (trusted(book)) return std::nullopt;
+    return countverdict{false, schemaversion(book)};
+}
+
+bool sumsowed(db::connection& book) {
+    return !haskeptsums(book) && !partsof(book).sumsblocked;
+}
+
 bool countifcheap(db::connection& book, std::int64_t cheap) {
     {
         const std::lock_guard<std::mutex> g(partslock);
         if (std::erase(besidefirst, book.openid()) > 0) return false;
     }
-    // The keys bound the items' count from above, read in two steps of the key's index: each end
-    // asked on its own, as the engine takes a lone min() or max() from the index's end but reads
-    // every row for both in one expression (about 90 ms at 1,000,000 items, at every open).
-    const std::int64_t span = book.scalar(QStringLiteral(
-        "SELECT coalesce((SELECT max(idx) FROM nayegtable) - (SELECT min(idx) FROM nayegtable) + "
-        "1, 0)"));
-    if (span > cheap) return false;
+    if (keyspan(book) > cheap) return false;
     if (const std::optional<countverdict> v = countkept(book)) takecount(book, *v);
     return true;
 }

@@ -55,6 +55,15 @@ void takecount(db::connection& book, const countverdict& v);
 // numbers. False: counting would cost, or the start read this open ahead (checkahead) and its first
 // count is not to hold the window either; it is read beside the window.
 bool countifcheap(db::connection& book, std::int64_t cheap);
+// The span of the book's keys, which bounds its items' count from above.
+std::int64_t keyspan(db::connection& book);
+// What a count of this open found wrong, while the book's schema is as the count found it: taken
+// (takecount) by a connection of its own to the same file that makes the totals again.
+std::optional<countverdict> distrustof(db::connection& book);
+// Whether the upkeep (tidy) would make the kept sums again from the items: the book lacks them,
+// holds them otherwise than the program makes them, or a count of this open found them wrong, and
+// no object of another program stands in the way.
+bool sumsowed(db::connection& book);
 // The keys a count made at once may span: it sums every item's amounts, about a millisecond for a
 // thousand items; a longer book is counted beside the window (a million items take about a second).
 constexpr std::int64_t countatonce = 10000;

@@ -5,6 +5,7 @@
 #include "app/dataopen.h"
 #include "app/keptcount.h"
 #include "app/keptnews.h"
+#include "app/keptremake.h"
 #include "app/keptsums.h"
 #include "app/links.h"
 #include "platform/dbwait.h"
@@ -275,6 +276,8 @@ void appstate::ensurekepttotals() {
     tidylater_ = false;
     tidycannot_ = false;
     counting_.reset();
+    remaking_.reset();
+    remakenext_ = {};
     countedat_ = -1;
     countnext_ = {};
     // Counted beside the window (the start counts none beside the password check), unless it was
@@ -293,7 +296,7 @@ void appstate::ensurekepttotals() {
 
 std::optional<std::int64_t> appstate::countleft() {
     db::connection& b = jangbuconn;
-    if (!b.isopen() || b.openid() != tidyopen_ || !counted_ || counting_ || tidycounts_ > 0 ||
+    if (!b.isopen() || b.openid() != tidyopen_ || !counted_ || counting_ || remaking_ || tidycounts_ > 0 ||
         countedat_ < 0 || tidycannot_ || tidylater_ || b.intransaction())
         return std::nullopt;
     try {
@@ -424,9 +427,13 @@ void appstate::tidybook() {
         tidycounts_ = 0;
         counted_ = false;
         counting_.reset();
+        remaking_.reset();
+        remakenext_ = {};
     }
     if (tidycannot_) return;
+    if (remakebeside()) return;
     const bool countbeside = tidycount();
+    if (remakebeside()) return; // the count just taken found the totals wrong
     int failure = 0;
     booktotals::upkeepwrite wrote;
     const booktotals::upkeep done = booktotals::tidy(b, tidykeys_, &failure, &wrote);
@@ -447,6 +454,53 @@ void appstate::tidybook() {
         break;
     }
     if (countbeside) startcount();
+}
+
+bool appstate::remakebeside() {
+    db::connection& b = jangbuconn;
+    const auto now = std::chrono::steady_clock::now();
+    if (remaking_) {
+        if (!remaking_->done()) return true;
+        const booktotals::remakebeside::outcome o = remaking_->result();
+        remaking_.reset();
+        remakenext_ = now + 3 * (now - remakestart_);
+        switch (o.how) {
+        case booktotals::upkeep::done:
+            // The window's own upkeep follows at once, with nothing dear left to make.
+            tidylater_ = false;
+            tellothers();
+            return false;
+        case booktotals::upkeep::later:
+            tidylater_ = true;
+            return true;
+        case booktotals::upkeep::cannot:
+            tidylater_ = false;
+            tidycannot_ = true;
+            tellcannot(o.failure);
+            return true;
+        }
+        return true;
+    }
+    std::optional<booktotals::countverdict> distrust;
+    try {
+        // Whether the totals are to be made again, and what that would cost, waiting for no lock:
+        // a book another program holds is left to the window's own upkeep, which finds it busy.
+        const db::waitguard atonce(b, db::lockwait::none());
+        if (!booktotals::sumsowed(b) || booktotals::keyspan(b) <= booktotals::countatonce) return false;
+        distrust = booktotals::distrustof(b);
+    } catch (const db::error&) {
+        return false;
+    }
+    tidylater_ = true; // owed until it is in
+    if (now < remakenext_) return true;
+    remakestart_ = now;
+    // Its news comes back to the window, where the upkeep takes it.
+    remaking_ = std::make_unique<booktotals::remakebeside>(db::beside(b, databasekey()), distrust, [] {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [] { md().tidybook(); }, Qt::QueuedConnection);
+    });
+    return true;
 }
 
 QString appstate::booknamed(const QString& path) const {

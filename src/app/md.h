@@ -21,7 +21,8 @@ namespace gildfern {
 
 namespace booktotals {
 class countbeside;
-}
+class remakebeside;
+} // namespace booktotals
 
 // Thrown by the test hook of endprogram(): the program would end here.
 struct programended {
@@ -146,15 +147,17 @@ class appstate {
     // makes them; the keys noted before its open cleared), made without waiting for another
     // program's lock: what finds the book busy is tried again here, which a timer runs about once a
     // second while a book is open (and a test may call), until it is done. It also finds a part
-    // another program dropped or replaced while the book is open, and makes it again. Raises no
-    // box: until it is done the totals are summed from the items where the kept ones cannot be
-    // trusted.
+    // another program dropped or replaced while the book is open, and makes it again. The totals of
+    // a long book are made again beside the window (remakebeside), the rest of the upkeep here once
+    // they are in. Raises no box: until it is done the totals are summed from the items where the
+    // kept ones cannot be trusted.
     void tidybook();
     // What the user has yet to be told of books whose kept totals the upkeep could not make again
     // (once a run for each; the open that meets it tells it itself); empty when nothing.
     QString upkeepnews();
-    // The open book's upkeep found it busy and is still to be made.
-    bool tidyowed() const { return tidylater_; }
+    // The open book's upkeep found it busy, or makes its totals beside the window, and is still to
+    // be made.
+    bool tidyowed() const { return tidylater_ || remaking_; }
     // Called on the interface thread when the open book's figures, as kept, were found wrong while it
     // is open (another program wrote its kept totals) and are summed or made again now: what shows
     // them reads them again. Set by the main window.
@@ -206,6 +209,13 @@ class appstate {
     // The open book's count when it is left: complete, its totals trusted and nothing owed.
     std::optional<std::int64_t> countleft();
     std::unique_ptr<booktotals::countbeside> counting_; // the count read beside the window
+    // The kept totals of a long book made again beside the window, and when the next try may start
+    // after one that gave way (a book written all the time is tried at most a quarter of the time).
+    std::unique_ptr<booktotals::remakebeside> remaking_;
+    std::chrono::steady_clock::time_point remakestart_{}, remakenext_{};
+    // The upkeep of the open book's totals is beside the window: running, or started, or waiting
+    // for its next try (the window's own upkeep waits for it). False: made here, as cheap.
+    bool remakebeside();
     // When it started, and when the next may start: a book another program writes all the time is
     // counted beside the window at most a quarter of the time.
     std::chrono::steady_clock::time_point countstart_{}, countnext_{};

@@ -1038,14 +1038,23 @@ TEST_F(keptbywhatitdoes, awritetothekepttotalswhileopenissetright) {
             ASSERT_EQ(testkit::keptsumsmismatch(book()), "");
             const int before = told;
             byanother(QString::fromLatin1(change));
+            // What the window's connection writes itself: the totals of a long book are made again
+            // on a connection beside it.
+            const int written = sqlite3_total_changes(book().handle());
             QElapsedTimer waited;
             waited.start();
             do {
                 md().tidybook();
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            } while (testkit::keptsumsmismatch(book()) != "" && waited.elapsed() < 60000);
+            } while ((testkit::keptsumsmismatch(book()) != "" || md().tidyowed()) &&
+                     waited.elapsed() < 60000);
             EXPECT_EQ(testkit::keptsumsmismatch(book()), "");
             EXPECT_GT(told, before);
+            if (longbook) {
+                EXPECT_EQ(sqlite3_total_changes(book().handle()), written);
+            } else {
+                EXPECT_GT(sqlite3_total_changes(book().handle()), written);
+            }
             expectlisted("while the book is open");
             ASSERT_TRUE(md().reopenjangbu());
             expectright("reopened");
