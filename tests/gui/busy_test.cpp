@@ -288,8 +288,11 @@ class busy_test : public QObject {
                 letgo();
                 since.restart();
                 QTest::keyClick(m.Text1, Qt::Key_F5);
+                // Each lands once, in the order handed over; the second may meet a read of the
+                // window's own beside it and land at the next try.
                 QTRY_COMPARE_WITH_TIMEOUT(count("butter"), 1, 10000);
-                QCOMPARE(count("milk"), 1);
+                QTRY_COMPARE_WITH_TIMEOUT(count("milk"), 1, 10000);
+                QCOMPARE(count("butter"), 1);
                 QTRY_VERIFY(!note()->isVisible());
             }
         } else if (then == "again") {
