@@ -22,6 +22,10 @@
 //     and most, with the peak resident memory of each kind and a whole repaint of the grid for
 //     scale; then the list is compared with a fresh fill. --kinds 12 makes only the first two kinds
 //     (for a profile of one kind).
+//   bench_gui_longlist [--items N | --million] --remake R
+//     instead: the kept totals written wrong by another program R times, each made right again
+//     before the next (remade, below).
+#include "app/keptsums.h"
 #include "app/md.h"
 #include "common/genbook.h"
 #include "gui/common/mainwindow.h"
@@ -324,6 +328,86 @@ bool followed(QApplication& app, gildfern::main& w, const bench::generatedbook& 
     return ok && differ == 0;
 }
 
+// The kept totals written wrong by another program `rounds` times, each made right before the
+// next: from the write until the window has counted them, found them wrong and had them made again
+// (the book row's count back to the items', the totals kept as the program makes them), the
+// interface thread's own processor time, the wall time, the longest the thread did not come to a
+// 5 ms wake (a stall of the window) and the peak resident memory. A long book's totals are made
+// again beside the window; a short one's at once on the window's thread.
+bool remade(QApplication& app, gildfern::main& w, const bench::generatedbook& book, const QDate& first,
+            int rounds) {
+    db::connection& c = md().jangbuconn;
+    const std::int64_t items = c.scalar(QStringLiteral("SELECT count(*) FROM nayegtable"));
+    std::printf(
+        "the kept totals written wrong by another program, made right again (%d rounds), %lld items\n",
+        rounds, static_cast<long long>(items));
+    std::vector<double> cpu, wall, stall;
+    const std::uint64_t here = ledger::listing::fillsonthisthread();
+    malloc_trim(0);
+    resetpeak();
+    for (int r = 1; r <= rounds; ++r) {
+        if (!testkit::writeinotherprocess(
+                book.bookfile(), book.key(),
+                QStringLiteral(
+                    "UPDATE nayegbooksum SET n = n + 4; UPDATE nayegdaysum SET n = n + 4 WHERE iday = "
+                    "(SELECT max(iday) FROM nayegdaysum);"))) {
+            std::printf("  the other program's write failed\n");
+            return false;
+        }
+        // Right again: the book row counts the items, the totals are kept (no count of this open
+        // distrusts them) and the list is of the book as the remake left it (its rows are read
+        // from the book as they are drawn). The look waits for no lock; its own time is not the
+        // window's.
+        double own = 0;
+        const auto right = [&] {
+            const double at = threadseconds();
+            bool is = false;
+            try {
+                const db::nowait atonce(c);
+                is = c.scalar(QStringLiteral("SELECT n FROM nayegbooksum")) == items &&
+                     booktotals::haskeptsums(c) && !md().tidyowed() && w.listed().asof(ledger::stampof(c));
+            } catch (const db::error&) {
+            }
+            own += threadseconds() - at;
+            return is;
+        };
+        QTimer wake;
+        wake.start(5);
+        const double before = threadseconds();
+        QElapsedTimer t;
+        t.start();
+        qint64 last = 0, longest = 0;
+        while (!right()) {
+            if (t.elapsed() > 60000) {
+                std::printf("  not made right within 60 s\n");
+                return false;
+            }
+            app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            longest = std::max(longest, t.elapsed() - last);
+            last = t.elapsed();
+        }
+        wake.stop();
+        wall.push_back(double(t.elapsed()));
+        cpu.push_back((threadseconds() - before - own) * 1000);
+        stall.push_back(double(longest));
+        runfor(500);
+    }
+    const auto most = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+    std::printf("  %-60s median %8.1f ms, most %8.1f ms\n", "the interface thread's own time, write to right",
+                median(cpu), most(cpu));
+    std::printf("  %-60s median %8.1f ms, most %8.1f ms\n", "wall time, write to right", median(wall),
+                most(wall));
+    std::printf("  %-60s median %8.1f ms, most %8.1f ms\n", "longest the window did not wake (5 ms timer)",
+                median(stall), most(stall));
+    std::printf("  %-60s %8d\n", "whole fills on the interface thread",
+                int(ledger::listing::fillsonthisthread() - here));
+    std::printf("  %-60s %8.1f MB\n", "peak resident memory", peakmb());
+    const std::int64_t differ = differences(w.listed(), first, w.Check1->isChecked(), book);
+    std::printf("  %-60s %lld\n", "rows and columns that differ from a fresh fill",
+                static_cast<long long>(differ));
+    return differ == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -332,6 +416,7 @@ int main(int argc, char** argv) {
     int seconds = 20;
     QString kind = QStringLiteral("append");
     int followrounds = 0;
+    int remakerounds = 0;
     QString followkinds;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--million") == 0) items = 1000000;
@@ -339,6 +424,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::atoi(argv[++i]);
         if (std::strcmp(argv[i], "--write") == 0 && i + 1 < argc) kind = QString::fromLatin1(argv[++i]);
         if (std::strcmp(argv[i], "--follow") == 0 && i + 1 < argc) followrounds = std::atoi(argv[++i]);
+        if (std::strcmp(argv[i], "--remake") == 0 && i + 1 < argc) remakerounds = std::atoi(argv[++i]);
         if (std::strcmp(argv[i], "--kinds") == 0 && i + 1 < argc)
             followkinds = QString::fromLatin1(argv[++i]);
     }
@@ -437,6 +523,12 @@ int main(int argc, char** argv) {
             }
         }
     };
+    if (remakerounds > 0) {
+        const bool ok = remade(app, w, book, first, remakerounds);
+        std::printf("load average: %s\n", qPrintable(load()));
+        bench::closemain();
+        return ok ? 0 : 1;
+    }
     if (followrounds > 0) {
         const bool ok = followed(app, w, book, first, today, newest, followrounds, followkinds);
         std::printf("load average: %s\n", qPrintable(load()));

@@ -15,6 +15,10 @@ remakebeside::remakebeside(db::opening how, std::optional<countverdict> distrust
             outcome o;
             try {
                 db::ownconnection own(how, &stop);
+                // The remake reads every item once, in stored order, and writes a row a day: a
+                // page cache the size of the book (as the window's connection keeps) would hold
+                // the whole book on top of what the window holds. What it writes fits in this.
+                own.get().exec(QStringLiteral("PRAGMA cache_size=-4096"));
                 // Gives way to a write of the window's own on the same file, and ends at the stop.
                 const db::background giveway(own.get(), &stop);
                 if (distrust) takecount(own.get(), *distrust);

@@ -206,6 +206,7 @@ void forgetparts(db::connection& book) {
 struct distrusted {
     std::uint64_t openid = 0;
     std::int64_t version = -1;
+    std::optional<keptpair> bookoff; // what the count found the book's row off by
 };
 std::vector<distrusted> distrust; // under partslock
 // The opens the start read ahead (checkahead) whose first count is still to be read beside the
@@ -337,10 +338,11 @@ QString summedhalf(const char* column, bool high) {
 }
 
 // Whether the kept totals agree with what the book holds: the book's row holds as many items and
-// the same income and expense, half by half, as the items, and the sums of its day rows. Halves
-// summed cannot pass 64 bits for any book the file can hold; kept figures so far off that their
-// sum does (a direct write) do not agree.
-bool agrees(db::connection& book) {
+// the same income and expense, half by half, as the items, and the sums of its day rows; with what
+// the items pass the book's row by. Halves summed cannot pass 64 bits for any book the file can
+// hold; kept figures so far off that their sum does (a direct write) do not agree, and no amount
+// is known for them.
+void agrees(db::connection& book, countverdict& v) {
     try {
         const QString items =
             QStringLiteral("SELECT count(*) AS n, %1 AS suiphi, %2 AS suiplo, %3 AS jichulhi, "
@@ -352,14 +354,23 @@ bool agrees(db::connection& book) {
             "AS "
             "suiplo, coalesce(sum(jichulhi), 0) AS jichulhi, coalesce(sum(jichullo), 0) AS jichullo FROM "
             "nayegdaysum");
+        // Compared as the engine compares them (a kept text is no number), then the book row's
+        // halves and the items'.
         QStringList same;
         for (const char* c : {"n", "suiphi", "suiplo", "jichulhi", "jichullo"})
             same << QStringLiteral("b.%1 = i.%1 AND b.%1 = d.%1").arg(QLatin1String(c));
-        return book.scalar(QStringLiteral("SELECT %1 FROM nayegbooksum b, (%2) i, (%3) d")
-                               .arg(same.join(QStringLiteral(" AND ")), items, days)) == 1;
+        db::statement s = book.query(
+            QStringLiteral("SELECT %1, b.suiphi, b.suiplo, b.jichulhi, b.jichullo, i.suiphi, i.suiplo, "
+                           "i.jichulhi, i.jichullo FROM nayegbooksum b, (%2) i, (%3) d")
+                .arg(same.join(QStringLiteral(" AND ")), items, days));
+        const bool row = s.next();
+        v.agree = row && s.integer(0) == 1;
+        // Read from the row as keptbook reads it, so that the row plus this is the items' sum.
+        if (row && !v.agree) v.bookoff = keptpair{join(s, 5) - join(s, 1), join(s, 7) - join(s, 3)};
     } catch (const db::error& e) {
-        if (e.code() == SQLITE_ERROR) return false; // a sum past 64 bits
-        throw;
+        if (e.code() != SQLITE_ERROR) throw; // else a sum past 64 bits
+        v.agree = false;
+        v.bookoff.reset();
     }
 }
 
@@ -370,7 +381,7 @@ std::optional<countverdict> countkept(db::connection& book) {
         if (!partsof(book).sums || !onerow(book, "nayegbooksum")) return std::nullopt;
         countverdict v;
         v.version = schemaversion(book);
-        v.agree = agrees(book);
+        agrees(book, v);
         return v;
     });
 }
@@ -379,7 +390,7 @@ void takecount(db::connection& book, const countverdict& v) {
     if (v.agree || schemaversion(book) != v.version) return; // made again since: counted anew
     const std::lock_guard<std::mutex> g(partslock);
     std::erase_if(distrust, [&](const distrusted& d) { return d.openid == book.openid(); });
-    distrust.push_back({book.openid(), v.version});
+    distrust.push_back({book.openid(), v.version, v.bookoff});
 }
 
 std::int64_t keyspan(db::connection& book) {
@@ -392,7 +403,7 @@ std::int64_t keyspan(db::connection& book) {
 
 std::optional<countverdict> distrustof(db::connection& book) {
     if (trusted(book)) return std::nullopt;
-    return countverdict{false, schemaversion(book)};
+    return countverdict{false, schemaversion(book), std::nullopt};
 }
 
 bool sumsowed(db::connection& book) {
@@ -567,6 +578,23 @@ std::optional<keptpair> keptdays(db::connection& book, const QDate& from, const 
                                   "FROM nayegdaysum WHERE iday >= ? AND iday < ?"),
                    from, to);
     return pairat(s);
+}
+
+std::optional<keptpair> countedbook(db::connection& book) {
+    if (!partsof(book).sums || !onerow(book, "nayegbooksum")) return std::nullopt;
+    const std::int64_t version = schemaversion(book);
+    std::optional<keptpair> off;
+    {
+        const std::lock_guard<std::mutex> g(partslock);
+        for (const distrusted& d : distrust)
+            if (d.openid == book.openid() && d.version == version) off = d.bookoff;
+    }
+    if (!off) return std::nullopt;
+    db::statement s = book.query(QStringLiteral("SELECT %1 FROM nayegbooksum").arg(halves));
+    keptpair p = pairat(s);
+    p.income += off->income;
+    p.expense += off->expense;
+    return p;
 }
 
 std::optional<keptpair> keptday(db::connection& book, const QDate& day) {

@@ -34,11 +34,20 @@ QString keptsumsschema();
 // the totals are summed from the items.
 bool haskeptsums(db::connection& book);
 
+// The income and expense of a stretch of the book, as kept or summed.
+struct keptpair {
+    moneysum income, expense;
+};
+
 // What a count of the kept totals found (countkept): whether they agree with the items, at the
-// book's schema version then.
+// book's schema version then, and by how much the items' income and expense pass the book's kept
+// row (items less row) in that read. The program's triggers move that row with every write of
+// the items, so the row plus this is the book's whole until another direct write of the kept
+// tables, which the next count finds: the figures need no sum of every item meanwhile.
 struct countverdict {
     bool agree = true;
     std::int64_t version = -1;
+    std::optional<keptpair> bookoff;
 };
 // Counts, in one read, whether the kept totals agree with what the book holds: the book's kept
 // count, income and expense against the items', and the book's row against the sum of its day rows. What no
@@ -145,13 +154,14 @@ std::vector<QString> dayswritten(db::connection& book, std::int64_t since);
 std::optional<std::int64_t> keyfloor(db::connection& book);
 std::vector<std::int64_t> keyswritten(db::connection& book, std::int64_t since);
 
-struct keptpair {
-    moneysum income, expense;
-};
 // The kept totals of the whole book, of the days from `from` up to before `to`, and of one day;
 // nothing when the book keeps no sums.
 std::optional<keptpair> keptbook(db::connection& book);
 std::optional<keptpair> keptdays(db::connection& book, const QDate& from, const QDate& to);
 std::optional<keptpair> keptday(db::connection& book, const QDate& day);
+// The whole book's totals while a count of this open found its kept totals wrong (haskeptsums is
+// false for it alone): the kept row corrected by what the count found it off by. Nothing when no
+// such count holds, or the book's parts are not the program's (summed from the items then).
+std::optional<keptpair> countedbook(db::connection& book);
 
 } // namespace gildfern::booktotals

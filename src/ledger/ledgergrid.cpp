@@ -42,7 +42,9 @@ totals readtotals(db::connection& book, const QDate& from) {
     totals t;
     const QDate m1(from.year(), from.month(), 1);
     const QDate m2 = m1.addMonths(1);
-    // The kept sums are a row or two; a book that could not take them is summed.
+    // The kept sums are a row or two; a book that could not take them is summed. Kept totals a
+    // count found wrong (another program wrote them) are the book's row set right by what the count
+    // found, until they are made again: the month is summed from its own items.
     if (const auto all = booktotals::keptbook(book)) {
         t.allincome = all->income;
         t.allexpense = all->expense;
@@ -51,8 +53,10 @@ totals readtotals(db::connection& book, const QDate& from) {
             t.monthexpense = month->expense;
             return t;
         }
-    }
-    {
+    } else if (const auto counted = booktotals::countedbook(book)) {
+        t.allincome = counted->income;
+        t.allexpense = counted->expense;
+    } else {
         db::statement s = book.query(QStringLiteral("SELECT msum(suip), msum(jichul) FROM nayegtable"));
         if (s.next()) {
             t.allincome = s.total(0);

@@ -937,6 +937,27 @@ TEST_F(keptbywhatitdoes, akeptcountofftheitemsisrepaired) {
             booktotals::takecount(book(), *v);
         }
         EXPECT_FALSE(booktotals::haskeptsums(book()));
+        // Until they are made again the figures are the book's row set right by what the count
+        // found, also after writes of the items the triggers follow, and no read sums every item.
+        expectright("counted beside", false);
+        byanother(writes());
+        struct seen {
+            static int onstatement(unsigned, void* to, void* stmt, void*) {
+                const char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
+                const QString text = QString::fromUtf8(sql ? sql : "");
+                if (text.contains(QLatin1String("FROM nayegtable")) && !text.contains(QLatin1String("WHERE")))
+                    static_cast<QStringList*>(to)->append(text);
+                sqlite3_free(const_cast<char*>(sql));
+                return 0;
+            }
+        };
+        QStringList whole;
+        sqlite3_trace_v2(book().handle(), SQLITE_TRACE_STMT, &seen::onstatement, &whole);
+        const ledger::totals counted = ledger::readtotals(book(), QDate(2000, 1, 15));
+        sqlite3_trace_v2(book().handle(), 0, nullptr, nullptr);
+        EXPECT_EQ(whole, QStringList());
+        expectsame(counted, summed(QDate(2000, 1, 15)));
+        expectright("written after the count beside", false);
         ASSERT_EQ(booktotals::tidy(book(), false), booktotals::upkeep::done);
         EXPECT_EQ(testkit::keptsumsmismatch(book()), "");
         booktotals::countbeside again({book().path(), data.key()}, {});
