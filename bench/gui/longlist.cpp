@@ -169,6 +169,44 @@ struct writeresult {
     std::uint64_t fill = 0;
 };
 
+// What a wait in the event loop took (await).
+struct awaited {
+    double threadms = -1; // the interface thread's own processor time, less the looks; -1: not within
+    qint64 wallms = 0;
+    qint64 longestms = 0; // the longest the thread did not come back to a wake
+};
+
+// Waits in the event loop until `done` holds or `within` ms have passed, looking every 5 ms. The
+// bench's own looks are not counted as the window's work. The wait blocks until an event comes
+// (the window's own, or the 5 ms wake to look again): processEvents with a time limit would not
+// wait, as it returns at once when nothing is pending, and a loop around it spins, its own spinning
+// counted as the window's work (about 55 ms of a followed bulk at 1,000,000 items).
+awaited await(QApplication& app, const std::function<bool()>& done, int within) {
+    double own = 0;
+    const auto looked = [&] {
+        const double at = threadseconds();
+        const bool is = done();
+        own += threadseconds() - at;
+        return is;
+    };
+    QTimer wake;
+    wake.start(5);
+    const double before = threadseconds();
+    QElapsedTimer t;
+    t.start();
+    awaited a;
+    qint64 last = 0;
+    while (!looked()) {
+        if (t.elapsed() > within) return a;
+        app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        a.longestms = std::max(a.longestms, t.elapsed() - last);
+        last = t.elapsed();
+    }
+    a.wallms = t.elapsed();
+    a.threadms = (threadseconds() - before - own) * 1000;
+    return a;
+}
+
 // The interface thread's own processor time (ms) from the window's next look at the book (its
 // file timer, brought forward to now: what else the window's timers do while a quarter of a second
 // passes is not the follow's) until the list is the book again and drawn, or `within` ms have
@@ -183,30 +221,11 @@ double followms(QApplication& app, gildfern::main& w, int within = 5000) {
             look, &QTimer::timeout, look, [look] { look->start(250); }, Qt::SingleShotConnection);
         look->start(0);
     }
-    // The bench's own looks at the book (one every 5 ms while the list is awaited) are not counted.
-    double own = 0;
-    const auto current = [&] {
-        const double at = threadseconds();
-        const bool is = w.listed().asof(ledger::stampof(md().jangbuconn));
-        own += threadseconds() - at;
-        return is;
-    };
-    // The wait blocks until an event comes (the window's own, or this 5 ms wake to look again).
-    // processEvents with a time limit would not wait: it returns at once when nothing is pending,
-    // and a loop around it spins, its own spinning counted as the window's work (about 55 ms of a
-    // followed bulk at 1,000,000 items).
-    QTimer wake;
-    wake.start(5);
-    const double before = threadseconds();
-    QElapsedTimer t;
-    t.start();
-    while (!current()) {
-        if (t.elapsed() > within) return -1;
-        app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    wake.stop();
+    const awaited a = await(
+        app, [&] { return w.listed().asof(ledger::stampof(md().jangbuconn)); }, within);
+    if (a.threadms < 0) return -1;
     app.processEvents(); // the repaint of what changed
-    return (threadseconds() - before - own) * 1000;
+    return a.threadms;
 }
 
 double median(std::vector<double> v) {
@@ -358,38 +377,23 @@ bool remade(QApplication& app, gildfern::main& w, const bench::generatedbook& bo
         // distrusts them) and the list is of the book as the remake left it (its rows are read
         // from the book as they are drawn). The look waits for no lock; its own time is not the
         // window's.
-        double own = 0;
         const auto right = [&] {
-            const double at = threadseconds();
-            bool is = false;
             try {
                 const db::nowait atonce(c);
-                is = c.scalar(QStringLiteral("SELECT n FROM nayegbooksum")) == items &&
-                     booktotals::haskeptsums(c) && !md().tidyowed() && w.listed().asof(ledger::stampof(c));
+                return c.scalar(QStringLiteral("SELECT n FROM nayegbooksum")) == items &&
+                       booktotals::haskeptsums(c) && !md().tidyowed() && w.listed().asof(ledger::stampof(c));
             } catch (const db::error&) {
-            }
-            own += threadseconds() - at;
-            return is;
-        };
-        QTimer wake;
-        wake.start(5);
-        const double before = threadseconds();
-        QElapsedTimer t;
-        t.start();
-        qint64 last = 0, longest = 0;
-        while (!right()) {
-            if (t.elapsed() > 60000) {
-                std::printf("  not made right within 60 s\n");
                 return false;
             }
-            app.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-            longest = std::max(longest, t.elapsed() - last);
-            last = t.elapsed();
+        };
+        const awaited a = await(app, right, 60000);
+        if (a.threadms < 0) {
+            std::printf("  not made right within 60 s\n");
+            return false;
         }
-        wake.stop();
-        wall.push_back(double(t.elapsed()));
-        cpu.push_back((threadseconds() - before - own) * 1000);
-        stall.push_back(double(longest));
+        wall.push_back(double(a.wallms));
+        cpu.push_back(a.threadms);
+        stall.push_back(double(a.longestms));
         runfor(500);
     }
     const auto most = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
