@@ -6,10 +6,10 @@
 --
 -- This one text serves both ways a book gains them: a new book file runs it right after
 -- book.sql (no items yet: the book row of zeros), and a book file made before the totals were
--- kept runs it in one transaction when the program opens the file. A book whose triggers are not
--- the ones this file makes (another program dropped or replaced one, which may have left the
--- totals wrong) runs it again, its two tables made anew and filled from the items. The build
--- compiles this file into the program (app/keptsums).
+-- kept runs it in one transaction when the program opens the file, its rows then filled from the
+-- items. A book whose triggers are not the ones this file makes (another program dropped or
+-- replaced one, which may have left the totals wrong) runs it again, its two tables made anew and
+-- filled from the items. The build compiles this file into the program (app/keptsums).
 --
 -- A REPLACE (and an UPDATE OR REPLACE onto another item's key) removes the row it replaces
 -- through the delete trigger only when the writing connection turned recursive triggers on; the
@@ -74,12 +74,9 @@ CREATE TRIGGER nayegtable_sumupd AFTER UPDATE OF iday, suip, jichul ON nayegtabl
     jichulhi = jichulhi + CAST(coalesce(NEW.jichul, 0) AS INTEGER) / 4294967296, jichullo = jichullo + CAST(coalesce(NEW.jichul, 0) AS INTEGER) % 4294967296;
 END;
 
--- Filled from the items: a row for each day that has items and the book's one row.
-INSERT INTO nayegdaysum (iday, n, suiphi, suiplo, jichulhi, jichullo)
-  SELECT coalesce(iday, ''), count(*),
-    sum(CAST(coalesce(suip, 0) AS INTEGER) / 4294967296), sum(CAST(coalesce(suip, 0) AS INTEGER) % 4294967296),
-    sum(CAST(coalesce(jichul, 0) AS INTEGER) / 4294967296), sum(CAST(coalesce(jichul, 0) AS INTEGER) % 4294967296)
-  FROM nayegtable GROUP BY coalesce(iday, '');
+-- The book's one row, from the day rows: zeros in a new book. A book that gains the totals with
+-- items fills its day rows from them by one walk in stored order and sets this row from them
+-- (booktotals::filldays): a GROUP BY of every item's day would sort every item in memory first.
 INSERT INTO nayegbooksum (n, suiphi, suiplo, jichulhi, jichullo)
   SELECT coalesce(sum(n), 0), coalesce(sum(suiphi), 0), coalesce(sum(suiplo), 0),
     coalesce(sum(jichulhi), 0), coalesce(sum(jichullo), 0)

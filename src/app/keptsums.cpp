@@ -1,4 +1,5 @@
 #include "app/keptsums.h"
+#include "app/keptfill.h"
 #include "app/keptwriters.h"
 
 #include "daywritessql.h" // made by the build from schema/daywrites.sql
@@ -450,6 +451,7 @@ void remakesums(db::connection& book) {
     s += QStringLiteral("DROP TABLE IF EXISTS nayegdaysum;\nDROP TABLE IF EXISTS nayegbooksum;\n");
     s += keptsumsschema();
     book.script(s);
+    filldays(book);
 }
 
 } // namespace

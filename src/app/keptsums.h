@@ -20,9 +20,10 @@
 
 namespace gildfern::booktotals {
 
-// The statements that make the kept sums and fill them from the book's items: schema/keptsums.sql,
-// which the build compiles in. New book files run them as they are made (datafiles), older ones
-// when they gain them (tidy).
+// The statements that make the kept sums, with the book's row of a book without items:
+// schema/keptsums.sql, which the build compiles in. New book files run them as they are made
+// (datafiles); older ones run them when they gain them (tidy), their rows then filled from the
+// items (filldays).
 QString keptsumsschema();
 
 // True when the book file keeps its sums as the program makes them: the tables (tables, not views

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -426,6 +427,33 @@ TEST_F(keptfixture, anoldfilegainsthemonopen) {
     expectright("reopened with a trigger missing");
     book().exec("UPDATE nayegtable SET suip = 1 WHERE Item = 'f'");
     expectright("an edit after");
+}
+
+// Kept rows filled from the items as a book gains them are the rows the triggers keep: days as
+// text, as a blob, empty and none, amounts stored as texts, reals and the ends of the range.
+TEST_F(keptfixture, thefillkeepswhatthetriggerskeep) {
+    book().exec("INSERT INTO nayegtable (iday, Item, suip, jichul, code) VALUES "
+                "('2000-01-15', 'a', 1000000, NULL, '0a'), (CAST('2000-01-15' AS BLOB), 'b', 3, 4, '0a'), "
+                "(NULL, 'c', '12.5', 'abc', '1a'), ('', 'd', -9223372036854775808, 1e300, '1a'), "
+                "(20000115, 'e', -5, '7', '0a'), ('2000-01-15', 'f', 9223372036854775807, -1, '0a'), "
+                "(CAST('2000-01-15' AS BLOB), 'g', -4294967297, 4294967296, '1a')");
+    const auto rows = [&] {
+        QStringList l;
+        db::statement s = book().query(QStringLiteral(
+            "SELECT quote(iday) || ' ' || n || ' ' || suiphi || ' ' || suiplo || ' ' || jichulhi || ' ' || "
+            "jichullo FROM nayegdaysum WHERE n <> 0 UNION ALL SELECT 'book ' || n || ' ' || suiphi || ' ' || "
+            "suiplo || ' ' || jichulhi || ' ' || jichullo FROM nayegbooksum ORDER BY 1"));
+        while (s.next())
+            l << s.text(0);
+        return l.join(QLatin1Char('\n')).toStdString();
+    };
+    const std::string bytriggers = rows();
+    // two days, the blob, the empty day and the book
+    ASSERT_EQ(std::count(bytriggers.begin(), bytriggers.end(), '\n'), 4) << bytriggers;
+    strip();
+    md().reopenjangbu();
+    ASSERT_TRUE(booktotals::haskeptsums(book()));
+    EXPECT_EQ(rows(), bytriggers);
 }
 
 // The keys written are noted until the book is opened again, which clears them and raises the
