@@ -29,11 +29,12 @@ void filldays(db::connection& book) {
     {
         // The halves as the triggers compute them, so that an amount another program stored as a
         // text or a real counts as it counts there.
-        db::statement s = book.query(QStringLiteral(
-            "SELECT coalesce(iday, ''), "
-            "CAST(coalesce(suip, 0) AS INTEGER) / 4294967296, CAST(coalesce(suip, 0) AS INTEGER) % 4294967296, "
-            "CAST(coalesce(jichul, 0) AS INTEGER) / 4294967296, CAST(coalesce(jichul, 0) AS INTEGER) % 4294967296 "
-            "FROM nayegtable"));
+        db::statement s = book.query(QStringLiteral("SELECT coalesce(iday, ''), "
+                                                    "CAST(coalesce(suip, 0) AS INTEGER) / 4294967296, "
+                                                    "CAST(coalesce(suip, 0) AS INTEGER) % 4294967296, "
+                                                    "CAST(coalesce(jichul, 0) AS INTEGER) / 4294967296, "
+                                                    "CAST(coalesce(jichul, 0) AS INTEGER) % 4294967296 "
+                                                    "FROM nayegtable"));
         sqlite3_stmt* st = s.raw();
         dayhalves* at = nullptr; // the last item's day: items come mostly day by day
         daykey last;
@@ -67,10 +68,10 @@ void filldays(db::connection& book) {
         put.reset();
     }
     book.exec(QStringLiteral("DELETE FROM nayegbooksum"));
-    book.exec(QStringLiteral(
-        "INSERT INTO nayegbooksum (n, suiphi, suiplo, jichulhi, jichullo) "
-        "SELECT coalesce(sum(n), 0), coalesce(sum(suiphi), 0), coalesce(sum(suiplo), 0), "
-        "coalesce(sum(jichulhi), 0), coalesce(sum(jichullo), 0) FROM nayegdaysum"));
+    book.exec(
+        QStringLiteral("INSERT INTO nayegbooksum (n, suiphi, suiplo, jichulhi, jichullo) "
+                       "SELECT coalesce(sum(n), 0), coalesce(sum(suiphi), 0), coalesce(sum(suiplo), 0), "
+                       "coalesce(sum(jichulhi), 0), coalesce(sum(jichullo), 0) FROM nayegdaysum"));
 }
 
 } // namespace gildfern::booktotals

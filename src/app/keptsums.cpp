@@ -308,6 +308,29 @@ QString keptsumsschema() {
     return QString::fromUtf8(keptsumssql) + QLatin1Char('\n') + QString::fromUtf8(replacedsql);
 }
 
+std::size_t schemabutsums(db::connection& book) {
+    QSet<QString> own = {QStringLiteral("nayegdaysum"), QStringLiteral("nayegbooksum")};
+    for (const char* name : sumtriggers)
+        own << QLatin1String(name);
+    for (const char* name : sumrepltriggers)
+        own << QLatin1String(name);
+    QByteArray all;
+    db::statement s = book.query(QStringLiteral(
+        "SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master ORDER BY type, name"));
+    while (s.next()) {
+        const QString type = s.text(0), name = s.text(1), table = s.text(2);
+        // The two tables, the index of the day's key, and the program's triggers of that name;
+        // another program's trigger on a kept table is not the program's.
+        const bool ownkind =
+            type == QLatin1String("table") || type == QLatin1String("trigger") ||
+            (type == QLatin1String("index") && name.startsWith(QLatin1String("sqlite_autoindex_")));
+        if (ownkind && own.contains(type == QLatin1String("index") ? table : name)) continue;
+        for (int c = 0; c < 4; ++c)
+            all += s.text(c).toUtf8() + '\0';
+    }
+    return qHash(all);
+}
+
 bool haskeptsums(db::connection& book) {
     return partsof(book).sums && onerow(book, "nayegbooksum") && trusted(book);
 }

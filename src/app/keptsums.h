@@ -110,6 +110,12 @@ struct upkeepwrite {
 };
 upkeep tidy(db::connection& book, bool clearkeys, int* failure = nullptr, upkeepwrite* wrote = nullptr);
 
+// The book's schema but for the kept totals' own tables and triggers, as a hash of what the
+// engine keeps of each object (its kind, name, table and text): equal across a making again of
+// the totals alone (tidy), which moves the schema's version, and moved by any other change of the
+// schema, another program's too.
+std::size_t schemabutsums(db::connection& book);
+
 // What of another program keeps the book's totals from being kept: its triggers that write the
 // kept tables (writers), those whose text could not be checked and that name them (unread: a text
 // that is not one statement, or that the engine cannot compile), and what holds a name of the

@@ -158,6 +158,19 @@ void listing::fillrows(db::connection& c, const QDate& from, moneysum balance, b
     note();
 }
 
+bool listing::keptdaysagree(db::connection& c) const {
+    if (!paged) return false;
+    const std::vector<listday>& have = index.days();
+    db::statement s = daysfrom(c, listedfrom);
+    std::size_t k = 0;
+    while (s.next()) {
+        if (k == have.size()) return false;
+        const listday& d = have[k++];
+        if (d.text != s.text(0) || d.n != s.integer(1) || d.step != halves(s, 2) - halves(s, 4)) return false;
+    }
+    return k == have.size();
+}
+
 bool listing::readdays(db::connection& c, const QDate& from, moneysum balance, std::vector<listday>& out) {
     out.clear();
     db::statement s = daysfrom(c, from);

@@ -88,6 +88,10 @@ class listing : public cellsource {
     // The entries a list of `book` from `from` holds, by its kept days (no entry is read); nothing
     // when the book keeps no sums.
     static std::optional<std::int64_t> countfrom(db::connection& book, const QDate& from);
+    // Whether the book's kept days from the list's first day on are the days this list (read a page
+    // at a time) holds, each with as many entries and the same change of the balance: the kept
+    // totals made again since the list was read left it as it is (false: a list read whole).
+    bool keptdaysagree(db::connection& book) const;
     // The open of the connection the list reads (db::connection::openid; 0: none).
     std::uint64_t openof() const { return book ? opened : 0; }
     // True when every row is held (the book keeps no sums, or the list is short): then rows()

@@ -97,7 +97,7 @@ void listkeeper::fill(db::connection& book, const view& v, moneysum balance, boo
     rows.moneyformat = v.moneyformat;
     rows.bandcolour = bandcolour;
     try {
-        schemaat = schemaof(book); // before the read: a change during it shows as moved
+        noteschema(book, schemaof(book)); // before the read: a change during it shows as moved
         if (widthslater)
             rows.fillwidthslater(book, v.from, balance, v.newestfirst);
         else
@@ -175,7 +175,8 @@ bool listkeeper::refresh(db::connection& book, const view& v, const std::functio
                 const readsnapshot read(book);
                 // A schema changed since the fill: the list is filled anew, which reads the kept
                 // totals only where the book still keeps them as the program makes them.
-                if (schemaof(book) == schemaat) followwrite(book, others, appended, started);
+                if (schemaof(book) == schemaat || onlysumsmoved(book))
+                    followwrite(book, others, appended, started);
             })) {
             // Another program's lock met while following (a steady writer commits often): the
             // list stays as it was and follows the write once the book is free, in place, not
@@ -194,10 +195,12 @@ bool listkeeper::refresh(db::connection& book, const view& v, const std::functio
     next.bandcolour = bandcolour;
     next.moneyformat = v.moneyformat;
     std::int64_t schema = -1;
+    std::size_t rest = 0;
     if (!aside([&] {
             const db::nowait atonce(book);
             const readsnapshot read(book); // the totals and the list agree
             schema = schemaof(book);
+            rest = booktotals::schemabutsums(book);
             const moneysum balance = others ? others() : moneysum();
             if (widthslater)
                 next.fillwidthslater(book, v.from, balance, v.newestfirst);
@@ -207,6 +210,7 @@ bool listkeeper::refresh(db::connection& book, const view& v, const std::functio
         return false;
     take(std::move(next), v);
     schemaat = schema;
+    restat = rest;
     return true;
 }
 
@@ -216,7 +220,7 @@ bool listkeeper::adopt(db::connection& book, listing&& ahead, const view& v) {
         const db::nowait atonce(book);
         if (!ahead.asof(stampof(book))) return false;
         // Nothing written since the list was read, the schema neither.
-        schemaat = schemaof(book);
+        noteschema(book, schemaof(book));
     } catch (...) {
         return false;
     }
@@ -235,6 +239,24 @@ void listkeeper::upkept(db::connection& book, const bookstamp& before, const boo
     } catch (...) {
         // not known now: the next poll finds the book moved and reads it again, as for any write
     }
+}
+
+void listkeeper::noteschema(db::connection& book, std::int64_t version) {
+    schemaat = version;
+    restat = booktotals::schemabutsums(book);
+}
+
+bool listkeeper::onlysumsmoved(db::connection& book) {
+    // The upkeep makes the kept totals again (another program wrote them wrong, or a count found
+    // them off) by making their tables and triggers anew: a list of a million entries read again
+    // for it would hold twice its rows while the new one is read. It stands when nothing else of
+    // the schema moved and the totals made again hold its days as it lists them; else it is read
+    // again, as for any change of the schema.
+    if (rows.whole() || booktotals::schemabutsums(book) != restat || !booktotals::haskeptsums(book) ||
+        !rows.keptdaysagree(book))
+        return false;
+    schemaat = schemaof(book);
+    return true;
 }
 
 void listkeeper::followwrite(db::connection& book, const std::function<moneysum()>& others, bool& appended,
@@ -431,6 +453,7 @@ listkeeper::filltaken listkeeper::takefilled(db::connection& book, const view& v
     if (!(fillview == v) || book.openid() != fillopen) return filltaken::dropped;
     bool same = false;
     std::int64_t schema = -1;
+    std::size_t rest = 0;
     try {
         const db::nowait atonce(book);
         const readsnapshot read(book);
@@ -438,6 +461,7 @@ listkeeper::filltaken listkeeper::takefilled(db::connection& book, const view& v
         const std::optional<std::int64_t> last = booktotals::lastwrite(book);
         // A schema changed since the fill may have changed what the list follows with: filled again.
         if (schema != in->schema || !last || *last < *in->last) return filltaken::dropped;
+        rest = booktotals::schemabutsums(book);
         same = *last == *in->last && booktotals::rewrites(book) == in->rewrites &&
                readsubnames(book).names == in->names.names;
         // The book moved on since the fill: taken when the list can follow it in place (its widths
@@ -461,6 +485,7 @@ listkeeper::filltaken listkeeper::takefilled(db::connection& book, const view& v
     }
     take(std::move(in->list), v);
     schemaat = schema;
+    restat = rest;
     return same ? filltaken::current : filltaken::behind;
 }
 

@@ -210,6 +210,11 @@ class listkeeper {
     // it is the same, since another program that changed the schema may have dropped or replaced a
     // trigger that keeps what the list follows with (the kept day totals, the days written).
     std::int64_t schemaat = -1;
+    // And the schema but for the kept totals' own objects then (booktotals::schemabutsums): a list
+    // read from the kept days stands when only they were made again and hold its days as listed.
+    std::size_t restat = 0;
+    void noteschema(db::connection& book, std::int64_t version);
+    bool onlysumsmoved(db::connection& book);
     std::uint64_t generation = 0; // counts fills and clears: a width result of an earlier one is dropped
     quint32 bandcolour = cellsource::nocolour;
     // The steps posted to the window's thread hold this as weak: a step that runs after the keeper

@@ -5,6 +5,7 @@
 #include "ledger/mainoptions.h"
 #include "platform/dbwait.h"
 #include "support/datafolder.h"
+#include "support/keptcheck.h"
 #include "support/lockholder.h"
 #include "support/otherprocess.h"
 
@@ -1072,6 +1073,45 @@ TEST_F(listkeeperfixture, atriggerchangedwhilelisted) {
                 book().scalar(QStringLiteral("SELECT count(*) FROM nayegtable WHERE iday >= '2000-01-01'")));
             expectfreshrows(k);
         }
+}
+
+// The kept totals made again (their tables and triggers made anew: the schema moves) leave a list
+// read a page at a time as it is when they hold its days as listed and nothing else of the schema
+// moved; else it is read again.
+TEST_F(listkeeperfixture, thekepttotalsmadeagainleavethelist) {
+    const struct {
+        const char* name;
+        const char* beforefill; // written by another program before the list is read
+        const char* afterfill;  // then, so that the upkeep makes the totals again
+        bool readagain;
+    } cases[] = {
+        {"made again alone", "", "DROP TRIGGER nayegtable_sumupd;", false},
+        {"another program's index made too", "",
+         "DROP TRIGGER nayegtable_sumupd; CREATE INDEX nayegtable_other ON nayegtable (Item);", true},
+        {"a day the list took wrong", "UPDATE nayegdaysum SET suiplo = suiplo + 7 WHERE iday = '2000-01-05';",
+         "DROP TRIGGER nayegtable_sumupd;", true},
+    };
+    const auto others = [&] { return ledger::readtotals(book(), shown.from).balance(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        book().exec("DROP INDEX IF EXISTS nayegtable_other");
+        ASSERT_EQ(booktotals::tidy(book(), false), booktotals::upkeep::done);
+        if (*c.beforefill) {
+            ASSERT_TRUE(writeoutside(c.beforefill));
+        }
+        ledger::listkeeper k;
+        fill(k);
+        ASSERT_FALSE(k.list().whole());
+        const std::uint64_t filled = k.list().fillnumber();
+        ASSERT_TRUE(writeoutside(c.afterfill));
+        ASSERT_EQ(booktotals::tidy(book(), false), booktotals::upkeep::done);
+        ASSERT_TRUE(booktotals::haskeptsums(book()));
+        ASSERT_EQ(testkit::keptsumsmismatch(book()), "");
+        ASSERT_TRUE(k.refresh(book(), shown, others, false));
+        EXPECT_EQ(k.poll(book(), shown), news::none);
+        EXPECT_EQ(k.list().fillnumber() != filled, c.readagain);
+        expectfreshrows(k);
+    }
 }
 
 // The read of a large write on the followworker's thread: what it read, of the file the list's
