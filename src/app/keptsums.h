@@ -77,6 +77,10 @@ bool sumsowed(db::connection& book);
 // The keys a count made at once may span: it sums every item's amounts, about a millisecond for a
 // thousand items; a longer book is counted beside the window (a million items take about a second).
 constexpr std::int64_t countatonce = 10000;
+// The keys a book may span whose kept totals are made again at once on the window's connection:
+// the making drops and makes their tables and triggers anew, walks every item and commits, some
+// tens of milliseconds at 10,000 items; a longer book is made again beside the window.
+constexpr std::int64_t remakeatonce = 1000;
 
 // What the upkeep of a book came to.
 enum class upkeep {

@@ -486,7 +486,7 @@ bool appstate::remakebeside() {
         // Whether the totals are to be made again, and what that would cost, waiting for no lock:
         // a book another program holds is left to the window's own upkeep, which finds it busy.
         const db::waitguard atonce(b, db::lockwait::none());
-        if (!booktotals::sumsowed(b) || booktotals::keyspan(b) <= booktotals::countatonce) return false;
+        if (!booktotals::sumsowed(b) || booktotals::keyspan(b) <= booktotals::remakeatonce) return false;
         distrust = booktotals::distrustof(b);
     } catch (const db::error&) {
         return false;
