@@ -137,6 +137,10 @@ void fillbasecolor() {
 }
 
 void loadcolorset(colourset s) {
+    if (!findcolorset(s)) writeset(s);
+}
+
+bool findcolorset(colourset s) {
     const std::vector<int> list = setentries(s);
     // Until the row is read the set holds its defaults, so that a failed read leaves colours to
     // paint with.
@@ -149,10 +153,10 @@ void loadcolorset(colourset s) {
             // Taken as stored: nothing is tested or completed.
             for (int e : list)
                 md().usercolor[e] = colour(r.integer(fieldname(slotof(e)->field)));
-            return;
+            return true;
         }
     }
-    writeset(s);
+    return false;
 }
 
 void storecolor(int entry) {

@@ -54,6 +54,9 @@ void fillbasecolor();
 // Loads one set from its row of usercolor1 on md().setupconn into md().usercolor; a missing
 // row is created with the set's defaults (which the entries then hold).
 void loadcolorset(colourset s);
+// The same, writing nothing: a missing row leaves the set's defaults in the entries, unstored, and
+// returns false.
+bool findcolorset(colourset s);
 
 // Stores md().usercolor[entry] in its field at once; an entry not in use stores nothing.
 void storecolor(int entry);

@@ -536,6 +536,14 @@ void appstate::tellothers() {
     upkeepnews_ << keptnews::othersinway(booknamed(b.path()), o);
 }
 
+void appstate::forgetbooks() {
+    jangbunames.clear();
+    jangbufiles.clear();
+    jangbunums.clear();
+    jangbuindex = 0;
+    jangbuname.clear();
+}
+
 bool appstate::openfirstjangbu(const QString& lockedfirst,
                                const std::function<std::optional<bool>()>& knowndue) {
     // The first book may be open already, read while the password was checked (the start): it

@@ -183,6 +183,8 @@ class appstate {
 
     // Back to the state at start-up (connections closed, the run not ending), keeping programfolder.
     void reset();
+    // No book listed, as before the first load: what a load made ahead of a refused password read.
+    void forgetbooks();
 
   private:
     bool mayleave();

@@ -43,17 +43,19 @@ std::optional<QString> namedsubcode(db::connection& book, const QString& code) {
     return s.text(0);
 }
 
+bool incomegroupnamed(db::connection& book) {
+    db::statement s = book.query(
+        QStringLiteral("SELECT count(*), coalesce(sum(\"Desc\" IS NULL OR \"Desc\" <> 'Income' COLLATE "
+                       "BINARY), 0) FROM codekindtable WHERE codekind = '0'"));
+    return s.next() && s.integer(0) > 0 && s.integer(1) == 0;
+}
+
 bool nameincomegroup(db::connection& book) {
     try {
         // Housekeeping nothing waits for: a lock is met at once.
         const db::waitguard atonce(book, db::lockwait::none());
         // Written only when it changes something: a start writes nothing to a book already right.
-        {
-            db::statement s = book.query(QStringLiteral(
-                "SELECT count(*), coalesce(sum(\"Desc\" IS NULL OR \"Desc\" <> 'Income' COLLATE "
-                "BINARY), 0) FROM codekindtable WHERE codekind = '0'"));
-            if (s.next() && s.integer(0) > 0 && s.integer(1) == 0) return true;
-        }
+        if (incomegroupnamed(book)) return true;
         db::transaction t(book);
         if (book.exec(QStringLiteral("UPDATE codekindtable SET \"Desc\" = 'Income' WHERE codekind = '0'")) ==
             0)

@@ -28,6 +28,8 @@ std::optional<QString> namedsubcode(db::connection& book, const QString& code);
 // when another program holds the book locked: the lock is met at once, nothing is written and the
 // naming is for later. Any other failure is thrown.
 bool nameincomegroup(db::connection& book);
+// Whether group "0" is named so already: nameincomegroup would write nothing. Reads only.
+bool incomegroupnamed(db::connection& book);
 
 // A LIKE pattern (with ESCAPE '\') matching every text that begins with prefix.
 QString likeprefix(const QString& prefix);

@@ -73,24 +73,34 @@ void storemainorder(db::connection& master, const mainorder& o, const QDate& tod
                     mainorderkey, today, v);
 }
 
+namespace {
+
+// The first row's options as stored; true when one of them is missing (or the row).
+bool readsetupinto(db::connection& setup, setupoptions& o) {
+    db::statement s = setup.query(QStringLiteral("SELECT s5, s6, s7 FROM setupval ORDER BY rowid LIMIT 1"));
+    if (!s.next()) return true;
+    if (!s.isnull(0)) o.programname = s.text(0);
+    if (!s.isnull(1)) o.autocodeview = s.integer(1) != 0 ? 1 : 0;
+    if (!s.isnull(2)) o.inputorder = s.integer(2) != 0 ? 1 : 0;
+    return s.isnull(0) || s.isnull(1) || s.isnull(2);
+}
+
+} // namespace
+
+foundsetup findsetup(db::connection& setup) {
+    foundsetup f;
+    f.missing = readsetupinto(setup, f.options);
+    return f;
+}
+
 setupoptions readsetup(db::connection& setup) {
-    // The first row's options as stored; true when one of them is missing (or the row).
-    const auto read = [&](setupoptions& o) {
-        db::statement s =
-            setup.query(QStringLiteral("SELECT s5, s6, s7 FROM setupval ORDER BY rowid LIMIT 1"));
-        if (!s.next()) return true;
-        if (!s.isnull(0)) o.programname = s.text(0);
-        if (!s.isnull(1)) o.autocodeview = s.integer(1) != 0 ? 1 : 0;
-        if (!s.isnull(2)) o.inputorder = s.integer(2) != 0 ? 1 : 0;
-        return s.isnull(0) || s.isnull(1) || s.isnull(2);
-    };
     // Settings already whole are only read: a start writes nothing to them, nor waits for their
     // write lock.
-    if (setupoptions o; !read(o)) return o;
+    if (const foundsetup f = findsetup(setup); !f.missing) return f.options;
     db::transaction t(setup);
     const std::int64_t id = setuprow(setup); // the first row, made when there is none
     setupoptions o;
-    const bool missing = read(o);
+    const bool missing = readsetupinto(setup, o);
     if (missing)
         setup.exec(QStringLiteral("UPDATE setupval SET s5 = coalesce(s5, ?), s6 = coalesce(s6, 1), "
                                   "s7 = coalesce(s7, 1) WHERE rowid = ?"),

@@ -43,6 +43,13 @@ struct setupoptions {
 // "List Code Menu" or "Input Order" with its default (stored at once). Values other than 0
 // count as 1.
 setupoptions readsetup(db::connection& setup);
+// The same options, writing nothing: what is missing reads as its default, and `missing` says
+// whether readsetup would store something.
+struct foundsetup {
+    setupoptions options;
+    bool missing = false;
+};
+foundsetup findsetup(db::connection& setup);
 void storeautocodeview(db::connection& setup, int value);
 void storeinputorder(db::connection& setup, int value);
 void storeprogramname(db::connection& setup, const QString& name);

@@ -6,6 +6,7 @@
 #include "books/codelist.h"
 #include "ledger/ledgergrid.h"
 #include "ledger/listing.h"
+#include "ledger/mainoptions.h"
 #include "platform/clock.h"
 #include "platform/filekeys.h"
 #include "platform/gui/flexgrid.h"
@@ -55,7 +56,10 @@ std::map<QString, QByteArray> filebytes(const QString& folder) {
 struct mainwatch : QObject {
     int shown = 0;
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("main")) ++shown;
+        // Laid out and drawn off screen (a load beside the check) is not shown.
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("main") &&
+            !static_cast<QWidget*>(o)->testAttribute(Qt::WA_DontShowOnScreen))
+            ++shown;
         return false;
     }
     static int built() {
@@ -378,8 +382,8 @@ class frmLogintest : public QObject {
     // A start with nothing to write or tell loads, fills and draws the main window beside the
     // check, unmapped, and only maps it after: the files are as they were until the answer, a
     // due list shows after it (the due answer read ahead, not asked again), a wrong password
-    // leaves no window and the book closed. A first start, which stores its options, loads after
-    // the check as ever.
+    // leaves no window and the book closed. A first start reads the options it finds missing as
+    // their defaults and stores them once the window shows, so it too loads beside the check.
     void startloadedbesidethecheck_data() {
         QTest::addColumn<bool>("second"); // a start of the folder ran before
         QTest::addColumn<bool>("due");    // a rule due today added before this start
@@ -388,7 +392,7 @@ class frmLogintest : public QObject {
         QTest::newRow("second start") << true << false << "Pw7" << true;
         QTest::newRow("second start, items due") << true << true << "Pw7" << true;
         QTest::newRow("second start, wrong password") << true << false << "Pw8" << false;
-        QTest::newRow("first start") << false << false << "Pw7" << false;
+        QTest::newRow("first start") << false << false << "Pw7" << true;
     }
     void startloadedbesidethecheck() {
         QFETCH(bool, second);
@@ -438,6 +442,15 @@ class frmLogintest : public QObject {
         QCOMPARE(m.flex->text(1, 2), QString("Bus"));
         QVERIFY(m.Text1->isEnabled());
         if (second) QCOMPARE(filebytes(f.data.data()) == before, true);
+        // The options and colours a first start found missing are stored as a load stores them, and
+        // the income group is named in the book.
+        QCOMPARE(md().jangbuconn.scalar("SELECT count(*) FROM codekindtable WHERE codekind = '0' AND "
+                                        "\"Desc\" = 'Income'"),
+                 1);
+        QVERIFY(ledger::findmainorder(md().masterconn).has_value());
+        QVERIFY(!ledger::findsetup(md().setupconn).missing);
+        for (const colours::colourset set : {colours::colourset::calendar, colours::colourset::assets})
+            QVERIFY(colours::findcolorset(set));
     }
 
     // Kept totals another program wrote wrong before the start (no trace of it in the book's
@@ -490,13 +503,12 @@ class frmLogintest : public QObject {
 
     // A book written in an earlier session notes the keys written, which the open's upkeep clears
     // once the window shows: the month read beside the check is shown and kept, not filled again,
-    // whether the window was loaded beside the check or only after it (the first start of a data
-    // folder, whose load adds the options rows). The only fill on the window's thread is the read
-    // beside the check.
+    // also on the first start of a data folder, which stores its options only once the window
+    // shows. The only fill on the window's thread is the read beside the check.
     void startafterwritesshowsthemonthreadahead_data() {
-        QTest::addColumn<bool>("second"); // a start of the folder ran before: loaded beside the check
-        QTest::newRow("loaded beside the check") << true;
-        QTest::newRow("loaded after the check") << false;
+        QTest::addColumn<bool>("second"); // a start of the folder ran before
+        QTest::newRow("second start") << true;
+        QTest::newRow("first start") << false;
     }
     void startafterwritesshowsthemonthreadahead() {
         QFETCH(bool, second);
@@ -528,7 +540,7 @@ class frmLogintest : public QObject {
         signin("Pw7");
         QVERIFY(forms::loaded<gildfern::main>());
         gildfern::main& m = forms::get<gildfern::main>();
-        QCOMPARE(m.loadedahead(), second);
+        QVERIFY(m.loadedahead());
         // The upkeep clears the notes (tried again on its timer when a read beside the window holds
         // the book), and the window looks at the book after each commit.
         QElapsedTimer waited;
@@ -547,9 +559,9 @@ class frmLogintest : public QObject {
         QCOMPARE(boxes.count(), 0);
     }
 
-    // A long month of a book kept by an older program, which notes no writes, that the start
-    // cannot show as read beside the check (the load names the income group, a write): the open's
-    // upkeep gives the book its notes first, and the month is filled beside the window.
+    // A long month of a book kept by an older program, which notes no writes, shown as read beside
+    // the check: the open's upkeep then gives the book its notes (and the income group its name),
+    // and the month is filled again beside the window, not on its thread.
     void startwhosemonthcannotservefillsbesidethewindow() {
         startfolder f;
         testkit::scriptedresponder boxes;
@@ -578,7 +590,7 @@ class frmLogintest : public QObject {
         signin("Pw7");
         QVERIFY(forms::loaded<gildfern::main>());
         gildfern::main& m = forms::get<gildfern::main>();
-        QVERIFY(!m.loadedahead());
+        QVERIFY(m.loadedahead());
         QVERIFY(booktotals::lastwrite(md().jangbuconn));
         m.finishpending();
         QCOMPARE(m.flex->rows(), entries + 1);

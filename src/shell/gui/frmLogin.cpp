@@ -238,6 +238,7 @@ void frmLogin::cmdOK_Click() {
         startread::drop(read);
         if (built && built->loadedahead()) md().jangbuconn.close(); // the book the window took
         built.reset();
+        if (!forms::loaded<gildfern::main>()) md().forgetbooks(); // as a load ahead listed them
     }
     if (leaving || programending()) { // Esc or the close box during the check: nothing was written
         if (!programending()) loginfrm_Click();

@@ -140,6 +140,15 @@ bool main::loadahead(std::unique_ptr<startread::ahead>& ahead, const QWidget* fr
             loadingahead = true;
             load(std::move(ahead));
             loadingahead = false;
+            aheadbook.reset();
+            try {
+                if (md().jangbuconn.isopen()) {
+                    const db::nowait atonce(md().jangbuconn);
+                    aheadbook = {md().jangbuconn.openid(), ledger::stampof(md().jangbuconn)};
+                }
+            } catch (const db::error&) {
+                // not known: the due check is made again once the window shows
+            }
             activation();
             setAttribute(Qt::WA_DontShowOnScreen, true);
             resize(opensize(framed));
@@ -180,12 +189,14 @@ QSize main::opensize(const QWidget* framed) const {
 void main::reveal() {
     // The due list the load held back, now that the user may post: before the window, as a load
     // shows it.
-    if (dueafter) {
-        dueafter = false;
-        md().autocheck(0, true);
-    }
+    // The due answer of the load ahead holds while the book is as it was then: another program may
+    // have written it during the check, and the due check is made again.
+    const bool moved = !asahead();
+    if (dueafter || moved) md().autocheck(0, moved ? std::nullopt : std::optional<bool>(true));
+    dueafter = false;
     if (!testAttribute(Qt::WA_DontShowOnScreen) || !windowHandle()) {
         forms::showmodeless(*this);
+        addoptions();
         return;
     }
     // Mapping shows the window as Qt shows any: every widget marked for a whole repaint. With
@@ -203,6 +214,51 @@ void main::reveal() {
             c->setAttribute(Qt::WA_UpdatesDisabled, false);
     raise();
     activateWindow();
+    addoptions();
+}
+
+QString main::colourswords(colours::colourset set) {
+    return set == colours::colourset::calendar
+               ? QStringLiteral(
+                     "The colours of the calendar could not be read; its default colours are used.")
+               : QStringLiteral(
+                     "The colours of the asset windows could not be read; their default colours are used.");
+}
+
+bool main::asahead() {
+    db::connection& book = md().jangbuconn;
+    if (!aheadbook || !book.isopen() || book.openid() != aheadbook->first)
+        return !aheadbook && !book.isopen();
+    try {
+        const db::nowait atonce(book);
+        return ledger::stampof(book) == aheadbook->second;
+    } catch (const std::exception&) {
+        return false; // not known now: checked again, as a load would
+    }
+}
+
+void main::addoptions() {
+    // Stored with the window shown, as the load stores them; the values shown are those read.
+    for (const colours::colourset set : std::exchange(coloursafter, {}))
+        guardedalone([set] { colours::loadcolorset(set); }, colourswords(set));
+    if (orderafter) {
+        orderafter = false;
+        guardedalone([] { ledger::readmainorder(md().masterconn, clock::today()); },
+                     QStringLiteral("The options Sort by recent Date and Use Point could not be read."));
+    }
+    if (setupafter) {
+        setupafter = false;
+        guardedalone([] { ledger::readsetup(md().setupconn); },
+                     QStringLiteral("The options (program name, List Code Menu, Input Order) could not be "
+                                    "read; their default values are used."));
+    }
+    if (incomeafter) {
+        incomeafter = false;
+        nameincomegroup(true);
+        // The group list beside the entry shows the name now stored.
+        codelistowed = true;
+        followcode();
+    }
 }
 
 void main::nameincomegroup(bool tell) {
@@ -261,7 +317,13 @@ void main::load(std::unique_ptr<startread::ahead> ahead) {
     md().moneyformat = ledger::moneypattern(false);
     guardedalone(
         [&] {
-            const ledger::mainorder order = ledger::readmainorder(md().masterconn, today);
+            // Ahead of the check nothing is written: a missing row is read as the one the load
+            // adds, and added once the window is revealed.
+            std::optional<ledger::mainorder> found;
+            if (loadingahead) found = ledger::findmainorder(md().masterconn);
+            orderafter = loadingahead && !found;
+            const ledger::mainorder order = loadingahead ? found.value_or(ledger::mainorder{})
+                                                         : ledger::readmainorder(md().masterconn, today);
             Check1->setChecked(order.sortrecent);
             Check2->setChecked(order.usepoint);
             md().moneyformat = ledger::moneypattern(order);
@@ -289,24 +351,50 @@ void main::load(std::unique_ptr<startread::ahead> ahead) {
     }
     // Each step on its own: one that fails is named and the load goes on with the next.
     guardedalone([&] { sbarchang(); }, QStringLiteral("The totals of the day could not be read."));
-    nameincomegroup(true);
+    // Ahead of the check the book is not written: a group to name is named once the window shows.
+    incomeafter = false;
+    if (!loadingahead)
+        nameincomegroup(true);
+    else
+        guardedalone(
+            [&] {
+                try {
+                    incomeafter = md().jangbuconn.isopen() && !listcodes::incomegroupnamed(md().jangbuconn);
+                } catch (const db::error& e) {
+                    if (e.kind() != db::faultkind::busy) throw;
+                    incomeafter = true; // named, or left for later, once the window shows
+                }
+            },
+            QStringLiteral("The name of the income group (Income) could not be stored in the account book."));
     // The combo chooses the book opened above, which is not the first when the first could not be
     // opened, and none when none could.
     guardedalone([&] { jangbuviewcombo(); }, QStringLiteral("The list of account books could not be read."));
     comboready = 1;
     md().jangbuname = combojangbu->currentText();
 
-    guardedalone(
-        [] { colours::loadcolorset(colours::colourset::calendar); },
-        QStringLiteral("The colours of the calendar could not be read; its default colours are used."));
-    guardedalone([] { colours::loadcolorset(colours::colourset::assets); },
-                 QStringLiteral(
-                     "The colours of the asset windows could not be read; their default colours are used."));
+    // Ahead of the check a set not stored yet keeps its defaults, stored once the window shows.
+    coloursafter.clear();
+    for (const colours::colourset set : {colours::colourset::calendar, colours::colourset::assets})
+        guardedalone(
+            [&] {
+                if (!loadingahead)
+                    colours::loadcolorset(set);
+                else if (!colours::findcolorset(set))
+                    coloursafter.push_back(set);
+            },
+            colourswords(set));
 
-    const std::optional<ledger::setupoptions> read =
-        guarded([&] { return ledger::readsetup(md().setupconn); },
-                QStringLiteral("The options (program name, List Code Menu, Input Order) could not be read; "
-                               "their default values are used."));
+    // Ahead of the check what is missing is read as its default, and stored once the window shows.
+    setupafter = false;
+    const std::optional<ledger::setupoptions> read = guarded(
+        [&] {
+            if (!loadingahead) return ledger::readsetup(md().setupconn);
+            const ledger::foundsetup f = ledger::findsetup(md().setupconn);
+            setupafter = f.missing;
+            return f.options;
+        },
+        QStringLiteral("The options (program name, List Code Menu, Input Order) could not be read; "
+                       "their default values are used."));
     const ledger::setupoptions o = read.value_or(ledger::setupoptions{});
     programname = o.programname;
     Check3->setChecked(o.autocodeview != 0);

@@ -2,6 +2,7 @@
 // The main window: the ledger of the open account book with its totals, the entry panel with
 // its code list, the account-book switch, the options, the calendar box and the menus that open
 // every other window. It stays open from the login to the end of the run.
+#include "app/colours.h"
 #include "ledger/entry.h"
 #include "ledger/ledgergrid.h"
 #include "ledger/ledgerlist.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -252,6 +254,16 @@ class main : public QMainWindow, public form {
     bool aheadready = false;   // loaded, filled and drawn beside the check (loadahead)
     bool loadingahead = false; // in loadahead's load
     bool dueafter = false;     // entries were due as the load ahead found them: reveal shows them
+    // Options the load ahead found missing (it writes nothing): reveal stores them as a load does.
+    bool orderafter = false;                      // the row of "Sort by recent Date" and "Use Point"
+    bool setupafter = false;                      // the program name, "List Code Menu" or "Input Order"
+    std::vector<colours::colourset> coloursafter; // the colours of the calendar or the asset windows
+    bool incomeafter = false;                     // the name of the income group, in the book
+    // The book's open and stamp as the load ahead left it, and whether it is so still.
+    std::optional<std::pair<std::uint64_t, ledger::bookstamp>> aheadbook;
+    bool asahead();
+    static QString colourswords(colours::colourset set);
+    void addoptions();
     // True when an account book is open. Otherwise the user is told, once, that none is open, and
     // the action that asked does nothing else: every action of this window that needs the book
     // asks here first.
