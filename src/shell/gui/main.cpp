@@ -227,8 +227,8 @@ QString main::colourswords(colours::colourset set) {
 
 bool main::asahead() {
     db::connection& book = md().jangbuconn;
-    if (!aheadbook || !book.isopen() || book.openid() != aheadbook->first)
-        return !aheadbook && !book.isopen();
+    if (!book.isopen()) return true; // no book: nothing can be due
+    if (!aheadbook || book.openid() != aheadbook->first) return false;
     try {
         const db::nowait atonce(book);
         return ledger::stampof(book) == aheadbook->second;
