@@ -542,30 +542,42 @@ upkeep tidy(db::connection& book, bool clearkeys, int* failure, upkeepwrite* wro
         db::transaction t(book);
         // As the book is now that no other program can write it.
         const std::array<bool, 3> make = owed();
-        // The totals first: the days written and the count of rewrites read the note they bring.
-        if (make[0]) remakesums(book);
-        if (make[1]) book.script(QString::fromUtf8(rewritessql));
-        if (make[2]) book.script(QString::fromUtf8(daywritessql));
         // The connection's count of changes and the book's data version (as a bookstamp holds
         // them), read within the transaction: no other program commits until it ends.
         const auto stamp = [&] {
             return std::pair<std::int64_t, std::int64_t>(std::int64_t(sqlite3_total_changes(book.handle())),
                                                          book.scalar(QStringLiteral("PRAGMA data_version")));
         };
+        // Totals made again are followed as a change of the schema; the notes and their clearing
+        // write only tables no list shows.
         upkeepwrite w;
+        const bool listsstand = !make[0];
+        if (listsstand) w.before = stamp();
+        // The totals first: the days written and the count of rewrites read the note they bring.
+        if (make[0]) remakesums(book);
+        if (make[1]) book.script(QString::fromUtf8(rewritessql));
+        if (make[2]) book.script(QString::fromUtf8(daywritessql));
+        bool ownonly = true;
         if (noted()) {
-            const bool onlythis = make == std::array<bool, 3>{false, false, false};
-            if (onlythis) w.before = stamp();
             // Every row the two statements change is their own: a trigger of another program that
             // wrote anything with them shows in the connection's count of changes.
+            const std::int64_t from = std::int64_t(sqlite3_total_changes(book.handle()));
             const std::int64_t own =
                 std::int64_t(book.exec(QStringLiteral("DELETE FROM nayegkeywrites"))) +
                 book.exec(QStringLiteral("UPDATE nayegkeyfloor SET at = (SELECT coalesce(max(at), 0) FROM "
                                          "nayegdaywrites)"));
-            if (onlythis) {
-                w.after = stamp();
-                w.keepslists = w.after.first - w.before.first == own && w.after.second == w.before.second;
-            }
+            ownonly = std::int64_t(sqlite3_total_changes(book.handle())) - from == own;
+        }
+        if (listsstand) {
+            w.after = stamp();
+            w.notesmade = make[1] || make[2];
+            // The notes' scripts write their own tables only; a trigger on one of them is another
+            // program's (the program's own are all on the items), and may have written anything.
+            w.keepslists = ownonly && w.after.second == w.before.second &&
+                           book.scalar(QStringLiteral(
+                               "SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND "
+                               "lower(tbl_name) IN ('nayegrewrites', 'nayegdaywrites', 'nayegkeywrites', "
+                               "'nayegkeyfloor', 'nayegreplaced'))")) == 0;
         }
         t.commit();
         if (wrote && w.keepslists) *wrote = w;

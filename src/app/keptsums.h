@@ -104,12 +104,16 @@ enum class upkeep {
 // with recursive triggers off left them wrong. Cheap when nothing is to be done (the schema is
 // read again only when it changed). failure: on `cannot`, the engine's primary result code of
 // what failed, or -1 when the file was removed or replaced under the connection.
-// wrote: on `done`, whether the upkeep's one write was the clearing of the keys noted, which no
-// list of the book shows (keepslists: nothing written by a trigger with it), with the book's stamp
-// just before and after it: the connection's count of changes (sqlite3_total_changes) and the
-// book's data version, as a bookstamp holds them.
+// wrote: on `done`, whether the upkeep wrote only what no list of the book shows (keepslists): the
+// clearing of the keys noted, and the notes of writes made anew (the count of rewrites, the days and
+// keys written), with nothing written by another program's trigger with it. Then also the book's
+// stamp just before and after that write: the connection's count of changes (sqlite3_total_changes)
+// and the book's data version, as a bookstamp holds them; and whether the notes were made (their
+// tables, triggers and rows: a list that stands reads the notes and the schema anew). Not when the
+// totals were made again: a list follows that as a change of the schema (schemabutsums).
 struct upkeepwrite {
     bool keepslists = false;
+    bool notesmade = false;
     std::pair<std::int64_t, std::int64_t> before{-1, -1}, after{-1, -1};
 };
 upkeep tidy(db::connection& book, bool clearkeys, int* failure = nullptr, upkeepwrite* wrote = nullptr);

@@ -437,7 +437,7 @@ void appstate::tidybook() {
     int failure = 0;
     booktotals::upkeepwrite wrote;
     const booktotals::upkeep done = booktotals::tidy(b, tidykeys_, &failure, &wrote);
-    if (wrote.keepslists && notescleared) notescleared(wrote.before, wrote.after);
+    if (wrote.keepslists && listsstand) listsstand(wrote.before, wrote.after, wrote.notesmade);
     switch (done) {
     case booktotals::upkeep::done:
         tidykeys_ = false;

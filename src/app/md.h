@@ -162,12 +162,13 @@ class appstate {
     // is open (another program wrote its kept totals) and are summed or made again now: what shows
     // them reads them again. Set by the main window.
     std::function<void()> figureschanged;
-    // Called on the interface thread when the open book's upkeep wrote it only to clear the keys
-    // noted, which no list shows, with the book's stamp just before and after that write (the
-    // connection's count of changes and the data version: booktotals::upkeepwrite): what was read
-    // of the book as it was before is the book as it is after. Set by the main window.
+    // Called on the interface thread when the open book's upkeep wrote only what no list shows (the
+    // clearing of the keys noted, the notes of writes made anew: booktotals::upkeepwrite), with the
+    // book's stamp just before and after that write (the connection's count of changes and the data
+    // version): what was read of the book as it was before is the book as it is after; with
+    // notesmade, its notes and schema are to be read anew. Set by the main window.
     using stamppair = std::pair<std::int64_t, std::int64_t>;
-    std::function<void(stamppair before, stamppair after)> notescleared;
+    std::function<void(stamppair before, stamppair after, bool notesmade)> listsstand;
     // Set while the password is checked (nothing is written before its result) and after it until
     // the main window shows the month read beside the check (unless that month cannot serve): the
     // upkeep of the book the start opened waits for tidybook() after it.

@@ -204,6 +204,10 @@ class listing : public cellsource {
     bool asof(const bookstamp& now) const;
     // The list is that of the book as it is now (after a change the window made in place).
     void markcurrent();
+    // The program's upkeep wrote only what the list does not show: the list is of the book as it
+    // is now, and with notesmade takes the notes of writes it made (notewrites). Called within one
+    // read of the book that found it at the upkeep's stamp.
+    void upkept(db::connection& c, bool notesmade);
     // Called when a page is not read because the book is no longer at the list's stamp; it may
     // only hand the news on (e.g. queue a poll to the keeper).
     std::function<void()> moved;

@@ -31,6 +31,12 @@ bool listing::asof(const bookstamp& now) const {
     return book && sameconnection() && now == stamp;
 }
 
+void listing::upkept(db::connection& c, bool notesmade) {
+    if (!book || !sameconnection() || book != &c) return;
+    markcurrent();
+    if (notesmade) notewrites(c);
+}
+
 void listing::markcurrent() {
     if (!book || !sameconnection()) return;
     // The pages held are of the book as changed: a change in place moves them (changeindex) or

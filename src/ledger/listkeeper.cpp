@@ -231,11 +231,16 @@ bool listkeeper::adopt(db::connection& book, listing&& ahead, const view& v) {
     return true;
 }
 
-void listkeeper::upkept(db::connection& book, const bookstamp& before, const bookstamp& after) {
+void listkeeper::upkept(db::connection& book, const bookstamp& before, const bookstamp& after,
+                        bool notesmade) {
     if (!book.isopen() || !asof(before)) return;
     try {
         const db::nowait atonce(book);
-        if (stampof(book) == after) noted();
+        const readsnapshot read(book); // the stamp, the schema and the notes as one read finds them
+        if (!(stampof(book) == after)) return;
+        if (notesmade) noteschema(book, schemaof(book));
+        rows.upkept(book, notesmade);
+        noted();
     } catch (...) {
         // not known now: the next poll finds the book moved and reads it again, as for any write
     }

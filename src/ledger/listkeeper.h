@@ -105,11 +105,12 @@ class listkeeper {
     // fill, when it is the book as it is now on this connection; false, nothing taken, when the
     // book was written or reopened since it was read, or cannot be asked now: fill as usual.
     bool adopt(db::connection& book, listing&& ahead, const view& v);
-    // The program's upkeep wrote the book only to clear the keys noted, which the list does not
-    // show, moving it from stamp `before` to `after`: a list that was the book as it was before is
-    // the book as it is now, when nothing wrote it since, and is not read again. Waits for no lock
-    // and never throws.
-    void upkept(db::connection& book, const bookstamp& before, const bookstamp& after);
+    // The program's upkeep wrote only what the list does not show (the keys noted cleared, the
+    // notes of writes made anew: notesmade), moving the book from stamp `before` to `after`: a list
+    // that was the book as it was before is the book as it is now, when nothing wrote it since, and
+    // is not read again; with notesmade it takes the notes and the schema as they are now, and
+    // follows later writes in place. Waits for no lock and never throws.
+    void upkept(db::connection& book, const bookstamp& before, const bookstamp& after, bool notesmade);
 
     // The one decision: whether the list is the book as it is, shown as `v` (what the window now
     // shows: a fill that failed leaves the list of the earlier view). Asks the file (a look at

@@ -97,14 +97,16 @@ void drop(std::unique_ptr<ahead>& a) {
     md().jangbuconn.close();
 }
 
-void upkept(ahead* a, db::connection& book, const ledger::bookstamp& before, const ledger::bookstamp& after) {
+void upkept(ahead* a, db::connection& book, const ledger::bookstamp& before, const ledger::bookstamp& after,
+            bool notesmade) {
     if (!a || a->locked || !book.isopen() || book.openid() != a->openid || book.path() != a->bookpath) return;
     try {
         const db::nowait atonce(book);
+        const ledger::readsnapshot read(book); // the stamp and the notes as one read finds them
         if (!(ledger::stampof(book) == after)) return;
         // The month and the due check were read on this connection from the stamp on.
         if (a->stamp == before) a->stamp = after;
-        if (a->list.asof(before)) a->list.markcurrent();
+        if (a->list.asof(before)) a->list.upkept(book, notesmade);
     } catch (...) {
         // not known now: the month is read again, as for any write
     }

@@ -45,10 +45,12 @@ std::unique_ptr<ahead> read(const QDate& today, const std::atomic<bool>* stop = 
 // Drops what was read ahead: the book it opened is closed.
 void drop(std::unique_ptr<ahead>& a);
 
-// The upkeep of the open book wrote it only to clear the keys noted, moving it from stamp `before`
-// to `after` (appstate::notescleared): what was read ahead of the book as it was before is of the
-// book as it is after, when nothing wrote it since.
-void upkept(ahead* a, db::connection& book, const ledger::bookstamp& before, const ledger::bookstamp& after);
+// The upkeep of the open book wrote only what no list shows, moving it from stamp `before` to
+// `after` (appstate::listsstand): what was read ahead of the book as it was before is of the book
+// as it is after, when nothing wrote it since; with notesmade the month read ahead takes the notes
+// of writes the upkeep made, so that it follows later writes in place.
+void upkept(ahead* a, db::connection& book, const ledger::bookstamp& before, const ledger::bookstamp& after,
+            bool notesmade);
 
 // The due check made ahead, when `book` is the book as it was read then (the same open, nothing
 // written since) and `today` its day; nothing otherwise: the check is to be made again.

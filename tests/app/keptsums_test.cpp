@@ -518,24 +518,32 @@ TEST_F(keptfixture, keynotesareclearedonopenandgainedbyanolderone) {
     expectfresh("an older book reopened");
 }
 
-// The upkeep tells when its one write was the clearing of the keys noted, with the book's stamps
-// around it, so that what was read before it holds after it; not when nothing was noted, when it
-// also made a part again, nor when another program's trigger wrote anything with the clearing.
+// The upkeep tells when it wrote only what no list shows (the keys noted cleared, the notes of
+// writes made again), with the book's stamps around it, so that what was read before it holds
+// after it; not when nothing was noted, when it made the totals again, nor when another program's
+// trigger wrote anything with it.
 TEST_F(keptfixture, theclearingofthenotesaloneistoldwithitsstamps) {
     struct upkeepcase {
         const char* name;
         const char* before; // what the book holds besides the keys noted by a write
         bool write;         // an item written before the upkeep, its key noted
         bool told;
+        bool notesmade;
     };
     const upkeepcase cases[] = {
-        {"the keys noted", "", true, true},
-        {"nothing noted", "", false, false},
-        {"a part made again too", "DROP TRIGGER nayegtable_rewriteupd;", true, false},
+        {"the keys noted", "", true, true, false},
+        {"nothing noted", "", false, false, false},
+        {"the notes made again too", "DROP TRIGGER nayegtable_rewriteupd;", true, true, true},
+        {"the notes made again alone", "DROP TRIGGER nayegtable_dayupd;", false, true, true},
+        {"the totals made again too", "DROP TRIGGER nayegtable_sumadd;", true, false, false},
         {"another program's trigger writes with it",
          "CREATE TABLE theirs (n INTEGER); CREATE TRIGGER theirs_clear AFTER DELETE ON nayegkeywrites "
          "BEGIN INSERT INTO theirs VALUES (1); END;",
-         true, false},
+         true, false, false},
+        {"another program's trigger on a note made again",
+         "DROP TRIGGER nayegtable_rewritedel; CREATE TABLE theirs (n INTEGER); CREATE TRIGGER theirs_clear "
+         "AFTER INSERT ON nayegrewrites BEGIN INSERT INTO theirs VALUES (1); END;",
+         false, false, false},
     };
     additems();
     for (const upkeepcase& c : cases) {
@@ -548,10 +556,11 @@ TEST_F(keptfixture, theclearingofthenotesaloneistoldwithitsstamps) {
         ASSERT_EQ(booktotals::tidy(book(), true, nullptr, &wrote), booktotals::upkeep::done);
         EXPECT_EQ(book().scalar(QStringLiteral("SELECT count(*) FROM nayegkeywrites")), 0);
         EXPECT_EQ(wrote.keepslists, c.told);
+        EXPECT_EQ(wrote.notesmade, c.notesmade);
         if (c.told) {
             EXPECT_EQ((ledger::bookstamp{wrote.before.first, wrote.before.second}), before);
             EXPECT_EQ((ledger::bookstamp{wrote.after.first, wrote.after.second}), ledger::stampof(book()));
-            EXPECT_FALSE(before == ledger::stampof(book()));
+            EXPECT_EQ(before == ledger::stampof(book()), !c.write);
         }
         book().script(QStringLiteral("DROP TRIGGER IF EXISTS theirs_clear; DROP TABLE IF EXISTS theirs;"));
     }

@@ -560,9 +560,9 @@ class frmLogintest : public QObject {
     }
 
     // A long month of a book kept by an older program, which notes no writes, shown as read beside
-    // the check: the open's upkeep then gives the book its notes (and the income group its name),
-    // and the month is filled again beside the window, not on its thread.
-    void startwhosemonthcannotservefillsbesidethewindow() {
+    // the check (its income group named): the open's upkeep then gives the book its notes, which
+    // the month shown takes: it is not filled again, on the window's thread or beside it.
+    void startofanolderbookkeepsthemonthreadahead() {
         startfolder f;
         testkit::scriptedresponder boxes;
         duelinks links;
@@ -571,6 +571,7 @@ class frmLogintest : public QObject {
         {
             db::connection b;
             b.open(f.bookfile(), f.data.key());
+            QVERIFY(listcodes::nameincomegroup(b));
             QCOMPARE(booktotals::tidy(b, true), booktotals::upkeep::done); // the kept totals
             db::transaction t(b);
             for (int k = 1; k < entries; ++k)
@@ -592,9 +593,11 @@ class frmLogintest : public QObject {
         gildfern::main& m = forms::get<gildfern::main>();
         QVERIFY(m.loadedahead());
         QVERIFY(booktotals::lastwrite(md().jangbuconn));
+        const std::uint64_t shown = m.listed().fillnumber();
         m.finishpending();
         QCOMPARE(m.flex->rows(), entries + 1);
         QCOMPARE(ledger::listing::fillsonthisthread() - fills, std::uint64_t(1)); // the read beside the check
+        QCOMPARE(m.listed().fillnumber(), shown);
         QCOMPARE(boxes.count(), 0);
     }
 

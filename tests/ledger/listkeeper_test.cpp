@@ -1114,6 +1114,59 @@ TEST_F(listkeeperfixture, thekepttotalsmadeagainleavethelist) {
     }
 }
 
+// The upkeep that gives a book kept by an older program its notes of writes writes nothing the
+// list shows: a list read before it stays as it is, takes the notes, and follows a later write of
+// another program in place. A write made between the list's read and the upkeep has it read again.
+TEST_F(listkeeperfixture, thenotesmadebytheupkeepleavethelist) {
+    const struct {
+        const char* name;
+        const char* beforeupkeep; // written by another program after the list is read
+        bool readagain;
+    } cases[] = {
+        {"nothing else written", "", false},
+        {"another program's write before the upkeep", "UPDATE nayegtable SET Item = 'changed' WHERE idx = 5;",
+         true},
+    };
+    const auto others = [&] { return ledger::readtotals(book(), shown.from).balance(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // As an older program leaves the book: no notes of the days and keys written.
+        QStringList older;
+        {
+            db::statement s =
+                book().query("SELECT name FROM sqlite_master WHERE type = 'trigger' AND sql LIKE "
+                             "'%nayegdaywrites%'");
+            while (s.next())
+                older << "DROP TRIGGER " + s.text(0) + ";";
+        }
+        older << "DROP TABLE nayegdaywrites; DROP TABLE nayegkeywrites; DROP TABLE nayegkeyfloor;";
+        book().script(older.join(" "));
+        ASSERT_FALSE(booktotals::lastwrite(book()));
+        ledger::listkeeper k;
+        fill(k);
+        ASSERT_FALSE(k.list().whole());
+        const std::uint64_t filled = k.list().fillnumber();
+        if (*c.beforeupkeep) {
+            ASSERT_TRUE(writeoutside(c.beforeupkeep));
+        }
+        booktotals::upkeepwrite wrote;
+        ASSERT_EQ(booktotals::tidy(book(), true, nullptr, &wrote), booktotals::upkeep::done);
+        ASSERT_TRUE(booktotals::lastwrite(book()));
+        ASSERT_TRUE(wrote.keepslists);
+        ASSERT_TRUE(wrote.notesmade);
+        k.upkept(book(), {wrote.before.first, wrote.before.second}, {wrote.after.first, wrote.after.second},
+                 wrote.notesmade);
+        EXPECT_EQ(k.poll(book(), shown), c.readagain ? news::refill : news::none);
+        ASSERT_TRUE(writeoutside("INSERT INTO nayegtable (iday, Item, jichul, code) "
+                                 "VALUES ('2000-02-10', 'after the upkeep', 300, '1a');"));
+        EXPECT_EQ(k.poll(book(), shown), news::refill);
+        ASSERT_TRUE(k.refresh(book(), shown, others, false));
+        EXPECT_EQ(k.poll(book(), shown), news::none);
+        EXPECT_EQ(k.list().fillnumber() != filled, c.readagain);
+        expectfreshrows(k);
+    }
+}
+
 // The read of a large write on the followworker's thread: what it read, of the file the list's
 // connection reads, or a refill when the name now leads to another file; once stopped it hands
 // nothing on, and it leaves no thread behind.

@@ -298,14 +298,15 @@ void main::load(std::unique_ptr<startread::ahead> ahead) {
         } catch (const std::exception&) {
         }
     };
-    // The upkeep's clearing of the keys noted changes nothing listed: the list (or the month read
-    // ahead) is not read again for it.
-    md().notescleared = [w = QPointer<main>(this)](appstate::stamppair before, appstate::stamppair after) {
+    // The upkeep's clearing of the keys noted, or its notes of writes made anew, change nothing
+    // listed: the list (or the month read ahead) is not read again for it.
+    md().listsstand = [w = QPointer<main>(this)](appstate::stamppair before, appstate::stamppair after,
+                                                 bool notesmade) {
         if (!w) return;
         db::connection& book = md().jangbuconn;
         const ledger::bookstamp from{before.first, before.second}, to{after.first, after.second};
-        w->keeper.upkept(book, from, to);
-        startread::upkept(w->startahead.get(), book, from, to);
+        w->keeper.upkept(book, from, to, notesmade);
+        startread::upkept(w->startahead.get(), book, from, to, notesmade);
     };
     md().skipfocus = 0;
     codepicked = 0;
